@@ -1,0 +1,4 @@
+import { mountPage } from "./mountPage";
+import { EditorRoot } from "./EditorRoot";
+
+mountPage("main", EditorRoot);

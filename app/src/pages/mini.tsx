@@ -1,0 +1,4 @@
+import { mountPage } from "./mountPage";
+import { MiniRoot } from "./MiniRoot";
+
+mountPage("mini", MiniRoot);

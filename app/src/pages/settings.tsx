@@ -1,0 +1,4 @@
+import { mountPage } from "./mountPage";
+import { SettingsRoot } from "./SettingsRoot";
+
+mountPage("settings", SettingsRoot);

@@ -1,0 +1,21 @@
+import { defineConfig } from "vite";
+import { resolve } from "node:path";
+
+// Three pages share one bundle graph: the editor, the mini stage and settings.
+export default defineConfig({
+  base: "./",
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    target: "es2022",
+    assetsInlineLimit: 0,
+    chunkSizeWarningLimit: 4096,
+    rollupOptions: {
+      input: {
+        index: resolve(__dirname, "index.html"),
+        mini: resolve(__dirname, "mini.html"),
+        settings: resolve(__dirname, "settings.html"),
+      },
+    },
+  },
+});

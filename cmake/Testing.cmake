@@ -1,0 +1,23 @@
+include(GoogleTest)
+
+# lumvik_add_tests(<name> <library> [extra libs...]): one test program from every
+# tests/*.cpp of the calling folder, each test registered with CTest.
+function(lumvik_add_tests name library)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name} ${test_sources})
+  target_link_libraries(${name} PRIVATE ${library} ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# lumvik_sources(<var> <folders...>): the .cpp files below the calling folder,
+# tests/ excluded, so that each role's files join the library without list edits.
+function(lumvik_sources var)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER all EXCLUDE REGEX "/tests/")
+  list(FILTER all EXCLUDE REGEX "/fuzz/")
+  set(${var} ${all} PARENT_SCOPE)
+endfunction()

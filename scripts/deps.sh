@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing lumvik needs: Debian packages and the
+# web half's npm packages. Quick when everything is already there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  nodejs npm
+  libgtest-dev libgmock-dev
+  nlohmann-json3-dev libplist-dev libzip-dev libssl-dev libbrotli-dev libcurl4-openssl-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libsecret-1-dev
+  libpulse-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+  xvfb xauth webkit2gtk-driver chromium
+  qlcplus-data
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# Node and npm may come from elsewhere than Debian (a newer Node on PATH): accept them.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  missing=("${missing[@]/#nodejs/}"); missing=("${missing[@]/#npm/}")
+fi
+missing=($(printf '%s\n' "${missing[@]}" | grep -v '^$' || true))
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing Debian packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# npm ci only when the lock changed since the last install.
+stamp=app/node_modules/.lumvik-lock-stamp
+if [ ! -f "$stamp" ] || ! cmp -s app/package-lock.json "$stamp"; then
+  (cd app && npm ci --no-audit --no-fund)
+  cp app/package-lock.json "$stamp"
+fi
