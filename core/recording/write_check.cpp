@@ -1,11 +1,9 @@
 #include "core/recording/write_check.h"
 
+#include "core/files/write_guard.h"
+
 namespace lumvik {
 
-// Stand-in until the shared write guard lands: refuses only a NUL in the path.
-Result<void> check_recording_write(const std::filesystem::path& path) {
-  if (path.native().find('\0') != std::string::npos) return fail("the path holds a NUL character");
-  return {};
-}
+Result<void> check_recording_write(const std::filesystem::path& path) { return check_write_path(path); }
 
 }  // namespace lumvik
