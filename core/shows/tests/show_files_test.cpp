@@ -10,7 +10,7 @@
 
 #include "core/shows/show_files.h"
 #include "core/shows/shows_store.h"
-#include "scratch_folder.h"
+#include "core/shows/tests/scratch_folder.h"
 
 namespace lumvik {
 namespace {
