@@ -39,7 +39,7 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   program.port = std::make_unique<HostShellPort>(host);
   program.tasks = std::make_unique<TaskPool>("lumvik tasks", std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
   program.handle_storage = std::make_unique<AppHandle>(
-      AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, *program.tasks});
+      AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get()});
 
   program.window_rules.keep_in_menu_bar = [] { return true; };  // preferences: wired when they land
   program.window_rules.menu_bar_item_present = [] { return false; };
