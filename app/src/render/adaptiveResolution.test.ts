@@ -38,6 +38,11 @@ describe("adaptive resolution", () => {
     expect(ratioSteps(ceiling)).toEqual(steps);
   });
 
+  it("can step below a pixel ratio of 1 when asked", () => {
+    expect(ratioSteps(1, [0.85, 0.7])).toEqual([1, 0.85, 0.7]);
+    expect(ratioSteps(2, [0.85])).toEqual([2, 1.5, 1.25, 1, 0.85]);
+  });
+
   it("never changes anything with a single step", () => {
     const { ar, clock } = started(1);
     expect(run(ar, clock, 30, 50)).toEqual([]);

@@ -10,9 +10,13 @@ const HOLD_MAX = 640;
 const SMOOTH_START = 20;
 const RECENT_RAISE = 120;
 
-export function ratioSteps(ceiling: number): number[] {
-  return [ceiling, ...[2, 1.5, 1.25, 1].filter((r) => r < ceiling - 0.01 && r >= 1)];
+// `below` adds steps under a pixel ratio of 1, for renderers without a GPU where even one
+// drawing-buffer pixel per CSS pixel is more than the frame budget allows.
+export function ratioSteps(ceiling: number, below: readonly number[] = []): number[] {
+  return [ceiling, ...[2, 1.5, 1.25, 1].filter((r) => r < ceiling - 0.01 && r >= 1), ...below.filter((r) => r < Math.min(1, ceiling) - 0.01)];
 }
+
+export const SOFTWARE_STEPS: readonly number[] = [0.85, 0.7, 0.6, 0.5];
 
 export class AdaptiveResolution {
   readonly steps: number[];
@@ -32,8 +36,8 @@ export class AdaptiveResolution {
   private smoothNeeded = SMOOTH_START;
   private armed: { rate: number; share: number } | null = null;
 
-  constructor(ceiling: number) {
-    this.steps = ratioSteps(ceiling);
+  constructor(ceiling: number, below: readonly number[] = []) {
+    this.steps = ratioSteps(ceiling, below);
   }
 
   get ratio(): number {
