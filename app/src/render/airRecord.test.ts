@@ -50,6 +50,6 @@ describe("haze noise", () => {
     expect(mean).toBeLessThan(129);
     expect(Math.sqrt(variance / a.length)).toBeGreaterThan(30);
     expect(Math.sqrt(variance / a.length)).toBeLessThan(34);
-    expect(buildHazeNoise()).toEqual(a);
+    expect(Buffer.compare(buildHazeNoise(), a)).toBe(0);
   });
 });

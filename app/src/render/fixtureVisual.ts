@@ -1,6 +1,6 @@
 import * as THREE from "three";
 import type { ShowFixture } from "../show/showDocument";
-import type { DrawnState, FixtureProfileLike, CompiledModeLike, Rgb } from "../stage/fixtureModel";
+import type { DrawnState, FixtureProfile, CompiledMode, Rgb } from "../stage/fixtureModel";
 import { BeamMesh } from "./beams/beamMesh";
 import { ConeBeam } from "./beams/coneBeam";
 import type { AirGlow } from "./beams/airGlow";
@@ -36,8 +36,8 @@ export interface FixtureVisual {
 
 export type FixtureVisualFactory = (
   id: string,
-  profile: FixtureProfileLike,
-  mode: CompiledModeLike,
+  profile: FixtureProfile,
+  mode: CompiledMode,
   ctx: VisualContext,
 ) => FixtureVisual;
 
@@ -238,7 +238,7 @@ export class PlainFixtureVisual implements FixtureVisual {
   private readonly parts: KindPart[] = [];
   private hidden = false;
 
-  constructor(readonly id: string, profile: FixtureProfileLike, _mode: CompiledModeLike, ctx: VisualContext) {
+  constructor(readonly id: string, profile: FixtureProfile, _mode: CompiledMode, ctx: VisualContext) {
     this.root.name = `fixture:${id}`;
     const kind = kindOf(profile.category);
     if (kind === "multi") {

@@ -30,19 +30,19 @@ export function buildHazeNoise(): Uint8Array {
 
   const n = HAZE_NOISE_SIZE;
   const values = new Float64Array(n * n * n);
-  let sum = 0;
-  for (let z = 0; z < n; z++) {
-    for (let y = 0; y < n; y++) {
-      for (let x = 0; x < n; x++) {
-        let v = 0;
-        LATTICES.forEach(({ period, amplitude }, li) => {
-          v += amplitude * gradientNoise(gradients[li], period, (x * period) / n, (y * period) / n, (z * period) / n);
-        });
-        values[(z * n + y) * n + x] = v;
-        sum += v;
+  for (let li = 0; li < LATTICES.length; li++) {
+    const { period, amplitude } = LATTICES[li];
+    const g = gradients[li];
+    const k = period / n;
+    let i = 0;
+    for (let z = 0; z < n; z++) {
+      for (let y = 0; y < n; y++) {
+        for (let x = 0; x < n; x++) values[i++] += amplitude * gradientNoise(g, period, x * k, y * k, z * k);
       }
     }
   }
+  let sum = 0;
+  for (let i = 0; i < values.length; i++) sum += values[i];
   const mean = sum / values.length;
   let variance = 0;
   for (const v of values) variance += (v - mean) ** 2;

@@ -7,7 +7,7 @@ import { OutputPass } from "three/examples/jsm/postprocessing/OutputPass.js";
 import type { ShowFixture } from "../show/showDocument";
 import { genericStage, roomOf, type SpaceDefinition } from "../show/space";
 import { readLightValues } from "../stage/lightValues";
-import type { AttributeState, CompiledModeLike, FixtureModel, FixtureProfileLike } from "../stage/fixtureModel";
+import type { AttributeState, CompiledMode, FixtureModel, FixtureProfile } from "../stage/fixtureModel";
 import { AdaptiveResolution, SOFTWARE_STEPS } from "./adaptiveResolution";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
@@ -34,7 +34,7 @@ export interface StageViewOptions {
   textures?: SurfaceTextures;
   rays?: RoomRays;
   // Where a light's values come from (players, tester, live DMX); live DMX when not given.
-  readValues?: (fixture: ShowFixture, mode: CompiledModeLike, reuse: AttributeState) => AttributeState;
+  readValues?: (fixture: ShowFixture, mode: CompiledMode, reuse: AttributeState) => AttributeState;
 }
 
 export interface FrameTimeSampler {
@@ -43,8 +43,8 @@ export interface FrameTimeSampler {
 
 interface Entry {
   fixture: ShowFixture;
-  def: FixtureProfileLike;
-  mode: CompiledModeLike;
+  def: FixtureProfile;
+  mode: CompiledMode;
   visual: FixtureVisual;
   decoded: AttributeState;
   key: string;
@@ -76,6 +76,7 @@ export class StageView {
   private readonly model: FixtureModel;
   private readonly visualFactory: FixtureVisualFactory;
   private readonly textures: SurfaceTextures;
+  private readonly ownsTextures: boolean;
   private readonly rays: RoomRays;
   private readonly readValues: NonNullable<StageViewOptions["readValues"]>;
   private readonly entries = new Map<string, Entry>();
@@ -111,6 +112,7 @@ export class StageView {
     this.model = options.model;
     this.visualFactory = options.visualFactory ?? createPlainFixtureVisual;
     this.textures = options.textures ?? new SurfaceTextures();
+    this.ownsTextures = options.textures === undefined;
     this.rays = options.rays ?? roomRays;
     this.readValues = options.readValues ?? ((fixture, mode, reuse) => readLightValues(this.model, fixture, mode, reuse));
     this.light = options.quality === "light";
@@ -425,6 +427,12 @@ export class StageView {
     return this.controls.target.clone();
   }
 
+  // Normalised device coordinates of a stage point.
+  ndcOf(x: number, y: number, z: number): [number, number, number] {
+    const p = new THREE.Vector3(x, y, z).project(this.camera);
+    return [p.x, p.y, p.z];
+  }
+
   // Page coordinates of a fixture's origin, or null.
   screenPosition(id: string): { x: number; y: number } | null {
     const entry = this.entries.get(id);
@@ -459,7 +467,7 @@ export class StageView {
     this.air.dispose();
     this.bloom.dispose();
     this.composer.dispose();
-    this.textures.dispose();
+    if (this.ownsTextures) this.textures.dispose();
     this.renderer.dispose();
     this.renderer.forceContextLoss();
     this.canvas.remove();
