@@ -1,6 +1,7 @@
 import * as THREE from "three";
 import { ceilingAt, roomOf, type RoomBox, type SpaceDefinition, type Surface } from "../../show/space";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
+import { buildDrapes } from "./drapes";
 
 // Draws a space as a room: floor, walls and roof, each a mesh with its surface's material and
 // procedural texture. Everything made here is released by `disposeRoom`.
@@ -114,6 +115,12 @@ export function buildRoom(space: SpaceDefinition, light: boolean, textures: Surf
     mesh.name = name;
     group.add(mesh);
     if (isFloor) floorMaterial = material;
+  }
+  const drapes = buildDrapes(space, room);
+  if (drapes) {
+    const mesh = new THREE.Mesh(drapes, new THREE.MeshLambertMaterial({ vertexColors: true }));
+    mesh.name = "drapes";
+    group.add(mesh);
   }
   textures?.endRound();
   group.userData.textures = textures;
