@@ -4,7 +4,7 @@ import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer
 import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
 import { OutputPass } from "three/examples/jsm/postprocessing/OutputPass.js";
-import type { ShowFixture } from "../show/showDocument";
+import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, roomOf, type SpaceDefinition } from "../show/space";
 import { readLightValues } from "../stage/lightValues";
 import type { AttributeState, CompiledMode, FixtureModel, FixtureProfile } from "../stage/fixtureModel";
@@ -14,7 +14,7 @@ import { BeamsPass } from "./beams/beamsPass";
 import { cameraPresets, easeCamera, farPlane, orbitLimit, presetInRoom, type RoomExtent } from "./cameras";
 import { createPlainFixtureVisual, type FixtureVisual, type FixtureVisualFactory, type FrameContext } from "./fixtureVisual";
 import { buildRoom, disposeRoom, type BuiltRoom } from "./room/buildRoom";
-import { roomRays, type RoomRays } from "./room/rayCast";
+import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
 
 // The one object behind every 3D stage of the page: renderer, scene, camera and orbit,
@@ -35,6 +35,16 @@ export interface StageViewOptions {
   rays?: RoomRays;
   // Where a light's values come from (players, tester, live DMX); live DMX when not given.
   readValues?: (fixture: ShowFixture, mode: CompiledMode, reuse: AttributeState) => AttributeState;
+}
+
+// The object layer (furniture, structures) plugs in here: it draws the show's objects and
+// tells ray casting which of them stop light.
+export interface ObjectLayer {
+  readonly group: THREE.Object3D;
+  setObjects(objects: readonly ShowObject[]): void;
+  stopBoxes(): StopBox[];
+  boothFront(): number | null;
+  dispose(): void;
 }
 
 export interface FrameTimeSampler {
@@ -103,6 +113,9 @@ export class StageView {
   private cameraMoved = false;
   private readonly lastCamera = new THREE.Vector3();
   private readonly lastTarget = new THREE.Vector3();
+
+  private objectLayer: ObjectLayer | null = null;
+  private objects: readonly ShowObject[] = [];
 
   // Settable hooks; each does nothing until set.
   onCameraRest: () => void = noop;
@@ -211,6 +224,28 @@ export class StageView {
         THREE.MathUtils.degToRad(fixture.rotation[2]),
         "YXZ",
       );
+    }
+  }
+
+  setObjects(objects: readonly ShowObject[]): void {
+    this.objects = objects;
+    const layer = this.objectLayer;
+    if (!layer) return;
+    layer.setObjects(objects);
+    this.rays.setStopBoxes(layer.stopBoxes());
+    this.rays.setBoothFront(layer.boothFront());
+  }
+
+  // Installs the object layer (replacing and disposing of a previous one).
+  setObjectLayer(layer: ObjectLayer | null): void {
+    if (this.objectLayer) this.objectLayer.dispose();
+    this.objectLayer = layer;
+    if (layer) {
+      this.scene.add(layer.group);
+      this.setObjects(this.objects);
+    } else {
+      this.rays.setStopBoxes([]);
+      this.rays.setBoothFront(null);
     }
   }
 
@@ -462,6 +497,7 @@ export class StageView {
     if (this.room) disposeRoom(this.room);
     if (this.retiredRoom) disposeRoom(this.retiredRoom);
     this.room = this.retiredRoom = null;
+    this.setObjectLayer(null);
     this.controls.dispose();
     this.beamsPass.dispose();
     this.air.dispose();
