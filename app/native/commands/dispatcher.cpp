@@ -28,7 +28,7 @@ Dispatcher::Dispatcher(AppHandle* app, ShellPort& shell, TaskRunner& tasks, Comm
 
 namespace {
 std::unique_ptr<TaskRunner> runner_for(AppHandle& app) {
-  if (app.tasks) return std::make_unique<PoolTaskRunner>(*app.tasks);
+  if (app.tasks) return std::make_unique<TaskPoolRunner>(*app.tasks);
   return std::make_unique<ThreadTaskRunner>();
 }
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace lumvik {
 
-void PoolTaskRunner::spawn(std::function<void()> job) { (void)pool_.post(std::move(job)); }
+void TaskPoolRunner::spawn(std::function<void()> job) { (void)pool_.post(std::move(job)); }
 
 ThreadTaskRunner::~ThreadTaskRunner() { wait_idle(); }
 

@@ -19,9 +19,9 @@ class TaskRunner {
 class TaskPool;
 
 // The program's task pool behind the runner interface.
-class PoolTaskRunner final : public TaskRunner {
+class TaskPoolRunner final : public TaskRunner {
  public:
-  explicit PoolTaskRunner(TaskPool& pool) : pool_(pool) {}
+  explicit TaskPoolRunner(TaskPool& pool) : pool_(pool) {}
   void spawn(std::function<void()> job) override;  // dropped once the pool shuts down
 
  private:
