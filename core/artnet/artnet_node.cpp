@@ -58,7 +58,7 @@ void node_receive_loop(NodeShared& node, const UdpSocket& socket) {
       case Received::Kind::failed: {
         {
           std::lock_guard lock(node.mutex);
-          push_node_error(node.state, "receive: " + system_error_text(received.error_number));
+          push_node_error(node.state, "receive: " + socket_error_text(received.error_number));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         continue;

@@ -28,10 +28,10 @@ std::string NodeStartError::text() const {
 NodeStartError classify_bind_error(Ipv4 address, std::uint16_t port, int error_number) {
   if (error_number == EADDRINUSE) return {NodeStartError::Kind::port_in_use, address, port, {}};
   if (error_number == EADDRNOTAVAIL) return {NodeStartError::Kind::address_not_available, address, port, {}};
-  return {NodeStartError::Kind::io, address, port, system_error_text(error_number)};
+  return {NodeStartError::Kind::io, address, port, socket_error_text(error_number)};
 }
 
-std::string system_error_text(int error_number) {
+std::string socket_error_text(int error_number) {
   char buffer[256] = {};
   // GNU strerror_r returns the text, which may or may not live in the buffer.
   return std::string(strerror_r(error_number, buffer, sizeof buffer));

@@ -21,6 +21,6 @@ struct NodeStartError {
 // Sorts a failed bind (its errno) into a NodeStartError.
 NodeStartError classify_bind_error(Ipv4 address, std::uint16_t port, int error_number);
 
-std::string system_error_text(int error_number);
+std::string socket_error_text(int error_number);
 
 }  // namespace lumvik

@@ -31,7 +31,7 @@ bool set_receive_timeout(int fd, int milliseconds) {
 }
 
 NodeStartError io_error(Ipv4 address, std::uint16_t port) {
-  return {NodeStartError::Kind::io, address, port, system_error_text(errno)};
+  return {NodeStartError::Kind::io, address, port, socket_error_text(errno)};
 }
 
 }  // namespace
