@@ -1,9 +1,11 @@
 include(GoogleTest)
 
-# lumvik_add_tests(<name> <library> [extra libs...]): one test program from every
-# tests/*.cpp of the calling folder, each test registered with CTest.
+# lumvik_add_tests(<name> <library> [extra libs...]): one test program from every .cpp
+# in a tests/ folder below the calling folder (core/tests/ and core/files/tests/ alike),
+# each test registered with CTest.
 function(lumvik_add_tests name library)
-  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER test_sources INCLUDE REGEX "/tests/")
   if(NOT test_sources)
     return()
   endif()

@@ -1,6 +1,7 @@
 #pragma once
 // What the program asks of the windowing shell, with no GTK or WebKit in sight:
 // the commands, the pump and the status tick talk to the pages only through this.
+// The page side of the same contract is described in page_interface.h.
 
 #include <cstdint>
 #include <memory>
@@ -36,8 +37,21 @@ class ShellPort {
   // Events: best effort, callable from any thread.
   virtual void emit_all(std::string_view event, std::string payload_json) = 0;
   virtual void emit_to(std::string_view window, std::string_view event, std::string payload_json) = 0;
-  // The byte channel a page made (its id travels in the command's arguments).
+  // The byte channel a page made (its id travels in the command's arguments, see
+  // channel_id_of in page_interface.h); null when that page has no such channel.
   virtual std::shared_ptr<ByteChannel> channel(std::string_view window, std::uint64_t channel_id) = 0;
+
+  // Windows. Callable from any thread; the work happens on the main loop. Failures of
+  // single window operations are ignored.
+  // Visible and not minimised; false for a window that does not exist. Waits for the
+  // main loop, so never call it from the main thread's own callbacks.
+  virtual bool stage_visible(std::string_view /*window*/) { return false; }
+  // Hides the mini window, then unminimises, shows and focuses the main window.
+  virtual void show_main_window() {}
+  // The Appearance object {"reduceTransparency", "macos"} as JSON text.
+  virtual std::string appearance_json() { return R"({"reduceTransparency":false,"macos":null})"; }
+  // Ends the event loop; the run events' exit sequence follows.
+  virtual void quit(int /*status*/) {}
 };
 
 }  // namespace lumvik

@@ -1,0 +1,54 @@
+#pragma once
+// The page-side shell interface: the script the shell injects at document start into
+// every page it shows (platform/web/page_shell.js). The web side's bridge module is the
+// only code that uses it. A page detects "inside the shell" by window.__lumvik.
+//
+//   window.__lumvik.window : "main" | "mini" | "settings"   this page's window label
+//   window.__lumvik.platform : "linux"
+//   window.__lumvik.invoke(cmd: string, args?: object): Promise<unknown>
+//       Runs a native command (or a shell operation named "plugin:<plugin>|<op>", e.g.
+//       "plugin:dialog|open"). Resolves with the command's value, JSON-decoded (null when
+//       it has none); rejects with the command's error value exactly as sent: a string,
+//       or an object such as {kind, message} or {code, message}. Requests are delivered to
+//       the native side in the order invoke was called.
+//   window.__lumvik.listen(event: string, handler: (payload: unknown) => void): () => void
+//       Adds a handler for a native event ("lumvik://status", ...) and returns the
+//       function that removes it. A page receives events sent to every window and those
+//       sent to its own window label.
+//   window.__lumvik.createChannel(onMessage: (bytes: Uint8Array) => void): object
+//       Makes a byte channel. Pass the returned object as a command argument (it turns
+//       into {"__lumvikChannel": <id>} in the JSON); each binary message the native side
+//       sends on it is handed to onMessage, in order. A slow page drops messages rather
+//       than queueing them.
+//   Called by the native side only:
+//   window.__lumvik.emit(event: string, payload: unknown): void
+//   window.__lumvik.channel(id: number, base64: string): void
+//
+// Shell operations the pages may invoke (subject to the permission table):
+//   "plugin:dialog|open"  {multiple?, directory?, filters?: [{name, extensions}], title?,
+//                          defaultPath?, canCreateDirectories?} -> path | null
+//   "plugin:dialog|save"  {defaultPath?, filters?, title?} -> path | null
+//   "plugin:dialog|message" {message, title?, kind?} -> null
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace lumvik {
+
+inline constexpr std::string_view kPageInterfaceGlobal = "__lumvik";
+inline constexpr std::string_view kScriptMessageHandler = "ipc";
+inline constexpr std::string_view kChannelKey = "__lumvikChannel";
+
+// The channel id of a command argument made by createChannel, or nothing when the
+// argument is not a channel.
+inline std::optional<std::uint64_t> channel_id_of(const nlohmann::json& argument) {
+  if (!argument.is_object()) return std::nullopt;
+  auto it = argument.find(kChannelKey);
+  if (it == argument.end() || !it->is_number_unsigned()) return std::nullopt;
+  return it->get<std::uint64_t>();
+}
+
+}  // namespace lumvik

@@ -1,0 +1,20 @@
+#pragma once
+// The program's managed states, registered once by the setup hook and never replaced:
+// what a command handler receives next to its arguments.
+
+#include "app/native/shell/shell_port.h"
+#include "app/native/state/app_state.h"
+#include "app/native/state/gdtf_share_config.h"
+#include "app/native/state/update_state.h"
+
+namespace lumvik {
+
+struct AppHandle {
+  ShellPort& shell;
+  AppState& state;
+  UpdateState& update;
+  GdtfShareConfig& gdtf_share;
+  // NativeMenu and MenuBarState join here when the menu issue lands.
+};
+
+}  // namespace lumvik

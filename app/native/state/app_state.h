@@ -1,0 +1,76 @@
+#pragma once
+// AppState: the one state object shared by commands, hooks and worker threads. The
+// setup hook builds it once, on the main thread, before any window can send a command;
+// it is never replaced and lives until the process ends.
+//
+// Every member sits behind its own lock (Guarded<T>), except the paths (never change)
+// and mini_pinned (an atomic flag). Code takes one lock at a time. The only nestings,
+// which fix the order:
+//   status snapshot: node -> node_error -> live recording slot -> player -> pending_crash
+//   show switching:  live recording slot -> shows_store -> player (DmxStore only after
+//                    the recording slot is released)
+//   recording start: live recording slot -> shows_store -> preferences -> music_capture
+//   node start:      node (held while the old node's threads are joined)
+// The DmxStore lock is never held together with another lock.
+//
+// Slots marked "(filled by ...)" belong to the helper building that part: replace the
+// comment with the member (same name) and include its header.
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "app/native/state/guarded.h"
+
+namespace lumvik {
+
+// The folders and files fixed at start; built once by the setup hook.
+struct AppPaths {
+  std::filesystem::path data_dir;         // $XDG_DATA_HOME/app.lumvik
+  std::filesystem::path shows_dir;        // data_dir/shows
+  std::filesystem::path fixtures_dir;     // data_dir/fixtures
+  std::filesystem::path gdtf_share_dir;   // data_dir/gdtf-share
+  std::filesystem::path recordings_root;  // ~/Documents/lumvik/Recordings (or data_dir/recordings)
+  std::filesystem::path stats;            // data_dir/stats.json
+  std::filesystem::path crash_report;     // data_dir/crash-report.json
+  std::filesystem::path preferences;      // data_dir/preferences.json
+  std::filesystem::path skipped_update;   // data_dir/skipped-update.txt
+};
+
+struct AppState {
+  explicit AppState(AppPaths paths_at_start) : paths(std::move(paths_at_start)) {}
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  // Never change after start: read without a lock.
+  const AppPaths paths;
+
+  // --- Live DMX (filled by artnet: core/dmx, core/artnet) ---
+  // std::shared_ptr<LiveShared> live;                 // DmxStore, active-recording slot, subscribers
+  // Guarded<std::optional<RunningNode>> node;         // the running Art-Net node
+  // Guarded<std::optional<NodeStartError>> node_error;
+
+  // --- Recording and replay (filled by recording: core/recording) ---
+  // Guarded<std::optional<Player>> player;
+  // Guarded<std::optional<MusicCapture>> music_capture;
+  // (the active recording lives in LiveShared's recording slot)
+
+  // --- Stores (filled by stores: core/shows, core/fixtures) ---
+  // Guarded<ShowsStore> shows_store;
+  // Guarded<UserFixtureStore> user_fixtures;
+
+  // --- Preferences (filled by commands: core/prefs) ---
+  // Guarded<Preferences> preferences;
+
+  // --- Reports and analytics (a later issue) ---
+  // std::shared_ptr<AnalyticsState> analytics;        // has its own lock
+  // Guarded<std::optional<CrashReporter>> crash_reporter;
+
+  // A pending crash report waits for the user's decision.
+  Guarded<bool> pending_crash{false};
+
+  // The mini window stays open when it loses focus; shown as miniPinned, never saved.
+  std::atomic<bool> mini_pinned{false};
+};
+
+}  // namespace lumvik

@@ -1,0 +1,66 @@
+// The page side of the native shell: the script interface the shell injects at document
+// start as `window.__lumvik`. Only the bridge reaches the native side, and only through here.
+
+/** What the shell injects into every page it shows. */
+export interface PageShell {
+  invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, fn: (payload: unknown) => void): (() => void) | Promise<() => void>;
+  /** Opens a byte channel; its messages arrive as bytes; the result is the argument value to send. */
+  openChannel(fn: (bytes: Uint8Array) => void): unknown;
+  /** The calling window's full-screen state (only asked of the editor window on a Mac). */
+  isFullscreen?(): Promise<boolean>;
+}
+
+/** The bridge's view of the native side: a page shell, or a stand-in in unit tests. */
+export interface ShellPort {
+  invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, fn: (payload: unknown) => void): Promise<() => void>;
+  openChannel(fn: (bytes: Uint8Array) => void): unknown;
+}
+
+function pageShell(): PageShell | undefined {
+  if (typeof window === "undefined") return undefined;
+  const shell = (window as { __lumvik?: PageShell }).__lumvik;
+  return shell && typeof shell.invoke === "function" ? shell : undefined;
+}
+
+/** True when the page runs inside the application shell (its script interface is present). */
+export function insideShell(): boolean {
+  return pageShell() !== undefined;
+}
+
+const outsideShell = "lumvik's window is not available here";
+
+/** The port of the page's own shell; calls fail (reject) in a plain browser. */
+export const pageShellPort: ShellPort = {
+  invoke(cmd, args) {
+    const shell = pageShell();
+    if (!shell) return Promise.reject(new Error(outsideShell));
+    try {
+      return Promise.resolve(shell.invoke(cmd, args));
+    } catch (error) {
+      return Promise.reject(error);
+    }
+  },
+  async listen(event, fn) {
+    const shell = pageShell();
+    if (!shell) throw new Error(outsideShell);
+    return await shell.listen(event, fn);
+  },
+  openChannel(fn) {
+    const shell = pageShell();
+    if (!shell) throw new Error(outsideShell);
+    return shell.openChannel(fn);
+  },
+};
+
+/** The calling window, as far as the pages need it. */
+export function shellWindow(): { isFullscreen(): Promise<boolean> } {
+  return {
+    isFullscreen: async () => {
+      const shell = pageShell();
+      if (!shell?.isFullscreen) return false;
+      return (await shell.isFullscreen()) === true;
+    },
+  };
+}

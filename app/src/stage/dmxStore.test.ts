@@ -1,0 +1,113 @@
+import { describe, expect, it } from "vitest";
+import { DmxStore, encodeDmxFrames, parseDmxFrames } from "./dmxStore";
+import { readLightValues, type LightValueSources } from "./lightValues";
+import { acceptStatus } from "./useLiveStatus";
+import type { AttributeState, CompiledModeLike, FixtureModel } from "./fixtureModel";
+
+const bytes = (...parts: number[][]) => new Uint8Array(parts.flat());
+const header = (port: number, length: number) => [port & 0xff, port >> 8, length & 0xff, length >> 8];
+
+describe("DMX channel messages", () => {
+  it.each([
+    ["two records", bytes(header(1, 2), [10, 20], header(0x102, 1), [30]), [[1, [10, 20]], [0x102, [30]]]],
+    ["a zero-length record is valid", bytes(header(3, 0), header(4, 1), [9]), [[3, []], [4, [9]]]],
+    ["a record over 512 ends the message", bytes(header(1, 1), [5], header(2, 600), new Array(600).fill(1)), [[1, [5]]]],
+    ["a record past the end ends the message", bytes(header(1, 1), [5], header(2, 10), [1, 2]), [[1, [5]]]],
+    ["fewer than 4 trailing bytes are ignored", bytes(header(1, 1), [5], [1, 2, 3]), [[1, [5]]]],
+    ["a 3-byte message holds nothing", bytes([1, 2, 3]), []],
+  ])("%s", (_name, message, expected) => {
+    expect(parseDmxFrames(message).map((r) => [r.portAddress, [...r.data]])).toEqual(expected);
+  });
+
+  it("hands out views into the message, not copies", () => {
+    const message = encodeDmxFrames([{ portAddress: 7, data: [1, 2, 3] }]);
+    const [record] = parseDmxFrames(message);
+    expect(record.data.buffer).toBe(message.buffer);
+  });
+});
+
+describe("page DMX store", () => {
+  it("applies records, stamps changed channels and never shrinks a universe", () => {
+    const store = new DmxStore();
+    store.apply(encodeDmxFrames([{ portAddress: 0, data: new Array(512).fill(7) }]), 100);
+    const short = new Array(24).fill(7);
+    short[0] = 9;
+    store.apply(encodeDmxFrames([{ portAddress: 0, data: short }]), 200);
+    const u = store.universes.get(0)!;
+    expect(u.length).toBe(512);
+    expect(u.data[0]).toBe(9);
+    expect(u.data[24]).toBe(7); // beyond the short record: kept
+    expect(u.changedAt[0]).toBe(200);
+    expect(u.changedAt[1]).toBe(100); // same value again: not re-stamped
+    expect(store.version).toBe(2);
+  });
+
+  it("applies the good records of a damaged message and still counts it", () => {
+    const store = new DmxStore();
+    store.apply(bytes(header(5, 1), [42], header(6, 600)), 1);
+    store.apply(bytes([1, 2, 3]), 2);
+    expect(store.portAddresses()).toEqual([5]);
+    expect(store.universes.get(5)!.data[0]).toBe(42);
+    expect(store.version).toBe(2);
+    store.clear();
+    expect(store.portAddresses()).toEqual([]);
+    expect(store.version).toBe(3);
+  });
+
+  it("lists port addresses in ascending order", () => {
+    const store = new DmxStore();
+    store.apply(encodeDmxFrames([9, 2, 300].map((portAddress) => ({ portAddress, data: [1] }))));
+    expect(store.portAddresses()).toEqual([2, 9, 300]);
+  });
+});
+
+describe("values a light is drawn from", () => {
+  // A model whose mapSlots records where the values came from.
+  const model = {
+    mapSlots: (_m: CompiledModeLike, values: ArrayLike<number> | null, address: number): AttributeState => ({
+      head: values ? { first: values[address - 1] } : {},
+      ring: {},
+      cells: [],
+      live: values !== null,
+    }),
+  } as unknown as FixtureModel;
+  const mode: CompiledModeLike = { id: "3ch", footprint: 3 };
+  const light = { id: "l1", universe: 2, address: 10 };
+  const player = (first: number) => ({
+    read: (f: { id: string }) => (f.id === "l1" ? { head: { first }, ring: {}, cells: [], live: true } : null),
+  });
+  const store = new DmxStore();
+  const universe = new Array(512).fill(0);
+  universe[9] = 55;
+  store.apply(encodeDmxFrames([{ portAddress: 2, data: universe }]));
+
+  it.each<[string, Partial<LightValueSources>, number | undefined, boolean]>([
+    ["live DMX at the light's address", {}, 55, true],
+    ["the tester's held values win over live DMX", { tester: new Map([["l1", [66]]]) }, 66, true],
+    ["a scene wins over the tester", { tester: new Map([["l1", [66]]]), scene: player(77) }, 77, true],
+    ["an autoloop wins over a scene", { scene: player(77), autoloop: player(88) }, 88, true],
+  ])("%s", (_name, sources, first, live) => {
+    const state = readLightValues(model, light, mode, undefined, store, { autoloop: null, scene: null, tester: null, ...sources });
+    expect(state.head.first).toBe(first);
+    expect(state.live).toBe(live);
+  });
+
+  it("reads nothing from a universe that was never received", () => {
+    const state = readLightValues(model, { ...light, universe: 3 }, mode, undefined, store, { autoloop: null, scene: null, tester: null });
+    expect(state.live).toBe(false);
+  });
+});
+
+describe("status acceptance", () => {
+  it.each([
+    [null, 3, 3],
+    [5, 4, 5],
+    [5, 5, 5],
+    [5, 6, 6],
+  ])("holding %s, a snapshot with showsRev %i leaves %i", (held, next, kept) => {
+    const heldStatus = held === null ? null : { showsRev: held, tag: "held" };
+    const result = acceptStatus(heldStatus, { showsRev: next, tag: "new" });
+    expect(result?.showsRev).toBe(kept);
+    if (held !== null && next === held) expect(result?.tag).toBe("new"); // equal replaces
+  });
+});

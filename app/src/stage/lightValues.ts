@@ -1,0 +1,44 @@
+import { dmxStore, type DmxStore } from "./dmxStore";
+import type { AttributeState, CompiledModeLike, FixtureModel } from "./fixtureModel";
+
+// Chooses, per light and frame, which values the light is drawn from: a playing autoloop,
+// then a playing scene, then the channel tester's held values, then live DMX.
+
+export interface LightRef {
+  id: string;
+  universe: number;
+  address: number;
+}
+
+// The players answer null when they hold nothing for the light.
+export interface LightValuePlayer {
+  read(fixture: LightRef, mode: CompiledModeLike, reuse?: AttributeState): AttributeState | null;
+}
+
+export interface LightValueSources {
+  autoloop: LightValuePlayer | null;
+  scene: LightValuePlayer | null;
+  // The channel tester's held values by light id, the light's first channel first.
+  tester: ReadonlyMap<string, ArrayLike<number>> | null;
+}
+
+// Filled in by the players and the tester when they start; empty means live DMX only.
+export const lightValueSources: LightValueSources = { autoloop: null, scene: null, tester: null };
+
+export function readLightValues(
+  model: FixtureModel,
+  fixture: LightRef,
+  mode: CompiledModeLike,
+  reuse?: AttributeState,
+  store: DmxStore = dmxStore,
+  sources: LightValueSources = lightValueSources,
+): AttributeState {
+  const fromLoop = sources.autoloop?.read(fixture, mode, reuse);
+  if (fromLoop) return fromLoop;
+  const fromScene = sources.scene?.read(fixture, mode, reuse);
+  if (fromScene) return fromScene;
+  const held = sources.tester?.get(fixture.id);
+  if (held) return model.mapSlots(mode, held, 1, reuse);
+  const universe = store.universes.get(fixture.universe);
+  return model.mapSlots(mode, universe ? universe.data : null, fixture.address, reuse);
+}

@@ -1,0 +1,63 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Browser } from "playwright-core";
+import { installShellDouble, launchChromium, startStaticServer, type StaticServer } from "./support";
+
+// The support itself: the static server serves the built pages to Chromium, and the shell
+// double answers, records and delivers events and channel bytes inside a real page.
+describe("browser test support", () => {
+  let server: StaticServer;
+  let browser: Browser;
+  beforeAll(async () => {
+    server = await startStaticServer();
+    browser = await launchChromium();
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it("serves the pages only from loopback and refuses paths outside dist", async () => {
+    expect(server.url).toMatch(/^http:\/\/127\.0\.0\.1:\d+\/$/);
+    const page = await browser.newPage();
+    const response = await page.goto(server.url + "index.html");
+    expect(response?.status()).toBe(200);
+    const outside = await page.evaluate(async (url) => (await fetch(url + "..%2Fpackage.json")).status, server.url);
+    expect([403, 404]).toContain(outside);
+    await page.close();
+  });
+
+  it("stands in for the shell: scripted replies, recorded calls, events and channels", async () => {
+    const page = await browser.newPage();
+    const double = await installShellDouble(page, {
+      replies: { get_status: { value: { showsRev: 3 } }, load_show: { error: { kind: "io", message: "gone" } } },
+    });
+    await page.goto(server.url + "index.html");
+    const outcome = await page.evaluate(async () => {
+      const shell = (window as unknown as { __lumvik: {
+        invoke(c: string, a?: object): Promise<unknown>;
+        listen(e: string, f: (p: unknown) => void): () => void;
+        openChannel(f: (b: Uint8Array) => void): number;
+      } }).__lumvik;
+      const status = await shell.invoke("get_status", {});
+      const failure = await shell.invoke("load_show", { id: "a" }).catch((e: unknown) => e);
+      const unknown = await shell.invoke("no_such", {}).catch((e: unknown) => e);
+      const seen: unknown[] = [];
+      shell.listen("lumvik://status", (p) => seen.push(p));
+      const bytes: number[][] = [];
+      const id = shell.openChannel((b) => bytes.push([...b]));
+      (window as unknown as { seen: unknown[]; bytes: number[][] }).seen = seen;
+      (window as unknown as { seen: unknown[]; bytes: number[][] }).bytes = bytes;
+      return { status, failure, unknown, id };
+    });
+    expect(outcome.status).toEqual({ showsRev: 3 });
+    expect(outcome.failure).toEqual({ kind: "io", message: "gone" });
+    expect(outcome.unknown).toBe("Command no_such not found");
+    await double.emit("lumvik://status", { showsRev: 4 });
+    await double.sendChannel(outcome.id, new Uint8Array([1, 0, 2, 0, 255, 7]));
+    expect(await page.evaluate(() => (window as unknown as { seen: unknown[] }).seen)).toEqual([{ showsRev: 4 }]);
+    expect(await page.evaluate(() => (window as unknown as { bytes: number[][] }).bytes)).toEqual([[1, 0, 2, 0, 255, 7]]);
+    expect((await double.calls()).map((call) => call.cmd).slice(-3)).toEqual(["get_status", "load_show", "no_such"]);
+    expect(await double.callsOf("load_show")).toEqual([{ id: "a" }]);
+    await page.close();
+  });
+});

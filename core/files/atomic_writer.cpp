@@ -1,0 +1,109 @@
+#include "core/files/atomic_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/files/write_guard.h"
+
+namespace lumvik {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unexpected<Error> system_error(int code) { return fail(std::strerror(code)); }
+
+Result<void> write_all(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return system_error(errno);
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+Result<void> sync_fd(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return system_error(errno);
+  }
+  return {};
+}
+
+// After a rename the new name lives in the folder's entries: flush those too. Best
+// effort: the file itself is already durable, and some file systems refuse the call.
+void sync_folder_of(const fs::path& path) {
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  while (::fsync(fd) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
+}
+
+// Writes, flushes and renames an open temporary file; removes it when any step fails.
+Result<void> finish_temporary(int fd, const fs::path& temporary, const fs::path& target,
+                              std::span<const std::uint8_t> bytes) {
+  auto outcome = write_all(fd, bytes);
+  if (outcome) outcome = sync_fd(fd);
+  if (outcome && ::rename(temporary.c_str(), target.c_str()) != 0) outcome = system_error(errno);
+  if (!outcome) ::unlink(temporary.c_str());
+  ::close(fd);
+  if (outcome) sync_folder_of(target);
+  return outcome;
+}
+
+std::span<const std::uint8_t> as_bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+Result<void> write_atomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  LUMVIK_TRY_VOID(check_write_path(path));
+  const std::string stem = path.native() + "." + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path temporary = stem + std::to_string(attempt) + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return system_error(errno);
+    }
+    return finish_temporary(fd, temporary, path, bytes);
+  }
+  return fail("no free temporary name next to " + path.string());
+}
+
+Result<void> write_atomic(const fs::path& path, std::string_view text) {
+  return write_atomic(path, as_bytes(text));
+}
+
+fs::path json_tmp_path(const fs::path& path) {
+  fs::path temporary = path;
+  temporary.replace_extension("json.tmp");
+  return temporary;
+}
+
+Result<void> write_via_json_tmp(const fs::path& path, std::string_view text) {
+  LUMVIK_TRY_VOID(check_write_path(path));
+  fs::path temporary = json_tmp_path(path);
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return system_error(errno);
+  return finish_temporary(fd, temporary, path, as_bytes(text));
+}
+
+Result<void> write_json_file(const fs::path& path, const nlohmann::json& value) {
+  return write_via_json_tmp(path, value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+Result<void> write_json_file(const fs::path& path, const nlohmann::ordered_json& value) {
+  return write_via_json_tmp(path, value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace lumvik

@@ -1,0 +1,26 @@
+#pragma once
+// The file steps a crash must not tear: a file written and flushed before it is renamed
+// into place, and the rename itself flushed into its folder.
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/base/error.h"
+
+namespace lumvik {
+
+// Creates or truncates the file, writes the bytes and flushes them to disk. Errors carry
+// the system's message only.
+Result<void> write_file_flushed(const std::filesystem::path& path, std::string_view bytes);
+
+// Renames over the target, then flushes the folder so the new name survives a power loss.
+Result<void> rename_flushed(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The whole file, or the system's message; `missing` is set (and no error) when it does not exist.
+Result<std::string> read_whole_file(const std::filesystem::path& path, bool* missing = nullptr);
+
+// Copies through a flushed temporary sibling ("<target>.tmp") renamed into place, so the
+// target is always either its old content or the whole copy.
+Result<void> copy_file_flushed(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace lumvik
