@@ -9,7 +9,7 @@ import type { OflDefinition } from "../../app/src/library/import/oflSchema";
 import { openLibraryId } from "../../app/src/library/import/openLibraryId";
 import { kNotQxf, readQxf } from "../../app/src/library/import/readQxf";
 import { slug } from "../../app/src/library/import/text";
-import type { OpenRow } from "../../app/src/library/import/openLibrary";
+import type { OpenRow } from "../../app/src/library/library";
 
 export interface OpenLibraryBuild {
   rows: OpenRow[];

@@ -1,12 +1,15 @@
 // Vite plugin: ships the open library as an index module plus one lazily loaded module
 // per maker, converted from the sources at build time (nothing of it is committed).
 
-import type { Plugin } from "vite";
+// Type only: the plugin runs inside the app's Vite, whose types live with the app.
+import type { Plugin } from "../../app/node_modules/vite";
 import { collectOpenLibrary, type OpenLibraryBuild } from "./collect";
 
-const kIndex = "virtual:lumvik-open-library/index";
+// The last part of each id names its chunk: "openlib-index-….js", "openlib-ofl-american-dj-….js".
+const kIndex = "virtual:lumvik-open-library/openlib-index";
 const kFiles = "virtual:lumvik-open-library/files";
-const kFilePrefix = "virtual:lumvik-open-library/file/";
+const kFilePrefix = "virtual:lumvik-open-library/openlib-";
+const moduleOf = (file: string) => kFilePrefix + file.replace("/", "-");
 
 export function openLibraryPlugin(): Plugin {
   let build: OpenLibraryBuild | undefined;
@@ -21,13 +24,14 @@ export function openLibraryPlugin(): Plugin {
       if (!id.startsWith("\0virtual:lumvik-open-library/")) return undefined;
       const name = id.slice(1);
       const { rows, files } = data();
+      const fileOf = new Map([...files.keys()].map((file) => [moduleOf(file), file]));
       if (name === kIndex) return `export const fixtures = ${JSON.stringify(rows)};`;
       if (name === kFiles) {
-        const entries = [...files.keys()].map((file) => `  ${JSON.stringify(file)}: () => import(${JSON.stringify(kFilePrefix + file)}),`);
+        const entries = [...files.keys()].map((file) => `  ${JSON.stringify(file)}: () => import(${JSON.stringify(moduleOf(file))}),`);
         return `export const files = {\n${entries.join("\n")}\n};`;
       }
-      const file = name.slice(kFilePrefix.length);
-      return `export const fixtures = ${JSON.stringify(files.get(file) ?? {})};`;
+      const file = fileOf.get(name);
+      return `export const fixtures = ${JSON.stringify((file && files.get(file)) ?? {})};`;
     },
     generateBundle(_options, bundle) {
       if (!build) return;

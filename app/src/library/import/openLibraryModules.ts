@@ -4,6 +4,6 @@ import type { OpenLibraryModules } from "./openLibrary";
 import { files } from "virtual:lumvik-open-library/files";
 
 export const openLibraryModules: OpenLibraryModules = {
-  index: () => import("virtual:lumvik-open-library/index"),
+  index: () => import("virtual:lumvik-open-library/openlib-index"),
   files,
 };

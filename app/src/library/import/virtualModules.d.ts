@@ -1,5 +1,5 @@
-declare module "virtual:lumvik-open-library/index" {
-  import type { OpenRow } from "./openLibrary";
+declare module "virtual:lumvik-open-library/openlib-index" {
+  import type { OpenRow } from "../library";
   export const fixtures: OpenRow[];
 }
 
