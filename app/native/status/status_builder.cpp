@@ -5,12 +5,24 @@
 #include "core/artnet/node_status.h"
 #include "core/base/version.h"
 #include "core/dmx/live_shared.h"
+#include "core/shows/shows_store.h"
 
 namespace lumvik {
 namespace {
 
 // The parts that other areas keep in the application state are read once the state holds
 // them; until then their keys keep their empty values (null, "live").
+
+template <typename State>
+void copy_shows(State& app, StatusSnapshot& snapshot) {
+  if constexpr (requires { app.shows_store.lock()->index; }) {
+    auto store = app.shows_store.lock();
+    snapshot.shows = store->index.shows;
+    snapshot.active_show = store->index.active;
+    snapshot.shows_rev = store->revision;
+    snapshot.recordings_dir = active_recordings_folder(*store).string();
+  }
+}
 
 template <typename State>
 void copy_dmx_source(State& app, StatusSnapshot& snapshot) {
@@ -39,6 +51,8 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
   snapshot.app_version = std::string(kAppVersion);
 
   // Each of these alone, released before the next.
+  copy_shows(app, snapshot);
+  copy_dmx_source(app, snapshot);
   app.preferences.with([&](const Preferences& preferences) {
     snapshot.keep_in_menu_bar = preferences.keep_in_menu_bar;
     snapshot.seen_live = preferences.seen_live;
@@ -47,7 +61,6 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
     snapshot.music_offset_ms = preferences.music_offset_ms;
   });
 
-  copy_dmx_source(app, snapshot);
   copy_node(app, snapshot, now);
   snapshot.pending_crash = app.pending_crash.with([](bool pending) { return pending; });
   snapshot.mini_pinned = app.mini_pinned.load();
