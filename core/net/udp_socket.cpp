@@ -101,6 +101,10 @@ std::expected<UdpSocket, NodeStartError> open_artnet_socket(Ipv4 address, std::u
     return std::unexpected(classify_bind_error(address, port, errno));
   }
   if (!set_receive_timeout(socket.fd(), kArtNetReceiveTimeoutMs)) return std::unexpected(io_error(address, port));
+  // Room for a few bursts of every universe while the thread is not scheduled; the kernel
+  // caps it at its own maximum, and a refusal is no failure.
+  const int receive_buffer = 1 << 20;
+  (void)setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
   return socket;
 }
 

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "app/native/commands/register_commands.h"
+#include "app/native/session/node_session.h"
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/program.h"
 
@@ -46,7 +47,8 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 
   // 9-11. LiveShared, user fixtures and usage analytics join here as their parts land.
 
-  // 13. Art-Net node start (kept in node_error on failure), 14. crash reporting: later.
+  // 13. Art-Net node start (a failure is kept in node_error), 14. crash reporting: later.
+  start_node(*program.state);
 
   // 16. GDTF Share: the start-up clean-up joins the task pool when it lands.
   program.gdtf_share = std::make_unique<GdtfShareConfig>(
@@ -71,7 +73,9 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   // No menu-bar item yet: closing the main window quits instead of hiding it for good.
   program.window_rules.menu_bar_item_present = [] { return false; };
 
-  // 18-19. The threads "lumvik pump" and "lumvik heartbeat" start here when they land.
+  // 18-19. The threads "lumvik pump" and "lumvik heartbeat" (fatal when they cannot start).
+  start_pump_thread(*program.handle_storage);
+  start_heartbeat_thread(*program.handle_storage);
 
   program.handle.store(program.handle_storage.get());
   return {};

@@ -21,6 +21,8 @@
 #include <memory>
 
 #include "app/native/state/guarded.h"
+#include "core/artnet/node_slots.h"
+#include "core/dmx/live_shared.h"
 #include "core/prefs/preferences.h"
 
 namespace lumvik {
@@ -47,9 +49,9 @@ struct AppState {
   const AppPaths paths;
 
   // --- Live DMX (filled by artnet: core/dmx, core/artnet) ---
-  // std::shared_ptr<LiveShared> live;                 // DmxStore, active-recording slot, subscribers
-  // Guarded<std::optional<RunningNode>> node;         // the running Art-Net node
-  // Guarded<std::optional<NodeStartError>> node_error;
+  std::shared_ptr<LiveShared> live = std::make_shared<LiveShared>();  // DmxStore, active-recording slot, subscribers
+  NodeSlot node;              // the running Art-Net node (own lock)
+  NodeErrorSlot node_error;   // the last node start error (own lock)
 
   // --- Recording and replay (filled by recording: core/recording) ---
   // Guarded<std::optional<Player>> player;

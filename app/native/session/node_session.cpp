@@ -1,0 +1,92 @@
+#include "app/native/session/node_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/native/state/app_handle.h"
+#include "app/native/state/app_state.h"
+#include "app/native/status/status_builder.h"
+#include "app/native/status/status_snapshot.h"
+#include "core/activity/activity_flags.h"
+#include "core/activity/heartbeat.h"
+#include "core/artnet/node_slots.h"
+#include "core/artnet/node_status.h"
+#include "core/dmx/pump.h"
+#include "core/net/thread_name.h"
+#include "core/prefs/preferences.h"
+
+namespace lumvik {
+namespace {
+
+template <typename Body>
+void spawn_detached(const char* name, const char* fatal_message, Body body) {
+  try {
+    std::thread([name, body = std::move(body)]() mutable {
+      set_current_thread_name(name);
+      body();
+    }).detach();
+  } catch (const std::system_error&) {
+    std::fprintf(stderr, "%s\n", fatal_message);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+void start_node(AppState& state) { lumvik::start_node(state.node, state.node_error, state.live); }
+
+std::uint32_t activity_flags(AppState& state) {
+  const ActivitySources sources{
+      state.live.get(),
+      // The player joins with the recording issue; until then nothing replays.
+      [] { return false; },
+      [&state]() -> std::optional<std::string> {
+        std::lock_guard lock(state.node_error.mutex);
+        if (!state.node_error.error) return std::nullopt;
+        return state.node_error.error->code;
+      }};
+  return lumvik::activity_flags(sources, std::chrono::steady_clock::now());
+}
+
+std::optional<nlohmann::ordered_json> node_status_json(AppState& state, std::chrono::steady_clock::time_point now) {
+  std::lock_guard lock(state.node.mutex);
+  if (!state.node.node) return std::nullopt;
+  return to_json(node_status(*state.node.node, now));
+}
+
+nlohmann::ordered_json node_config_json() { return to_json(default_node_config()); }
+
+std::string dmx_source_text(AppState& state) {
+  std::lock_guard lock(state.live->dmx_mutex);
+  return source_name(state.live->dmx.source);
+}
+
+void start_pump_thread(AppHandle& app) {
+  AppHandle* handle = &app;
+  PumpHooks hooks;
+  hooks.mark_seen_live = [handle] {
+    auto preferences = handle->state.preferences.lock();
+    if (preferences->seen_live) return;
+    preferences->seen_live = true;  // stays true in memory even when the save fails
+    (void)save_preferences(*preferences, handle->state.paths.preferences);
+  };
+  hooks.status_tick = [handle] {
+    (void)activity_flags(handle->state);  // the usage analytics take it when they land
+    handle->shell.emit_all("lumvik://status", status_to_json(build_status_snapshot(handle->state)));
+  };
+  spawn_detached("lumvik pump", "spawn pump thread",
+                 [live = app.state.live, hooks = std::move(hooks)] { pump_loop(live, hooks); });
+}
+
+void start_heartbeat_thread(AppHandle& app) {
+  AppHandle* handle = &app;
+  spawn_detached("lumvik heartbeat", "spawn heartbeat thread", [handle] {
+    heartbeat_loop([handle] {
+      // The usage analytics (session upkeep, "heartbeat" events, the flush) join here.
+      (void)activity_flags(handle->state);
+    });
+  });
+}
+
+}  // namespace lumvik

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The node under sanitizers:
+#  1. the Art-Net fuzz target (clang, libFuzzer, ASan, UBSan) over the packet parser and
+#     handler, run for a bounded time: any crash or sanitizer report fails;
+#  2. the node's, store's and pump's tests built with g++ under ASan and UBSan.
+#   scripts/test-fuzz.sh [main build dir, unused]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fuzz_dir=build-fuzz
+sanitize_dir=build-sanitize
+fuzz_seconds=${LUMVIK_FUZZ_SECONDS:-30}
+
+echo "-- fuzz target (clang)"
+cmake -S core/fuzz -B "$fuzz_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$fuzz_dir"
+
+# Seeds: one datagram of each kind the node reads (the first two bytes are sender and clock).
+seeds="$fuzz_dir/seeds"
+corpus="$fuzz_dir/corpus"
+rm -rf "$corpus" && mkdir -p "$seeds" "$corpus"
+printf '\x14\x00Art-Net\x00\x00\x20\x00\x0e\x02\x10' > "$seeds/poll"
+printf '\x14\x05Art-Net\x00\x00\x50\x00\x0e\x01\x00\x01\x00\x00\x04\x00\xff\x10\x00' > "$seeds/dmx"
+{ printf '\x30\x00Art-Net\x00\x00\x21\xc0\xa8\x01\x1e'; head -c 12 /dev/zero; printf 'SoundSwitch'; head -c 202 /dev/zero; } > "$seeds/pollreply"
+
+"$fuzz_dir/artnet_fuzz" -max_total_time="$fuzz_seconds" -max_len=1100 -print_final_stats=1 \
+  -artifact_prefix="$fuzz_dir/" "$corpus" "$seeds" 2>&1 | tail -n 20
+
+echo "-- node tests under ASan/UBSan (g++)"
+cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMVIK_SANITIZE=ON -DLUMVIK_BUILD_SHELL=OFF >/dev/null
+cmake --build "$sanitize_dir" --target lumvik_core_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "$sanitize_dir/core/lumvik_core_tests" \
+  --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*'
