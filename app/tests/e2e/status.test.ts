@@ -50,5 +50,4 @@ describe("the status through the real shell", () => {
 
   // The pump that sends it starts with the live DMX side: this check turns on when it lands.
   it.todo("receives lumvik://status about twice a second");
-  });
 });
