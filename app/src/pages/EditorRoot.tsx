@@ -1,4 +1,7 @@
-// Placeholder root until its own components land.
+import { translate, useLanguage } from "../i18n";
+
+// Placeholder root until the editor's own components land.
 export function EditorRoot() {
-  return <main className="page-root">lumvik</main>;
+  useLanguage();
+  return <main className="page-root">{translate("Starting…")}</main>;
 }

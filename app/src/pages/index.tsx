@@ -1,4 +1,6 @@
-import { mountPage } from "./mountPage";
+import "@fontsource-variable/geist-mono";
+import { startPage } from "./startPage";
 import { EditorRoot } from "./EditorRoot";
+import { readUserFixtures } from "./userFixtures";
 
-mountPage("main", EditorRoot);
+void startPage({ kind: "editor", readUserFixtures, root: () => <EditorRoot /> });
