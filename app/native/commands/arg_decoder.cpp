@@ -1,0 +1,84 @@
+#include "app/native/commands/arg_decoder.h"
+
+#include <charconv>
+#include "app/native/commands/format_text.h"
+
+#include "app/native/commands/json_read.h"
+#include "app/native/shell/shell_port.h"
+
+namespace lumvik {
+namespace {
+
+using nlohmann::json;
+
+Result<std::shared_ptr<ByteChannel>> read_channel(const json& value, const ArgSource& source) {
+  const auto refuse = [&] {
+    const std::string as_sent = value.is_string() ? value.get<std::string>() : value.dump();
+    return fail(format_text("invalid channel value `{}`, expected a string in the `{}ID` format", as_sent,
+                            kChannelRefPrefix));
+  };
+  if (!value.is_string()) return refuse();
+  const auto text = value.get<std::string>();
+  if (!text.starts_with(kChannelRefPrefix)) return refuse();
+  const std::string_view digits = std::string_view(text).substr(kChannelRefPrefix.size());
+  std::uint64_t id = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return refuse();
+  if (source.shell == nullptr) return refuse();
+  auto channel = source.shell->channel(source.window, id);
+  if (!channel) return refuse();
+  return channel;
+}
+
+// One present argument value, read as its kind.
+Result<ArgValue> read_value(ArgKind kind, const json& value, const ArgSource& source) {
+  const auto wrap = [](auto result) -> Result<ArgValue> {
+    if (!result) return std::unexpected(result.error());
+    return ArgValue(std::move(*result));
+  };
+  switch (kind) {
+    case ArgKind::Text: return wrap(read_json_text(value));
+    case ArgKind::OptionalText:
+      if (value.is_null()) return ArgValue{};
+      return wrap(read_json_text(value));
+    case ArgKind::Bool: return wrap(read_json_bool(value));
+    case ArgKind::OptionalNumber:
+      if (value.is_null()) return ArgValue{};
+      return wrap(read_json_number(value));
+    case ArgKind::I32: return wrap(read_json_i32(value));
+    case ArgKind::U64: return wrap(read_json_u64(value));
+    case ArgKind::Json: return ArgValue(value);
+    case ArgKind::Channel: return wrap(read_channel(value, source));
+    case ArgKind::MenuState: return wrap(read_menu_state(value));
+    case ArgKind::Usage: return wrap(read_usage(value));
+    case ArgKind::UsageEvent: return wrap(read_usage_event(value));
+    case ArgKind::Looks: return wrap(read_looks_to_send(value));
+    case ArgKind::Autoloops: return wrap(read_autoloops_to_send(value));
+  }
+  return fail("unknown argument kind");
+}
+
+bool is_optional(ArgKind kind) { return kind == ArgKind::OptionalText || kind == ArgKind::OptionalNumber; }
+
+}  // namespace
+
+Result<CommandArgs> decode_args(const CommandSpec& command, const json& payload, const ArgSource& source) {
+  CommandArgs args;
+  for (const auto& arg : command.args) {
+    const auto refuse = [&](std::string_view reason) {
+      return fail(format_text("invalid args `{}` for command `{}`: {}", arg.key, command.name, reason));
+    };
+    const json* value = json_member(payload, arg.key);  // a payload that is no object has no keys
+    if (value == nullptr) {
+      if (!is_optional(arg.kind)) return refuse(format_text("command {} missing required key {}", command.name, arg.key));
+      args.set(arg.key, ArgValue{});
+      continue;
+    }
+    auto decoded = read_value(arg.kind, *value, source);
+    if (!decoded) return refuse(decoded.error().message);
+    args.set(arg.key, std::move(*decoded));
+  }
+  return args;
+}
+
+}  // namespace lumvik

@@ -1,0 +1,29 @@
+#pragma once
+// Decodes a request's arguments by the command's table row, in the row's order; the first
+// failing argument refuses the whole request with
+// "invalid args `{key}` for command `{command}`: {reason}".
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/native/commands/command_args.h"
+#include "app/native/commands/command_table.h"
+#include "core/base/error.h"
+
+namespace lumvik {
+
+class ShellPort;
+
+// How a page names a byte channel it opened: this prefix, then the channel's decimal id.
+inline constexpr std::string_view kChannelRefPrefix = "__CHANNEL__:";
+
+struct ArgSource {
+  ShellPort* shell = nullptr;  // resolves byte channels; may be null where no command takes one
+  std::string_view window;     // the calling window's label
+};
+
+Result<CommandArgs> decode_args(const CommandSpec& command, const nlohmann::json& payload, const ArgSource& source);
+
+}  // namespace lumvik

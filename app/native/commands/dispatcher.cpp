@@ -1,0 +1,48 @@
+#include "app/native/commands/dispatcher.h"
+
+#include "app/native/commands/format_text.h"
+
+#include "app/native/commands/arg_decoder.h"
+#include "app/native/commands/command_table.h"
+
+namespace lumvik {
+namespace {
+
+// Decodes, then runs the body; the same steps on the request thread and inside a task.
+void run_command(AppState* app, ShellPort& shell, const CommandSpec& spec, const CommandHandler& body,
+                 CommandRequest request) {
+  Reply reply(std::move(request.responder), std::string(spec.name));
+  auto args = decode_args(spec, request.args, ArgSource{&shell, request.window});
+  if (!args) {
+    reply.reject_text(args.error().message);
+    return;
+  }
+  CommandCall call{app, shell, std::move(request.window), std::move(*args), std::move(reply)};
+  body(call);
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(AppState* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry)
+    : app_(app), shell_(shell), tasks_(tasks), registry_(std::move(registry)) {}
+
+bool Dispatcher::dispatch(CommandRequest request) {
+  const CommandSpec* spec = find_command(request.command);
+  const CommandHandler* body = spec ? registry_.find(spec->name) : nullptr;
+  if (body == nullptr) {
+    Reply(std::move(request.responder), request.command)
+        .reject_text(format_text("Command {} not found", request.command));
+    return false;
+  }
+  if (spec->runs == Runs::Task || spec->runs == Runs::TaskBlocking) {
+    // The registry lives as long as the dispatcher, which lives as long as the program.
+    tasks_.spawn([app = app_, &shell = shell_, spec, body, request = std::move(request)]() mutable {
+      run_command(app, shell, *spec, *body, std::move(request));
+    });
+    return true;
+  }
+  run_command(app_, shell_, *spec, *body, std::move(request));
+  return true;
+}
+
+}  // namespace lumvik

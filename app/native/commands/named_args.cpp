@@ -1,0 +1,132 @@
+#include "app/native/commands/named_args.h"
+
+#include <array>
+#include "app/native/commands/format_text.h"
+
+#include "app/native/commands/json_read.h"
+
+namespace lumvik {
+namespace {
+
+using nlohmann::json;
+
+// The member `key` read with `read` into `out`; an absent key leaves `out` at its default.
+template <typename T, typename Read>
+Result<void> read_member(const json& record, std::string_view key, Read read, T& out) {
+  const json* member = json_member(record, key);
+  if (member == nullptr) return {};
+  LUMVIK_TRY(value, read(*member));
+  out = std::move(value);
+  return {};
+}
+
+template <typename T, typename Read>
+Result<void> read_required(const json& record, std::string_view key, Read read, T& out) {
+  if (json_member(record, key) == nullptr) return fail(format_text("missing field `{}`", key));
+  return read_member(record, key, read, out);
+}
+
+template <typename Read>
+auto map_of(Read read) {
+  return [read](const json& value) -> Result<std::map<std::string, typename decltype(read(value))::value_type>> {
+    if (!value.is_object()) return std::unexpected(invalid_type(value, "a map"));
+    std::map<std::string, typename decltype(read(value))::value_type> items;
+    for (const auto& [key, element] : value.items()) {
+      LUMVIK_TRY(item, read(element));
+      items[key] = std::move(item);
+    }
+    return items;
+  };
+}
+
+Result<std::vector<std::string>> texts(const json& value) {
+  if (!value.is_array()) return std::unexpected(invalid_type(value, "a sequence"));
+  std::vector<std::string> items;
+  for (const auto& element : value) {
+    LUMVIK_TRY(item, read_json_text(element));
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+constexpr std::array<std::string_view, 5> kOutcomes = {"applied", "discarded", "asked", "no_plan", "failed"};
+
+Result<std::string> outcome(const json& value) {
+  if (value.is_string()) {
+    const auto text = value.get<std::string>();
+    for (const auto known : kOutcomes) {
+      if (text == known) return text;
+    }
+    return fail(format_text("unknown variant `{}`, expected one of `applied`, `discarded`, `asked`, `no_plan`, `failed`",
+                            text));
+  }
+  if (value.is_number_integer() || value.is_number_unsigned()) {
+    LUMVIK_TRY(index, read_json_u32(value));
+    if (index >= kOutcomes.size()) {
+      return fail(format_text("invalid value: integer `{}`, expected variant index 0 <= i < 5", index));
+    }
+    return std::string(kOutcomes[index]);
+  }
+  return std::unexpected(invalid_type(value, "variant identifier"));
+}
+
+const auto u32 = [](const json& v) { return read_json_u32(v); };
+
+}  // namespace
+
+Result<MenuState> read_menu_state(const json& value) {
+  LUMVIK_TRY(record, read_json_record(value, "MenuState", {"labels", "enabled"}));
+  MenuState state;
+  LUMVIK_TRY_VOID(read_member(record, "labels", map_of([](const json& v) { return read_json_text(v); }), state.labels));
+  LUMVIK_TRY_VOID(read_member(record, "enabled", map_of([](const json& v) { return read_json_bool(v); }), state.enabled));
+  return state;
+}
+
+Result<Usage> read_usage(const json& value) {
+  LUMVIK_TRY(record, read_json_record(value, "Usage",
+                                      {"lights", "customLights", "fixtureProfiles", "movingHeads", "screenWidth",
+                                       "screenHeight", "gpu", "language"}));
+  Usage usage;
+  LUMVIK_TRY_VOID(read_member(record, "lights", u32, usage.lights));
+  LUMVIK_TRY_VOID(read_member(record, "customLights", u32, usage.custom_lights));
+  LUMVIK_TRY_VOID(read_member(record, "fixtureProfiles", texts, usage.fixture_profiles));
+  LUMVIK_TRY_VOID(read_member(record, "movingHeads", [](const json& v) { return read_json_bool(v); }, usage.moving_heads));
+  LUMVIK_TRY_VOID(read_member(record, "screenWidth", u32, usage.screen_width));
+  LUMVIK_TRY_VOID(read_member(record, "screenHeight", u32, usage.screen_height));
+  LUMVIK_TRY_VOID(read_member(record, "gpu", [](const json& v) { return read_json_text(v); }, usage.gpu));
+  LUMVIK_TRY_VOID(read_member(record, "language", [](const json& v) { return read_json_text(v); }, usage.language));
+  return usage;
+}
+
+Result<UsageEvent> read_usage_event(const json& value) {
+  if (!value.is_object()) return std::unexpected(invalid_type(value, "internally tagged enum Action"));
+  const json* tag = json_member(value, "event");
+  if (tag == nullptr) return fail("missing field `event`");
+  LUMVIK_TRY(name, read_json_text(*tag));
+  if (name == "fixture_added") {
+    FixtureAdded event;
+    LUMVIK_TRY_VOID(read_required(value, "quantity", u32, event.quantity));
+    return event;
+  }
+  if (name == "renderer_start_failed") return RendererStartFailed{};
+  if (name == "describe_plan") {
+    DescribePlanUsage event;
+    LUMVIK_TRY_VOID(read_required(value, "outcome", outcome, event.outcome));
+    LUMVIK_TRY_VOID(read_required(value, "steps", u32, event.steps));
+    return event;
+  }
+  if (name == "render_performance") {
+    RenderPerformance event;
+    const auto number = [](const json& v) { return read_json_number(v); };
+    LUMVIK_TRY_VOID(read_required(value, "frames", u32, event.frames));
+    LUMVIK_TRY_VOID(read_required(value, "frameMsP50", number, event.frame_ms_p50));
+    LUMVIK_TRY_VOID(read_required(value, "frameMsP95", number, event.frame_ms_p95));
+    return event;
+  }
+  return fail(format_text(
+      "unknown variant `{}`, expected one of `fixture_added`, `renderer_start_failed`, `describe_plan`, "
+      "`render_performance`",
+      name));
+}
+
+}  // namespace lumvik

@@ -1,0 +1,10 @@
+#include "app/native/commands/register_commands.h"
+
+namespace lumvik {
+
+void register_all_commands(CommandRegistry& registry) {
+  register_inline_commands(registry);
+  // Other groups add their line here, e.g. register_show_commands(registry);
+}
+
+}  // namespace lumvik

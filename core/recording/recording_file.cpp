@@ -1,0 +1,179 @@
+#include "core/recording/recording_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace lumvik {
+
+namespace {
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xff));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xff));
+}
+
+// Reads a file front to back through an 8 KiB buffer, knowing how many bytes are left.
+class FileReader {
+ public:
+  static Result<FileReader> open(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(system_error_text(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+      int error = errno;
+      ::close(fd);
+      return fail(system_error_text(error));
+    }
+    if (S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      return fail(system_error_text(EISDIR));
+    }
+    return FileReader(fd, static_cast<std::uint64_t>(info.st_size));
+  }
+  FileReader(FileReader&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)),
+        remaining_(other.remaining_),
+        buffer_(std::move(other.buffer_)),
+        start_(other.start_),
+        end_(other.end_) {}
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  FileReader& operator=(FileReader&&) = delete;
+  ~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // Bytes the file still holds by its size at opening (a bound, not a promise).
+  std::uint64_t remaining() const { return remaining_ + (end_ - start_); }
+
+  // Fills `out` completely; returns how many bytes it got (fewer only at the end), or an
+  // I/O error.
+  Result<std::size_t> read(std::span<std::uint8_t> out) {
+    std::size_t got = 0;
+    while (got < out.size()) {
+      if (start_ == end_) {
+        LUMVIK_TRY(filled, fill());
+        if (!filled) break;
+      }
+      std::size_t take = std::min(out.size() - got, end_ - start_);
+      std::copy_n(buffer_.begin() + static_cast<std::ptrdiff_t>(start_), take, out.begin() + static_cast<std::ptrdiff_t>(got));
+      start_ += take;
+      got += take;
+    }
+    return got;
+  }
+
+ private:
+  FileReader(int fd, std::uint64_t size) : fd_(fd), remaining_(size), buffer_(kRecordingBufferSize) {}
+
+  Result<bool> fill() {
+    for (;;) {
+      ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        return fail(system_error_text(errno));
+      }
+      start_ = 0;
+      end_ = static_cast<std::size_t>(count);
+      remaining_ = remaining_ > end_ ? remaining_ - end_ : 0;
+      return count > 0;
+    }
+  }
+
+  int fd_;
+  std::uint64_t remaining_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+};
+
+std::uint16_t get_u16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+std::uint32_t get_u32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+// Reads exactly out.size() bytes or fails with the end-of-file error.
+Result<void> read_exact(FileReader& reader, std::span<std::uint8_t> out) {
+  LUMVIK_TRY(got, reader.read(out));
+  if (got != out.size()) return fail(kEndOfFileText);
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_recording_header(const RecordingMeta& meta) {
+  std::string json = recording_meta_text(meta);
+  std::vector<std::uint8_t> out(kRecordingMagic.begin(), kRecordingMagic.end());
+  put_u16(out, kRecordingVersion);
+  put_u32(out, static_cast<std::uint32_t>(json.size()));
+  out.insert(out.end(), json.begin(), json.end());
+  return out;
+}
+
+void append_frame_record(std::vector<std::uint8_t>& out, std::uint32_t time_ms, std::uint16_t port_address,
+                         std::span<const std::uint8_t> bytes) {
+  put_u32(out, time_ms);
+  put_u16(out, port_address);
+  put_u16(out, static_cast<std::uint16_t>(bytes.size()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+Result<void> write_recording_frame(BufferedFile& file, std::uint32_t time_ms, std::uint16_t port_address,
+                                   std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxFrameChannels) bytes = bytes.first(kMaxFrameChannels);
+  std::vector<std::uint8_t> record;
+  record.reserve(8 + bytes.size());
+  append_frame_record(record, time_ms, port_address, bytes);
+  return file.write(record);
+}
+
+Result<Recording> read_recording(const std::filesystem::path& path) {
+  LUMVIK_TRY(reader, FileReader::open(path));
+
+  std::array<std::uint8_t, kRecordingHeaderFixedSize> fixed{};
+  LUMVIK_TRY_VOID(read_exact(reader, std::span(fixed).first(8)));
+  if (!std::equal(kRecordingMagic.begin(), kRecordingMagic.end(), fixed.begin())) {
+    return fail("not a lumvik recording");
+  }
+  LUMVIK_TRY_VOID(read_exact(reader, std::span(fixed).subspan(8, 2)));
+  std::uint16_t version = get_u16(&fixed[8]);
+  if (version != kRecordingVersion) return fail("unsupported recording version " + std::to_string(version));
+  LUMVIK_TRY_VOID(read_exact(reader, std::span(fixed).subspan(10, 4)));
+  std::uint32_t meta_length = get_u32(&fixed[10]);
+  // The length is only trusted as far as the file reaches.
+  if (meta_length > reader.remaining()) return fail(kEndOfFileText);
+  std::vector<std::uint8_t> meta_bytes(meta_length);
+  LUMVIK_TRY_VOID(read_exact(reader, meta_bytes));
+  LUMVIK_TRY(meta, parse_recording_meta(std::string_view(reinterpret_cast<const char*>(meta_bytes.data()), meta_bytes.size())));
+
+  Recording recording{std::move(meta), {}};
+  for (;;) {
+    std::array<std::uint8_t, 8> head{};
+    LUMVIK_TRY(time_got, reader.read(std::span(head).first(4)));
+    if (time_got < 4) break;  // the end of the file ends the frame list
+    LUMVIK_TRY_VOID(read_exact(reader, std::span(head).subspan(4, 4)));
+    std::uint16_t channels = get_u16(&head[6]);
+    if (channels > kMaxFrameChannels) return fail("frame longer than 512 channels");
+    RecordingFrame frame{get_u32(&head[0]), get_u16(&head[4]), {}};
+    if (channels > reader.remaining()) break;  // cut inside its values: dropped
+    frame.data.resize(channels);
+    LUMVIK_TRY(data_got, reader.read(frame.data));
+    if (data_got < channels) break;
+    recording.frames.push_back(std::move(frame));
+  }
+  return recording;
+}
+
+}  // namespace lumvik

@@ -1,0 +1,69 @@
+#include "core/recording/recordings_list.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "core/recording/path_text.h"
+
+namespace lumvik {
+
+namespace {
+
+// Sidecars are a few hundred bytes; a bigger one is not ours.
+constexpr std::uintmax_t kMaxSidecarBytes = 1 << 20;
+
+std::optional<std::string> read_small_file(const std::filesystem::path& path) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(path, error);
+  if (error || size > kMaxSidecarBytes) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+bool is_recording_file_name(std::string_view name) {
+  if (name == "..") return false;
+  auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  return name.substr(dot + 1) == kRecordingExtension;
+}
+
+std::optional<RecordingSummary> recording_summary(const std::filesystem::path& path) {
+  if (auto text = read_small_file(companion_path(path, "json"))) {
+    if (auto summary = parse_recording_summary(*text)) {
+      summary->path = path_text(path);
+      if (auto size = file_size_of(path)) summary->size_bytes = *size;
+      summary->music = find_music_file(path).has_value();
+      return summary;
+    }
+  }
+  auto recording = read_recording(path);
+  if (!recording) return std::nullopt;
+  RecordingSummary summary = recording_summary_from(*recording, path);
+  (void)write_recording_summary(path, summary);  // only a cache: a failure costs a re-read
+  return summary;
+}
+
+std::vector<RecordingSummary> list_recording_summaries(const std::filesystem::path& folder) {
+  std::vector<RecordingSummary> summaries;
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return summaries;
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    const auto& path = it->path();
+    if (!is_recording_file_name(path.filename().native())) continue;
+    if (auto summary = recording_summary(path)) summaries.push_back(std::move(*summary));
+  }
+  std::ranges::stable_sort(summaries, [](const RecordingSummary& a, const RecordingSummary& b) {
+    return a.meta.created > b.meta.created;  // byte order: ISO 8601 texts sort by time
+  });
+  return summaries;
+}
+
+}  // namespace lumvik
