@@ -1,12 +1,15 @@
 // The page side of the native shell: the script interface the shell injects at document
 // start as `window.__lumvik`. Only the bridge reaches the native side, and only through here.
 
-/** What the shell injects into every page it shows. */
+/** What the shell injects into every page it shows (its side documents the same surface). */
 export interface PageShell {
-  invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  /** This page's window: "main", "mini" or "settings". */
+  window?: string;
+  platform?: string;
+  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, fn: (payload: unknown) => void): (() => void) | Promise<() => void>;
-  /** Opens a byte channel; its messages arrive as bytes; the result is the argument value to send. */
-  openChannel(fn: (bytes: Uint8Array) => void): unknown;
+  /** Makes a byte channel; pass the result as a command argument; its messages arrive as bytes, in order. */
+  createChannel(onMessage: (bytes: Uint8Array) => void): unknown;
   /** The calling window's full-screen state (only asked of the editor window on a Mac). */
   isFullscreen?(): Promise<boolean>;
 }
@@ -50,7 +53,7 @@ export const pageShellPort: ShellPort = {
   openChannel(fn) {
     const shell = pageShell();
     if (!shell) throw new Error(outsideShell);
-    return shell.openChannel(fn);
+    return shell.createChannel(fn);
   },
 };
 
