@@ -15,8 +15,9 @@ struct AppHandle {
   AppState& state;
   UpdateState& update;
   GdtfShareConfig& gdtf_share;
-  // Asynchronous commands and blocking work run here, never on the request thread.
-  TaskPool& tasks;
+  // Asynchronous commands and blocking work run here, never on the request thread
+  // (null only in tests that run no asynchronous command).
+  TaskPool* tasks = nullptr;
   // NativeMenu and MenuBarState join here when the menu issue lands.
 };
 
