@@ -1,7 +1,16 @@
 import { translate, useLanguage } from "../i18n";
+import { bridge } from "../shell/bridge";
+import { useStatus } from "../shell/useStatus";
 
-// Placeholder root until the editor's own components land.
+// Placeholder root until the editor's own components land: shows the active show once the
+// native side's status has arrived.
 export function EditorRoot() {
   useLanguage();
-  return <main className="page-root">{translate("Starting…")}</main>;
+  const { status } = useStatus(bridge);
+  const active = status?.shows.find((show) => show.id === status.activeShow);
+  return (
+    <main className="page-root" data-active-show={status?.activeShow}>
+      {active ? active.name : translate("Starting…")}
+    </main>
+  );
 }

@@ -9,7 +9,9 @@ export interface PageShell {
   invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, fn: (payload: unknown) => void): (() => void) | Promise<() => void>;
   /** Makes a byte channel; pass the result as a command argument; its messages arrive as bytes, in order. */
-  createChannel(onMessage: (bytes: Uint8Array) => void): unknown;
+  openChannel?(onMessage: (bytes: Uint8Array) => void): unknown;
+  /** The same under the name the shell's header documents. */
+  createChannel?(onMessage: (bytes: Uint8Array) => void): unknown;
   /** The calling window's full-screen state (only asked of the editor window on a Mac). */
   isFullscreen?(): Promise<boolean>;
 }
@@ -25,6 +27,11 @@ function pageShell(): PageShell | undefined {
   if (typeof window === "undefined") return undefined;
   const shell = (window as { __lumvik?: PageShell }).__lumvik;
   return shell && typeof shell.invoke === "function" ? shell : undefined;
+}
+
+/** The operating system the shell reports ("linux"), or undefined outside the shell. */
+export function shellPlatform(): string | undefined {
+  return pageShell()?.platform;
 }
 
 /** True when the page runs inside the application shell (its script interface is present). */
@@ -53,7 +60,9 @@ export const pageShellPort: ShellPort = {
   openChannel(fn) {
     const shell = pageShell();
     if (!shell) throw new Error(outsideShell);
-    return shell.createChannel(fn);
+    const open = shell.openChannel ?? shell.createChannel;
+    if (!open) throw new Error("this shell has no byte channels");
+    return open.call(shell, fn);
   },
 };
 

@@ -7,6 +7,7 @@ import {
   screenshot,
   startStaticServer,
   statusFixture,
+  type DoubleReply,
   type ShellDouble,
   type StaticServer,
 } from "./support";
@@ -32,15 +33,20 @@ const pages = [
   { file: "settings.html", text: "Settings", german: "Einstellungen", background: "rgb(20, 29, 45)" },
 ] as const;
 
-async function open(context: BrowserContext, file: string): Promise<{ page: Page; double: ShellDouble; errors: string[] }> {
+async function open(
+  context: BrowserContext,
+  file: string,
+  replies: Record<string, DoubleReply> = {},
+): Promise<{ page: Page; double: ShellDouble; errors: string[] }> {
   const page = await context.newPage();
   const errors = collectPageErrors(page);
   const double = await installShellDouble(page, {
     replies: {
-      get_status: { value: statusFixture() },
       get_appearance: { value: { reduceTransparency: false, macos: null } },
       list_user_fixtures: { value: { fixtures: [], broken: [] } },
       report_ui_error: { value: true },
+      subscribe_dmx: { value: null },
+      ...replies,
     },
   });
   await page.goto(server.url + file);
@@ -103,6 +109,22 @@ describe.each(pages)("$file", ({ file, text, german, background }) => {
 });
 
 describe("every page", () => {
+  it("shows the editor's active show from the status, and follows newer status events only", async () => {
+    const context = await browser.newContext();
+    const shows = [{ id: "a", name: "Warehouse" }, { id: "b", name: "Rooftop" }];
+    const { page, double } = await open(context, "index.html", {
+      get_status: { value: statusFixture({ shows, activeShow: "a", showsRev: 4 }) },
+    });
+    await expect.poll(() => page.textContent("main")).toBe("Warehouse");
+    await expect.poll(() => double.listenerCount("lumvik://status")).toBe(1);
+    await double.emit("lumvik://status", statusFixture({ shows, activeShow: "b", showsRev: 3 }));
+    await page.waitForTimeout(100);
+    expect(await page.textContent("main")).toBe("Warehouse");
+    await double.emit("lumvik://status", statusFixture({ shows, activeShow: "b", showsRev: 5 }));
+    await expect.poll(() => page.textContent("main")).toBe("Rooftop");
+    await context.close();
+  });
+
   it("shows the browser's language when none is chosen", async () => {
     const context = await browser.newContext({ locale: "pt-PT" });
     const { page } = await open(context, "settings.html");

@@ -36,7 +36,7 @@ describe("browser test support", () => {
       const shell = (window as unknown as { __lumvik: {
         invoke(c: string, a?: object): Promise<unknown>;
         listen(e: string, f: (p: unknown) => void): () => void;
-        createChannel(f: (b: Uint8Array) => void): { __lumvikChannel: number };
+        openChannel(f: (b: Uint8Array) => void): { __lumvikChannel: number };
       } }).__lumvik;
       const status = await shell.invoke("get_status", {});
       const failure = await shell.invoke("load_show", { id: "a" }).catch((e: unknown) => e);
@@ -44,7 +44,7 @@ describe("browser test support", () => {
       const seen: unknown[] = [];
       shell.listen("lumvik://status", (p) => seen.push(p));
       const bytes: number[][] = [];
-      const channel = shell.createChannel((b) => bytes.push([...b]));
+      const channel = shell.openChannel((b) => bytes.push([...b]));
       await shell.invoke("subscribe_dmx", { onFrames: channel }).catch(() => {});
       (window as unknown as { seen: unknown[]; bytes: number[][] }).seen = seen;
       (window as unknown as { seen: unknown[]; bytes: number[][] }).bytes = bytes;

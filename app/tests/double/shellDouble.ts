@@ -2,7 +2,7 @@ import type { Page } from "playwright-core";
 
 // The page-side stand-in for the native shell. It defines `window.__lumvik` before any page
 // script runs, with the same surface the shell injects (window, platform, invoke, listen,
-// createChannel, and emit and channel for the native side), answers commands from a script
+// openChannel, and emit and channel for the native side), answers commands from a script
 // of replies, and records every call.
 // Test code only: it never reaches the product bundle.
 
@@ -82,10 +82,10 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
     emit(event: string, payload: unknown): void {
       for (const fn of [...(state.listeners[event] ?? [])]) fn(clone(payload));
     },
-    createChannel(fn: (bytes: Uint8Array) => void): { __lumvikChannel: number } {
+    openChannel(fn: (bytes: Uint8Array) => void): { __lumvikChannel: number } {
       const id = nextChannel++;
       state.channels[id] = fn;
-      return { __lumvikChannel: id };
+      return Object.freeze({ __lumvikChannel: id });
     },
     channel(id: number, base64: string): void {
       const text = atob(base64);
