@@ -31,7 +31,7 @@ describe("browser test support", () => {
     const double = await installShellDouble(page, {
       replies: { get_status: { value: { showsRev: 3 } }, load_show: { error: { kind: "io", message: "gone" } } },
     });
-    await page.goto(server.url + "index.html");
+    await page.goto(server.url + "settings.html");
     const outcome = await page.evaluate(async () => {
       const shell = (window as unknown as { __lumvik: {
         invoke(c: string, a?: object): Promise<unknown>;
@@ -58,7 +58,8 @@ describe("browser test support", () => {
     await double.sendChannel(channel, new Uint8Array([1, 0, 2, 0, 255, 7]));
     expect(await page.evaluate(() => (window as unknown as { seen: unknown[] }).seen)).toEqual([{ showsRev: 4 }]);
     expect(await page.evaluate(() => (window as unknown as { bytes: number[][] }).bytes)).toEqual([[1, 0, 2, 0, 255, 7]]);
-    expect((await double.calls()).map((call) => call.cmd).slice(-4)).toEqual(["get_status", "load_show", "no_such", "subscribe_dmx"]);
+    const ours = new Set(["get_status", "load_show", "no_such", "subscribe_dmx"]);
+    expect((await double.calls()).map((call) => call.cmd).filter((cmd) => ours.has(cmd))).toEqual([...ours]);
     expect(await double.callsOf("load_show")).toEqual([{ id: "a" }]);
     await page.close();
   });

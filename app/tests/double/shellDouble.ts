@@ -159,7 +159,9 @@ export class ShellDouble {
   }
 
   /** Delivers one message on a byte channel the page opened, Base64-encoded as the shell does. */
-  sendChannel(id: number, bytes: Uint8Array): Promise<void> {
+  sendChannel(channel: number | { __lumvikChannel: number }, bytes: Uint8Array): Promise<void> {
+    // Takes the id, or the channel argument as the page sent it ({__lumvikChannel: id}).
+    const id = typeof channel === "number" ? channel : channel.__lumvikChannel;
     const base64 = Buffer.from(bytes).toString("base64");
     return this.page.evaluate(([channel, data]) => (window as unknown as { __lumvik: { channel(i: number, b: string): void } }).__lumvik.channel(channel, data), [id, base64] as const);
   }

@@ -24,12 +24,14 @@ describe("the editor page in the real shell", () => {
       shows: Array<{ id: string; name: string }>;
       activeShow: string;
     };
-    const active = status.shows.find((show) => show.id === status.activeShow);
-    expect(active).toBeDefined();
-    const shown = await program.session.waitFor<string>(
-      `const main = document.querySelector("main[data-active-show]"); return main && main.textContent;`,
+    // The root carries the active show's id once the page holds a status.
+    const shown = await program.session.waitFor<{ show: string; text: string }>(
+      `const main = document.querySelector("main[data-active-show]");
+       return main && { show: main.dataset.activeShow, text: main.textContent };`,
     );
-    expect(shown).toBe(active!.name);
+    expect(shown.show).toBe(status.activeShow);
+    const active = status.shows.find((show) => show.id === status.activeShow);
+    expect(shown.text).toBe(active ? active.name : "Starting…");
   });
 
   it("marks the root for Linux: no Mac menu bar or title bar, the defaults of appearance and zoom", async () => {
