@@ -12,6 +12,11 @@ export default defineConfig({
     outDir: "test-results/test-pages",
     emptyOutDir: true,
     target: "es2022",
-    rollupOptions: { input: { throwing: fileURLToPath(new URL("./throwing.html", import.meta.url)) } },
+    rollupOptions: {
+      input: {
+        throwing: fileURLToPath(new URL("./throwing.html", import.meta.url)),
+        icons: fileURLToPath(new URL("./icons.html", import.meta.url)),
+      },
+    },
   },
 });
