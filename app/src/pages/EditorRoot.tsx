@@ -1,4 +1,16 @@
-// Placeholder root until its own components land.
+import { translate, useLanguage } from "../i18n";
+import { bridge } from "../shell/bridge";
+import { useStatus } from "../shell/useStatus";
+
+// Placeholder root until the editor's own components land: shows the active show once the
+// native side's status has arrived.
 export function EditorRoot() {
-  return <main className="page-root">lumvik</main>;
+  useLanguage();
+  const { status } = useStatus(bridge);
+  const active = status?.shows.find((show) => show.id === status.activeShow);
+  return (
+    <main className="page-root" data-active-show={status?.activeShow}>
+      {active ? active.name : translate("Starting…")}
+    </main>
+  );
 }

@@ -1,4 +1,7 @@
-// Placeholder root until its own components land.
+import { translate, useLanguage } from "../i18n";
+
+// Placeholder root until the mini stage lands.
 export function MiniRoot() {
-  return <main className="page-root">lumvik mini stage</main>;
+  useLanguage();
+  return <main className="page-root">{translate("Mini stage")}</main>;
 }

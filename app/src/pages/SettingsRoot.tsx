@@ -1,4 +1,11 @@
-// Placeholder root until its own components land.
-export function SettingsRoot() {
-  return <main className="page-root">Settings</main>;
+import { translate, useLanguage } from "../i18n";
+
+// Placeholder root until the settings window lands.
+export function SettingsRoot({ inShell }: { inShell: boolean }) {
+  useLanguage();
+  return (
+    <main className="page-root" data-in-shell={inShell ? "true" : "false"}>
+      <h1>{translate("Settings")}</h1>
+    </main>
+  );
 }

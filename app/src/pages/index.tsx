@@ -1,6 +1,13 @@
-import { mountPage } from "./mountPage";
+import "@fontsource-variable/geist-mono";
+import { startPage } from "./startPage";
 import { EditorRoot } from "./EditorRoot";
-import { startOpenLibrary } from "../library/import/startOpenLibrary";
+import { readUserFixtures } from "./userFixtures";
+import { fixtureLibrary } from "../library/shared";
+import { loadOpenLibrary } from "../library/import/openLibrary";
 
-startOpenLibrary();
-mountPage("main", EditorRoot);
+void startPage({
+  kind: "editor",
+  readUserFixtures,
+  loadOpenLibrary: () => loadOpenLibrary(fixtureLibrary),
+  root: () => <EditorRoot />,
+});

@@ -1,4 +1,5 @@
-import { mountPage } from "./mountPage";
+import { startPage } from "./startPage";
 import { MiniRoot } from "./MiniRoot";
+import { readUserFixtures } from "./userFixtures";
 
-mountPage("mini", MiniRoot);
+void startPage({ kind: "mini", readUserFixtures, root: () => <MiniRoot /> });

@@ -1,4 +1,6 @@
-import { mountPage } from "./mountPage";
+import { startPage } from "./startPage";
 import { SettingsRoot } from "./SettingsRoot";
+import { insideShell } from "../shell/shellPort";
 
-mountPage("settings", SettingsRoot);
+const inShell = insideShell();
+void startPage({ kind: "settings", root: () => <SettingsRoot inShell={inShell} /> });

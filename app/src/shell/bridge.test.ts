@@ -1,4 +1,6 @@
 import { describe, expect, it } from "vitest";
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
 import { makeBridge, type Bridge } from "./bridge";
 import type { ShellPort } from "./shellPort";
 import { errorText } from "./errorText";
@@ -178,5 +180,50 @@ describe("errorText", () => {
     ["undefined", undefined, "undefined"],
   ])("%s", (_, error, text) => {
     expect(errorText(error)).toBe(text);
+  });
+});
+
+describe("the bridge against the command list", () => {
+  interface ListedArg {
+    key: string;
+    optional?: boolean;
+  }
+  const listed = JSON.parse(
+    readFileSync(fileURLToPath(new URL("../../../tools/commands/commands.json", import.meta.url)), "utf8"),
+  ) as {
+    commands: Array<{ name: string; bridge: string; args: ListedArg[] }>;
+    events: Array<{ name: string; bridge: string }>;
+  };
+
+  it("names the same commands with the same methods, and the same events", () => {
+    const sent = [...new Map(commandCases.map(([method, , cmd]) => [cmd, method])).entries()].sort();
+    expect(sent).toEqual(listed.commands.map((c) => [c.name, c.bridge]).sort());
+    expect([...eventCases].map(([method, event]) => [event, method]).sort()).toEqual(
+      listed.events.map((e) => [e.name, e.bridge]).sort(),
+    );
+  });
+
+  it.each(commandCases)("%s sends the listed keys of %s", async (method, args, cmd) => {
+    const entry = listed.commands.find((c) => c.name === cmd);
+    expect(entry, cmd).toBeDefined();
+    const { port, sent } = fakePort();
+    await (makeBridge(port)[method] as AnyMethod)(...args);
+    const keys = Object.keys(sent[0].args);
+    const required = entry!.args.filter((a) => !a.optional).map((a) => a.key);
+    const allowed = entry!.args.map((a) => a.key);
+    expect(keys.filter((key) => !allowed.includes(key))).toEqual([]);
+    expect(required.filter((key) => !keys.includes(key))).toEqual([]);
+  });
+
+  it("sends every listed key in some call", () => {
+    const usedKeys = new Map<string, Set<string>>();
+    for (const [, , cmd, expected] of commandCases) {
+      const set = usedKeys.get(cmd) ?? new Set<string>();
+      for (const key of Object.keys(expected)) set.add(key);
+      usedKeys.set(cmd, set);
+    }
+    for (const entry of listed.commands) {
+      expect([...(usedKeys.get(entry.name) ?? [])].sort(), entry.name).toEqual(entry.args.map((a) => a.key).sort());
+    }
   });
 });

@@ -1,5 +1,5 @@
 // Platform and window marks on the root element, and the queries other modules make of them.
-import { insideShell, shellWindow } from "./shellPort";
+import { insideShell, shellPlatform, shellWindow } from "./shellPort";
 
 export type Platform = "mac" | "windows" | "other";
 export type PageKind = "editor" | "mini" | "settings";
@@ -14,7 +14,8 @@ export function platformFromUserAgent(userAgent: string): Platform {
 const root = () => document.documentElement;
 
 export function markPlatform(kind: PageKind): void {
-  const platform = platformFromUserAgent(navigator.userAgent);
+  // Inside the Linux shell the page takes its non-Mac paths whatever the web view's agent text claims.
+  const platform = shellPlatform() === "linux" ? "other" : platformFromUserAgent(navigator.userAgent);
   const marks = root().dataset;
   marks.platform = platform;
   const inShell = insideShell();

@@ -1,12 +1,17 @@
 // The page side of the native shell: the script interface the shell injects at document
 // start as `window.__lumvik`. Only the bridge reaches the native side, and only through here.
 
-/** What the shell injects into every page it shows. */
+/** What the shell injects into every page it shows (its side documents the same surface). */
 export interface PageShell {
-  invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  /** This page's window: "main", "mini" or "settings". */
+  window?: string;
+  platform?: string;
+  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, fn: (payload: unknown) => void): (() => void) | Promise<() => void>;
-  /** Opens a byte channel; its messages arrive as bytes; the result is the argument value to send. */
-  openChannel(fn: (bytes: Uint8Array) => void): unknown;
+  /** Makes a byte channel; pass the result as a command argument; its messages arrive as bytes, in order. */
+  openChannel?(onMessage: (bytes: Uint8Array) => void): unknown;
+  /** The same under the name the shell's header documents. */
+  createChannel?(onMessage: (bytes: Uint8Array) => void): unknown;
   /** The calling window's full-screen state (only asked of the editor window on a Mac). */
   isFullscreen?(): Promise<boolean>;
 }
@@ -22,6 +27,11 @@ function pageShell(): PageShell | undefined {
   if (typeof window === "undefined") return undefined;
   const shell = (window as { __lumvik?: PageShell }).__lumvik;
   return shell && typeof shell.invoke === "function" ? shell : undefined;
+}
+
+/** The operating system the shell reports ("linux"), or undefined outside the shell. */
+export function shellPlatform(): string | undefined {
+  return pageShell()?.platform;
 }
 
 /** True when the page runs inside the application shell (its script interface is present). */
@@ -50,7 +60,9 @@ export const pageShellPort: ShellPort = {
   openChannel(fn) {
     const shell = pageShell();
     if (!shell) throw new Error(outsideShell);
-    return shell.openChannel(fn);
+    const open = shell.openChannel ?? shell.createChannel;
+    if (!open) throw new Error("this shell has no byte channels");
+    return open.call(shell, fn);
   },
 };
 

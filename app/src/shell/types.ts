@@ -8,27 +8,28 @@ export interface ShowInfo {
   name: string;
 }
 
-/** The one picture of the native side; a page swaps it in whole (ignoring a lower `showsRev`). */
+/** The one picture of the native side; a page swaps it in whole (ignoring a lower `showsRev`).
+ *  Keys that may be absent may also come as null. */
 export interface StatusSnapshot {
-  node?: Record<string, unknown>;
-  nodeError?: { code: string; message: string };
+  node?: Record<string, unknown> | null;
+  nodeError?: { code: string; message: string } | null;
   config: Record<string, unknown>;
   platform: string;
   source: "live" | "replay";
-  recording?: Record<string, unknown>;
-  playback?: Record<string, unknown>;
+  recording?: Record<string, unknown> | null;
+  playback?: Record<string, unknown> | null;
   recordingsDir: string;
   shows: ShowInfo[];
   activeShow: string;
   showsRev: number;
   appVersion: string;
-  analyticsConsent?: boolean;
-  crashReportsConsent?: boolean;
+  analyticsConsent?: boolean | null;
+  crashReportsConsent?: boolean | null;
   reportsEnabled: boolean;
   pendingCrash: boolean;
   keepInMenuBar: boolean;
   seenLive: boolean;
-  guide?: Record<string, unknown>;
+  guide?: Record<string, unknown> | null;
   miniPinned: boolean;
   musicSupported: boolean;
   recordMusic: boolean;

@@ -31,12 +31,12 @@ describe("browser test support", () => {
     const double = await installShellDouble(page, {
       replies: { get_status: { value: { showsRev: 3 } }, load_show: { error: { kind: "io", message: "gone" } } },
     });
-    await page.goto(server.url + "index.html");
+    await page.goto(server.url + "settings.html");
     const outcome = await page.evaluate(async () => {
       const shell = (window as unknown as { __lumvik: {
         invoke(c: string, a?: object): Promise<unknown>;
         listen(e: string, f: (p: unknown) => void): () => void;
-        openChannel(f: (b: Uint8Array) => void): number;
+        openChannel(f: (b: Uint8Array) => void): { __lumvikChannel: number };
       } }).__lumvik;
       const status = await shell.invoke("get_status", {});
       const failure = await shell.invoke("load_show", { id: "a" }).catch((e: unknown) => e);
@@ -44,19 +44,22 @@ describe("browser test support", () => {
       const seen: unknown[] = [];
       shell.listen("lumvik://status", (p) => seen.push(p));
       const bytes: number[][] = [];
-      const id = shell.openChannel((b) => bytes.push([...b]));
+      const channel = shell.openChannel((b) => bytes.push([...b]));
+      await shell.invoke("subscribe_dmx", { onFrames: channel }).catch(() => {});
       (window as unknown as { seen: unknown[]; bytes: number[][] }).seen = seen;
       (window as unknown as { seen: unknown[]; bytes: number[][] }).bytes = bytes;
-      return { status, failure, unknown, id };
+      return { status, failure, unknown };
     });
     expect(outcome.status).toEqual({ showsRev: 3 });
     expect(outcome.failure).toEqual({ kind: "io", message: "gone" });
     expect(outcome.unknown).toBe("Command no_such not found");
     await double.emit("lumvik://status", { showsRev: 4 });
-    await double.sendChannel(outcome.id, new Uint8Array([1, 0, 2, 0, 255, 7]));
+    const [channel] = await double.channelsOf("subscribe_dmx");
+    await double.sendChannel(channel, new Uint8Array([1, 0, 2, 0, 255, 7]));
     expect(await page.evaluate(() => (window as unknown as { seen: unknown[] }).seen)).toEqual([{ showsRev: 4 }]);
     expect(await page.evaluate(() => (window as unknown as { bytes: number[][] }).bytes)).toEqual([[1, 0, 2, 0, 255, 7]]);
-    expect((await double.calls()).map((call) => call.cmd).slice(-3)).toEqual(["get_status", "load_show", "no_such"]);
+    const ours = new Set(["get_status", "load_show", "no_such", "subscribe_dmx"]);
+    expect((await double.calls()).map((call) => call.cmd).filter((cmd) => ours.has(cmd))).toEqual([...ours]);
     expect(await double.callsOf("load_show")).toEqual([{ id: "a" }]);
     await page.close();
   });

@@ -1,8 +1,9 @@
 import type { Page } from "playwright-core";
 
 // The page-side stand-in for the native shell. It defines `window.__lumvik` before any page
-// script runs, with the same surface the shell injects (invoke, listen, emit, channel,
-// openChannel), answers commands from a script of replies, and records every call.
+// script runs, with the same surface the shell injects (window, platform, invoke, listen,
+// openChannel, and emit and channel for the native side), answers commands from a script
+// of replies, and records every call.
 // Test code only: it never reaches the product bundle.
 
 export interface DoubleReply {
@@ -18,6 +19,8 @@ export interface ShellDoubleOptions {
   replies?: Record<string, DoubleReply>;
   /** What an unscripted command does: reject like the dispatcher's unknown command (default) or resolve null. */
   unscripted?: "reject" | "null";
+  /** The page's window label (default "main"). */
+  windowLabel?: "main" | "mini" | "settings";
 }
 
 export interface RecordedCall {
@@ -40,7 +43,7 @@ declare global {
 }
 
 // Runs inside the page (serialised by Playwright): everything it needs is in here.
-function pageScript(options: { replies: Record<string, DoubleReply>; unscripted: "reject" | "null" }): void {
+function pageScript(options: { replies: Record<string, DoubleReply>; unscripted: "reject" | "null"; windowLabel: string }): void {
   const state: DoubleState = {
     calls: [],
     replies: options.replies,
@@ -51,6 +54,8 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
   let nextChannel = 1;
   const clone = <T,>(value: T): T => (value === undefined ? value : JSON.parse(JSON.stringify(value)));
   const shell = {
+    window: options.windowLabel,
+    platform: "linux",
     invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> {
       state.calls.push({ cmd, args: clone(args ?? {}) });
       const reply = state.replies[cmd];
@@ -77,10 +82,10 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
     emit(event: string, payload: unknown): void {
       for (const fn of [...(state.listeners[event] ?? [])]) fn(clone(payload));
     },
-    openChannel(fn: (bytes: Uint8Array) => void): number {
+    openChannel(fn: (bytes: Uint8Array) => void): { __lumvikChannel: number } {
       const id = nextChannel++;
       state.channels[id] = fn;
-      return id;
+      return Object.freeze({ __lumvikChannel: id });
     },
     channel(id: number, base64: string): void {
       const text = atob(base64);
@@ -95,7 +100,11 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
 
 /** Installs the double into `page`; call before `page.goto`. */
 export async function installShellDouble(page: Page, options: ShellDoubleOptions = {}): Promise<ShellDouble> {
-  await page.addInitScript(pageScript, { replies: options.replies ?? {}, unscripted: options.unscripted ?? "reject" });
+  await page.addInitScript(pageScript, {
+    replies: options.replies ?? {},
+    unscripted: options.unscripted ?? "reject",
+    windowLabel: options.windowLabel ?? "main",
+  });
   return new ShellDouble(page);
 }
 
@@ -137,8 +146,22 @@ export class ShellDouble {
     return this.page.evaluate((name) => window.__lumvikDouble?.listeners[name]?.length ?? 0, event);
   }
 
+  /** The ids of the byte channels the page passed with `cmd` (e.g. subscribe_dmx's onFrames). */
+  async channelsOf(cmd: string): Promise<number[]> {
+    const ids: number[] = [];
+    for (const args of await this.callsOf(cmd)) {
+      for (const value of Object.values(args)) {
+        const id = (value as { __lumvikChannel?: unknown } | null)?.__lumvikChannel;
+        if (typeof id === "number") ids.push(id);
+      }
+    }
+    return ids;
+  }
+
   /** Delivers one message on a byte channel the page opened, Base64-encoded as the shell does. */
-  sendChannel(id: number, bytes: Uint8Array): Promise<void> {
+  sendChannel(channel: number | { __lumvikChannel: number }, bytes: Uint8Array): Promise<void> {
+    // Takes the id, or the channel argument as the page sent it ({__lumvikChannel: id}).
+    const id = typeof channel === "number" ? channel : channel.__lumvikChannel;
     const base64 = Buffer.from(bytes).toString("base64");
     return this.page.evaluate(([channel, data]) => (window as unknown as { __lumvik: { channel(i: number, b: string): void } }).__lumvik.channel(channel, data), [id, base64] as const);
   }

@@ -8,6 +8,7 @@ import { fileURLToPath } from "node:url";
 
 const appDir = fileURLToPath(new URL("../../..", import.meta.url));
 const sources = ["src", "index.html", "mini.html", "settings.html", "vite.config.ts", "package-lock.json"];
+const testPageSources = [...sources, "tests/browser/pages"];
 
 function newestTime(path: string): number {
   if (!existsSync(path)) return 0;
@@ -18,15 +19,22 @@ function newestTime(path: string): number {
   return newest;
 }
 
-export function pagesAreStale(): boolean {
-  const built = join(appDir, "dist", "index.html");
+function isStale(builtFile: string, from: string[]): boolean {
+  const built = join(appDir, builtFile);
   if (!existsSync(built)) return true;
   const builtAt = statSync(built).mtimeMs;
-  return sources.some((source) => newestTime(join(appDir, source)) > builtAt);
+  return from.some((source) => newestTime(join(appDir, source)) > builtAt);
 }
 
+export const testPagesDir = join(appDir, "test-results", "test-pages");
+
 export default function setup(): void {
-  if (!pagesAreStale()) return;
-  console.log("Building the pages for the browser tests…");
-  execFileSync("npm", ["run", "build"], { cwd: appDir, stdio: "inherit" });
+  if (isStale("dist/index.html", sources)) {
+    console.log("Building the pages for the browser tests…");
+    execFileSync("npm", ["run", "build"], { cwd: appDir, stdio: "inherit" });
+  }
+  // Test-only pages (never part of app/dist) that run the real start-up around test roots.
+  if (isStale("test-results/test-pages/tests/browser/pages/throwing.html", testPageSources)) {
+    execFileSync("npx", ["vite", "build", "--config", "tests/browser/pages/vite.config.ts"], { cwd: appDir, stdio: "inherit" });
+  }
 }

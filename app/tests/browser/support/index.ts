@@ -8,6 +8,7 @@ import type { Page } from "playwright-core";
 export { startStaticServer, distDir, type StaticServer } from "./staticServer";
 export { launchChromium, launchPersistentChromium, chromiumArgs, chromiumPath } from "./chromium";
 export { installShellDouble, ShellDouble, type DoubleReply, type ShellDoubleOptions, type RecordedCall } from "../../double/shellDouble";
+export { statusFixture } from "../../double/status";
 
 export const resultsDir = fileURLToPath(new URL("../../../test-results", import.meta.url));
 
@@ -19,12 +20,18 @@ export async function screenshot(page: Page, name: string): Promise<string> {
   return path;
 }
 
-/** Collects the page's console errors and uncaught exceptions, for tests that expect none. */
+/**
+ * Collects the page's console errors, uncaught exceptions and failed loads (by address; the
+ * browser's own favicon request is left out), for tests that expect none.
+ */
 export function collectPageErrors(page: Page): string[] {
   const errors: string[] = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
+    if (message.type() === "error" && !message.text().startsWith("Failed to load resource")) errors.push(message.text());
+  });
+  page.on("response", (response) => {
+    if (response.status() >= 400 && !response.url().endsWith("/favicon.ico")) errors.push(`${response.status()} ${response.url()}`);
   });
   return errors;
 }

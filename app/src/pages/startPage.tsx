@@ -1,0 +1,45 @@
+// Every page starts the same way: platform marks, its own loading steps, the appearance
+// watcher, UI zoom and error capture, then its root component inside the crash boundary.
+import "@fontsource-variable/inter";
+import "../shell/theme.css";
+import "../i18n";
+import { StrictMode, type ReactElement } from "react";
+import { createRoot } from "react-dom/client";
+import { bridge } from "../shell/bridge";
+import { markPlatform, type PageKind } from "../shell/platform";
+import { watchAppearance } from "../shell/appearance";
+import { installUiZoom } from "../shell/zoom";
+import { installErrorCapture } from "../shell/errorCapture";
+import { CrashBoundary } from "../shell/CrashBoundary";
+
+export interface PageStart {
+  kind: PageKind;
+  /** Waited for before mounting; a failure is logged and start-up goes on. */
+  readUserFixtures?: () => Promise<unknown>;
+  /** Started without waiting; a failure is logged. */
+  loadOpenLibrary?: () => Promise<unknown>;
+  root: () => ReactElement;
+}
+
+export async function startPage({ kind, readUserFixtures, loadOpenLibrary, root }: PageStart): Promise<void> {
+  markPlatform(kind);
+  if (readUserFixtures) {
+    try {
+      await readUserFixtures();
+    } catch (error) {
+      console.warn("Could not read your fixtures folder:", error);
+    }
+  }
+  loadOpenLibrary?.().catch((error: unknown) => console.warn("Could not load the open fixture libraries:", error));
+  void watchAppearance(bridge);
+  installUiZoom();
+  installErrorCapture(bridge);
+
+  const element = document.getElementById("root");
+  if (!element) throw new Error("page has no #root element");
+  createRoot(element).render(
+    <StrictMode>
+      <CrashBoundary>{root()}</CrashBoundary>
+    </StrictMode>,
+  );
+}

@@ -1,0 +1,22 @@
+import { defineConfig } from "vite";
+import { fileURLToPath } from "node:url";
+
+// Test-only pages, built apart from the product (into app/test-results/test-pages).
+const appDir = fileURLToPath(new URL("../../..", import.meta.url));
+
+export default defineConfig({
+  root: appDir,
+  base: "./",
+  logLevel: "warn",
+  build: {
+    outDir: "test-results/test-pages",
+    emptyOutDir: true,
+    target: "es2022",
+    rollupOptions: {
+      input: {
+        throwing: fileURLToPath(new URL("./throwing.html", import.meta.url)),
+        icons: fileURLToPath(new URL("./icons.html", import.meta.url)),
+      },
+    },
+  },
+});

@@ -1,0 +1,55 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import { invoke, isolateHome, startProgram, type RunningProgram } from "./support";
+
+// The pages' common start-up inside the real shell: the editor's bridge reaches the native
+// side (get_status) and the page marks follow the Linux paths.
+describe("the editor page in the real shell", () => {
+  let home: ReturnType<typeof isolateHome>;
+  let program: RunningProgram;
+
+  beforeAll(async () => {
+    home = isolateHome();
+    program = await startProgram();
+    await program.session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`);
+  });
+
+  afterAll(async () => {
+    await program?.close();
+    home?.remove();
+  });
+
+  it("shows the active show that its bridge's get_status answered", async () => {
+    const status = (await invoke(program.session, "get_status")).ok as {
+      shows: Array<{ id: string; name: string }>;
+      activeShow: string;
+    };
+    // The root carries the active show's id once the page holds a status.
+    const shown = await program.session.waitFor<{ show: string; text: string }>(
+      `const main = document.querySelector("main[data-active-show]");
+       return main && { show: main.dataset.activeShow, text: main.textContent };`,
+    );
+    expect(shown.show).toBe(status.activeShow);
+    const active = status.shows.find((show) => show.id === status.activeShow);
+    expect(shown.text).toBe(active ? active.name : "Starting…");
+  });
+
+  it("marks the root for Linux: no Mac menu bar or title bar, the defaults of appearance and zoom", async () => {
+    const marks = await program.session.execute<Record<string, string | null>>(
+      `const root = document.documentElement;
+       return {
+         platform: root.dataset.platform ?? null,
+         menuBar: root.dataset.menuBar ?? null,
+         titlebar: root.dataset.titlebar ?? null,
+         settings: root.dataset.settings ?? null,
+         glass: root.dataset.glass ?? null,
+         zoom: root.style.getPropertyValue("--ui-zoom"),
+         lang: root.lang,
+         font: getComputedStyle(document.querySelector("main")).fontFamily,
+       };`,
+    );
+    expect(marks).toMatchObject({ platform: "other", menuBar: null, titlebar: null, settings: null, glass: "tinted", zoom: "1" });
+    expect(marks.lang).toMatch(/^(de|en|es|fr|it|pt-BR)$/);
+    expect(marks.font).toContain("Inter Variable");
+  });
+});
