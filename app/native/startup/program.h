@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 
+#include "app/native/commands/dispatcher.h"
 #include "app/native/config/app_config.h"
 #include "app/native/shell/host_shell_port.h"
 #include "app/native/state/app_handle.h"
@@ -23,6 +24,8 @@ struct Program {
   std::unique_ptr<AppState> state;
   std::unique_ptr<GdtfShareConfig> gdtf_share;
   std::unique_ptr<AppHandle> handle_storage;
+  std::unique_ptr<TaskRunner> task_runner;
+  std::unique_ptr<Dispatcher> dispatcher;
   WindowRules window_rules;
   // Set last by the setup hook; requests only arrive after it (they come through the
   // main loop, which the setup hook holds).
@@ -34,8 +37,5 @@ Result<void> setup_app(Program& program, ShellHost& host);
 
 // The exit of the event loop: finishes what must not be lost.
 void handle_exit(Program& program);
-
-// Commands the shell answers itself until the command dispatcher takes them over.
-void dispatch_window_commands(AppHandle& app, CommandRequest request);
 
 }  // namespace lumvik

@@ -75,8 +75,7 @@ int run_app(ShellRunner run_shell) {
       request.responder->reject("\"lumvik is still starting\"");
       return;
     }
-    // The command dispatcher (dispatch_command) takes over here when it lands.
-    dispatch_window_commands(*app, std::move(request));
+    program.dispatcher->dispatch(std::move(request));
   };
   hooks.window_event = [](const WindowEvent& event) {
     if (!program.host) return CloseDecision::allow;

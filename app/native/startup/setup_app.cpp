@@ -1,10 +1,24 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/native/commands/register_commands.h"
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/program.h"
 
 namespace lumvik {
+namespace {
+
+// Task commands run on the program's task pool.
+class PoolTaskRunner final : public TaskRunner {
+ public:
+  explicit PoolTaskRunner(TaskPool& pool) : pool_(pool) {}
+  void spawn(std::function<void()> job) override { pool_.post(std::move(job)); }
+
+ private:
+  TaskPool& pool_;
+};
+
+}  // namespace
 
 Result<void> setup_app(Program& program, ShellHost& host) {
   program.host = &host;
@@ -21,11 +35,16 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   LUMVIK_TRY(paths, resolve_app_paths(context.identifier, context.product_name));
   program.update = std::make_unique<UpdateState>(paths.skipped_update, context.updater.has_value());
 
-  // 6-11. Shows store, crash hook and pending crash, preferences and the first-start
-  // guide, LiveShared, user fixtures and usage analytics join here as their parts land.
+  // 6-7. Shows store, crash hook and pending crash join here as their parts land.
 
   // 12, 15. AppState.
   program.state = std::make_unique<AppState>(paths);
+
+  // 8. Preferences (a missing or damaged file gives the defaults); the first-start guide
+  // joins with the shows store.
+  *program.state->preferences.lock() = read_preferences(paths.preferences);
+
+  // 9-11. LiveShared, user fixtures and usage analytics join here as their parts land.
 
   // 13. Art-Net node start (kept in node_error on failure), 14. crash reporting: later.
 
@@ -41,7 +60,15 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   program.handle_storage = std::make_unique<AppHandle>(
       AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get()});
 
-  program.window_rules.keep_in_menu_bar = [] { return true; };  // preferences: wired when they land
+  program.task_runner = std::make_unique<PoolTaskRunner>(*program.tasks);
+  CommandRegistry registry;
+  register_all_commands(registry);
+  program.dispatcher = std::make_unique<Dispatcher>(program.handle_storage.get(), *program.port,
+                                                    *program.task_runner, std::move(registry));
+
+  AppState& state = *program.state;
+  program.window_rules.keep_in_menu_bar = [&state] { return state.preferences.lock()->keep_in_menu_bar; };
+  // No menu-bar item yet: closing the main window quits instead of hiding it for good.
   program.window_rules.menu_bar_item_present = [] { return false; };
 
   // 18-19. The threads "lumvik pump" and "lumvik heartbeat" start here when they land.

@@ -41,6 +41,14 @@ describe("the program's shell", () => {
     expect(await invoke(program.session, "get_Status")).toEqual({ err: "Command get_Status not found" });
   });
 
+  it("refuses ill-typed arguments before the command runs and changes nothing", async () => {
+    const before = (await invoke(program.session, "get_status")).ok as Record<string, unknown>;
+    expect(before).toEqual(expect.objectContaining({ keepInMenuBar: true }));
+    const refused = await invoke(program.session, "set_keep_in_menu_bar", { keep: "no" });
+    expect(refused.err).toMatch(/^invalid args `keep` for command `set_keep_in_menu_bar`: /);
+    expect((await invoke(program.session, "get_status")).ok).toEqual(expect.objectContaining({ keepInMenuBar: true }));
+  });
+
   it("refuses a shell operation the window is not granted", async () => {
     expect(await invoke(program.session, "plugin:window|set_size", { width: 10, height: 10 })).toEqual({
       err: "Command plugin:window|set_size not allowed by ACL",
