@@ -1,0 +1,14 @@
+#pragma once
+// Standard Base64 (RFC 4648 alphabet with "+" and "/"), padded, no white space.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace lumvik {
+
+// Nothing when the text is not canonical padded standard Base64.
+std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text);
+
+}  // namespace lumvik
