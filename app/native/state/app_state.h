@@ -22,6 +22,7 @@
 
 #include "app/native/state/guarded.h"
 #include "core/fixtures/user_fixture_store.h"
+#include "core/prefs/preferences.h"
 #include "core/shows/shows_store.h"
 
 namespace lumvik {
@@ -61,8 +62,8 @@ struct AppState {
   Guarded<ShowsStore> shows_store;
   Guarded<UserFixtureStore> user_fixtures;
 
-  // --- Preferences (filled by commands: core/prefs) ---
-  // Guarded<Preferences> preferences;
+  // --- Preferences (core/prefs): equal to the last file a command saved ---
+  Guarded<Preferences> preferences;
 
   // --- Reports and analytics (a later issue) ---
   // std::shared_ptr<AnalyticsState> analytics;        // has its own lock
