@@ -1,11 +1,13 @@
 #include "app/native/commands/register_commands.h"
 
 #include "app/native/handlers/shows_commands.h"
+#include "app/native/windows/window_commands.h"
 
 namespace lumvik {
 
 void register_all_commands(CommandRegistry& registry) {
   register_inline_commands(registry);
+  register_window_commands(registry);
   register_show_commands(registry);
   register_fixture_commands(registry);
   // Other groups add their line here, e.g. register_show_commands(registry);
