@@ -3,7 +3,21 @@ import { join } from "node:path";
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { invoke, isolateHome, recordEvents, recordedEvents, startProgram, type RunningProgram } from "./support";
+import {
+  countProgramProcesses,
+  invoke,
+  isolateHome,
+  recordEvents,
+  recordedEvents,
+  startProgram,
+  type RunningProgram,
+} from "./support";
+
+// One instance per session: an earlier test file's program may still be ending.
+async function noProgramRunning(timeoutMs = 30_000): Promise<void> {
+  const until = Date.now() + timeoutMs;
+  while (countProgramProcesses() > 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 200));
+}
 
 interface Status {
   shows: { id: string; name: string }[];
@@ -18,6 +32,7 @@ describe("shows through the real shell", () => {
   let program: RunningProgram;
 
   beforeAll(async () => {
+    await noProgramRunning();
     home = isolateHome();
     program = await startProgram();
   });
