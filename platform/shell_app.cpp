@@ -1,12 +1,27 @@
 #include "platform/shell_app.h"
 
-#include <gtk/gtk.h>
+#include "platform/gtk_shell.h"
 
 namespace lumvik {
+namespace {
 
-int run_shell_app(int argc, char** argv) {
-  GtkApplication* app = gtk_application_new("app.lumvik", G_APPLICATION_DEFAULT_FLAGS);
-  int status = g_application_run(G_APPLICATION(app), argc, argv);
+void on_activate(GApplication*, gpointer shell) { static_cast<GtkShell*>(shell)->activate(); }
+void on_shutdown(GApplication*, gpointer shell) { static_cast<GtkShell*>(shell)->shutdown(); }
+
+}  // namespace
+
+int run_shell_app(ShellHooks hooks) {
+  // Unique: a second launch activates the running instance over D-Bus and ends.
+  GtkApplication* app = gtk_application_new(hooks.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  int status = 0;
+  {
+    GtkShell shell(std::move(hooks), app);
+    g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
+    g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), &shell);
+    // The program takes no command-line options (WebDriver passes some: ignore them).
+    status = g_application_run(G_APPLICATION(app), 0, nullptr);
+    if (status == 0) status = shell.exit_status();
+  }
   g_object_unref(app);
   return status;
 }

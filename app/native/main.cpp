@@ -1,3 +1,4 @@
+#include "app/native/startup/run_app.h"
 #include "platform/shell_app.h"
 
-int main(int argc, char** argv) { return lumvik::run_shell_app(argc, argv); }
+int main() { return lumvik::run_app(lumvik::run_shell_app); }

@@ -24,21 +24,21 @@
 
 #include "app/native/commands/command_args.h"
 #include "app/native/commands/reply.h"
+#include "app/native/state/app_handle.h"
 
 namespace lumvik {
 
-struct AppState;
-class ShellPort;
-
 // One accepted request, handed to its body.
 struct CommandCall {
-  AppState* app;  // the managed state; null only in tests of bodies that take none
+  AppHandle* app;  // the managed states; null only in tests of bodies that take none
   ShellPort& shell;
   std::string window;  // the calling window's label
   CommandArgs args;
   Reply reply;
 
-  AppState& state() const { return *app; }
+  AppState& state() const { return app->state; }
+  UpdateState& update() const { return app->update; }
+  GdtfShareConfig& gdtf_share() const { return app->gdtf_share; }
 };
 
 using CommandHandler = std::function<void(CommandCall&)>;

@@ -9,7 +9,7 @@ namespace lumvik {
 namespace {
 
 // Decodes, then runs the body; the same steps on the request thread and inside a task.
-void run_command(AppState* app, ShellPort& shell, const CommandSpec& spec, const CommandHandler& body,
+void run_command(AppHandle* app, ShellPort& shell, const CommandSpec& spec, const CommandHandler& body,
                  CommandRequest request) {
   Reply reply(std::move(request.responder), std::string(spec.name));
   auto args = decode_args(spec, request.args, ArgSource{&shell, request.window});
@@ -23,7 +23,7 @@ void run_command(AppState* app, ShellPort& shell, const CommandSpec& spec, const
 
 }  // namespace
 
-Dispatcher::Dispatcher(AppState* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry)
+Dispatcher::Dispatcher(AppHandle* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry)
     : app_(app), shell_(shell), tasks_(tasks), registry_(std::move(registry)) {}
 
 bool Dispatcher::dispatch(CommandRequest request) {

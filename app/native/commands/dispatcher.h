@@ -11,14 +11,14 @@ namespace lumvik {
 
 class Dispatcher {
  public:
-  Dispatcher(AppState* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry);
+  Dispatcher(AppHandle* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry);
 
   // Called on the shell's ordered request thread. Returns false when the name is no command
   // with a body (the request is then already rejected with "Command {} not found").
   bool dispatch(CommandRequest request);
 
  private:
-  AppState* app_;
+  AppHandle* app_;
   ShellPort& shell_;
   TaskRunner& tasks_;
   CommandRegistry registry_;

@@ -1,9 +1,12 @@
 #include "app/native/commands/register_commands.h"
 
+#include "app/native/windows/window_commands.h"
+
 namespace lumvik {
 
 void register_all_commands(CommandRegistry& registry) {
   register_inline_commands(registry);
+  register_window_commands(registry);
   // Other groups add their line here, e.g. register_show_commands(registry);
 }
 

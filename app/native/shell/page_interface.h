@@ -15,9 +15,9 @@
 //       Adds a handler for a native event ("lumvik://status", ...) and returns the
 //       function that removes it. A page receives events sent to every window and those
 //       sent to its own window label.
-//   window.__lumvik.createChannel(onMessage: (bytes: Uint8Array) => void): object
-//       Makes a byte channel. Pass the returned object as a command argument (it turns
-//       into {"__lumvikChannel": <id>} in the JSON); each binary message the native side
+//   window.__lumvik.openChannel(onMessage: (bytes: Uint8Array) => void): object
+//       Makes a byte channel. Pass the returned value, unchanged, as a command argument
+//       (it is the object {"__lumvikChannel": <id>}); each binary message the native side
 //       sends on it is handed to onMessage, in order. A slow page drops messages rather
 //       than queueing them.
 //   Called by the native side only:
@@ -42,7 +42,7 @@ inline constexpr std::string_view kPageInterfaceGlobal = "__lumvik";
 inline constexpr std::string_view kScriptMessageHandler = "ipc";
 inline constexpr std::string_view kChannelKey = "__lumvikChannel";
 
-// The channel id of a command argument made by createChannel, or nothing when the
+// The channel id of a command argument made by openChannel, or nothing when the
 // argument is not a channel.
 inline std::optional<std::uint64_t> channel_id_of(const nlohmann::json& argument) {
   if (!argument.is_object()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include "app/native/state/app_state.h"
 #include "app/native/state/gdtf_share_config.h"
 #include "app/native/state/update_state.h"
+#include "core/tasks/task_pool.h"
 
 namespace lumvik {
 
@@ -14,6 +15,9 @@ struct AppHandle {
   AppState& state;
   UpdateState& update;
   GdtfShareConfig& gdtf_share;
+  // Asynchronous commands and blocking work run here, never on the request thread
+  // (null only in tests that run no asynchronous command).
+  TaskPool* tasks = nullptr;
   // NativeMenu and MenuBarState join here when the menu issue lands.
 };
 

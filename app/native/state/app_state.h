@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "app/native/state/guarded.h"
+#include "core/prefs/preferences.h"
 
 namespace lumvik {
 
@@ -59,8 +60,8 @@ struct AppState {
   // Guarded<ShowsStore> shows_store;
   // Guarded<UserFixtureStore> user_fixtures;
 
-  // --- Preferences (filled by commands: core/prefs) ---
-  // Guarded<Preferences> preferences;
+  // --- Preferences (core/prefs): equal to the last file a command saved ---
+  Guarded<Preferences> preferences;
 
   // --- Reports and analytics (a later issue) ---
   // std::shared_ptr<AnalyticsState> analytics;        // has its own lock

@@ -1,0 +1,25 @@
+#include "app/native/config/app_config.h"
+
+#include <gtest/gtest.h>
+
+namespace lumvik {
+namespace {
+
+TEST(AppConfig, configures_only_the_main_window_and_no_outside_service_by_default) {
+  AssetTable empty;
+  AppContext context = build_generated_context(empty);
+  ASSERT_NE(context.window("main"), nullptr);
+  EXPECT_EQ(context.window("mini"), nullptr);
+  const WindowSpec& main = *context.window("main");
+  EXPECT_EQ(main.page, "/index.html");
+  EXPECT_EQ(std::tuple(main.width, main.height, main.min_width, main.min_height), std::tuple(1280, 720, 960, 620));
+  EXPECT_EQ(main.background_rgba, 0x0D0E12FFu);
+  EXPECT_EQ(context.security_policy.size(), 100u);
+  EXPECT_EQ(context.product.description.size(), 52u);
+  EXPECT_FALSE(context.updater.has_value());
+  EXPECT_TRUE(context.services.analytics_host.empty());
+  EXPECT_TRUE(context.services.gdtf_share_url.empty());
+}
+
+}  // namespace
+}  // namespace lumvik

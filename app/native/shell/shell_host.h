@@ -1,0 +1,69 @@
+#pragma once
+// What the platform shell (platform/, GTK + WebKitGTK) offers the program: window
+// operations and the ways into the main loop. No GTK here, so the window rules and
+// start-up are tested with a stand-in host.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/base/error.h"
+#include "core/dmx/byte_channel.h"
+
+namespace lumvik {
+
+// A window to create: one native window with one web view showing one page.
+struct WindowSpec {
+  std::string label;       // "main", "mini", "settings"
+  std::string page;        // asset path, "/index.html"
+  std::string title;
+  int width = 800;
+  int height = 600;
+  int min_width = 0;       // 0: no minimum
+  int min_height = 0;
+  std::uint32_t background_rgba = 0x0D0E12FF;  // shown before the page paints
+  bool resizable = true;
+  bool decorated = true;
+  bool visible = true;
+  bool dark = false;       // the dark theme whatever the system's
+};
+
+// Window operations: main thread only. Each is best effort; a missing window is ignored.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  virtual bool exists(std::string_view label) = 0;
+  // Nothing when the window does not exist or the query fails.
+  virtual std::optional<bool> is_visible(std::string_view label) = 0;
+  virtual std::optional<bool> is_minimised(std::string_view label) = 0;
+  virtual void show(std::string_view label) = 0;
+  virtual void hide(std::string_view label) = 0;
+  virtual void unminimise(std::string_view label) = 0;
+  virtual void focus(std::string_view label) = 0;
+  virtual void close(std::string_view label) = 0;  // destroys it
+  // Sends an event to the page of one window (payload: JSON text).
+  virtual void send(std::string_view label, std::string_view event, const std::string& payload_json) = 0;
+  virtual void quit(int status) = 0;
+  // macOS's Dock icon (regular against accessory); nothing to do on Linux.
+  virtual void set_activation_regular(bool /*regular*/) {}
+  // The system's appearance settings as the Appearance object (JSON text).
+  virtual std::string appearance_json() = 0;
+};
+
+class ShellHost : public WindowHost {
+ public:
+  // Any thread: runs fn on the main loop, soon and in order.
+  virtual void post_to_main(std::function<void()> fn) = 0;
+  // Any thread: events to the pages (payload: JSON text); best effort.
+  virtual void emit_all(std::string_view event, std::string payload_json) = 0;
+  virtual void emit_to(std::string_view window, std::string_view event, std::string payload_json) = 0;
+  // Any thread: the byte channel a page made; null when no such page.
+  virtual std::shared_ptr<ByteChannel> channel(std::string_view window, std::uint64_t channel_id) = 0;
+  // Main thread: creates a window (a label already in use is refused).
+  virtual Result<void> open_window(const WindowSpec& spec) = 0;
+};
+
+}  // namespace lumvik

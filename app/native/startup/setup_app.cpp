@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <thread>
+
+#include "app/native/commands/register_commands.h"
+#include "app/native/startup/app_paths.h"
+#include "app/native/startup/program.h"
+
+namespace lumvik {
+namespace {
+
+// Task commands run on the program's task pool.
+class PoolTaskRunner final : public TaskRunner {
+ public:
+  explicit PoolTaskRunner(TaskPool& pool) : pool_(pool) {}
+  void spawn(std::function<void()> job) override { pool_.post(std::move(job)); }
+
+ private:
+  TaskPool& pool_;
+};
+
+}  // namespace
+
+Result<void> setup_app(Program& program, ShellHost& host) {
+  program.host = &host;
+  const AppContext& context = program.context;
+
+  // 1. The main window, from its configuration entry.
+  const WindowSpec* main = context.window("main");
+  if (!main) return fail("the configuration has no main window");
+  if (auto opened = host.open_window(*main); !opened) return std::unexpected(opened.error().wrapped("main window"));
+
+  // 2. The application menu comes with the menu issue (NativeMenu).
+
+  // 3-5. Folders; UpdateState.
+  LUMVIK_TRY(paths, resolve_app_paths(context.identifier, context.product_name));
+  program.update = std::make_unique<UpdateState>(paths.skipped_update, context.updater.has_value());
+
+  // 6-7. Shows store, crash hook and pending crash join here as their parts land.
+
+  // 12, 15. AppState.
+  program.state = std::make_unique<AppState>(paths);
+
+  // 8. Preferences (a missing or damaged file gives the defaults); the first-start guide
+  // joins with the shows store.
+  *program.state->preferences.lock() = read_preferences(paths.preferences);
+
+  // 9-11. LiveShared, user fixtures and usage analytics join here as their parts land.
+
+  // 13. Art-Net node start (kept in node_error on failure), 14. crash reporting: later.
+
+  // 16. GDTF Share: the start-up clean-up joins the task pool when it lands.
+  program.gdtf_share = std::make_unique<GdtfShareConfig>(
+      GdtfShareConfig{paths.gdtf_share_dir, context.services.gdtf_share_url, context.identifier + ".gdtf-share"});
+
+  // 17. The menu-bar item comes with the menu issue; on Linux a missing tray host is
+  // never fatal.
+
+  program.port = std::make_unique<HostShellPort>(host);
+  program.tasks = std::make_unique<TaskPool>("lumvik tasks", std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+  program.handle_storage = std::make_unique<AppHandle>(
+      AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get()});
+
+  program.task_runner = std::make_unique<PoolTaskRunner>(*program.tasks);
+  CommandRegistry registry;
+  register_all_commands(registry);
+  program.dispatcher = std::make_unique<Dispatcher>(program.handle_storage.get(), *program.port,
+                                                    *program.task_runner, std::move(registry));
+
+  AppState& state = *program.state;
+  program.window_rules.keep_in_menu_bar = [&state] { return state.preferences.lock()->keep_in_menu_bar; };
+  // No menu-bar item yet: closing the main window quits instead of hiding it for good.
+  program.window_rules.menu_bar_item_present = [] { return false; };
+
+  // 18-19. The threads "lumvik pump" and "lumvik heartbeat" start here when they land.
+
+  program.handle.store(program.handle_storage.get());
+  return {};
+}
+
+void handle_exit(Program& program) {
+  AppHandle* app = program.handle.load();
+  if (!app) return;
+  // Recording, music capture and the usage session are finished here as they land.
+  // An update downloaded and waiting is installed once, unless one is already installing.
+  if (!app->update.installing.exchange(true)) {
+    auto slots = app->update.slots.lock();
+    slots->downloaded.reset();  // the installer comes with the update issue
+  }
+}
+
+}  // namespace lumvik

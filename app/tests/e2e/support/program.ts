@@ -1,0 +1,100 @@
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+import { WebDriver, type Session } from "./webdriver";
+
+// The real program under test: built by scripts/test.sh, started through WebKitWebDriver
+// with a home folder of its own, inside the Xvfb display and D-Bus session that
+// scripts/test-e2e.sh provides.
+
+export function programPath(): string {
+  const path = process.env.LUMVIK_BIN;
+  if (!path) throw new Error("LUMVIK_BIN names the program to test (scripts/test-e2e.sh sets it)");
+  return path;
+}
+
+/** A fresh home and XDG folders, set for this process and every program it starts. */
+export function isolateHome(): { home: string; remove(): void } {
+  const home = mkdtempSync(join(tmpdir(), "lumvik-e2e-"));
+  const folders = { XDG_DATA_HOME: "data", XDG_CONFIG_HOME: "config", XDG_CACHE_HOME: "cache", XDG_STATE_HOME: "state" };
+  process.env.HOME = home;
+  for (const [key, name] of Object.entries(folders)) {
+    mkdirSync(join(home, name), { recursive: true });
+    process.env[key] = join(home, name);
+  }
+  return { home, remove: () => rmSync(home, { recursive: true, force: true }) };
+}
+
+export interface RunningProgram {
+  driver: WebDriver;
+  session: Session;
+  close(): Promise<void>;
+}
+
+/** Starts the program under WebDriver and opens a page of its own (default: the editor). */
+export async function startProgram(page = "lumvik://app/index.html"): Promise<RunningProgram> {
+  const driver = await WebDriver.start();
+  try {
+    const session = await driver.newSession(programPath());
+    await session.navigate(page);
+    return {
+      driver,
+      session,
+      close: async () => {
+        await session.delete();
+        driver.stop();
+      },
+    };
+  } catch (error) {
+    driver.stop();
+    throw error;
+  }
+}
+
+/** How many processes run the program's binary. */
+export function countProgramProcesses(): number {
+  const result = spawnSync("pgrep", ["-c", "-f", "-x", programPath()], { encoding: "utf8" });
+  return Number.parseInt(result.stdout.trim() || "0", 10);
+}
+
+/** Launches the program once more, as a user would; resolves with its exit status. */
+export function launchAgain(timeoutMs = 20_000): Promise<number | null> {
+  return new Promise((resolve, reject) => {
+    const child = spawn(programPath(), [], { stdio: "ignore" });
+    const timer = setTimeout(() => {
+      child.kill("SIGKILL");
+      reject(new Error("the second launch did not end"));
+    }, timeoutMs);
+    child.once("exit", (code) => {
+      clearTimeout(timer);
+      resolve(code);
+    });
+  });
+}
+
+/** Calls a command through the page's shell interface: {ok: value} or {err: error}. */
+export function invoke(session: Session, cmd: string, args: Record<string, unknown> = {}): Promise<{ ok?: unknown; err?: unknown }> {
+  return session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     window.__lumvik.invoke(arguments[0], arguments[1]).then((ok) => done({ ok }), (err) => done({ err }));`,
+    cmd,
+    args,
+  );
+}
+
+/** Starts recording every payload of `event` into window.__e2eEvents[event]. */
+export function recordEvents(session: Session, event: string): Promise<void> {
+  return session.execute(
+    `const name = arguments[0];
+     window.__e2eEvents = window.__e2eEvents || {};
+     window.__e2eEvents[name] = [];
+     window.__lumvik.listen(name, (payload) => window.__e2eEvents[name].push(payload));`,
+    event,
+  );
+}
+
+export function recordedEvents(session: Session, event: string): Promise<unknown[]> {
+  return session.execute(`return (window.__e2eEvents || {})[arguments[0]] || [];`, event);
+}

@@ -1,0 +1,121 @@
+import { spawn, type ChildProcess } from "node:child_process";
+import { createServer } from "node:net";
+
+// A small W3C WebDriver client for WebKitWebDriver, enough to drive the real program:
+// sessions, navigation and scripts. Every request has a time-out, because a program
+// that does not allow automation leaves a new session hanging forever.
+
+export const webDriverPath = "/usr/bin/WebKitWebDriver";
+const requestTimeoutMs = 30_000;
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export class WebDriverError extends Error {}
+
+export class WebDriver {
+  private constructor(
+    private readonly process: ChildProcess,
+    readonly url: string,
+  ) {}
+
+  /** Starts WebKitWebDriver on a free loopback port and waits until it answers. */
+  static async start(): Promise<WebDriver> {
+    const port = await freePort();
+    const child = spawn(webDriverPath, [`--port=${port}`], { stdio: ["ignore", "inherit", "inherit"] });
+    const driver = new WebDriver(child, `http://127.0.0.1:${port}`);
+    const deadline = Date.now() + 15_000;
+    while (Date.now() < deadline) {
+      try {
+        const status = (await driver.request("GET", "/status")) as { ready?: boolean };
+        if (status.ready !== false) return driver;
+      } catch {
+        // not listening yet
+      }
+      await sleep(100);
+    }
+    driver.stop();
+    throw new WebDriverError("WebKitWebDriver did not start");
+  }
+
+  async request(method: string, path: string, body?: unknown, timeoutMs = requestTimeoutMs): Promise<unknown> {
+    const response = await fetch(this.url + path, {
+      method,
+      headers: body === undefined ? undefined : { "content-type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(timeoutMs),
+    });
+    const reply = (await response.json()) as { value?: unknown };
+    if (!response.ok) {
+      throw new WebDriverError(`${method} ${path}: ${response.status} ${JSON.stringify(reply.value)}`);
+    }
+    return reply.value;
+  }
+
+  /** Starts the program as the browser of a new session (`binary` gets no arguments of ours). */
+  async newSession(binary: string): Promise<Session> {
+    const value = (await this.request("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: [] } } },
+    })) as { sessionId: string };
+    return new Session(this, value.sessionId);
+  }
+
+  stop(): void {
+    if (this.process.exitCode === null) this.process.kill("SIGTERM");
+  }
+}
+
+export class Session {
+  constructor(
+    private readonly driver: WebDriver,
+    readonly id: string,
+  ) {}
+
+  private call(method: string, path: string, body?: unknown, timeoutMs?: number): Promise<unknown> {
+    return this.driver.request(method, `/session/${this.id}${path}`, body, timeoutMs);
+  }
+
+  async navigate(url: string): Promise<void> {
+    await this.call("POST", "/url", { url });
+  }
+
+  currentUrl(): Promise<string> {
+    return this.call("GET", "/url") as Promise<string>;
+  }
+
+  /** Runs a function body in the page; `arguments` holds `args`. */
+  execute<T>(body: string, ...args: unknown[]): Promise<T> {
+    return this.call("POST", "/execute/sync", { script: body, args }) as Promise<T>;
+  }
+
+  /** Runs an async function body in the page; it ends by calling arguments[arguments.length - 1](value). */
+  executeAsync<T>(body: string, ...args: unknown[]): Promise<T> {
+    return this.call("POST", "/execute/async", { script: body, args }) as Promise<T>;
+  }
+
+  /** Polls `body` (a sync function body) until it returns a truthy value. */
+  async waitFor<T>(body: string, timeoutMs = 10_000, ...args: unknown[]): Promise<T> {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const value = await this.execute<T>(body, ...args);
+      if (value) return value;
+      if (Date.now() > deadline) throw new WebDriverError(`timed out waiting for: ${body}`);
+      await sleep(100);
+    }
+  }
+
+  async delete(): Promise<void> {
+    await this.call("DELETE", "", undefined, 15_000).catch(() => undefined);
+  }
+}

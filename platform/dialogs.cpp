@@ -1,0 +1,141 @@
+#include "platform/dialogs.h"
+
+#include <string>
+
+namespace lumvik {
+namespace {
+
+std::string text_arg(const nlohmann::json& args, const char* key) {
+  auto it = args.find(key);
+  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool bool_arg(const nlohmann::json& args, const char* key) {
+  auto it = args.find(key);
+  return it != args.end() && it->is_boolean() && it->get<bool>();
+}
+
+// filters: [{name, extensions: ["json", ...]}]
+void add_filters(GtkFileChooser* chooser, const nlohmann::json& args) {
+  auto filters = args.find("filters");
+  if (filters == args.end() || !filters->is_array()) return;
+  for (const auto& entry : *filters) {
+    if (!entry.is_object()) continue;
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, text_arg(entry, "name").c_str());
+    auto extensions = entry.find("extensions");
+    if (extensions != entry.end() && extensions->is_array()) {
+      for (const auto& extension : *extensions) {
+        if (!extension.is_string()) continue;
+        std::string text = extension.get<std::string>();
+        gtk_file_filter_add_pattern(filter, text == "*" ? "*" : ("*." + text).c_str());
+      }
+    }
+    gtk_file_chooser_add_filter(chooser, filter);
+  }
+}
+
+struct DialogJob {
+  std::shared_ptr<Responder> responder;
+  bool multiple = false;
+};
+
+std::string path_of(GFile* file) {
+  char* raw = g_file_get_path(file);
+  std::string path = raw ? raw : "";
+  g_free(raw);
+  return path;
+}
+
+void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  std::unique_ptr<DialogJob> job(static_cast<DialogJob*>(data));
+  nlohmann::json result = nullptr;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    if (job->multiple) {
+      result = nlohmann::json::array();
+      GSList* files = gtk_file_chooser_get_files(chooser);
+      for (GSList* item = files; item; item = item->next) {
+        result.push_back(path_of(G_FILE(item->data)));
+        g_object_unref(item->data);
+      }
+      g_slist_free(files);
+    } else if (GFile* file = gtk_file_chooser_get_file(chooser)) {
+      result = path_of(file);
+      g_object_unref(file);
+    }
+  }
+  job->responder->resolve(result.dump());
+  g_object_unref(dialog);
+}
+
+void open_chooser(GtkWindow* parent, bool save, const nlohmann::json& args, std::shared_ptr<Responder> responder) {
+  bool directory = !save && bool_arg(args, "directory");
+  GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
+  std::string title = text_arg(args, "title");
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(title.c_str(), parent, action, nullptr, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  auto job = std::make_unique<DialogJob>();
+  job->responder = std::move(responder);
+  job->multiple = !save && bool_arg(args, "multiple");
+  gtk_file_chooser_set_select_multiple(chooser, job->multiple);
+  gtk_file_chooser_set_create_folders(chooser, save || bool_arg(args, "canCreateDirectories"));
+  if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  add_filters(chooser, args);
+  std::string default_path = text_arg(args, "defaultPath");
+  if (!default_path.empty()) {
+    if (save) {
+      char* folder = g_path_get_dirname(default_path.c_str());
+      char* name = g_path_get_basename(default_path.c_str());
+      if (g_path_is_absolute(default_path.c_str())) gtk_file_chooser_set_current_folder(chooser, folder);
+      gtk_file_chooser_set_current_name(chooser, name);
+      g_free(folder);
+      g_free(name);
+    } else if (g_file_test(default_path.c_str(), G_FILE_TEST_IS_DIR)) {
+      gtk_file_chooser_set_current_folder(chooser, default_path.c_str());
+    }
+  }
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_chooser_response), job.release());
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+void on_message_response(GtkDialog* dialog, gint, gpointer data) {
+  std::unique_ptr<DialogJob> job(static_cast<DialogJob*>(data));
+  job->responder->resolve("null");
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+void show_message(GtkWindow* parent, const nlohmann::json& args, std::shared_ptr<Responder> responder) {
+  std::string kind = text_arg(args, "kind");
+  GtkMessageType type = kind == "error" ? GTK_MESSAGE_ERROR : kind == "warning" ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s",
+                                             text_arg(args, "message").c_str());
+  std::string title = text_arg(args, "title");
+  if (!title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  auto job = std::make_unique<DialogJob>();
+  job->responder = std::move(responder);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), job.release());
+  gtk_widget_show(dialog);
+}
+
+}  // namespace
+
+bool run_dialog(GtkWindow* parent, std::string_view operation, const nlohmann::json& args,
+                std::shared_ptr<Responder> responder) {
+  if (operation == "plugin:dialog|open") {
+    open_chooser(parent, false, args, std::move(responder));
+  } else if (operation == "plugin:dialog|save") {
+    open_chooser(parent, true, args, std::move(responder));
+  } else if (operation == "plugin:dialog|message") {
+    show_message(parent, args, std::move(responder));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lumvik

@@ -1,0 +1,21 @@
+#pragma once
+// The native dialogs the pages may open: "plugin:dialog|open", "|save" and "|message".
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/native/shell/shell_port.h"
+
+namespace lumvik {
+
+// Main thread. Shows the dialog over `parent` without blocking and answers through the
+// responder: the chosen path (a list when `multiple`), or null when cancelled. False when
+// `operation` is not a dialog.
+bool run_dialog(GtkWindow* parent, std::string_view operation, const nlohmann::json& args,
+                std::shared_ptr<Responder> responder);
+
+}  // namespace lumvik

@@ -1,0 +1,85 @@
+#include "platform/page_shell_script.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lumvik {
+namespace {
+
+constexpr std::string_view kScript = R"JS(
+// window.__lumvik: the page's way to the native side of lumvik (see
+// app/native/shell/page_interface.h for the full contract).
+//   invoke(cmd, args) -> Promise: resolves with the command's value, rejects with its
+//     error value as sent (a string or an object).
+//   listen(event, fn) -> unlisten function.
+//   openChannel(fn) -> a value to pass as a command argument; fn gets each Uint8Array.
+//   window, platform: this page's window label and "linux".
+//   emit(event, payload) and channel(id, base64) are called by the native side.
+(() => {
+  "use strict";
+  if (window.__lumvik) return;
+  const ipc = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ipc;
+  const listeners = new Map();
+  const channels = new Map();
+  let nextChannel = 1;
+
+  const report = (error) => setTimeout(() => { throw error; });
+
+  const shell = {
+    window: __LABEL__,
+    platform: "linux",
+    invoke(cmd, args) {
+      let message;
+      try {
+        message = JSON.stringify({ cmd: String(cmd), args: args === undefined || args === null ? {} : args });
+      } catch (error) {
+        return Promise.reject(String(error && error.message ? error.message : error));
+      }
+      if (!ipc) return Promise.reject("the native shell is not reachable");
+      return ipc.postMessage(message).then((reply) => {
+        const outcome = JSON.parse(reply);
+        if (Object.prototype.hasOwnProperty.call(outcome, "ok")) return outcome.ok;
+        throw outcome.err;
+      });
+    },
+    listen(event, fn) {
+      let set = listeners.get(event);
+      if (!set) listeners.set(event, (set = new Set()));
+      const entry = (payload) => fn(payload);
+      set.add(entry);
+      return () => { set.delete(entry); };
+    },
+    openChannel(fn) {
+      const id = nextChannel++;
+      channels.set(id, fn);
+      return Object.freeze({ __lumvikChannel: id });
+    },
+    emit(event, payload) {
+      const set = listeners.get(event);
+      if (!set) return;
+      for (const fn of [...set]) {
+        try { fn(payload); } catch (error) { report(error); }
+      }
+    },
+    channel(id, base64) {
+      const fn = channels.get(id);
+      if (!fn) return;
+      const text = atob(base64);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      try { fn(bytes); } catch (error) { report(error); }
+    },
+  };
+  Object.defineProperty(window, "__lumvik", { value: Object.freeze(shell), writable: false, configurable: false });
+})();
+)JS";
+
+}  // namespace
+
+std::string page_shell_script(std::string_view window_label) {
+  std::string script(kScript);
+  const std::string_view marker = "__LABEL__";
+  script.replace(script.find(marker), marker.size(), nlohmann::json(std::string(window_label)).dump());
+  return script;
+}
+
+}  // namespace lumvik
