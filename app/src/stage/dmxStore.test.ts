@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { DmxStore, encodeDmxFrames, parseDmxFrames } from "./dmxStore";
 import { readLightValues, type LightValueSources } from "./lightValues";
 import { acceptStatus } from "./useLiveStatus";
-import type { AttributeState, CompiledModeLike, FixtureModel } from "./fixtureModel";
+import type { AttributeState, CompiledMode, FixtureModel } from "./fixtureModel";
 
 const bytes = (...parts: number[][]) => new Uint8Array(parts.flat());
 const header = (port: number, length: number) => [port & 0xff, port >> 8, length & 0xff, length >> 8];
@@ -64,14 +64,14 @@ describe("page DMX store", () => {
 describe("values a light is drawn from", () => {
   // A model whose mapSlots records where the values came from.
   const model = {
-    mapSlots: (_m: CompiledModeLike, values: ArrayLike<number> | null, address: number): AttributeState => ({
+    mapSlots: (_m: CompiledMode, values: ArrayLike<number> | null, address: number): AttributeState => ({
       head: values ? { first: values[address - 1] } : {},
       ring: {},
       cells: [],
       live: values !== null,
     }),
   } as unknown as FixtureModel;
-  const mode: CompiledModeLike = { id: "3ch", footprint: 3 };
+  const mode = { footprint: 3 } as unknown as CompiledMode;
   const light = { id: "l1", universe: 2, address: 10 };
   const player = (first: number) => ({
     read: (f: { id: string }) => (f.id === "l1" ? { head: { first }, ring: {}, cells: [], live: true } : null),

@@ -1,72 +1,48 @@
-// What the stage needs of the fixture library and the decoder. The stage draws drawn states
-// only; it never reads DMX values of a light itself. These types are the slice of the
-// library's own types the stage touches; the page plugs in the library through `FixtureModel`.
+import { compileMode, decodeFixture, mapSlots, type AttributeState, type CompiledMode, type DrawnState } from "../library/decode";
+import type { FixtureProfile } from "../library/profile";
 
-export type Rgb = [number, number, number];
+// What the stage needs of the fixture library and the decoder: which profile and compiled
+// mode a show fixture uses, and the decoder's two steps. The stage draws drawn states only;
+// it never interprets a light's DMX values itself.
 
-export interface AttributeState {
-  head: Record<string, number>;
-  ring: Record<string, number>;
-  cells: Record<string, number>[];
-  live: boolean;
-  units?: AttributeState[];
-}
-
-export interface FixtureProfileLike {
-  id: string;
-  category: string;
-  name?: string;
-  units?: { id: string; kind: string; positionMm: [number, number, number] }[];
-  [key: string]: unknown;
-}
-
-export interface CompiledModeLike {
-  id: string;
-  footprint: number;
-  [key: string]: unknown;
-}
-
-// Drawn states, by kind: only the fields the stage's visuals read.
-export type DrawnState =
-  | { kind: "uplight"; color: Rgb; zones: Rgb[]; program?: boolean }
-  | { kind: "pixel-tube"; cells: Rgb[]; program?: boolean }
-  | {
-      kind: "moving-head";
-      wash: boolean;
-      pan: number;
-      tilt: number;
-      lens: Rgb[];
-      ring: Rgb;
-      beamDeg: number;
-      blur: number;
-      level: number;
-      program?: boolean;
-    }
-  | { kind: "derby"; colors: Rgb[] }
-  | { kind: "flash"; cells: Rgb[] }
-  | { kind: "laser"; colors: Rgb[] }
-  | { kind: "multi"; units: DrawnState[] };
+export type { AttributeState, CompiledMode, DrawnState, FixtureProfile };
+export type { Rgb } from "../library/colour";
 
 export interface ResolvedFixture {
-  profile: FixtureProfileLike;
-  mode: CompiledModeLike;
+  profile: FixtureProfile;
+  mode: CompiledMode;
   // Changes when the profile's definition changes; a new key rebuilds the light's visual.
   revisionKey: string;
 }
 
 export interface FixtureModel {
   resolve(fixtureId: string, modeId: string): ResolvedFixture | null;
-  mapSlots(mode: CompiledModeLike, values: ArrayLike<number> | null, address: number, reuse?: AttributeState): AttributeState;
-  decodeFixture(
-    profile: FixtureProfileLike,
-    mode: CompiledModeLike,
-    state: AttributeState,
-    nowMs: number,
-    seed?: number,
-    frameMs?: number,
-  ): DrawnState;
+  mapSlots(mode: CompiledMode, values: ArrayLike<number> | null, address: number, reuse?: AttributeState): AttributeState;
+  decodeFixture(profile: FixtureProfile, mode: CompiledMode, state: AttributeState, nowMs: number, seed?: number, frameMs?: number): DrawnState;
 }
 
-export function emptyAttributeState(): AttributeState {
-  return { head: {}, ring: {}, cells: [], live: false };
+// A profile's revision key: its source revision, else its user revision (0 when absent).
+export function revisionKeyOf(profile: FixtureProfile): string {
+  const source = profile.source?.revision;
+  if (source !== undefined && source !== null) return String(source);
+  return String(profile.user?.revision ?? 0);
+}
+
+// A model over a fixed set of profiles, each mode compiled once on first use.
+export function modelFromProfiles(profiles: readonly FixtureProfile[]): FixtureModel {
+  const byId = new Map(profiles.map((p) => [p.id, p]));
+  const compiled = new Map<string, CompiledMode>();
+  return {
+    resolve(fixtureId, modeId) {
+      const profile = byId.get(fixtureId);
+      const mode = profile?.modes.find((m) => m.id === modeId);
+      if (!profile || !mode) return null;
+      const key = `${fixtureId}#${modeId}`;
+      let c = compiled.get(key);
+      if (!c) compiled.set(key, (c = compileMode(mode, profile)));
+      return { profile, mode: c, revisionKey: revisionKeyOf(profile) };
+    },
+    mapSlots: (mode, values, address, reuse) => mapSlots(mode, values, address, reuse),
+    decodeFixture,
+  };
 }

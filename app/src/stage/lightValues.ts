@@ -1,5 +1,5 @@
 import { dmxStore, type DmxStore } from "./dmxStore";
-import type { AttributeState, CompiledModeLike, FixtureModel } from "./fixtureModel";
+import type { AttributeState, CompiledMode, FixtureModel } from "./fixtureModel";
 
 // Chooses, per light and frame, which values the light is drawn from: a playing autoloop,
 // then a playing scene, then the channel tester's held values, then live DMX.
@@ -12,7 +12,7 @@ export interface LightRef {
 
 // The players answer null when they hold nothing for the light.
 export interface LightValuePlayer {
-  read(fixture: LightRef, mode: CompiledModeLike, reuse?: AttributeState): AttributeState | null;
+  read(fixture: LightRef, mode: CompiledMode, reuse?: AttributeState): AttributeState | null;
 }
 
 export interface LightValueSources {
@@ -28,7 +28,7 @@ export const lightValueSources: LightValueSources = { autoloop: null, scene: nul
 export function readLightValues(
   model: FixtureModel,
   fixture: LightRef,
-  mode: CompiledModeLike,
+  mode: CompiledMode,
   reuse?: AttributeState,
   store: DmxStore = dmxStore,
   sources: LightValueSources = lightValueSources,

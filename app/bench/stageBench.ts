@@ -1,0 +1,125 @@
+// Stage benchmark: frames per second and frame-time p99 at 1280 x 720 in Chromium
+// (SwiftShader), for 10, 50 and 100 moving heads with beams and haze at each quality level,
+// with the pixel ratio adaptive resolution settles at. Also a plain stage (no lights) as the
+// baseline, since absolute figures depend on the machine. Run: npm run bench:stage
+import type { Page } from "playwright-core";
+import { installShellDouble, launchChromium, startStaticServer } from "../tests/browser/support";
+import { buildStagePage } from "../tests/browser/stage/buildStagePage";
+import type { ShowFixture } from "../src/show/showDocument";
+
+const COUNTS = [0, 10, 50, 100];
+const QUALITIES = ["low", "standard", "max"] as const;
+const SETTLE_MS = Number(process.env.STAGE_BENCH_SETTLE_MS ?? 25_000);
+const MEASURE_MS = Number(process.env.STAGE_BENCH_MEASURE_MS ?? 5_000);
+
+function heads(count: number): ShowFixture[] {
+  const perRow = Math.min(count, 20);
+  return Array.from({ length: count }, (_, i) => ({
+    id: `head-${i}`,
+    name: `Head ${i + 1}`,
+    fixtureId: "generic/wash-rgbw",
+    modeId: "7ch",
+    universe: Math.floor(i / 73),
+    address: 1 + (i % 73) * 7,
+    position: [((i % perRow) - (perRow - 1) / 2) * 0.6, 3.2 + Math.floor(i / perRow) * 0.3, -3 + Math.floor(i / perRow) * 0.8],
+    rotation: [0, 0, 0],
+    placement: "hanging",
+  }));
+}
+
+// Moves every head and changes its colour, 40 times a second, through the DMX channel.
+async function startDmx(page: Page, channel: number, count: number): Promise<void> {
+  await page.evaluate(
+    ([id, n]) => {
+      const w = window as unknown as { __benchTimer?: number; __lumvik: { channel(id: number, b64: string): void } };
+      if (w.__benchTimer) clearInterval(w.__benchTimer);
+      const universes = Math.max(1, Math.ceil(n / 73));
+      const t0 = performance.now();
+      w.__benchTimer = window.setInterval(() => {
+        const t = (performance.now() - t0) / 1000;
+        const parts: number[] = [];
+        for (let u = 0; u < universes; u++) {
+          const data = new Uint8Array(512);
+          for (let k = 0; k < 73 && u * 73 + k < n; k++) {
+            const i = u * 73 + k;
+            const a = k * 7;
+            data[a] = 128 + 60 * Math.sin(t * 0.9 + i * 0.4);
+            data[a + 1] = 128 + 50 * Math.cos(t * 0.7 + i * 0.3);
+            data[a + 2] = 255;
+            data[a + 3] = 128 + 127 * Math.sin(t + i);
+            data[a + 4] = 128 + 127 * Math.sin(t * 1.3 + i);
+            data[a + 5] = 128 + 127 * Math.sin(t * 1.7 + i);
+          }
+          parts.push(u & 0xff, u >> 8, 0, 2, ...data);
+        }
+        let text = "";
+        for (const b of parts) text += String.fromCharCode(b);
+        w.__lumvik.channel(id, btoa(text));
+      }, 25);
+    },
+    [channel, count] as const,
+  );
+}
+
+async function measure(page: Page): Promise<{ fps: number; p99: number; ratio: number | null }> {
+  return page.evaluate(async (ms) => {
+    const times: number[] = [];
+    let last = performance.now();
+    await new Promise<void>((done) => {
+      const end = last + ms;
+      const tick = (now: number) => {
+        times.push(now - last);
+        last = now;
+        if (now < end) requestAnimationFrame(tick);
+        else done();
+      };
+      requestAnimationFrame(tick);
+    });
+    times.shift();
+    const sorted = [...times].sort((a, b) => a - b);
+    const total = times.reduce((a, b) => a + b, 0);
+    const view = (window as unknown as { __stage: { view: { adaptiveRatio: number | null; pixelRatio: number } } }).__stage.view;
+    return { fps: (times.length * 1000) / total, p99: sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.99))], ratio: view.adaptiveRatio ?? view.pixelRatio };
+  }, MEASURE_MS);
+}
+
+async function main(): Promise<void> {
+  const server = await startStaticServer(await buildStagePage());
+  const browser = await launchChromium();
+  const rows: string[] = [];
+  try {
+    for (const quality of QUALITIES) {
+      for (const count of COUNTS) {
+        if (count === 0 && quality !== "standard") continue;
+        const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+        const show = { version: 15, haze: 0.35, updatedAt: "2026-01-01T00:00:00.000Z", roomLight: 0.2, fixtures: heads(count) };
+        const double = await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: show } } });
+        await page.goto(server.url + "index.html");
+        await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 60_000 });
+        const error = await page.evaluate(() => document.body.dataset.error ?? null);
+        if (error) throw new Error(error);
+        await page.evaluate((q) => (window as unknown as { __stage: { setQuality(q: string): void } }).__stage.setQuality(q), quality);
+        const channel = (await double.callsOf("subscribe_dmx"))[0].onFrames as number;
+        await startDmx(page, channel, count);
+        await page.waitForTimeout(SETTLE_MS);
+        const r = await measure(page);
+        const label = count === 0 ? "plain stage" : `${count} heads`;
+        rows.push(`| ${quality.padEnd(8)} | ${label.padEnd(11)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p99.toFixed(1).padStart(6)} | ${(r.ratio ?? 0).toFixed(2).padStart(5)} |`);
+        console.log(rows[rows.length - 1]);
+        await page.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log("\nStage benchmark, Chromium (SwiftShader), 1280 x 720, moving heads with beams, haze 0.35");
+  console.log("| quality  | lights      |   fps | p99 ms | ratio |");
+  console.log("|----------|-------------|-------|--------|-------|");
+  for (const row of rows) console.log(row);
+}
+
+main().catch((e: unknown) => {
+  console.error(e);
+  process.exit(1);
+});

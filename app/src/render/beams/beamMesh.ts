@@ -1,0 +1,230 @@
+import * as THREE from "three";
+import { HAZE_GLSL, hazeUniforms } from "./haze";
+import { LensHalo } from "./lensHalo";
+import type { AirGlow } from "./airGlow";
+
+// A volumetric beam: each back-face pixel marches its view ray through the cone, clipped at
+// the lens and at the scene's depth. Lives on layer 1, drawn by the beams pass.
+
+export const BEAM_LAYER = 1;
+
+// Depth inputs shared by every beam; the beams pass sets them around its draw.
+export const beamDepthUniforms = {
+  uDepth: { value: null as THREE.Texture | null },
+  uDepthTexel: { value: new THREE.Vector2(1, 1) },
+  uDepthOn: { value: 0 },
+  uCameraNear: { value: 0.05 },
+  uCameraFar: { value: 100 },
+};
+
+const vertexShader = /* glsl */ `
+varying vec3 vPos;
+varying float vViewZ;
+void main() {
+  vPos = position;
+  vec4 mv = modelViewMatrix * vec4(position, 1.0);
+  vViewZ = -mv.z;
+  gl_Position = projectionMatrix * mv;
+}
+`;
+
+const fragmentShader = /* glsl */ `
+${HAZE_GLSL}
+uniform vec3 uColor;
+uniform float uIntensity;
+uniform float uHaze;
+uniform vec3 uCam;
+uniform vec3 uScale;
+uniform float uY0;
+uniform sampler2D uGobo;
+uniform float uUseGobo;
+uniform float uBlur;
+uniform float uSoft;
+uniform float uGlare;
+uniform int uSteps;
+uniform mat4 uModel;
+uniform sampler2D uDepth;
+uniform vec2 uDepthTexel;
+uniform float uDepthOn;
+uniform float uCameraNear;
+uniform float uCameraFar;
+varying vec3 vPos;
+varying float vViewZ;
+
+float jitter(vec2 p) {
+  vec3 p3 = fract(p.xyx * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
+
+void main() {
+  vec3 ro = uCam;
+  vec3 toFace = vPos - ro;
+  float faceDist = length(toFace);
+  vec3 rd = toFace / faceDist;
+  float tA = 0.0;
+  float tB = faceDist;
+
+  // The slab between the lens plane and the beam's end.
+  if (abs(rd.y) < 1e-6) {
+    if (ro.y < uY0 || ro.y > 1.0) discard;
+  } else {
+    float t0 = (uY0 - ro.y) / rd.y;
+    float t1 = (1.0 - ro.y) / rd.y;
+    tA = max(tA, min(t0, t1));
+    tB = min(tB, max(t0, t1));
+  }
+  // Inside of the cone x² + z² <= y².
+  float qa = rd.x * rd.x + rd.z * rd.z - rd.y * rd.y;
+  float qb = 2.0 * (ro.x * rd.x + ro.z * rd.z - ro.y * rd.y);
+  float qc = ro.x * ro.x + ro.z * ro.z - ro.y * ro.y;
+  float disc = qb * qb - 4.0 * qa * qc;
+  if (qa > 1e-6 && disc > 0.0) {
+    float s = sqrt(disc);
+    tA = max(tA, (-qb - s) / (2.0 * qa));
+    tB = min(tB, (-qb + s) / (2.0 * qa));
+  }
+  if (uDepthOn > 0.5) {
+    vec2 uv = gl_FragCoord.xy * uDepthTexel;
+    float d = texture2D(uDepth, uv).x;
+    if (d < 1.0) {
+      float z = d * 2.0 - 1.0;
+      float viewZ = (2.0 * uCameraNear * uCameraFar) / (uCameraFar + uCameraNear - z * (uCameraFar - uCameraNear));
+      tB = min(tB, faceDist * viewZ / max(vViewZ, 1e-5));
+    }
+  }
+  if (tB <= tA) discard;
+
+  int steps = min(uSteps, 32);
+  float dt = (tB - tA) / float(steps);
+  float j = jitter(gl_FragCoord.xy);
+  vec3 apex = (uModel * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+  float sum = 0.0;
+  for (int i = 0; i < 32; i++) {
+    if (i >= steps) break;
+    vec3 p = ro + rd * (tA + (float(i) + j) * dt);
+    if (p.y <= 0.0) continue;
+    vec2 q = p.xz / p.y;
+    float u = length(q);
+    if (u >= 1.0) continue;
+    float edge = 1.0 - smoothstep(1.0 - uSoft, 1.0, u);
+    float r = p.y * uScale.x;
+    float density = 1.0 / (1.0 + 40.0 * r * r);
+    float start = smoothstep(uY0, uY0 + 0.04, p.y);
+    float g = 1.0;
+    if (uUseGobo > 0.5) g = textureLod(uGobo, q * 0.5 + 0.5, 3.0 * uBlur).r;
+    vec3 w = (uModel * vec4(p, 1.0)).xyz;
+    vec3 lightDir = normalize(w - apex);
+    vec3 toCam = normalize(cameraPosition - w);
+    sum += edge * density * start * g * hazeDensity(w) * hazePhase(dot(lightDir, toCam));
+  }
+  float stepM = length(mat3(uModel) * (rd * dt));
+  float a = uIntensity * uHaze * sum * stepM;
+  a = uGlare * (1.0 - exp(-a / uGlare));
+  gl_FragColor = vec4(uColor * a, 1.0);
+}
+`;
+
+export class BeamMesh {
+  readonly mesh: THREE.Mesh<THREE.BufferGeometry, THREE.ShaderMaterial>;
+  readonly halo: LensHalo;
+  private visible = false;
+  private readonly mid = new THREE.Vector3();
+  private length = 1;
+  private readonly inverse = new THREE.Matrix4();
+  private readonly scratch = new THREE.Vector3();
+
+  constructor(private readonly air: AirGlow | null, steps = 14) {
+    const geometry = new THREE.CylinderGeometry(1, 0.0001, 1, 24, 1, true);
+    geometry.translate(0, 0.5, 0);
+    const material = new THREE.ShaderMaterial({
+      uniforms: {
+        ...hazeUniforms,
+        ...beamDepthUniforms,
+        uColor: { value: new THREE.Color() },
+        uIntensity: { value: 0 },
+        uHaze: { value: 0 },
+        uCam: { value: new THREE.Vector3() },
+        uScale: { value: new THREE.Vector3(1, 1, 1) },
+        uY0: { value: 0 },
+        uGobo: { value: null },
+        uUseGobo: { value: 0 },
+        uBlur: { value: 0 },
+        uSoft: { value: 0.25 },
+        uGlare: { value: 1.5 },
+        uSteps: { value: steps },
+        uModel: { value: new THREE.Matrix4() },
+      },
+      vertexShader,
+      fragmentShader,
+      blending: THREE.AdditiveBlending,
+      transparent: true,
+      depthWrite: false,
+      side: THREE.BackSide,
+    });
+    this.mesh = new THREE.Mesh(geometry, material);
+    this.mesh.layers.set(BEAM_LAYER);
+    this.mesh.renderOrder = 10;
+    this.mesh.frustumCulled = false;
+    this.mesh.visible = false;
+    // Drawn by another view (the mirror floor) the depth buffer clips it instead.
+    this.mesh.onBeforeRender = () => {
+      material.depthTest = beamDepthUniforms.uDepthOn.value === 0;
+    };
+    this.halo = new LensHalo(material, 0.06, 0.12);
+  }
+
+  // Places the cone: apex behind the lens so that the lens has the given radius.
+  shape(origin: THREE.Vector3, direction: THREE.Vector3, halfAngleDeg: number, lensRadius: number, reach: number): void {
+    const a = Math.tan((Math.max(0.3, halfAngleDeg) * Math.PI) / 180);
+    const o = lensRadius / a;
+    const s = o + Math.max(0.05, reach);
+    this.mesh.position.copy(origin).addScaledVector(direction, -o);
+    this.mesh.quaternion.setFromUnitVectors(new THREE.Vector3(0, 1, 0), direction);
+    this.mesh.scale.set(a * s, s, a * s);
+    this.mesh.updateMatrixWorld();
+    const u = this.mesh.material.uniforms;
+    u.uY0.value = o / s;
+    u.uModel.value.copy(this.mesh.matrixWorld);
+    this.length = s - o;
+    this.mid.copy(origin).addScaledVector(direction, this.length / 2);
+    this.halo.setCenter(origin, direction, Math.max(0.12, 6 * lensRadius));
+  }
+
+  set(color: THREE.Color, intensity: number, haze: number, glareScale = 1): void {
+    const u = this.mesh.material.uniforms;
+    u.uColor.value.copy(color);
+    u.uIntensity.value = intensity;
+    u.uHaze.value = haze;
+    u.uGlare.value = 1.5 * glareScale;
+    this.visible = intensity > 0.002 && haze > 0.001;
+    this.mesh.visible = this.visible;
+    this.halo.mesh.visible = intensity > 0.002;
+    if (this.visible) this.air?.add(color.r, color.g, color.b, intensity / 7, this.mid.x, this.mid.y, this.mid.z, 0.3 * this.length);
+  }
+
+  gobo(texture: THREE.Texture | null, blur: number): void {
+    const u = this.mesh.material.uniforms;
+    u.uGobo.value = texture;
+    u.uUseGobo.value = texture ? 1 : 0;
+    u.uBlur.value = blur;
+    u.uSoft.value = 0.12 + 0.5 * blur;
+    u.uSteps.value = texture ? 22 : 14;
+  }
+
+  updateCamera(camera: THREE.Camera): void {
+    if (!this.visible) return;
+    this.inverse.copy(this.mesh.matrixWorld).invert();
+    this.scratch.setFromMatrixPosition(camera.matrixWorld).applyMatrix4(this.inverse);
+    const u = this.mesh.material.uniforms;
+    u.uCam.value.copy(this.scratch);
+    u.uScale.value.copy(this.mesh.scale);
+  }
+
+  dispose(): void {
+    this.mesh.removeFromParent();
+    this.mesh.geometry.dispose();
+    this.mesh.material.dispose();
+    this.halo.dispose();
+  }
+}

@@ -1,0 +1,65 @@
+import * as THREE from "three";
+import { HAZE_NOISE_SIZE, buildHazeNoise } from "../hazeNoiseData";
+
+// Shader inputs shared by every haze-aware material (one set per page), the shared noise
+// texture, and the GLSL of the haze's density and phase.
+
+export const DEFAULT_HAZE_CONTRAST = 0.48 - 0.26 * 0.35;
+
+export const hazeUniforms = {
+  uHazeNoise: { value: null as THREE.Data3DTexture | null },
+  uHazeDrift1: { value: new THREE.Vector3() },
+  uHazeDrift2: { value: new THREE.Vector3() },
+  uHazeContrast: { value: DEFAULT_HAZE_CONTRAST },
+  uHazeDetail: { value: 1 },
+};
+
+export const hazeContrast = (haze: number) => 0.48 - 0.26 * Math.min(1, Math.max(0, haze));
+
+let noise: THREE.Data3DTexture | null = null;
+
+// The page's haze noise, built on first use and kept for the page.
+export const HazeNoise = {
+  use(): void {
+    if (!noise) {
+      noise = new THREE.Data3DTexture(buildHazeNoise(), HAZE_NOISE_SIZE, HAZE_NOISE_SIZE, HAZE_NOISE_SIZE);
+      noise.format = THREE.RedFormat;
+      noise.type = THREE.UnsignedByteType;
+      noise.minFilter = THREE.LinearFilter;
+      noise.magFilter = THREE.LinearFilter;
+      noise.wrapS = noise.wrapT = noise.wrapR = THREE.RepeatWrapping;
+      noise.generateMipmaps = false;
+      noise.unpackAlignment = 1;
+      noise.needsUpdate = true;
+    }
+    hazeUniforms.uHazeNoise.value = noise;
+  },
+  dispose(): void {
+    noise?.dispose();
+    noise = null;
+    hazeUniforms.uHazeNoise.value = null;
+  },
+};
+
+export const HAZE_GLSL = /* glsl */ `
+uniform highp sampler3D uHazeNoise;
+uniform vec3 uHazeDrift1;
+uniform vec3 uHazeDrift2;
+uniform float uHazeContrast;
+uniform float uHazeDetail;
+
+float hazeDensity(vec3 w) {
+  float a = (textureLod(uHazeNoise, w * 0.23256 + uHazeDrift1, 0.0).r - 0.502) * 7.97;
+  float z = a;
+  if (uHazeDetail > 0.5) {
+    float b = textureLod(uHazeNoise, w * 0.58824 + uHazeDrift2 + vec3(0.04 * a), 0.0).r - 0.502;
+    z = (0.35 * a + 0.65 * 7.97 * b) * 1.35;
+  }
+  return clamp(1.0 + uHazeContrast * z, 0.05, 2.5);
+}
+
+float hazePhase(float c) {
+  float x = 1.1225 - 0.7 * c;
+  return 0.8775 / (x * sqrt(x));
+}
+`;

@@ -1,0 +1,515 @@
+import * as THREE from "three";
+import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
+import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer.js";
+import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
+import { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
+import { OutputPass } from "three/examples/jsm/postprocessing/OutputPass.js";
+import type { ShowFixture, ShowObject } from "../show/showDocument";
+import { genericStage, roomOf, type SpaceDefinition } from "../show/space";
+import { readLightValues } from "../stage/lightValues";
+import type { AttributeState, CompiledMode, FixtureModel, FixtureProfile } from "../stage/fixtureModel";
+import { AdaptiveResolution, SOFTWARE_STEPS } from "./adaptiveResolution";
+import { AirGlow } from "./beams/airGlow";
+import { BeamsPass } from "./beams/beamsPass";
+import { cameraPresets, easeCamera, farPlane, orbitLimit, presetInRoom, type RoomExtent } from "./cameras";
+import { createPlainFixtureVisual, type FixtureVisual, type FixtureVisualFactory, type FrameContext } from "./fixtureVisual";
+import { buildRoom, disposeRoom, type BuiltRoom } from "./room/buildRoom";
+import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
+import { SurfaceTextures } from "./textures/surfaceTextures";
+
+// The one object behind every 3D stage of the page: renderer, scene, camera and orbit,
+// post-processing (scene, volumetric beams, air glow, bloom, output), one visual per show
+// fixture and the room of the show's space. Every frame it decodes each visible fixture's
+// values into a drawn state and hands it to the fixture's visual.
+
+export type StageQuality = "low" | "standard" | "max";
+
+export interface StageViewOptions {
+  model: FixtureModel;
+  quality?: string;
+  active?: boolean;
+  manual?: boolean;
+  adaptive?: boolean;
+  visualFactory?: FixtureVisualFactory;
+  textures?: SurfaceTextures;
+  rays?: RoomRays;
+  // Where a light's values come from (players, tester, live DMX); live DMX when not given.
+  readValues?: (fixture: ShowFixture, mode: CompiledMode, reuse: AttributeState) => AttributeState;
+}
+
+// The object layer (furniture, structures) plugs in here: it draws the show's objects and
+// tells ray casting which of them stop light.
+export interface ObjectLayer {
+  readonly group: THREE.Object3D;
+  setObjects(objects: readonly ShowObject[]): void;
+  stopBoxes(): StopBox[];
+  boothFront(): number | null;
+  dispose(): void;
+}
+
+export interface FrameTimeSampler {
+  sample(now: number, hidden: boolean): void;
+}
+
+interface Entry {
+  fixture: ShowFixture;
+  def: FixtureProfile;
+  mode: CompiledMode;
+  visual: FixtureVisual;
+  decoded: AttributeState;
+  key: string;
+}
+
+const BACKGROUND = 0x07070a;
+const HEMI_SKY = new THREE.Color(0x8890a8);
+const HEMI_GROUND = new THREE.Color(0x101014);
+const HOUSE = new THREE.Color(0xfff2e0);
+const HOUSE_GROUND = new THREE.Color(0x9a9080);
+const DECODE_STEP_CAP_MS = 100;
+const CAMERA_ANIMATION_MS = 450;
+
+const noop = () => {};
+
+export class StageView {
+  readonly renderer: THREE.WebGLRenderer;
+  readonly scene = new THREE.Scene();
+  readonly camera = new THREE.PerspectiveCamera(50, 1, 0.05, 100);
+  readonly controls: OrbitControls;
+  readonly composer: EffectComposer;
+  private readonly stage = new THREE.Group();
+  private readonly world = new THREE.Group();
+  private readonly hemi = new THREE.HemisphereLight(HEMI_SKY, HEMI_GROUND, 0.35);
+  private readonly house = new THREE.DirectionalLight(HOUSE, 0);
+  private readonly beamsPass: BeamsPass;
+  private readonly air: AirGlow;
+  private readonly bloom: UnrealBloomPass;
+  private readonly model: FixtureModel;
+  private readonly visualFactory: FixtureVisualFactory;
+  private readonly textures: SurfaceTextures;
+  private readonly ownsTextures: boolean;
+  private readonly rays: RoomRays;
+  private readonly readValues: NonNullable<StageViewOptions["readValues"]>;
+  private readonly entries = new Map<string, Entry>();
+  private readonly light: boolean;
+  private readonly manual: boolean;
+  private readonly adaptiveWanted: boolean;
+  private adaptive: AdaptiveResolution | null = null;
+  private readonly ceiling: number;
+  private ratio: number;
+  private quality: StageQuality = "standard";
+  private haze = 0.35;
+  private roomLight = 0;
+  private space: SpaceDefinition | null = null;
+  private room: BuiltRoom | null = null;
+  private retiredRoom: BuiltRoom | null = null;
+  private spaceBase = { background: new THREE.Color(BACKGROUND), sky: HEMI_SKY.clone(), ground: HEMI_GROUND.clone(), intensity: 0.35 };
+  private active = false;
+  private frame: number | null = null;
+  private previousNow: number | null = null;
+  private animation: { from: THREE.Vector3; fromTarget: THREE.Vector3; to: THREE.Vector3; toTarget: THREE.Vector3; start: number | null } | null = null;
+  private cssSize = { width: 1, height: 1 };
+  private readonly observer: ResizeObserver | null;
+  private readonly frameContext: FrameContext;
+  private cameraMoved = false;
+  private readonly lastCamera = new THREE.Vector3();
+  private readonly lastTarget = new THREE.Vector3();
+
+  private objectLayer: ObjectLayer | null = null;
+  private objects: readonly ShowObject[] = [];
+
+  // Settable hooks; each does nothing until set.
+  onCameraRest: () => void = noop;
+  frameTimes: FrameTimeSampler | null = null;
+
+  constructor(private readonly host: HTMLElement, options: StageViewOptions) {
+    this.model = options.model;
+    this.visualFactory = options.visualFactory ?? createPlainFixtureVisual;
+    this.textures = options.textures ?? new SurfaceTextures();
+    this.ownsTextures = options.textures === undefined;
+    this.rays = options.rays ?? roomRays;
+    this.readValues = options.readValues ?? ((fixture, mode, reuse) => readLightValues(this.model, fixture, mode, reuse));
+    this.light = options.quality === "light";
+    this.manual = options.manual === true;
+    this.adaptiveWanted = !this.manual && !this.light && options.adaptive !== false;
+
+    this.scene.add(this.stage, this.world, this.hemi, this.house, this.house.target);
+    this.house.position.set(3, 12, 9);
+
+    const dpr = typeof devicePixelRatio === "number" && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    this.ceiling = this.manual || this.light ? 1 : Math.min(dpr, 2);
+    this.ratio = this.ceiling;
+    this.renderer = new THREE.WebGLRenderer({
+      antialias: false,
+      powerPreference: "high-performance",
+      preserveDrawingBuffer: this.manual,
+    });
+    if (!this.renderer.capabilities.isWebGL2) throw new Error("WebGL 2 is not available");
+    this.renderer.toneMapping = THREE.ACESFilmicToneMapping;
+    this.renderer.toneMappingExposure = 1;
+    this.renderer.outputColorSpace = THREE.SRGBColorSpace;
+    this.renderer.setPixelRatio(this.ratio);
+    this.canvas.dataset.stageQuality = "standard";
+    this.scene.background = this.spaceBase.background.clone();
+    if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, SOFTWARE_STEPS);
+
+    this.controls = new OrbitControls(this.camera, this.canvas);
+    this.controls.enableDamping = true;
+    this.controls.dampingFactor = 0.12;
+    this.controls.maxPolarAngle = 0.495 * Math.PI;
+    this.controls.minDistance = 1;
+    this.controls.addEventListener("start", () => (this.animation = null));
+    this.controls.addEventListener("change", () => (this.cameraMoved = true));
+
+    this.composer = new EffectComposer(this.renderer);
+    this.composer.setPixelRatio(this.ratio);
+    this.composer.addPass(new RenderPass(this.scene, this.camera));
+    this.beamsPass = new BeamsPass(this.scene, this.camera);
+    this.air = new AirGlow(this.composer, this.camera, this.light, this.beamsPass.target.texture, prefersReducedMotion);
+    this.composer.addPass(this.beamsPass);
+    this.composer.addPass(this.air.pass);
+    this.bloom = new UnrealBloomPass(new THREE.Vector2(256, 256), 0.85, 0.55, 0.82);
+    this.composer.addPass(this.bloom);
+    this.composer.addPass(new OutputPass());
+
+    this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };
+    this.setSpace(genericStage);
+    this.setRoomLight(0);
+    this.jumpToView("front");
+
+    host.appendChild(this.canvas);
+    this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.resize());
+    this.observer?.observe(host);
+    this.resize();
+    if (!this.manual && options.active !== false) this.setActive(true);
+  }
+
+  get canvas(): HTMLCanvasElement {
+    return this.renderer.domElement;
+  }
+
+  // ---- Feeding the show
+
+  setFixtures(fixtures: readonly ShowFixture[]): void {
+    const wanted = new Set(fixtures.map((f) => f.id));
+    for (const [id, entry] of this.entries) {
+      if (!wanted.has(id)) {
+        entry.visual.dispose();
+        this.entries.delete(id);
+      }
+    }
+    for (const fixture of fixtures) {
+      const resolved = this.model.resolve(fixture.fixtureId, fixture.modeId);
+      let entry = this.entries.get(fixture.id);
+      // A light the library lacks keeps the visual it has; a new one gets none.
+      if (!resolved && !entry) continue;
+      if (resolved) {
+        const key = `${fixture.fixtureId}#${fixture.modeId}#${resolved.revisionKey}`;
+        if (!entry || entry.key !== key) {
+          entry?.visual.dispose();
+          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, { air: this.air, world: this.world, rays: this.rays });
+          visual.setLightsHidden(this.quality === "low");
+          this.stage.add(visual.root);
+          entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false } };
+          this.entries.set(fixture.id, entry);
+        }
+      }
+      if (!entry) continue;
+      entry.fixture = fixture;
+      entry.visual.setHidden(fixture.hidden === true);
+      entry.visual.configure(fixture);
+      entry.visual.root.position.set(...fixture.position);
+      entry.visual.root.rotation.set(
+        THREE.MathUtils.degToRad(fixture.rotation[0]),
+        THREE.MathUtils.degToRad(fixture.rotation[1]),
+        THREE.MathUtils.degToRad(fixture.rotation[2]),
+        "YXZ",
+      );
+    }
+  }
+
+  setObjects(objects: readonly ShowObject[]): void {
+    this.objects = objects;
+    const layer = this.objectLayer;
+    if (!layer) return;
+    layer.setObjects(objects);
+    this.rays.setStopBoxes(layer.stopBoxes());
+    this.rays.setBoothFront(layer.boothFront());
+  }
+
+  // Installs the object layer (replacing and disposing of a previous one).
+  setObjectLayer(layer: ObjectLayer | null): void {
+    if (this.objectLayer) this.objectLayer.dispose();
+    this.objectLayer = layer;
+    if (layer) {
+      this.scene.add(layer.group);
+      this.setObjects(this.objects);
+    } else {
+      this.rays.setStopBoxes([]);
+      this.rays.setBoothFront(null);
+    }
+  }
+
+  setHaze(haze: number): void {
+    this.haze = Math.min(1, Math.max(0, haze));
+  }
+
+  setRoomLight(level: number): void {
+    this.roomLight = Math.min(1, Math.max(0, level));
+    const base = this.spaceBase;
+    this.hemi.color.copy(base.sky).lerp(HOUSE, this.roomLight);
+    this.hemi.groundColor.copy(base.ground).lerp(HOUSE_GROUND, this.roomLight);
+    this.hemi.intensity = base.intensity + 1.6 * this.roomLight + (this.quality === "low" ? 0.6 : 0);
+    this.house.intensity = 2.2 * this.roomLight;
+  }
+
+  setSpace(space: SpaceDefinition): void {
+    if (space === this.space) return;
+    this.space = space;
+    const room = buildRoom(space, this.light, this.textures);
+    if (this.retiredRoom) disposeRoom(this.retiredRoom);
+    if (this.room) {
+      this.room.group.removeFromParent();
+      this.retiredRoom = this.room;
+    }
+    this.room = room;
+    this.scene.add(room.group);
+    const box = roomOf(space);
+    const extent = this.extentOf(space);
+    this.controls.maxDistance = orbitLimit(extent);
+    const far = farPlane(extent);
+    if (far !== this.camera.far) {
+      this.camera.far = far;
+      this.camera.updateProjectionMatrix();
+    }
+    this.rays.setRoom(space);
+    void box;
+    this.spaceBase = {
+      background: new THREE.Color(space.background ?? BACKGROUND),
+      sky: new THREE.Color(space.ambient?.sky ?? HEMI_SKY),
+      ground: new THREE.Color(space.ambient?.ground ?? HEMI_GROUND),
+      intensity: space.ambient?.intensity ?? 0.35,
+    };
+    (this.scene.background as THREE.Color).copy(this.spaceBase.background);
+    this.setRoomLight(this.roomLight);
+  }
+
+  // ---- Drawing
+
+  setStageQuality(quality: StageQuality): void {
+    const effective: StageQuality = this.light ? "standard" : quality;
+    const wasLow = this.quality === "low";
+    this.quality = effective;
+    this.canvas.dataset.stageQuality = effective;
+    const low = effective === "low";
+    if (low !== wasLow) this.setLow(low);
+  }
+
+  setLow(low: boolean): void {
+    for (const entry of this.entries.values()) entry.visual.setLightsHidden(low);
+    this.bloom.enabled = !low;
+    this.air.setFlat(low);
+    this.setRoomLight(this.roomLight);
+    if (low) {
+      this.adaptive = null;
+      this.setPixelRatio(1);
+    } else if (this.adaptiveWanted) {
+      this.adaptive = new AdaptiveResolution(this.ceiling, SOFTWARE_STEPS);
+      this.setPixelRatio(this.ceiling);
+    } else {
+      this.setPixelRatio(this.ceiling);
+    }
+  }
+
+  get pixelRatio(): number {
+    return this.ratio;
+  }
+
+  setPixelRatio(ratio: number): void {
+    this.ratio = ratio;
+    this.renderer.setPixelRatio(ratio);
+    this.composer.setPixelRatio(ratio);
+    this.resize();
+  }
+
+  // The level adaptive resolution has settled at (its pixel ratio), or null when it is off.
+  get adaptiveRatio(): number | null {
+    return this.adaptive ? this.adaptive.ratio : null;
+  }
+
+  setActive(active: boolean): void {
+    if (active === this.active) return;
+    this.active = active;
+    if (active) {
+      this.previousNow = null;
+      if (!this.manual) this.frame = requestAnimationFrame(this.onFrame);
+    } else {
+      this.onCameraRest();
+      if (this.frame !== null) cancelAnimationFrame(this.frame);
+      this.frame = null;
+    }
+  }
+
+  private readonly onFrame = (now: number): void => {
+    this.frame = requestAnimationFrame(this.onFrame);
+    const hidden = typeof document !== "undefined" && document.hidden;
+    this.frameTimes?.sample(now, hidden);
+    const ratio = this.adaptive?.sample(now, hidden);
+    if (ratio != null) this.setPixelRatio(ratio);
+    if (!hidden) this.step(now);
+  };
+
+  step(now: number, render = true): void {
+    if (this.animation) {
+      const a = this.animation;
+      if (a.start === null) a.start = now;
+      const p = Math.min(1, (now - a.start) / CAMERA_ANIMATION_MS);
+      const e = easeCamera(p);
+      this.camera.position.lerpVectors(a.from, a.to, e);
+      this.controls.target.lerpVectors(a.fromTarget, a.toTarget, e);
+      if (p >= 1) this.animation = null;
+    }
+    this.controls.update();
+    if (this.cameraMoved && !this.animation) {
+      const still = this.camera.position.distanceToSquared(this.lastCamera) < 1e-12 && this.controls.target.distanceToSquared(this.lastTarget) < 1e-12;
+      if (still) {
+        this.cameraMoved = false;
+        this.onCameraRest();
+      }
+    }
+    this.lastCamera.copy(this.camera.position);
+    this.lastTarget.copy(this.controls.target);
+
+    const dt = this.previousNow === null ? 0 : Math.max(0, (now - this.previousNow) / 1000);
+    this.previousNow = now;
+    const stepMs = Math.min(dt * 1000, DECODE_STEP_CAP_MS);
+    const ctx = this.frameContext;
+    ctx.haze = this.haze;
+    ctx.dt = dt;
+    ctx.now = now;
+    this.camera.updateMatrixWorld();
+
+    this.air.begin(now);
+    for (const entry of this.entries.values()) {
+      if (entry.fixture.hidden) continue;
+      entry.decoded = this.readValues(entry.fixture, entry.mode, entry.decoded);
+      const drawn = this.model.decodeFixture(entry.def, entry.mode, entry.decoded, now, entry.fixture.address, stepMs);
+      entry.visual.update(drawn, ctx);
+    }
+    this.beamsPass.enabled = this.air.end(this.haze);
+    // Beams dominate on software renderers: they follow the pixel ratio below 1.
+    this.beamsPass.setScale(Math.min(this.quality === "low" ? 0.5 : 1, this.ratio));
+
+    if (render) {
+      this.composer.render();
+      if (this.retiredRoom) {
+        disposeRoom(this.retiredRoom);
+        this.retiredRoom = null;
+      }
+    }
+  }
+
+  stats(): { lights: number; lit: number; programs: number } {
+    let lit = 0;
+    for (const e of this.entries.values()) if (!e.fixture.hidden) lit++;
+    return { lights: this.entries.size, lit, programs: this.renderer.info.programs?.length ?? 0 };
+  }
+
+  // ---- Cameras
+
+  private extentOf(space: SpaceDefinition | null): RoomExtent {
+    const box = roomOf(space ?? genericStage);
+    const top = Number.isFinite(box.ridge) ? box.ridge : Number.isFinite(box.height) ? box.height : null;
+    return { halfWidth: box.halfWidth, backZ: box.backZ, frontZ: box.frontZ, top };
+  }
+
+  private presetPose(id: string): { position: THREE.Vector3; target: THREE.Vector3 } | null {
+    const preset = cameraPresets.find((p) => p.id === id);
+    if (!preset) return null;
+    const pose = presetInRoom(preset, this.extentOf(this.space));
+    return { position: new THREE.Vector3(...pose.position), target: new THREE.Vector3(...pose.target) };
+  }
+
+  setView(id: string): void {
+    const pose = this.presetPose(id);
+    if (!pose) return;
+    this.animation = {
+      from: this.camera.position.clone(),
+      fromTarget: this.controls.target.clone(),
+      to: pose.position,
+      toTarget: pose.target,
+      start: null,
+    };
+  }
+
+  jumpToView(id: string): void {
+    const pose = this.presetPose(id);
+    if (pose) this.setCamera(pose.position.toArray(), pose.target.toArray());
+  }
+
+  setCamera(position: [number, number, number], target: [number, number, number]): void {
+    this.animation = null;
+    this.camera.position.set(...position);
+    this.controls.target.set(...target);
+    this.camera.lookAt(this.controls.target);
+    this.cameraMoved = true;
+  }
+
+  cameraPose(): { position: [number, number, number]; target: [number, number, number] } {
+    return { position: this.camera.position.toArray(), target: this.controls.target.toArray() };
+  }
+
+  get cameraTarget(): THREE.Vector3 {
+    return this.controls.target.clone();
+  }
+
+  // Normalised device coordinates of a stage point.
+  ndcOf(x: number, y: number, z: number): [number, number, number] {
+    const p = new THREE.Vector3(x, y, z).project(this.camera);
+    return [p.x, p.y, p.z];
+  }
+
+  // Page coordinates of a fixture's origin, or null.
+  screenPosition(id: string): { x: number; y: number } | null {
+    const entry = this.entries.get(id);
+    if (!entry) return null;
+    const p = entry.visual.root.getWorldPosition(new THREE.Vector3()).project(this.camera);
+    const rect = this.canvas.getBoundingClientRect();
+    return { x: rect.left + ((p.x + 1) / 2) * rect.width, y: rect.top + ((1 - p.y) / 2) * rect.height };
+  }
+
+  resize(): void {
+    const width = Math.max(1, Math.floor(this.host.clientWidth));
+    const height = Math.max(1, Math.floor(this.host.clientHeight));
+    this.cssSize = { width, height };
+    this.camera.aspect = width / height;
+    this.camera.updateProjectionMatrix();
+    this.renderer.setSize(width, height);
+    this.composer.setSize(width, height);
+    this.bloom.setSize(width, height);
+    this.beamsPass.setCssSize(width, height);
+  }
+
+  dispose(): void {
+    this.setActive(false);
+    this.observer?.disconnect();
+    for (const entry of this.entries.values()) entry.visual.dispose();
+    this.entries.clear();
+    if (this.room) disposeRoom(this.room);
+    if (this.retiredRoom) disposeRoom(this.retiredRoom);
+    this.room = this.retiredRoom = null;
+    this.setObjectLayer(null);
+    this.controls.dispose();
+    this.beamsPass.dispose();
+    this.air.dispose();
+    this.bloom.dispose();
+    this.composer.dispose();
+    if (this.ownsTextures) this.textures.dispose();
+    this.renderer.dispose();
+    this.renderer.forceContextLoss();
+    this.canvas.remove();
+  }
+}
+
+function prefersReducedMotion(): boolean {
+  return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches;
+}

@@ -1,0 +1,95 @@
+// A space (the room a show stands in) as far as the stage draws it, and its room box.
+// The space catalogue and space edits build on these.
+
+export interface Surface {
+  color: string;
+  roughness: number;
+  texture?: string;
+}
+
+export interface DrapeSpec {
+  wall: "back" | "front" | "left" | "right" | "roof";
+  fromM: number;
+  toM: number;
+  heightM: number;
+  color: string;
+  foldM?: number;
+  pitchM?: number;
+}
+
+export interface SpaceDefinition {
+  id: string;
+  name?: string;
+  widthM: number;
+  depthM: number;
+  behindM?: number;
+  heightM?: number;
+  ridgeM?: number;
+  backWall: boolean;
+  leftWall: boolean;
+  rightWall: boolean;
+  frontWall: boolean;
+  roof: "none" | "flat" | "pitched";
+  floor: Surface;
+  walls?: Surface;
+  ceiling?: Surface;
+  ambient?: { sky: string; ground: string; intensity: number };
+  background?: string;
+  drapes?: DrapeSpec[];
+  chandeliers?: { at: [number, number][]; diameterM: number; dropM: number };
+  [key: string]: unknown;
+}
+
+export interface RoomBox {
+  halfWidth: number;
+  backZ: number;
+  frontZ: number;
+  height: number; // Infinity where the space has none
+  ridge: number; // Infinity where the space has no roof
+  roof: "none" | "flat" | "pitched";
+  backWall: boolean;
+  leftWall: boolean;
+  rightWall: boolean;
+  frontWall: boolean;
+}
+
+export const BACK_WALL_Z = -4;
+
+export function roomOf(space: SpaceDefinition): RoomBox {
+  const height = space.heightM ?? Infinity;
+  const ridge = space.roof === "pitched" ? (space.ridgeM ?? height) : space.roof === "flat" ? height : Infinity;
+  return {
+    halfWidth: space.widthM / 2,
+    backZ: BACK_WALL_Z - (space.behindM ?? 0),
+    frontZ: BACK_WALL_Z + space.depthM,
+    height,
+    ridge,
+    roof: space.roof,
+    backWall: space.backWall,
+    leftWall: space.leftWall,
+    rightWall: space.rightWall,
+    frontWall: space.frontWall,
+  };
+}
+
+// Height of the roof above a point x across the room.
+export function ceilingAt(room: RoomBox, x: number): number {
+  if (room.roof !== "pitched") return room.ridge;
+  return room.height + (room.ridge - room.height) * (1 - Math.min(1, Math.abs(x) / room.halfWidth));
+}
+
+export const genericStage: SpaceDefinition = {
+  id: "generic-stage",
+  name: "Generic stage",
+  widthM: 14,
+  depthM: 12,
+  heightM: 5,
+  backWall: true,
+  leftWall: false,
+  rightWall: false,
+  frontWall: false,
+  roof: "none",
+  floor: { color: "#3a3a40", roughness: 0.8, texture: "deck" },
+  walls: { color: "#6a5048", roughness: 0.92, texture: "brick" },
+  background: "#07070a",
+};

@@ -1,0 +1,141 @@
+import { useEffect, useRef, useState, type RefObject } from "react";
+import { StageView, type StageViewOptions } from "../render/stageView";
+import type { ShowFixture } from "../show/showDocument";
+import type { SpaceDefinition } from "../show/space";
+
+// Creates a StageView on a host element and keeps it fed with the show; draws only while
+// the stage is visible and not paused.
+
+export interface StageShow {
+  fixtures: readonly ShowFixture[];
+  objects?: readonly unknown[];
+  haze: number;
+  roomLight: number;
+  space: SpaceDefinition;
+}
+
+export interface UseStageViewOptions extends Omit<StageViewOptions, "active" | "manual"> {
+  paused?: boolean;
+  // Re-applies the fixtures when the fixture library changes.
+  libraryVersion?: number;
+  visible: boolean;
+  onReady?: (view: StageView) => void | (() => void);
+  onFailure?: (message: string) => void;
+}
+
+const SPACE_EDIT_DELAY_MS = 150;
+
+export function useStageView(show: StageShow | null, options: UseStageViewOptions): {
+  hostRef: RefObject<HTMLDivElement | null>;
+  viewRef: RefObject<StageView | null>;
+  failed: string | null;
+  visible: boolean;
+} {
+  const hostRef = useRef<HTMLDivElement | null>(null);
+  const viewRef = useRef<StageView | null>(null);
+  const [failed, setFailed] = useState<string | null>(null);
+  const optionsRef = useRef(options);
+  optionsRef.current = options;
+  const visible = options.visible && !options.paused;
+
+  useEffect(() => {
+    const host = hostRef.current;
+    if (!host) return;
+    const { onReady, onFailure, paused: _p, visible: _v, libraryVersion: _l, ...viewOptions } = optionsRef.current;
+    let view: StageView;
+    try {
+      view = new StageView(host, { ...viewOptions, active: false });
+    } catch (error) {
+      const message = error instanceof Error ? error.message : String(error);
+      setFailed(message);
+      onFailure?.(message);
+      return;
+    }
+    viewRef.current = view;
+    const cleanUp = onReady?.(view);
+    return () => {
+      view.setActive(false);
+      if (typeof cleanUp === "function") cleanUp();
+      view.dispose();
+      viewRef.current = null;
+    };
+  }, []);
+
+  const fixtures = show?.fixtures;
+  useEffect(() => {
+    if (visible && fixtures) viewRef.current?.setFixtures(fixtures);
+  }, [visible, fixtures, options.libraryVersion]);
+
+  const haze = show?.haze;
+  const roomLight = show?.roomLight;
+  useEffect(() => {
+    if (visible && haze !== undefined) viewRef.current?.setHaze(haze);
+  }, [visible, haze]);
+  useEffect(() => {
+    if (visible && roomLight !== undefined) viewRef.current?.setRoomLight(roomLight);
+  }, [visible, roomLight]);
+
+  // A new space is drawn at once; edits of the same space wait until they pause.
+  const space = show?.space;
+  const applied = useRef<{ id: string; drawing: boolean } | null>(null);
+  useEffect(() => {
+    const view = viewRef.current;
+    if (!view || !space || !visible) {
+      if (applied.current) applied.current.drawing = false;
+      return;
+    }
+    if (!applied.current || !applied.current.drawing || applied.current.id !== space.id) {
+      view.setSpace(space);
+      applied.current = { id: space.id, drawing: true };
+      return;
+    }
+    const timer = setTimeout(() => view.setSpace(space), SPACE_EDIT_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [space, visible]);
+
+  useEffect(() => {
+    viewRef.current?.setActive(visible);
+  }, [visible]);
+
+  return { hostRef, viewRef, failed, visible };
+}
+
+// True while the page is not hidden and the native side says the stage's window is visible.
+export function useStageVisible(bridge: {
+  getStageVisible(): Promise<boolean>;
+  onStageVisible(listener: (visible: boolean) => void): Promise<() => void>;
+}): boolean {
+  const [pageVisible, setPageVisible] = useState(() => typeof document === "undefined" || !document.hidden);
+  const [stageVisible, setStageVisible] = useState(false);
+  useEffect(() => {
+    const onVisibility = () => setPageVisible(!document.hidden);
+    document.addEventListener("visibilitychange", onVisibility);
+    return () => document.removeEventListener("visibilitychange", onVisibility);
+  }, []);
+  useEffect(() => {
+    let live = true;
+    let heard = false;
+    let stop: (() => void) | null = null;
+    bridge
+      .onStageVisible((v) => {
+        heard = true;
+        if (live) setStageVisible(v);
+      })
+      .then(
+        (unlisten) => {
+          if (!live) return unlisten();
+          stop = unlisten;
+          return bridge.getStageVisible().then((v) => {
+            if (live && !heard) setStageVisible(v);
+          });
+        },
+        (error: unknown) => console.warn(error),
+      )
+      .catch((error: unknown) => console.warn(error));
+    return () => {
+      live = false;
+      stop?.();
+    };
+  }, [bridge]);
+  return pageVisible && stageVisible;
+}

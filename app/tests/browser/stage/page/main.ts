@@ -1,0 +1,82 @@
+import { bridge } from "../../../../src/shell/bridge";
+import { validateProfile } from "../../../../src/library/validate";
+import { dmxStore } from "../../../../src/stage/dmxStore";
+import { modelFromProfiles } from "../../../../src/stage/fixtureModel";
+import { readShow } from "../../../../src/show/readShow";
+import { StageView, type StageQuality } from "../../../../src/render/stageView";
+import type { ShowFixture } from "../../../../src/show/showDocument";
+import { TEST_PROFILES } from "./profiles";
+
+// A page that shows one stage fed through the bridge: the show from load_show, live DMX from
+// the DMX channel. Used by the stage's browser test and benchmark; never shipped.
+
+declare global {
+  interface Window {
+    __stage?: StageHandle;
+  }
+}
+
+export interface StageHandle {
+  view: StageView;
+  setFixtures(fixtures: ShowFixture[]): void;
+  step(now: number): void;
+  setQuality(q: StageQuality): void;
+  // Pixel position on the page of a stage point.
+  project(x: number, y: number, z: number): { x: number; y: number };
+  // Mean linear-ish RGB (0..255) of a rectangle of the drawn canvas.
+  regionMean(x: number, y: number, w: number, h: number): [number, number, number];
+  memory(): { geometries: number; textures: number };
+}
+
+async function start(): Promise<void> {
+  for (const p of TEST_PROFILES) {
+    const problems = validateProfile(p);
+    if (problems.length) throw new Error(`${p.id}: ${problems.join("; ")}`);
+  }
+  const params = new URLSearchParams(location.search);
+  const manual = params.has("manual");
+  const view = new StageView(document.getElementById("stage")!, {
+    model: modelFromProfiles(TEST_PROFILES),
+    manual,
+    adaptive: !params.has("fixed"),
+  });
+  await bridge.subscribeDmx((message) => dmxStore.apply(message));
+  const read = readShow(await bridge.loadShow(params.get("show") ?? "test"));
+  if (!read.ok) throw new Error(read.error);
+  view.setFixtures(read.show.fixtures);
+  view.setHaze(read.show.haze);
+  view.setRoomLight(read.show.roomLight ?? 0);
+
+  const scratch = document.createElement("canvas");
+  window.__stage = {
+    view,
+    setFixtures: (f) => view.setFixtures(f),
+    step: (now) => view.step(now),
+    setQuality: (q) => view.setStageQuality(q),
+    project(x, y, z) {
+      const [nx, ny] = view.ndcOf(x, y, z);
+      const rect = view.canvas.getBoundingClientRect();
+      return { x: rect.left + ((nx + 1) / 2) * rect.width, y: rect.top + ((1 - ny) / 2) * rect.height };
+    },
+    regionMean(x, y, w, h) {
+      const c = view.canvas;
+      const k = c.width / c.getBoundingClientRect().width;
+      scratch.width = Math.max(1, Math.round(w * k));
+      scratch.height = Math.max(1, Math.round(h * k));
+      const g = scratch.getContext("2d", { willReadFrequently: true })!;
+      g.drawImage(c, x * k, y * k, w * k, h * k, 0, 0, scratch.width, scratch.height);
+      const data = g.getImageData(0, 0, scratch.width, scratch.height).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < data.length; i += 4) for (let j = 0; j < 3; j++) sum[j] += data[i + j];
+      const n = data.length / 4;
+      return [sum[0] / n, sum[1] / n, sum[2] / n];
+    },
+    memory: () => ({ geometries: view.renderer.info.memory.geometries, textures: view.renderer.info.memory.textures }),
+  };
+  document.body.dataset.ready = "true";
+}
+
+start().catch((error: unknown) => {
+  document.body.dataset.error = error instanceof Error ? error.message : String(error);
+  console.error(error);
+});

@@ -1,0 +1,142 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Browser, Page } from "playwright-core";
+import { installShellDouble, launchChromium, screenshot, startStaticServer, type ShellDouble, type StaticServer } from "../support";
+import { encodeDmxFrames } from "../../../src/stage/dmxStore";
+import { buildStagePage } from "./buildStagePage";
+import { HEAD_A, PAR, PAR_A, WASH_A, testShow } from "./testShow";
+import type { StageHandle } from "./page/main";
+
+type Rgb = [number, number, number];
+
+// The stage page in Chromium (SwiftShader): a show of a room and lights of every kind, DMX
+// fed through the test double of the bridge, judged by pixel regions of the drawn picture.
+describe("stage view in a browser", () => {
+  let server: StaticServer;
+  let browser: Browser;
+  let page: Page;
+  let double: ShellDouble;
+  let channel: number;
+  let clock = 1000;
+  const universe = new Array(512).fill(0);
+
+  beforeAll(async () => {
+    server = await startStaticServer(await buildStagePage());
+    browser = await launchChromium();
+    page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    double = await installShellDouble(page, {
+      replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } },
+    });
+    await page.goto(server.url + "index.html?manual");
+    await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
+    expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
+    channel = (await double.callsOf("subscribe_dmx"))[0].onFrames as number;
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  async function send(values: Record<number, number>): Promise<void> {
+    for (const [ch, v] of Object.entries(values)) universe[Number(ch) - 1] = v;
+    await double.sendChannel(channel, encodeDmxFrames([{ portAddress: 0, data: universe }]));
+  }
+
+  // Draws a few frames so the decoder's smoothing and the haze settle.
+  async function draw(): Promise<void> {
+    for (let i = 0; i < 3; i++) {
+      clock += 16;
+      await page.evaluate((t) => window.__stage!.step(t), clock);
+    }
+  }
+
+  // Mean colour of a small region around a stage point.
+  async function around(x: number, y: number, z: number, w = 14, h = 30): Promise<Rgb> {
+    return page.evaluate(
+      ([p, size]) => {
+        const s = window.__stage as StageHandle;
+        const at = s.project(p[0], p[1], p[2]);
+        return s.regionMean(at.x - size[0] / 2, at.y - size[1] / 2, size[0], size[1]);
+      },
+      [[x, y, z], [w, h]] as const,
+    );
+  }
+
+  const headBeam = () => around(HEAD_A.x, HEAD_A.y / 2, HEAD_A.z);
+  const parBeam = () => around(PAR_A.x, 1.1, PAR_A.z);
+
+  it("draws a moving head's beam when its level rises, in the colour of its colour channels", async () => {
+    await send({ [WASH_A.pan]: 128, [WASH_A.tilt]: 128 });
+    await draw();
+    const dark = await headBeam();
+    await screenshot(page, "stage-dark");
+
+    await send({ [WASH_A.dimmer]: 255, [WASH_A.red]: 255 });
+    await draw();
+    const red = await headBeam();
+    await screenshot(page, "stage-head-red");
+    expect(red[0]).toBeGreaterThan(dark[0] + 25);
+    expect(red[0]).toBeGreaterThan(red[2] + 15);
+
+    await send({ [WASH_A.red]: 0, [WASH_A.blue]: 255 });
+    await draw();
+    const blue = await headBeam();
+    await screenshot(page, "stage-head-blue");
+    expect(blue[2]).toBeGreaterThan(dark[2] + 25);
+    expect(blue[2]).toBeGreaterThan(blue[0] + 15);
+
+    await send({ [WASH_A.dimmer]: 0 });
+    await draw();
+    const off = await headBeam();
+    expect(Math.abs(off[2] - dark[2])).toBeLessThan(8);
+  });
+
+  it("draws an uplight's beam in the colour its channels set", async () => {
+    const dark = await parBeam();
+    await send({ [PAR.dimmer]: 255, [PAR.green]: 255 });
+    await draw();
+    const green = await parBeam();
+    await screenshot(page, "stage-par-green");
+    expect(green[1]).toBeGreaterThan(dark[1] + 15);
+    expect(green[1]).toBeGreaterThan(green[0] + 10);
+    await send({ [PAR.green]: 0, [PAR.red]: 255 });
+    await draw();
+    const red = await parBeam();
+    expect(red[0]).toBeGreaterThan(red[1] + 10);
+  });
+
+  it("lights every kind of fixture at once without errors", async () => {
+    await send(Object.fromEntries(Array.from({ length: 120 }, (_, i) => [i + 1, 255])));
+    await draw();
+    await screenshot(page, "stage-all-on");
+    const stats = await page.evaluate(() => window.__stage!.view.stats());
+    expect(stats.lights).toBe(testShow.fixtures.length);
+  });
+
+  it("releases every geometry and texture of removed fixtures", async () => {
+    const heads = Array.from({ length: 100 }, (_, i) => ({
+      id: `extra-${i}`, name: `extra-${i}`, fixtureId: "generic/wash-rgbw", modeId: "7ch", universe: 1, address: 1 + (i % 70) * 7,
+      position: [(i % 10) - 4.5, 3.5, -3 + Math.floor(i / 10) * 0.5] as [number, number, number], rotation: [0, 0, 0] as [number, number, number],
+    }));
+    const counts = await page.evaluate(
+      ([extra, base]) => {
+        const s = window.__stage!;
+        let t = 100_000;
+        s.setFixtures(base);
+        s.step((t += 16));
+        const start = s.memory();
+        const peaks: number[] = [];
+        for (let round = 0; round < 10; round++) {
+          s.setFixtures([...base, ...extra]);
+          s.step((t += 16));
+          peaks.push(s.memory().geometries);
+          s.setFixtures(base);
+          s.step((t += 16));
+        }
+        return { start, end: s.memory(), peaks };
+      },
+      [heads, testShow.fixtures] as const,
+    );
+    expect(counts.peaks.every((p) => p > counts.start.geometries + 100)).toBe(true);
+    expect(counts.end).toEqual(counts.start);
+  });
+});
