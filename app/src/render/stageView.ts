@@ -95,6 +95,8 @@ export class StageView {
   private readonly adaptiveWanted: boolean;
   private adaptive: AdaptiveResolution | null = null;
   private readonly ceiling: number;
+  // Drawn without a GPU (SwiftShader, llvmpipe): cheaper bloom and texture filtering.
+  private readonly software: boolean;
   private ratio: number;
   private quality: StageQuality = "standard";
   private haze = 0.35;
@@ -150,7 +152,9 @@ export class StageView {
     this.renderer.setPixelRatio(this.ratio);
     this.canvas.dataset.stageQuality = "standard";
     this.scene.background = this.spaceBase.background.clone();
-    if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, SOFTWARE_STEPS);
+    this.software = isSoftwareRenderer(this.renderer);
+    if (this.software) this.textures.anisotropy = 1;
+    if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, this.software ? SOFTWARE_STEPS : []);
 
     this.controls = new OrbitControls(this.camera, this.canvas);
     this.controls.enableDamping = true;
@@ -168,6 +172,12 @@ export class StageView {
     this.composer.addPass(this.beamsPass);
     this.composer.addPass(this.air.pass);
     this.bloom = new UnrealBloomPass(new THREE.Vector2(256, 256), 0.85, 0.55, 0.82);
+    // Half-float targets are slow on software renderers; 8-bit bloom targets look nearly alike.
+    if (this.software) {
+      for (const target of [this.bloom.renderTargetBright, ...this.bloom.renderTargetsHorizontal, ...this.bloom.renderTargetsVertical]) {
+        target.texture.type = THREE.UnsignedByteType;
+      }
+    }
     this.composer.addPass(this.bloom);
     this.composer.addPass(new OutputPass());
 
@@ -313,7 +323,7 @@ export class StageView {
       this.adaptive = null;
       this.setPixelRatio(1);
     } else if (this.adaptiveWanted) {
-      this.adaptive = new AdaptiveResolution(this.ceiling, SOFTWARE_STEPS);
+      this.adaptive = new AdaptiveResolution(this.ceiling, this.software ? SOFTWARE_STEPS : []);
       this.setPixelRatio(this.ceiling);
     } else {
       this.setPixelRatio(this.ceiling);
@@ -508,6 +518,13 @@ export class StageView {
     this.renderer.forceContextLoss();
     this.canvas.remove();
   }
+}
+
+function isSoftwareRenderer(renderer: THREE.WebGLRenderer): boolean {
+  const gl = renderer.getContext();
+  const info = gl.getExtension("WEBGL_debug_renderer_info");
+  const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  return /swiftshader|llvmpipe|software/i.test(name);
 }
 
 function prefersReducedMotion(): boolean {
