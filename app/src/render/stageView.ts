@@ -153,7 +153,10 @@ export class StageView {
     this.canvas.dataset.stageQuality = "standard";
     this.scene.background = this.spaceBase.background.clone();
     this.software = isSoftwareRenderer(this.renderer);
-    if (this.software) this.textures.anisotropy = 1;
+    if (this.software) {
+      this.textures.anisotropy = 1;
+      this.textures.normalMaps = false;
+    }
     if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, this.software ? SOFTWARE_STEPS : []);
 
     this.controls = new OrbitControls(this.camera, this.canvas);
@@ -164,10 +167,14 @@ export class StageView {
     this.controls.addEventListener("start", () => (this.animation = null));
     this.controls.addEventListener("change", () => (this.cameraMoved = true));
 
-    this.composer = new EffectComposer(this.renderer);
+    // Half-float targets cost a software renderer dearly; there the picture is kept in 8 bits
+    // (beams saturate a little earlier, before tone mapping).
+    this.composer = this.software
+      ? new EffectComposer(this.renderer, new THREE.WebGLRenderTarget(1, 1, { type: THREE.UnsignedByteType }))
+      : new EffectComposer(this.renderer);
     this.composer.setPixelRatio(this.ratio);
     this.composer.addPass(new RenderPass(this.scene, this.camera));
-    this.beamsPass = new BeamsPass(this.scene, this.camera);
+    this.beamsPass = new BeamsPass(this.scene, this.camera, this.software ? THREE.UnsignedByteType : THREE.HalfFloatType);
     this.air = new AirGlow(this.composer, this.camera, this.light, this.beamsPass.target.texture, prefersReducedMotion);
     this.composer.addPass(this.beamsPass);
     this.composer.addPass(this.air.pass);
@@ -406,8 +413,9 @@ export class StageView {
       entry.visual.update(drawn, ctx);
     }
     this.beamsPass.enabled = this.air.end(this.haze);
-    // Beams dominate on software renderers: they follow the pixel ratio below 1.
-    this.beamsPass.setScale(Math.min(this.quality === "low" ? 0.5 : 1, this.ratio));
+    // Beams dominate the frame on software renderers: there they are drawn at half resolution
+    // and follow the pixel ratio below 1.
+    this.beamsPass.setScale(Math.min(this.quality === "low" || this.software ? 0.5 : 1, this.ratio));
 
     if (render) {
       this.composer.render();

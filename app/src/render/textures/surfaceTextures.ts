@@ -34,6 +34,8 @@ export class SurfaceTextures {
   private worker: Worker | null | undefined;
   // Anisotropic filtering of new textures (a software renderer pays dearly for it).
   anisotropy = 8;
+  // Whether rooms get normal maps (a software renderer draws them flat).
+  normalMaps = true;
 
   constructor(private readonly makeWorker: WorkerFactory = defaultWorker) {}
 
