@@ -1,9 +1,11 @@
 import { defineConfig } from "vite";
 import { resolve } from "node:path";
+import { openLibraryPlugin } from "../tools/openlib/plugin";
 
 // Three pages share one bundle graph: the editor, the mini stage and settings.
 export default defineConfig({
   base: "./",
+  plugins: [openLibraryPlugin()],
   build: {
     outDir: "dist",
     emptyOutDir: true,

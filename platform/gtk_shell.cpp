@@ -188,6 +188,7 @@ void on_window_destroy(GtkWidget*, gpointer data) {
 void free_binding(gpointer data, GClosure*) { delete static_cast<WindowBinding*>(data); }
 void free_view_binding(gpointer data, GClosure*) { delete static_cast<std::pair<GtkShell*, WebKitWebView*>*>(data); }
 
+#ifdef LUMVIK_AUTOMATION
 WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer shell) {
   return static_cast<GtkShell*>(shell)->automation_view();
 }
@@ -195,6 +196,7 @@ WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer shel
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer shell) {
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), shell);
 }
+#endif
 
 void on_evaluated(GObject* view, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<PageState>> counted(static_cast<std::shared_ptr<PageState>*>(data));

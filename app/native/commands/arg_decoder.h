@@ -16,8 +16,10 @@ namespace lumvik {
 
 class ShellPort;
 
-// How a page names a byte channel it opened: this prefix, then the channel's decimal id.
+// How a page names a byte channel it opened: this prefix, then the channel's decimal id, or
+// the page shell's object {"__lumvikChannel": id}.
 inline constexpr std::string_view kChannelRefPrefix = "__CHANNEL__:";
+inline constexpr std::string_view kChannelRefKey = "__lumvikChannel";
 
 struct ArgSource {
   ShellPort* shell = nullptr;  // resolves byte channels; may be null where no command takes one

@@ -26,6 +26,16 @@ void run_command(AppHandle* app, ShellPort& shell, const CommandSpec& spec, cons
 Dispatcher::Dispatcher(AppHandle* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry)
     : app_(app), shell_(shell), tasks_(tasks), registry_(std::move(registry)) {}
 
+namespace {
+std::unique_ptr<TaskRunner> runner_for(AppHandle& app) {
+  if (app.tasks) return std::make_unique<TaskPoolRunner>(*app.tasks);
+  return std::make_unique<ThreadTaskRunner>();
+}
+}  // namespace
+
+Dispatcher::Dispatcher(AppHandle& app, CommandRegistry registry)
+    : owned_tasks_(runner_for(app)), app_(&app), shell_(app.shell), tasks_(*owned_tasks_), registry_(std::move(registry)) {}
+
 bool Dispatcher::dispatch(CommandRequest request) {
   const CommandSpec* spec = find_command(request.command);
   const CommandHandler* body = spec ? registry_.find(spec->name) : nullptr;

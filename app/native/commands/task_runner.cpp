@@ -2,7 +2,11 @@
 
 #include <thread>
 
+#include "core/tasks/task_pool.h"
+
 namespace lumvik {
+
+void TaskPoolRunner::spawn(std::function<void()> job) { (void)pool_.post(std::move(job)); }
 
 ThreadTaskRunner::~ThreadTaskRunner() { wait_idle(); }
 

@@ -16,6 +16,18 @@ class TaskRunner {
   virtual void spawn(std::function<void()> job) = 0;
 };
 
+class TaskPool;
+
+// The program's task pool behind the runner interface.
+class TaskPoolRunner final : public TaskRunner {
+ public:
+  explicit TaskPoolRunner(TaskPool& pool) : pool_(pool) {}
+  void spawn(std::function<void()> job) override;  // dropped once the pool shuts down
+
+ private:
+  TaskPool& pool_;
+};
+
 class ThreadTaskRunner final : public TaskRunner {
  public:
   ~ThreadTaskRunner() override;  // waits for the jobs still running

@@ -6,6 +6,7 @@
 #include "app/native/commands/format_text.h"
 #include <string>
 
+#include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_table.h"
 #include "app/native/commands/dispatcher.h"
 #include "support/fake_shell.h"
@@ -59,7 +60,9 @@ std::vector<WrongValue> wrong_values(ArgKind kind) {
     case ArgKind::Json: return {};
     case ArgKind::Channel:
       return {{7, "invalid channel value `7`, expected a string in the `__CHANNEL__:ID` format"},
-              {"__CHANNEL__:8", "invalid channel value `__CHANNEL__:8`, expected a string in the `__CHANNEL__:ID` format"}};
+              {"__CHANNEL__:8", "invalid channel value `__CHANNEL__:8`, expected a string in the `__CHANNEL__:ID` format"},
+              {"__CHANNEL__:7x", "invalid channel value `__CHANNEL__:7x`, expected a string in the `__CHANNEL__:ID` format"},
+              {json{{"__lumvikChannel", -7}}, "invalid channel value `{\"__lumvikChannel\":-7}`, expected a string in the `__CHANNEL__:ID` format"}};
     case ArgKind::MenuState: return {{"x", "invalid type: string \"x\", expected struct MenuState"}};
     case ArgKind::Usage: return {{nullptr, "invalid type: null, expected struct Usage"}, {3, "invalid type: integer `3`, expected struct Usage"}};
     case ArgKind::UsageEvent:
@@ -264,6 +267,18 @@ TEST(Dispatcher, answers_once_even_when_a_body_forgets_or_answers_twice) {
   dispatcher.dispatch(CommandRequest{"main", "test_panic", json::object(), twice});
   EXPECT_EQ(twice->count(), 1u);
   EXPECT_TRUE(twice->wait().resolved);
+}
+
+TEST(ArgDecoder, takes_a_byte_channel_of_the_calling_window_by_either_reference_form) {
+  FakeShell shell;
+  const auto channel = shell.open_channel("mini", 3);
+  const CommandSpec* subscribe = find_command("subscribe_dmx");
+  for (const json& reference : {json("__CHANNEL__:3"), json{{"__lumvikChannel", 3}}}) {
+    const auto args = decode_args(*subscribe, json{{"onFrames", reference}}, ArgSource{&shell, "mini"});
+    ASSERT_TRUE(args) << args.error().message;
+    EXPECT_EQ(args->channel("onFrames"), channel);
+    EXPECT_FALSE(decode_args(*subscribe, json{{"onFrames", reference}}, ArgSource{&shell, "main"}));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// The running node's shared state: its fixed configuration and sink, the statistics and
+// filters behind the node lock, the interface cache (own lock) and the atomic counters.
+// Everything keyed by what peers send is bounded, so forged floods cannot grow memory.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/artnet/node_config.h"
+#include "core/dmx/dmx_sink.h"
+#include "core/net/ipv4.h"
+#include "core/net/net_interfaces.h"
+
+namespace lumvik {
+
+using NodeClock = std::chrono::steady_clock;
+
+inline constexpr std::size_t kMaxNodeErrors = 5;
+inline constexpr std::size_t kMaxArrivals = 400;
+inline constexpr std::size_t kMaxSendersListed = 4;
+inline constexpr std::chrono::milliseconds kRepeatWindow{8};
+// Bounds on peer-keyed maps (a real rig has a handful of controllers and a few dozen universes).
+inline constexpr std::size_t kMaxPortAddresses = 1024;   // universes and last frames
+inline constexpr std::size_t kMaxControllers = 64;
+inline constexpr std::size_t kMaxSequenceSenders = 256;
+// Poll replies: one per poller address per 500 ms, 20 per second in all.
+inline constexpr std::chrono::milliseconds kReplyIntervalPerSource{500};
+inline constexpr std::size_t kMaxRepliesPerSecond = 20;
+inline constexpr std::size_t kMaxReplySources = 256;
+
+struct ControllerEntry {
+  std::string name;
+  std::string long_name;
+  NodeClock::time_point last_seen;
+  bool polling = false;
+};
+
+struct UniverseStats {
+  std::deque<NodeClock::time_point> arrivals;  // oldest first, at most 400
+  std::vector<Endpoint> senders;               // at most 4, in order of first appearance
+  NodeClock::time_point last_seen;
+  std::uint64_t frames = 0;
+  std::uint64_t sequence_gaps = 0;
+  std::uint64_t channels = 0;
+  std::uint64_t non_zero_channels = 0;
+};
+
+struct LastFrame {
+  NodeClock::time_point time;
+  std::vector<std::uint8_t> data;
+};
+
+// Keeps poll replies from turning the node into an amplifier for forged polls.
+class PollReplyLimiter {
+ public:
+  bool allow(Ipv4 source, NodeClock::time_point now);
+
+ private:
+  std::unordered_map<std::uint32_t, NodeClock::time_point> last_by_source_;
+  std::deque<NodeClock::time_point> recent_;  // replies in the last second
+};
+
+struct NodeState {
+  std::deque<std::string> errors;  // oldest first, at most five
+  std::optional<NodeClock::time_point> last_poll;
+  std::uint64_t polls = 0;
+  std::optional<Ipv4> advertised_ip;
+  std::map<Ipv4, ControllerEntry> controllers;
+  std::map<std::uint16_t, UniverseStats> universes;
+  std::uint64_t duplicate_frames = 0;
+  std::unordered_map<std::uint16_t, LastFrame> last_frames;
+  std::unordered_map<Endpoint, std::uint8_t, EndpointHash> last_sequence;
+  PollReplyLimiter reply_limiter;
+};
+
+struct NodeShared {
+  NodeShared(NodeConfig config, DmxSink sink, InterfaceCache::Lister lister, std::vector<NetInterface> interfaces,
+             NodeClock::time_point listed_at, std::deque<std::string> errors = {});
+
+  const NodeConfig config;
+  const DmxSink sink;
+
+  std::mutex mutex;  // the node lock: never held while sending, listing interfaces or calling the sink
+  NodeState state;
+
+  InterfaceCache interfaces;  // its own lock, never taken under the node lock
+  std::atomic<std::uint64_t> replies_sent{0};
+  std::atomic<bool> stop{false};
+  std::function<NodeClock::time_point()> now = [] { return NodeClock::now(); };
+};
+
+// Adds a line unless it equals the newest; keeps the last five. The caller holds the node lock.
+void push_node_error(NodeState& state, std::string line);
+
+}  // namespace lumvik

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "artnet/artnet_test_support.h"
+#include "core/artnet/node_handler.h"
+
+namespace lumvik {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Bytes;
+
+const Endpoint kController{Ipv4::from_octets(192, 168, 1, 20), 6454};
+
+struct Delivered {
+  std::uint16_t port_address;
+  Bytes data;
+};
+
+// A node fed by hand: a frozen clock, a recorded sink and recorded replies.
+struct NodeFixture {
+  explicit NodeFixture(NodeConfig config = default_node_config()) {
+    config.reply_broadcast = false;
+    node = std::make_shared<NodeShared>(
+        config, [this](std::uint16_t pa, std::span<const std::uint8_t> b) { delivered.push_back({pa, Bytes(b.begin(), b.end())}); },
+        [] { return std::vector<NetInterface>{}; }, std::vector<NetInterface>{}, clock.now);
+    node->now = [this] { return clock.now; };
+  }
+  void receive(const Bytes& datagram, const Endpoint& from = kController) {
+    handle_datagram(*node, replies, datagram, from);
+  }
+  test::ManualClock clock;
+  std::vector<Delivered> delivered;
+  test::ReplyRecorder replies;
+  std::shared_ptr<NodeShared> node;
+};
+
+TEST(ArtNetReceive, RepeatFilterDropsOnlyIdenticalFramesWithin8ms) {
+  struct Step {
+    std::chrono::microseconds after_previous;
+    std::uint16_t port_address;
+    Bytes data;
+    bool delivered;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Bytes a{1, 2, 3};
+  const Bytes b{1, 2, 4};
+  const Case cases[] = {
+      {"same frame 5 ms later is a repeat", {{0us, 0, a, true}, {5ms, 0, a, false}}},
+      {"8 ms count from the last delivered frame", {{0us, 0, a, true}, {5ms, 0, a, false}, {5ms, 0, a, true}}},
+      {"exactly 8 ms later passes", {{0us, 0, a, true}, {8ms, 0, a, true}}},
+      {"a changed frame 1 ms later passes", {{0us, 0, a, true}, {1ms, 0, b, true}}},
+      {"another length is another frame", {{0us, 0, a, true}, {1ms, 0, Bytes{1, 2}, true}}},
+      {"the filter is per port address", {{0us, 0, a, true}, {1ms, 0x100, a, true}}},
+      {"first frame of a port address the node does not advertise", {{0us, 0x123, a, true}}},
+  };
+  for (const auto& c : cases) {
+    NodeFixture f;
+    std::uint64_t expected_delivered = 0;
+    for (const auto& step : c.steps) {
+      f.clock.advance(step.after_previous);
+      f.receive(test::art_dmx(step.port_address, step.data));
+      if (step.delivered) ++expected_delivered;
+    }
+    EXPECT_EQ(f.delivered.size(), expected_delivered) << c.name;
+    EXPECT_EQ(f.node->state.duplicate_frames, c.steps.size() - expected_delivered) << c.name;
+  }
+}
+
+TEST(ArtNetReceive, CountsSequenceGapsPerSenderAddressAndPort) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> sequences;
+    std::uint64_t gaps;
+  };
+  const Case cases[] = {
+      {"in order", {1, 2, 3}, 0},
+      {"255 wraps to 1", {254, 255, 1}, 0},
+      {"0 neither counts nor stores", {255, 0, 1}, 0},
+      {"10 then 12 is one gap", {10, 12, 13}, 1},
+      {"going back is a gap", {10, 9}, 1},
+  };
+  for (const auto& c : cases) {
+    NodeFixture f;
+    std::uint8_t value = 0;
+    for (const auto sequence : c.sequences) {
+      f.receive(test::art_dmx(0, {++value}, sequence));  // distinct bytes: never a repeat
+    }
+    EXPECT_EQ(f.node->state.universes.at(0).sequence_gaps, c.gaps) << c.name;
+  }
+
+  // One counter per sender: two universes sharing it show gaps on both.
+  NodeFixture f;
+  f.receive(test::art_dmx(0, {1}, 1));
+  f.receive(test::art_dmx(1, {1}, 1));
+  f.receive(test::art_dmx(0, {2}, 2));
+  f.receive(test::art_dmx(1, {2}, 2));
+  EXPECT_EQ(f.node->state.universes.at(1).sequence_gaps, 2u);
+  EXPECT_EQ(f.node->state.universes.at(0).sequence_gaps, 0u);
+}
+
+TEST(ArtNetReceive, KeepsPerUniverseStatistics) {
+  NodeFixture f;
+  for (std::uint16_t port = 1; port <= 5; ++port) {
+    f.receive(test::art_dmx(7, {0, static_cast<std::uint8_t>(port), 0, 9}),
+              Endpoint{Ipv4::from_octets(10, 0, 0, 1), port});
+  }
+  const UniverseStats& stats = f.node->state.universes.at(7);
+  EXPECT_EQ(stats.frames, 5u);
+  ASSERT_EQ(stats.senders.size(), 4u);  // the fifth sender is counted, not listed
+  EXPECT_EQ(stats.senders[3].port, 4);
+  EXPECT_EQ(stats.channels, 4u);
+  EXPECT_EQ(stats.non_zero_channels, 2u);
+  ASSERT_EQ(f.delivered.size(), 5u);
+  EXPECT_EQ(f.delivered[0].data.size(), 4u);
+
+  for (int i = 0; i < 500; ++i) {
+    f.clock.advance(1ms);
+    f.receive(test::art_dmx(8, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)}));
+  }
+  EXPECT_EQ(f.node->state.universes.at(8).arrivals.size(), 400u);
+}
+
+TEST(ArtNetReceive, BoundsWhatForgedTrafficCanMakeTheNodeRemember) {
+  NodeFixture f;
+  for (std::uint32_t pa = 0; pa < kMaxPortAddresses + 10; ++pa) {
+    f.receive(test::art_dmx(static_cast<std::uint16_t>(pa), {1}, 1),
+              Endpoint{Ipv4{0x0A000000u + pa}, 6454});
+  }
+  EXPECT_EQ(f.node->state.universes.size(), kMaxPortAddresses);
+  EXPECT_EQ(f.node->state.last_frames.size(), kMaxPortAddresses);
+  EXPECT_EQ(f.node->state.last_sequence.size(), kMaxSequenceSenders);
+  EXPECT_EQ(f.delivered.size(), kMaxPortAddresses);
+
+  for (std::uint32_t i = 0; i < kMaxControllers + 10; ++i) {
+    f.receive(test::art_poll_reply_from("C", "C", Ipv4{0x0B000000u + i}));
+  }
+  EXPECT_EQ(f.node->state.controllers.size(), kMaxControllers);
+}
+
+TEST(ArtNetReceive, AnswersPollsAndRateLimitsRepliesToOneSource) {
+  NodeFixture f;
+  f.receive(test::art_poll());
+  ASSERT_EQ(f.replies.sent.size(), 1u);  // broadcast off: the poller alone
+  EXPECT_EQ(f.replies.sent[0].to, kController);
+  EXPECT_EQ(f.replies.sent[0].bytes.size(), 239u);
+  EXPECT_EQ(f.node->replies_sent.load(), 1u);
+
+  f.clock.advance(100ms);
+  f.receive(test::art_poll());  // counted, but not answered again so soon
+  EXPECT_EQ(f.replies.sent.size(), 1u);
+  EXPECT_EQ(f.node->state.polls, 2u);
+
+  f.clock.advance(kReplyIntervalPerSource);
+  f.receive(test::art_poll());
+  EXPECT_EQ(f.replies.sent.size(), 2u);
+  EXPECT_EQ(f.replies.sent[1].bytes[118], '2');  // "#0001 [0002]"
+
+  for (std::uint32_t i = 0; i < 2 * kMaxRepliesPerSecond; ++i) {
+    f.receive(test::art_poll(), Endpoint{Ipv4{0x0A000000u + i}, 6454});
+  }
+  EXPECT_LE(f.replies.sent.size(), kMaxRepliesPerSecond);
+}
+
+TEST(ArtNetReceive, RefusedPortAddressesLeaveOneErrorLineAndSendNothing) {
+  NodeConfig config;
+  config.port_addresses = {0, 0x100};
+  NodeFixture f(config);
+  f.receive(test::art_poll());
+  f.clock.advance(1s);
+  f.receive(test::art_poll());
+  EXPECT_TRUE(f.replies.sent.empty());
+  EXPECT_EQ(f.node->state.polls, 2u);
+  ASSERT_EQ(f.node->state.errors.size(), 1u);
+  EXPECT_EQ(f.node->state.errors[0], "poll reply: all advertised port addresses must share Net and SubNet");
+}
+
+TEST(ArtNetReceive, ListsControllersButNotItsOwnReplies) {
+  NodeFixture f;
+  const Ipv4 other = Ipv4::from_octets(192, 168, 1, 30);
+  f.receive(test::art_poll_reply_from("lumvik", "lumvik 3D visualizer", kLoopbackAddress));
+  EXPECT_TRUE(f.node->state.controllers.empty());
+
+  f.receive(test::art_poll_reply_from("lumvik", "on another machine", other));
+  ASSERT_EQ(f.node->state.controllers.count(other), 1u);
+  EXPECT_EQ(f.node->state.controllers.at(other).long_name, "on another machine");
+  EXPECT_FALSE(f.node->state.controllers.at(other).polling);
+
+  f.receive(test::art_poll());  // polls, then replies: stays polling
+  f.receive(test::art_poll_reply_from("SoundSwitch", "SoundSwitch", kController.address));
+  const ControllerEntry& controller = f.node->state.controllers.at(kController.address);
+  EXPECT_TRUE(controller.polling);
+  EXPECT_EQ(controller.name, "SoundSwitch");
+}
+
+TEST(ArtNetReceive, ErrorRingKeepsFiveLinesAndNoRepeats) {
+  NodeState state;
+  for (int i = 0; i < 10; ++i) push_node_error(state, "receive: same");
+  EXPECT_EQ(state.errors.size(), 1u);
+  for (int i = 1; i <= 6; ++i) push_node_error(state, "line " + std::to_string(i));
+  ASSERT_EQ(state.errors.size(), 5u);
+  EXPECT_EQ(state.errors.front(), "line 2");
+  EXPECT_EQ(state.errors.back(), "line 6");
+}
+
+}  // namespace
+}  // namespace lumvik
