@@ -211,13 +211,6 @@ void on_evaluated(GObject* view, GAsyncResult* result, gpointer data) {
 
 GtkShell::GtkShell(ShellHooks hooks, GtkApplication* app) : hooks_(std::move(hooks)), app_(app) {}
 
-GtkShell::~GtkShell() {
-  // A request may still wait on the main loop that has ended: let the thread end with
-  // the process rather than join it.
-  if (requests_) (void)requests_.release();
-  if (context_) g_object_unref(context_);
-}
-
 void GtkShell::post_to_main(std::function<void()> fn) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new std::function<void()>(std::move(fn)), drop_posted);
 }

@@ -41,7 +41,7 @@ struct WebWindow {
 class GtkShell final : public ShellHost {
  public:
   GtkShell(ShellHooks hooks, GtkApplication* app);
-  ~GtkShell() override;
+  ~GtkShell() override = default;  // never destroyed: it lives until the process ends
 
   // GApplication "activate": the first one sets up, later ones are second launches.
   void activate();

@@ -11,7 +11,8 @@ constexpr std::string_view kScript = R"JS(
 //   invoke(cmd, args) -> Promise: resolves with the command's value, rejects with its
 //     error value as sent (a string or an object).
 //   listen(event, fn) -> unlisten function.
-//   openChannel(fn) -> a value to pass as a command argument; fn gets each Uint8Array.
+//   openChannel(fn) -> "__CHANNEL__:<id>", to pass as a command argument; fn gets each
+//     Uint8Array the native side sends on it.
 //   window, platform: this page's window label and "linux".
 //   emit(event, payload) and channel(id, base64) are called by the native side.
 (() => {
@@ -51,7 +52,7 @@ constexpr std::string_view kScript = R"JS(
     openChannel(fn) {
       const id = nextChannel++;
       channels.set(id, fn);
-      return Object.freeze({ __lumvikChannel: id });
+      return "__CHANNEL__:" + id;
     },
     emit(event, payload) {
       const set = listeners.get(event);

@@ -13,17 +13,14 @@ void on_shutdown(GApplication*, gpointer shell) { static_cast<GtkShell*>(shell)-
 int run_shell_app(ShellHooks hooks) {
   // Unique: a second launch activates the running instance over D-Bus and ends.
   GtkApplication* app = gtk_application_new(hooks.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
-  int status = 0;
-  {
-    GtkShell shell(std::move(hooks), app);
-    g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
-    g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), &shell);
-    // The program takes no command-line options (WebDriver passes some: ignore them).
-    status = g_application_run(G_APPLICATION(app), 0, nullptr);
-    if (status == 0) status = shell.exit_status();
-  }
-  g_object_unref(app);
-  return status;
+  // The shell lives until the process ends: worker threads (requests, tasks, the pump)
+  // may still hold its channels and replies while the process exits.
+  auto* shell = new GtkShell(std::move(hooks), app);
+  g_signal_connect(app, "activate", G_CALLBACK(on_activate), shell);
+  g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), shell);
+  // The program takes no command-line options (WebDriver passes some: ignore them).
+  int status = g_application_run(G_APPLICATION(app), 0, nullptr);
+  return status == 0 ? shell->exit_status() : status;
 }
 
 }  // namespace lumvik

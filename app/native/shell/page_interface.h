@@ -15,9 +15,9 @@
 //       Adds a handler for a native event ("lumvik://status", ...) and returns the
 //       function that removes it. A page receives events sent to every window and those
 //       sent to its own window label.
-//   window.__lumvik.openChannel(onMessage: (bytes: Uint8Array) => void): object
+//   window.__lumvik.openChannel(onMessage: (bytes: Uint8Array) => void): string
 //       Makes a byte channel. Pass the returned value, unchanged, as a command argument
-//       (it is the object {"__lumvikChannel": <id>}); each binary message the native side
+//       (it is the text "__CHANNEL__:<id>"); each binary message the native side
 //       sends on it is handed to onMessage, in order. A slow page drops messages rather
 //       than queueing them.
 //   Called by the native side only:
@@ -30,25 +30,11 @@
 //   "plugin:dialog|save"  {defaultPath?, filters?, title?} -> path | null
 //   "plugin:dialog|message" {message, title?, kind?} -> null
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace lumvik {
 
 inline constexpr std::string_view kPageInterfaceGlobal = "__lumvik";
 inline constexpr std::string_view kScriptMessageHandler = "ipc";
-inline constexpr std::string_view kChannelKey = "__lumvikChannel";
-
-// The channel id of a command argument made by openChannel, or nothing when the
-// argument is not a channel.
-inline std::optional<std::uint64_t> channel_id_of(const nlohmann::json& argument) {
-  if (!argument.is_object()) return std::nullopt;
-  auto it = argument.find(kChannelKey);
-  if (it == argument.end() || !it->is_number_unsigned()) return std::nullopt;
-  return it->get<std::uint64_t>();
-}
 
 }  // namespace lumvik

@@ -37,8 +37,8 @@ class ShellPort {
   // Events: best effort, callable from any thread.
   virtual void emit_all(std::string_view event, std::string payload_json) = 0;
   virtual void emit_to(std::string_view window, std::string_view event, std::string payload_json) = 0;
-  // The byte channel a page made (its id travels in the command's arguments, see
-  // channel_id_of in page_interface.h); null when that page has no such channel.
+  // The byte channel a page made with openChannel (its id travels in the command's
+  // arguments as "__CHANNEL__:<id>"); null when that window has no page.
   virtual std::shared_ptr<ByteChannel> channel(std::string_view window, std::uint64_t channel_id) = 0;
 
   // Windows. Callable from any thread; the work happens on the main loop. Failures of

@@ -9,5 +9,7 @@ export {
   invoke,
   recordEvents,
   recordedEvents,
+  openRecordingChannel,
+  channelMessages,
   type RunningProgram,
 } from "./program";

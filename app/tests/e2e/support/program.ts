@@ -98,3 +98,19 @@ export function recordEvents(session: Session, event: string): Promise<void> {
 export function recordedEvents(session: Session, event: string): Promise<unknown[]> {
   return session.execute(`return (window.__e2eEvents || {})[arguments[0]] || [];`, event);
 }
+
+/** Opens a byte channel in the page that records every message; gives its argument value. */
+export function openRecordingChannel(session: Session, name = "default"): Promise<string> {
+  return session.execute(
+    `const name = arguments[0];
+     window.__e2eChannels = window.__e2eChannels || {};
+     const messages = (window.__e2eChannels[name] = []);
+     return window.__lumvik.openChannel((bytes) => messages.push(Array.from(bytes)));`,
+    name,
+  );
+}
+
+/** The messages a recording channel received so far, each as a list of byte values. */
+export function channelMessages(session: Session, name = "default"): Promise<number[][]> {
+  return session.execute(`return (window.__e2eChannels || {})[arguments[0]] || [];`, name);
+}
