@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/prefs/preferences.h"
+#include "core/shows/shows_index.h"  // ShowInfo
 
 namespace lumvik {
 
@@ -37,11 +38,6 @@ struct PlaybackStatus {
   double speed = 1.0;
   bool finished = false;
   bool music = false;
-};
-
-struct ShowInfo {
-  std::string id;
-  std::string name;
 };
 
 // Keys in this order; an absent part is written as null.
