@@ -7,7 +7,6 @@ namespace lumvik {
 void register_all_commands(CommandRegistry& registry) {
   register_inline_commands(registry);
   register_venue_commands(registry);
-  register_dmx_commands(registry);
   register_window_commands(registry);
   // Other groups add their line here, e.g. register_show_commands(registry);
 }

@@ -10,6 +10,5 @@ void register_all_commands(CommandRegistry& registry);
 // The shell's own groups (app/native/commands/).
 void register_inline_commands(CommandRegistry& registry);
 void register_venue_commands(CommandRegistry& registry);  // soundswitch_venues_saved
-void register_dmx_commands(CommandRegistry& registry);    // subscribe_dmx
 
 }  // namespace lumvik

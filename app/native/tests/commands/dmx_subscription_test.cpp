@@ -1,7 +1,7 @@
 // subscribe_dmx: one channel per window, and the whole current state on the next pass.
 #include <gtest/gtest.h>
 
-#include "app/native/commands/dmx_subscription.h"
+#include "core/dmx/dmx_sinks.h"
 #include "core/dmx/pump.h"
 #include "support/fake_shell.h"
 
