@@ -1,15 +1,16 @@
 // Stage benchmark: frames per second and frame-time p99 at 1280 x 720 in Chromium
 // (SwiftShader), for 10, 50 and 100 moving heads with beams and haze at each quality level,
-// with the pixel ratio adaptive resolution settles at. Also a plain stage (no lights) as the
-// baseline, since absolute figures depend on the machine. Run: npm run bench:stage
+// with the pixel ratio adaptive resolution settles at, and the ratio to a plain three.js scene
+// measured just before in the same browser (absolute figures depend on the machine and its
+// load). Run: npm run bench:stage
 import type { Page } from "playwright-core";
 import { installShellDouble, launchChromium, startStaticServer } from "../tests/browser/support";
 import { buildStagePage } from "../tests/browser/stage/buildStagePage";
 import type { ShowFixture } from "../src/show/showDocument";
 
-const COUNTS = [0, 10, 50, 100];
+const COUNTS = [10, 50, 100];
 const QUALITIES = ["low", "standard", "max"] as const;
-const SETTLE_MS = Number(process.env.STAGE_BENCH_SETTLE_MS ?? 25_000);
+const SETTLE_MS = Number(process.env.STAGE_BENCH_SETTLE_MS ?? 20_000);
 const MEASURE_MS = Number(process.env.STAGE_BENCH_MEASURE_MS ?? 5_000);
 
 function heads(count: number): ShowFixture[] {
@@ -88,25 +89,31 @@ async function main(): Promise<void> {
   const browser = await launchChromium();
   const rows: string[] = [];
   try {
+    // Each configuration is measured right after a plain three.js scene in the same browser,
+    // so the ratio holds even when the machine's load changes during the run.
+    const run = async (query: string, show: object, quality: string, count: number) => {
+      const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+      const double = await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: show } } });
+      await page.goto(server.url + "index.html" + query);
+      await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 60_000 });
+      const error = await page.evaluate(() => document.body.dataset.error ?? null);
+      if (error) throw new Error(error);
+      await page.evaluate((q) => (window as unknown as { __stage: { setQuality(q: string): void } }).__stage.setQuality(q), quality);
+      if (count > 0) await startDmx(page, (await double.callsOf("subscribe_dmx"))[0].onFrames as number, count);
+      await page.waitForTimeout(query ? 3000 : SETTLE_MS);
+      const r = await measure(page);
+      await page.close();
+      return r;
+    };
     for (const quality of QUALITIES) {
       for (const count of COUNTS) {
-        if (count === 0 && quality !== "standard") continue;
-        const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
         const show = { version: 15, haze: 0.35, updatedAt: "2026-01-01T00:00:00.000Z", roomLight: 0.2, fixtures: heads(count) };
-        const double = await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: show } } });
-        await page.goto(server.url + "index.html");
-        await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 60_000 });
-        const error = await page.evaluate(() => document.body.dataset.error ?? null);
-        if (error) throw new Error(error);
-        await page.evaluate((q) => (window as unknown as { __stage: { setQuality(q: string): void } }).__stage.setQuality(q), quality);
-        const channel = (await double.callsOf("subscribe_dmx"))[0].onFrames as number;
-        await startDmx(page, channel, count);
-        await page.waitForTimeout(SETTLE_MS);
-        const r = await measure(page);
-        const label = count === 0 ? "plain stage" : `${count} heads`;
-        rows.push(`| ${quality.padEnd(8)} | ${label.padEnd(11)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p99.toFixed(1).padStart(6)} | ${(r.ratio ?? 0).toFixed(2).padStart(5)} |`);
+        const plain = await run("?plain", show, quality, 0);
+        const r = await run("", show, quality, count);
+        rows.push(
+          `| ${quality.padEnd(8)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p99.toFixed(1).padStart(7)} | ${(r.ratio ?? 0).toFixed(2).padStart(5)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} |`,
+        );
         console.log(rows[rows.length - 1]);
-        await page.close();
       }
     }
   } finally {
@@ -114,8 +121,8 @@ async function main(): Promise<void> {
     await server.close();
   }
   console.log("\nStage benchmark, Chromium (SwiftShader), 1280 x 720, moving heads with beams, haze 0.35");
-  console.log("| quality  | lights      |   fps | p99 ms | ratio |");
-  console.log("|----------|-------------|-------|--------|-------|");
+  console.log("| quality  | heads |   fps |  p99 ms | pixel ratio settled | plain fps | fps / plain |");
+  console.log("|----------|-------|-------|---------|-------|-----------|-------|");
   for (const row of rows) console.log(row);
 }
 

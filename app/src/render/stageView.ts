@@ -95,6 +95,8 @@ export class StageView {
   private readonly adaptiveWanted: boolean;
   private adaptive: AdaptiveResolution | null = null;
   private readonly ceiling: number;
+  // Drawn without a GPU (SwiftShader, llvmpipe): cheaper bloom and texture filtering.
+  private readonly software: boolean;
   private ratio: number;
   private quality: StageQuality = "standard";
   private haze = 0.35;
@@ -150,7 +152,12 @@ export class StageView {
     this.renderer.setPixelRatio(this.ratio);
     this.canvas.dataset.stageQuality = "standard";
     this.scene.background = this.spaceBase.background.clone();
-    if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, SOFTWARE_STEPS);
+    this.software = isSoftwareRenderer(this.renderer);
+    if (this.software) {
+      this.textures.anisotropy = 1;
+      this.textures.normalMaps = false;
+    }
+    if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, this.software ? SOFTWARE_STEPS : []);
 
     this.controls = new OrbitControls(this.camera, this.canvas);
     this.controls.enableDamping = true;
@@ -160,14 +167,24 @@ export class StageView {
     this.controls.addEventListener("start", () => (this.animation = null));
     this.controls.addEventListener("change", () => (this.cameraMoved = true));
 
-    this.composer = new EffectComposer(this.renderer);
+    // Half-float targets cost a software renderer dearly; there the picture is kept in 8 bits
+    // (beams saturate a little earlier, before tone mapping).
+    this.composer = this.software
+      ? new EffectComposer(this.renderer, new THREE.WebGLRenderTarget(1, 1, { type: THREE.UnsignedByteType }))
+      : new EffectComposer(this.renderer);
     this.composer.setPixelRatio(this.ratio);
     this.composer.addPass(new RenderPass(this.scene, this.camera));
-    this.beamsPass = new BeamsPass(this.scene, this.camera);
+    this.beamsPass = new BeamsPass(this.scene, this.camera, this.software ? THREE.UnsignedByteType : THREE.HalfFloatType);
     this.air = new AirGlow(this.composer, this.camera, this.light, this.beamsPass.target.texture, prefersReducedMotion);
     this.composer.addPass(this.beamsPass);
     this.composer.addPass(this.air.pass);
     this.bloom = new UnrealBloomPass(new THREE.Vector2(256, 256), 0.85, 0.55, 0.82);
+    // Half-float targets are slow on software renderers; 8-bit bloom targets look nearly alike.
+    if (this.software) {
+      for (const target of [this.bloom.renderTargetBright, ...this.bloom.renderTargetsHorizontal, ...this.bloom.renderTargetsVertical]) {
+        target.texture.type = THREE.UnsignedByteType;
+      }
+    }
     this.composer.addPass(this.bloom);
     this.composer.addPass(new OutputPass());
 
@@ -313,7 +330,7 @@ export class StageView {
       this.adaptive = null;
       this.setPixelRatio(1);
     } else if (this.adaptiveWanted) {
-      this.adaptive = new AdaptiveResolution(this.ceiling, SOFTWARE_STEPS);
+      this.adaptive = new AdaptiveResolution(this.ceiling, this.software ? SOFTWARE_STEPS : []);
       this.setPixelRatio(this.ceiling);
     } else {
       this.setPixelRatio(this.ceiling);
@@ -396,8 +413,9 @@ export class StageView {
       entry.visual.update(drawn, ctx);
     }
     this.beamsPass.enabled = this.air.end(this.haze);
-    // Beams dominate on software renderers: they follow the pixel ratio below 1.
-    this.beamsPass.setScale(Math.min(this.quality === "low" ? 0.5 : 1, this.ratio));
+    // Beams dominate the frame on software renderers: there they are drawn at half resolution
+    // and follow the pixel ratio below 1.
+    this.beamsPass.setScale(Math.min(this.quality === "low" || this.software ? 0.5 : 1, this.ratio));
 
     if (render) {
       this.composer.render();
@@ -508,6 +526,13 @@ export class StageView {
     this.renderer.forceContextLoss();
     this.canvas.remove();
   }
+}
+
+function isSoftwareRenderer(renderer: THREE.WebGLRenderer): boolean {
+  const gl = renderer.getContext();
+  const info = gl.getExtension("WEBGL_debug_renderer_info");
+  const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  return /swiftshader|llvmpipe|software/i.test(name);
 }
 
 function prefersReducedMotion(): boolean {

@@ -12,10 +12,14 @@ export class BeamsPass extends Pass {
   private cssHeight = 1;
   private readonly clearColor = new THREE.Color();
 
-  constructor(private readonly scene: THREE.Scene, private readonly camera: THREE.PerspectiveCamera) {
+  constructor(
+    private readonly scene: THREE.Scene,
+    private readonly camera: THREE.PerspectiveCamera,
+    type: THREE.TextureDataType = THREE.HalfFloatType,
+  ) {
     super();
     this.needsSwap = false;
-    this.target = new THREE.WebGLRenderTarget(1, 1, { type: THREE.HalfFloatType, depthBuffer: false });
+    this.target = new THREE.WebGLRenderTarget(1, 1, { type, depthBuffer: false });
   }
 
   // Sized from the canvas's size in CSS pixels, not its drawing buffer.

@@ -108,7 +108,7 @@ export function buildRoom(space: SpaceDefinition, light: boolean, textures: Surf
     const material = surfaceMaterial(surface, isFloor);
     if (texture && textures) {
       material.map = texture.albedo;
-      material.normalMap = texture.normal;
+      if (textures.normalMaps) material.normalMap = texture.normal;
       textures.tint(texture, material, new THREE.Color(surface.color));
     }
     const mesh = new THREE.Mesh(geometry, material);

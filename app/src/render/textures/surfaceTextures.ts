@@ -32,6 +32,10 @@ export class SurfaceTextures {
   private readonly entries = new Map<string, Entry>();
   private readonly pending = new Map<string, { name: string; light: boolean; wallM: number | null }>();
   private worker: Worker | null | undefined;
+  // Anisotropic filtering of new textures (a software renderer pays dearly for it).
+  anisotropy = 8;
+  // Whether rooms get normal maps (a software renderer draws them flat).
+  normalMaps = true;
 
   constructor(private readonly makeWorker: WorkerFactory = defaultWorker) {}
 
@@ -69,8 +73,8 @@ export class SurfaceTextures {
       const h = light ? material.px[1] / 2 : material.px[1];
       entry = {
         key,
-        albedo: filledTexture(w, h, [255, 255, 255, 255], true),
-        normal: filledTexture(w, h, [128, 128, 255, 255], false),
+        albedo: filledTexture(w, h, [255, 255, 255, 255], true, this.anisotropy),
+        normal: filledTexture(w, h, [128, 128, 255, 255], false, this.anisotropy),
         tileM: [material.tileM[0], tileHeight],
         mean: 1,
         filling: true,
@@ -160,7 +164,7 @@ export class SurfaceTextures {
   }
 }
 
-function filledTexture(width: number, height: number, rgba: number[], srgb: boolean): THREE.DataTexture {
+function filledTexture(width: number, height: number, rgba: number[], srgb: boolean, anisotropy: number): THREE.DataTexture {
   const data = new Uint8Array(width * height * 4);
   for (let i = 0; i < data.length; i += 4) data.set(rgba, i);
   const texture = new THREE.DataTexture(data, width, height, THREE.RGBAFormat, THREE.UnsignedByteType);
@@ -168,7 +172,7 @@ function filledTexture(width: number, height: number, rgba: number[], srgb: bool
   texture.generateMipmaps = true;
   texture.magFilter = THREE.LinearFilter;
   texture.minFilter = THREE.LinearMipmapLinearFilter;
-  texture.anisotropy = 8;
+  texture.anisotropy = anisotropy;
   if (srgb) texture.colorSpace = THREE.SRGBColorSpace;
   texture.needsUpdate = true;
   return texture;

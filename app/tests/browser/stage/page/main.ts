@@ -76,7 +76,32 @@ async function start(): Promise<void> {
   document.body.dataset.ready = "true";
 }
 
-start().catch((error: unknown) => {
+// The benchmark's baseline: a plain three.js scene (floor, wall, two lights, no passes).
+async function startPlain(): Promise<void> {
+  const THREE = await import("three");
+  const host = document.getElementById("stage")!;
+  const renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: "high-performance" });
+  renderer.setSize(host.clientWidth, host.clientHeight);
+  host.appendChild(renderer.domElement);
+  const scene = new THREE.Scene();
+  const camera = new THREE.PerspectiveCamera(50, host.clientWidth / host.clientHeight, 0.05, 100);
+  camera.position.set(0, 1.7, 7.8);
+  camera.lookAt(0, 1.4, -2.4);
+  const floor = new THREE.Mesh(new THREE.PlaneGeometry(14, 12), new THREE.MeshStandardMaterial({ color: 0x3a3a40 }));
+  floor.rotation.x = -Math.PI / 2;
+  const wall = new THREE.Mesh(new THREE.PlaneGeometry(14, 5), new THREE.MeshLambertMaterial({ color: 0x6a5048 }));
+  wall.position.set(0, 2.5, -4);
+  scene.add(floor, wall, new THREE.HemisphereLight(0x8890a8, 0x101014, 0.6), new THREE.DirectionalLight(0xfff2e0, 0.5));
+  const frame = () => {
+    requestAnimationFrame(frame);
+    renderer.render(scene, camera);
+  };
+  requestAnimationFrame(frame);
+  (window as unknown as { __stage: unknown }).__stage = { view: { adaptiveRatio: null, pixelRatio: 1 }, setQuality: () => {} };
+  document.body.dataset.ready = "true";
+}
+
+(new URLSearchParams(location.search).has("plain") ? startPlain() : start()).catch((error: unknown) => {
   document.body.dataset.error = error instanceof Error ? error.message : String(error);
   console.error(error);
 });
