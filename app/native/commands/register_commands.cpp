@@ -1,5 +1,6 @@
 #include "app/native/commands/register_commands.h"
 
+#include "app/native/handlers/shows_commands.h"
 #include "app/native/windows/window_commands.h"
 
 namespace lumvik {
@@ -8,6 +9,8 @@ void register_all_commands(CommandRegistry& registry) {
   register_inline_commands(registry);
   register_venue_commands(registry);
   register_window_commands(registry);
+  register_show_commands(registry);
+  register_fixture_commands(registry);
   // Other groups add their line here, e.g. register_show_commands(registry);
 }
 

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "app/native/commands/register_commands.h"
+#include "app/native/handlers/shows_setup.h"
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/program.h"
 
@@ -39,6 +40,9 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 
   // 12, 15. AppState.
   program.state = std::make_unique<AppState>(paths);
+
+  // 6, 10. The shows store (its failure stops the start-up) and the user fixture folder.
+  if (auto opened = open_app_stores(*program.state); !opened) return std::unexpected(opened.error().wrapped("shows store"));
 
   // 8. Preferences (a missing or damaged file gives the defaults); the first-start guide
   // joins with the shows store.

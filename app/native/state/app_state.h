@@ -21,7 +21,9 @@
 #include <memory>
 
 #include "app/native/state/guarded.h"
+#include "core/fixtures/user_fixture_store.h"
 #include "core/prefs/preferences.h"
+#include "core/shows/shows_store.h"
 
 namespace lumvik {
 
@@ -56,9 +58,9 @@ struct AppState {
   // Guarded<std::optional<MusicCapture>> music_capture;
   // (the active recording lives in LiveShared's recording slot)
 
-  // --- Stores (filled by stores: core/shows, core/fixtures) ---
-  // Guarded<ShowsStore> shows_store;
-  // Guarded<UserFixtureStore> user_fixtures;
+  // --- Stores (core/shows, core/fixtures; filled by open_app_stores at start) ---
+  Guarded<ShowsStore> shows_store;
+  Guarded<UserFixtureStore> user_fixtures;
 
   // --- Preferences (core/prefs): equal to the last file a command saved ---
   Guarded<Preferences> preferences;

@@ -61,6 +61,13 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
     snapshot.music_offset_ms = preferences.music_offset_ms;
   });
 
+  app.shows_store.with([&](const ShowsStore& store) {
+    snapshot.recordings_dir = active_recordings_folder(store).string();
+    snapshot.shows = store.index.shows;
+    snapshot.active_show = store.index.active;
+    snapshot.shows_rev = store.revision;
+  });
+
   copy_node(app, snapshot, now);
   snapshot.pending_crash = app.pending_crash.with([](bool pending) { return pending; });
   snapshot.mini_pinned = app.mini_pinned.load();

@@ -1,0 +1,73 @@
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import {
+  countProgramProcesses,
+  invoke,
+  isolateHome,
+  recordEvents,
+  recordedEvents,
+  startProgram,
+  type RunningProgram,
+} from "./support";
+
+// One instance per session: an earlier test file's program may still be ending.
+async function noProgramRunning(timeoutMs = 30_000): Promise<void> {
+  const until = Date.now() + timeoutMs;
+  while (countProgramProcesses() > 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 200));
+}
+
+interface Status {
+  shows: { id: string; name: string }[];
+  activeShow: string;
+  showsRev: number;
+}
+
+// Shows kept by the real program: created, saved and switched from the page, on disk in
+// the program's own data folder.
+describe("shows through the real shell", () => {
+  let home: ReturnType<typeof isolateHome>;
+  let program: RunningProgram;
+
+  beforeAll(async () => {
+    await noProgramRunning();
+    home = isolateHome();
+    program = await startProgram();
+  });
+
+  afterAll(async () => {
+    await program?.close();
+    home?.remove();
+  });
+
+  it("creates a show, saves its document and switches back and forth", async () => {
+    const showsDir = join(home.home, "data", "app.lumvik", "shows");
+    const start = (await invoke(program.session, "get_status")).ok as Status;
+    expect(start.shows).toEqual([{ id: "my-venue", name: "My venue" }]);
+
+    const created = await invoke(program.session, "create_show", { name: "  Gala night ", stage: null });
+    const afterCreate = created.ok as Status;
+    expect(afterCreate.activeShow).toBe("gala-night");
+    expect(afterCreate.showsRev).toBeGreaterThan(start.showsRev);
+
+    await recordEvents(program.session, "lumvik://show-saved");
+    const document = { version: 9, fixtures: [{ id: "f1", name: "Wash 1" }] };
+    expect(await invoke(program.session, "save_show", { id: "gala-night", show: document })).toEqual({ ok: null });
+    expect(JSON.parse(readFileSync(join(showsDir, "gala-night", "show.json"), "utf8"))).toEqual(document);
+    // The event goes to the mini window only, never to the editor that saved.
+    expect(await recordedEvents(program.session, "lumvik://show-saved")).toEqual([]);
+
+    expect(((await invoke(program.session, "switch_show", { id: "my-venue" })).ok as Status).activeShow).toBe("my-venue");
+    const back = (await invoke(program.session, "switch_show", { id: "gala-night" })).ok as Status;
+    expect(back.activeShow).toBe("gala-night");
+    expect(await invoke(program.session, "load_show", { id: "gala-night" })).toEqual({ ok: document });
+    expect(JSON.parse(readFileSync(join(showsDir, "index.json"), "utf8")).active).toBe("gala-night");
+
+    expect(await invoke(program.session, "switch_show", { id: "../my-venue" })).toEqual({
+      err: "There is no show \u201C../my-venue\u201D.",
+    });
+    expect(existsSync(join(showsDir, "my-venue"))).toBe(true);
+  });
+});
