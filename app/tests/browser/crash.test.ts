@@ -63,13 +63,14 @@ describe("a component that throws", () => {
   it("offers Send Report without consent, and says when sending failed", async () => {
     const { page, double, dialog, close } = await crash({
       get_status: { value: statusFixture({ crashReportsConsent: false }) },
-      send_ui_crash: { error: "offline", delayMs: 300 },
+      send_ui_crash: { error: "offline", delayMs: 1500 },
     });
     await expect.poll(() => buttons(page)).toEqual(["Send Report", "Reload"]);
     expect(await double.callsOf("send_ui_crash")).toEqual([]);
     await dialog.getByRole("button", { name: "Send Report" }).click();
-    await expect.poll(() => buttons(page)).toEqual(["Sending…", "Reload"]);
-    expect(await dialog.getByRole("button", { name: "Sending…" }).isDisabled()).toBe(true);
+    const states = () =>
+      page.$$eval("[role=alertdialog] button", (list) => list.map((b) => [b.textContent, (b as HTMLButtonElement).disabled]));
+    await expect.poll(states).toEqual([["Sending…", true], ["Reload", false]]);
     await dialog.getByText("The report could not be sent.").waitFor();
     expect(await buttons(page)).toEqual(["Send Report", "Reload"]);
     expect(await double.callsOf("send_ui_crash")).toHaveLength(1);
