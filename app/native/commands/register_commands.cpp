@@ -1,5 +1,6 @@
 #include "app/native/commands/register_commands.h"
 
+#include "app/native/handlers/recording_handlers.h"
 #include "app/native/windows/window_commands.h"
 
 namespace lumvik {
@@ -8,6 +9,7 @@ void register_all_commands(CommandRegistry& registry) {
   register_inline_commands(registry);
   register_venue_commands(registry);
   register_window_commands(registry);
+  register_recording_commands(registry);
   // Other groups add their line here, e.g. register_show_commands(registry);
 }
 

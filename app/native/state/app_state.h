@@ -21,7 +21,10 @@
 #include <memory>
 
 #include "app/native/state/guarded.h"
+#include "core/dmx/live_shared.h"
 #include "core/prefs/preferences.h"
+#include "core/recording/player.h"
+#include "core/shows/shows_store.h"
 
 namespace lumvik {
 
@@ -47,17 +50,18 @@ struct AppState {
   const AppPaths paths;
 
   // --- Live DMX (filled by artnet: core/dmx, core/artnet) ---
-  // std::shared_ptr<LiveShared> live;                 // DmxStore, active-recording slot, subscribers
+  std::shared_ptr<LiveShared> live = std::make_shared<LiveShared>();  // DmxStore, active-recording slot, subscribers
   // Guarded<std::optional<RunningNode>> node;         // the running Art-Net node
   // Guarded<std::optional<NodeStartError>> node_error;
 
-  // --- Recording and replay (filled by recording: core/recording) ---
-  // Guarded<std::optional<Player>> player;
-  // Guarded<std::optional<MusicCapture>> music_capture;
+  // --- Recording and replay (core/recording) ---
+  // The loaded replay (playing, paused or finished), or none.
+  Guarded<std::unique_ptr<Player>> player;
+  // Guarded<std::optional<MusicCapture>> music_capture;  (with music capture)
   // (the active recording lives in LiveShared's recording slot)
 
   // --- Stores (filled by stores: core/shows, core/fixtures) ---
-  // Guarded<ShowsStore> shows_store;
+  Guarded<ShowsStore> shows_store;
   // Guarded<UserFixtureStore> user_fixtures;
 
   // --- Preferences (core/prefs): equal to the last file a command saved ---

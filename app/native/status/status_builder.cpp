@@ -1,5 +1,6 @@
 #include "app/native/status/status_builder.h"
 
+#include "app/native/session/recording_session.h"
 #include "app/native/state/app_state.h"
 #include "core/base/version.h"
 
@@ -21,7 +22,7 @@ nlohmann::ordered_json default_config_json() {
 
 }  // namespace
 
-StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::time_point /*now*/) {
+StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::time_point now) {
   StatusSnapshot snapshot;
   snapshot.config = default_config_json();
   snapshot.app_version = std::string(kAppVersion);
@@ -34,6 +35,12 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
     snapshot.record_music = preferences.record_music;
     snapshot.music_offset_ms = preferences.music_offset_ms;
   });
+
+  // The recording in progress, then the loaded replay (recording slot before player slot).
+  if (auto progress = recording_progress(app, now)) {
+    snapshot.recording = RecordingStatus{progress->name, progress->file, progress->elapsed_ms, progress->frames, std::nullopt};
+  }
+  snapshot.playback = loaded_playback_status(app);
 
   snapshot.pending_crash = app.pending_crash.with([](bool pending) { return pending; });
   snapshot.mini_pinned = app.mini_pinned.load();
