@@ -9,14 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/native/shell/page_interface.h"
-#include "platform/base64.h"
 #include "platform/dialogs.h"
 #include "platform/page_shell_script.h"
 
 namespace lumvik {
 namespace {
 
-constexpr int kMaxChannelMessagesInFlight = 4;
 constexpr const char* kScheme = "lumvik";
 constexpr const char* kPageOrigin = "lumvik://app";
 
@@ -71,34 +69,6 @@ class ScriptReply final : public Responder {
   WebKitScriptMessageReply* reply_;
   JSCContext* jsc_;
   std::atomic<bool> answered_{false};
-};
-
-// A byte channel into one page: Base64 through evaluate_javascript, a few messages in
-// flight at most; a page that falls behind loses messages, never memory.
-class PageChannel final : public ByteChannel {
- public:
-  PageChannel(GtkShell& shell, std::string label, std::uint64_t id, std::shared_ptr<PageState> page)
-      : shell_(shell), label_(std::move(label)), id_(id), page_(std::move(page)),
-        generation_(page_->generation.load()) {}
-
-  bool send(std::span<const std::uint8_t> bytes) override {
-    if (page_->gone.load() || page_->generation.load() != generation_) return false;
-    if (page_->in_flight.load() >= kMaxChannelMessagesInFlight) return true;  // dropped
-    page_->in_flight.fetch_add(1);
-    std::string script = call_script("channel", std::to_string(id_), "\"" + base64_encode(bytes) + "\"");
-    GtkShell& shell = shell_;
-    shell_.post_to_main([&shell, label = label_, page = page_, script = std::move(script)] {
-      shell.send_script(label, script, page);
-    });
-    return true;
-  }
-
- private:
-  GtkShell& shell_;
-  std::string label_;
-  std::uint64_t id_;
-  std::shared_ptr<PageState> page_;
-  std::uint64_t generation_;
 };
 
 // --- signal trampolines ---
@@ -535,7 +505,10 @@ std::shared_ptr<ByteChannel> GtkShell::channel(std::string_view window, std::uin
     if (it == pages_.end()) return nullptr;
     page = it->second;
   }
-  return std::make_shared<PageChannel>(*this, std::string(window), channel_id, std::move(page));
+  return std::make_shared<PageChannel>(
+      channel_id, std::move(page), [this, label = std::string(window)](std::string script, std::shared_ptr<PageState> page) {
+        post_to_main([this, label, script = std::move(script), page = std::move(page)] { send_script(label, script, page); });
+      });
 }
 
 bool GtkShell::exists(std::string_view label) { return find(label) != nullptr; }

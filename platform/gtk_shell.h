@@ -16,17 +16,11 @@
 #include <mutex>
 #include <string>
 
+#include "app/native/shell/page_channel.h"
 #include "app/native/shell/shell_hooks.h"
 #include "core/tasks/task_pool.h"
 
 namespace lumvik {
-
-// What other threads may know about one window's page.
-struct PageState {
-  std::atomic<std::uint64_t> generation{0};  // raised at every page load
-  std::atomic<int> in_flight{0};             // channel messages not yet evaluated
-  std::atomic<bool> gone{false};             // the window was destroyed
-};
 
 struct WebWindow {
   WindowSpec spec;

@@ -2,32 +2,58 @@
 
 #include "app/native/session/recording_session.h"
 #include "app/native/state/app_state.h"
+#include "core/artnet/node_config.h"
+#include "core/artnet/node_status.h"
 #include "core/base/version.h"
+#include "core/dmx/live_shared.h"
+#include "core/shows/shows_store.h"
 
 namespace lumvik {
 namespace {
 
-// The node configuration the node always starts with (shared bind on Linux).
-nlohmann::ordered_json default_config_json() {
-  nlohmann::ordered_json config = nlohmann::ordered_json::object();
-  config["shortName"] = "lumvik";
-  config["portAddresses"] = {0, 1, 2, 3};
-  nlohmann::ordered_json bind = nlohmann::ordered_json::object();
-  bind["mode"] = "shared";
-  config["bind"] = std::move(bind);
-  config["replyBroadcast"] = true;
-  config["styleVisual"] = false;
-  return config;
+// The parts that other areas keep in the application state are read once the state holds
+// them; until then their keys keep their empty values (null, "live").
+
+template <typename State>
+void copy_shows(State& app, StatusSnapshot& snapshot) {
+  if constexpr (requires { app.shows_store.lock()->index; }) {
+    auto store = app.shows_store.lock();
+    snapshot.shows = store->index.shows;
+    snapshot.active_show = store->index.active;
+    snapshot.shows_rev = store->revision;
+    snapshot.recordings_dir = active_recordings_folder(*store).string();
+  }
+}
+
+template <typename State>
+void copy_dmx_source(State& app, StatusSnapshot& snapshot) {
+  if constexpr (requires { app.live->dmx.source; }) {
+    std::lock_guard lock(app.live->dmx_mutex);
+    snapshot.source = source_name(app.live->dmx.source);
+  }
+}
+
+// Lock order: the running-node slot, then the node start error.
+template <typename State>
+void copy_node(State& app, StatusSnapshot& snapshot, std::chrono::steady_clock::time_point now) {
+  if constexpr (requires { app.node.mutex; app.node.node; app.node_error.mutex; app.node_error.error; }) {
+    std::lock_guard node_lock(app.node.mutex);
+    if (app.node.node) snapshot.node = to_json(node_status(*app.node.node, now));
+    std::lock_guard error_lock(app.node_error.mutex);
+    if (app.node_error.error) snapshot.node_error = NodeErrorStatus{app.node_error.error->code, app.node_error.error->message};
+  }
 }
 
 }  // namespace
 
 StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::time_point now) {
   StatusSnapshot snapshot;
-  snapshot.config = default_config_json();
+  snapshot.config = to_json(default_node_config());
   snapshot.app_version = std::string(kAppVersion);
 
   // Each of these alone, released before the next.
+  copy_shows(app, snapshot);
+  copy_dmx_source(app, snapshot);
   app.preferences.with([&](const Preferences& preferences) {
     snapshot.keep_in_menu_bar = preferences.keep_in_menu_bar;
     snapshot.seen_live = preferences.seen_live;
@@ -42,6 +68,7 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
   }
   snapshot.playback = loaded_playback_status(app);
 
+  copy_node(app, snapshot, now);
   snapshot.pending_crash = app.pending_crash.with([](bool pending) { return pending; });
   snapshot.mini_pinned = app.mini_pinned.load();
   return snapshot;

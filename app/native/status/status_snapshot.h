@@ -12,6 +12,7 @@
 
 #include "core/prefs/preferences.h"
 #include "core/recording/player.h"  // PlaybackStatus
+#include "core/shows/shows_index.h"  // ShowInfo
 
 namespace lumvik {
 
@@ -26,11 +27,6 @@ struct RecordingStatus {
   std::uint64_t elapsed_ms = 0;
   std::uint64_t frames = 0;
   std::optional<std::string> music;  // "waiting", "music", "silence"; none without music capture
-};
-
-struct ShowInfo {
-  std::string id;
-  std::string name;
 };
 
 // Keys in this order; an absent part is written as null.

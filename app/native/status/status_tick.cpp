@@ -16,4 +16,12 @@ void send_status(AppState& app, ShellPort& shell) {
   shell.emit_all(kStatusEvent, status_to_json(build_status_snapshot(app)));
 }
 
+PumpHooks status_pump_hooks(AppState& app, ShellPort& shell) {
+  PumpHooks hooks;
+  hooks.mark_seen_live = [&app] { mark_seen_live(app); };
+  // Usage analytics take their turn here (activity, session upkeep, flush) once they land.
+  hooks.status_tick = [&app, &shell] { send_status(app, shell); };
+  return hooks;
+}
+
 }  // namespace lumvik

@@ -3,6 +3,7 @@
 // live DMX in the preferences, then send the snapshot to every window.
 
 #include "app/native/shell/shell_port.h"
+#include "core/dmx/pump.h"
 
 namespace lumvik {
 
@@ -15,5 +16,8 @@ void mark_seen_live(AppState& app);
 
 // Builds the snapshot and sends it as lumvik://status to every window.
 void send_status(AppState& app, ShellPort& shell);
+
+// The pump's hooks for the status tick (both outlive the pump: they are the program's).
+PumpHooks status_pump_hooks(AppState& app, ShellPort& shell);
 
 }  // namespace lumvik

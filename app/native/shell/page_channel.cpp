@@ -1,6 +1,22 @@
-#include "platform/base64.h"
+#include "app/native/shell/page_channel.h"
 
 namespace lumvik {
+
+PageChannel::PageChannel(std::uint64_t id, std::shared_ptr<PageState> page, PageScriptSender sender)
+    : id_(id), page_(std::move(page)), generation_(page_->generation.load()), sender_(std::move(sender)) {}
+
+bool PageChannel::send(std::span<const std::uint8_t> bytes) {
+  if (page_->gone.load() || page_->generation.load() != generation_) return false;
+  // Reserve a slot first so that concurrent senders never exceed the limit.
+  if (page_->in_flight.fetch_add(1) >= kMaxChannelMessagesInFlight) {
+    page_->in_flight.fetch_sub(1);
+    return true;  // dropped: the page is behind
+  }
+  sender_("window.__lumvik && window.__lumvik.channel(" + std::to_string(id_) + ", \"" + base64_encode(bytes) +
+              "\"); void 0",
+          page_);
+  return true;
+}
 
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
