@@ -49,6 +49,27 @@ export function emitterColor(levels: Readonly<Record<string, number>>, dimmer?: 
   return [r, g, b];
 }
 
+/**
+ * emitterColor over the named emitters only (the ones a mode has), times `k`:
+ * the decoder's per-frame path, without lookups of emitters a light lacks.
+ */
+export function mixEmitters(levels: Readonly<Record<string, number>>, names: readonly string[], dimmer: number | undefined, k: number): Rgb {
+  let r = 0;
+  let g = 0;
+  let b = 0;
+  for (let i = 0; i < names.length; i++) {
+    const level = levels[names[i]];
+    if (level === undefined || !(level > 0)) continue;
+    const e = EMITTERS[names[i]];
+    const x = level >= 255 ? 1 : level / 255;
+    r += e[0] * x;
+    g += e[1] * x;
+    b += e[2] * x;
+  }
+  const m = dimmer === undefined ? k : k * dmxLevel(dimmer);
+  return [r * m, g * m, b * m];
+}
+
 const toLinear = (x: number): number => (x <= 0.04045 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4);
 
 /** "#rrggbb" (sRGB) to linear RGB; anything malformed reads as black. */

@@ -1,7 +1,7 @@
 // decodeFixture: an attribute state (a light's channel values) to the drawn state,
 // what the light shows this frame. Pure apart from weak caches keyed by the
 // objects they serve.
-import { EMITTERS, dmxLevel, emitterColor, hexToLinear, isEmitter, kelvinToLinear, scaled, type Rgb } from "./colour";
+import { EMITTERS, dmxLevel, emitterColor, hexToLinear, isEmitter, kelvinToLinear, mixEmitters, scaled, type Rgb } from "./colour";
 import type { AttributeState, CompiledMode, Levels } from "./compile";
 import type { FixtureProfile, RangeTable, TableMap, Wheel } from "./profile";
 import { DEFAULT_STROBE_HZ, shutterGate, strobeGate, strobeState } from "./shutter";
@@ -78,21 +78,44 @@ export function ringStrobeTable(profile: FixtureProfile, compiled: CompiledMode)
 
 // The copy of an attribute state whose head values went through shutter tables.
 const gatedCopies = new WeakMap<AttributeState, AttributeState>();
-// Per profile and mode: the head tables to apply, in order (profile's, then mode's).
-const headTables = new WeakMap<CompiledMode, WeakMap<FixtureProfile, [string, RangeTable][]>>();
 
-function headTablesOf(profile: FixtureProfile, compiled: CompiledMode): [string, RangeTable][] {
-  let byProfile = headTables.get(compiled);
-  if (!byProfile) headTables.set(compiled, (byProfile = new WeakMap()));
-  let list = byProfile.get(profile);
-  if (!list) {
-    const merged: TableMap = {};
-    for (const source of [profile.shutter, compiled.shutter])
-      if (source) for (const [key, table] of Object.entries(source)) if (key.startsWith("head.")) merged[key] = table;
-    list = Object.entries(merged).map(([key, table]) => [key.slice(5), table]);
-    byProfile.set(profile, list);
-  }
-  return list;
+/** What decoding a mode needs to know of it, worked out once per compiled mode. */
+interface Plan {
+  profile: FixtureProfile;
+  /** Head tables to apply (the profile's, then the mode's), as [attribute, table]. */
+  headTables: [string, RangeTable][];
+  headEmitters: string[];
+  /** Head emitter slots in slot order, repeats kept (derby and laser beams). */
+  headEmitterSlots: string[];
+  ringEmitters: string[];
+  cellEmitters: string[];
+  derbyChannels: string[];
+  hasLaserPattern: boolean;
+}
+const plans = new WeakMap<CompiledMode, Plan>();
+
+function planOf(profile: FixtureProfile, compiled: CompiledMode): Plan {
+  const cached = plans.get(compiled);
+  if (cached && cached.profile === profile) return cached;
+  const merged: TableMap = {};
+  for (const source of [profile.shutter, compiled.shutter])
+    if (source) for (const [key, table] of Object.entries(source)) if (key.startsWith("head.")) merged[key] = table;
+  const emitters = (part: string): string[] => [
+    ...new Set(compiled.slots.filter((s) => s.part === part && isEmitter(s.attr)).map((s) => s.attr)),
+  ];
+  const head = compiled.slots.filter((s) => s.part === "head");
+  const plan: Plan = {
+    profile,
+    headTables: Object.entries(merged).map(([key, table]) => [key.slice(5), table]),
+    headEmitters: emitters("head"),
+    headEmitterSlots: head.filter((s) => isEmitter(s.attr)).map((s) => s.attr),
+    ringEmitters: emitters("ring"),
+    cellEmitters: emitters("cells"),
+    derbyChannels: [...new Set(head.filter((s) => DERBY_CHANNEL.test(s.attr)).map((s) => s.attr))],
+    hasLaserPattern: head.some((s) => s.attr === "laserPattern"),
+  };
+  plans.set(compiled, plan);
+  return plan;
 }
 
 function gated(state: AttributeState, tables: [string, RangeTable][], nowMs: number, seed: number, frameMs: number): AttributeState {
@@ -132,8 +155,8 @@ export function decodeFixture(
   if (category === "moving-head-wash" || category === "moving-head-spot")
     return decodeMovingHead(profile, compiled, state, nowMs, seed, frameMs);
 
-  const tables = headTablesOf(profile, compiled);
-  const s = tables.length > 0 ? gated(state, tables, nowMs, seed, frameMs) : state;
+  const plan = planOf(profile, compiled);
+  const s = plan.headTables.length > 0 ? gated(state, plan.headTables, nowMs, seed, frameMs) : state;
   const head = s.head;
   const strobeTable = headStrobeTable(profile, compiled);
   const g = strobeTable
@@ -141,46 +164,61 @@ export function decodeFixture(
       ? 1
       : head.strobe / 255
     : strobeGate(head.strobe, compiled.def.strobeOffMax, nowMs, compiled.def.strobeHz ?? DEFAULT_STROBE_HZ, frameMs);
-  const L = g * (head.dimmer === undefined ? 1 : dmxLevel(head.dimmer));
-  const whiteOnly = (): number =>
-    head.dimmer !== undefined
-      ? g * dmxLevel(head.dimmer)
-      : strobeTable || strobeState(head.strobe, compiled.def.strobeOffMax).kind === "strobe"
-        ? g
-        : 0;
+  const dimmer = head.dimmer;
+  const L = dimmer === undefined ? g : g * dmxLevel(dimmer);
+  const cells = s.cells;
 
   switch (category) {
     case "uplight": {
-      const zones = s.cells.map((c) => scaled(emitterColor(c), L));
-      const color = scaled(emitterColor(head), L);
-      if (zones.length > 0) {
-        for (const z of zones) for (let k = 0; k < 3; k++) color[k] += z[k] / zones.length;
+      const zones: Rgb[] = new Array(cells.length);
+      const color = mixEmitters(head, plan.headEmitters, undefined, L);
+      for (let i = 0; i < cells.length; i++) {
+        const z = (zones[i] = mixEmitters(cells[i], plan.cellEmitters, undefined, L));
+        color[0] += z[0] / cells.length;
+        color[1] += z[1] / cells.length;
+        color[2] += z[2] / cells.length;
       }
       return { kind: "uplight", color, zones, program: isProgram(head.program, compiled.def.programOffMax ?? 8) };
     }
     case "pixel-tube": {
-      const cells =
-        s.cells.length > 0
-          ? s.cells.map((c) => scaled(emitterColor(c, head.dimmer), g))
-          : repeat(scaled(emitterColor(head, head.dimmer), g), TUBE_CELLS_WITHOUT_PIXELS);
-      return { kind: "pixel-tube", cells, program: isProgram(head.program, compiled.def.programOffMax ?? 10) };
+      const out =
+        cells.length > 0
+          ? eachCell(cells, plan.cellEmitters, dimmer, g)
+          : repeat(mixEmitters(head, plan.headEmitters, dimmer, g), TUBE_CELLS_WITHOUT_PIXELS);
+      return { kind: "pixel-tube", cells: out, program: isProgram(head.program, compiled.def.programOffMax ?? 10) };
     }
     case "flash": {
-      if (s.cells.length > 0) return { kind: "flash", cells: s.cells.map((c) => scaled(emitterColor(c, head.dimmer), g)) };
+      if (cells.length > 0) return { kind: "flash", cells: eachCell(cells, plan.cellEmitters, dimmer, g) };
       const zones = Math.max(1, Math.floor(Number(profile.physical?.zones)) || 1);
-      const color = headHasEmitter(compiled)
-        ? scaled(emitterColor(head, head.dimmer), g)
-        : scaled(WHITE_EMITTER, whiteOnly());
+      const color =
+        plan.headEmitters.length > 0
+          ? mixEmitters(head, plan.headEmitters, dimmer, g)
+          : scaled(WHITE_EMITTER, whiteOnlyLevel(head, g, strobeTable !== undefined, compiled));
       return { kind: "flash", cells: repeat(color, zones) };
     }
     case "derby":
-      return decodeDerby(profile, compiled, head, L, whiteOnly, nowMs);
+      return decodeDerby(profile, plan, head, L, g, strobeTable !== undefined, compiled, nowMs);
     case "laser":
-      return decodeLaser(profile, compiled, head, L, nowMs);
+      return decodeLaser(profile, plan, head, L, nowMs);
     default:
       // An unknown category draws as a plain uplight would.
-      return { kind: "uplight", color: scaled(emitterColor(head), L), zones: [], program: false };
+      return { kind: "uplight", color: mixEmitters(head, plan.headEmitters, undefined, L), zones: [], program: false };
   }
+}
+
+function eachCell(cells: Levels[], emitters: readonly string[], dimmer: number | undefined, k: number): Rgb[] {
+  const out: Rgb[] = new Array(cells.length);
+  for (let i = 0; i < cells.length; i++) out[i] = mixEmitters(cells[i], emitters, dimmer, k);
+  return out;
+}
+
+/**
+ * The level of a light that only shows white: its dimmer through the gate; without
+ * a dimmer the gate, but only while the strobe strobes (or a shutter table rules).
+ */
+function whiteOnlyLevel(head: Levels, g: number, hasTable: boolean, compiled: CompiledMode): number {
+  if (head.dimmer !== undefined) return g * dmxLevel(head.dimmer);
+  return hasTable || strobeState(head.strobe, compiled.def.strobeOffMax).kind === "strobe" ? g : 0;
 }
 
 const EMPTY_STATE: AttributeState = { head: {}, ring: {}, cells: [], live: false };
@@ -194,29 +232,6 @@ function repeat(color: Rgb, n: number): Rgb[] {
   for (let i = 0; i < n; i++) out.push([color[0], color[1], color[2]]);
   return out;
 }
-
-interface HeadPlan {
-  emitters: string[];
-  derbyChannels: string[];
-  hasLaserPattern: boolean;
-}
-const headPlans = new WeakMap<CompiledMode, HeadPlan>();
-
-function headPlan(compiled: CompiledMode): HeadPlan {
-  let plan = headPlans.get(compiled);
-  if (!plan) {
-    const head = compiled.slots.filter((s) => s.part === "head");
-    plan = {
-      emitters: head.filter((s) => isEmitter(s.attr)).map((s) => s.attr),
-      derbyChannels: [...new Set(head.filter((s) => DERBY_CHANNEL.test(s.attr)).map((s) => s.attr))],
-      hasLaserPattern: head.some((s) => s.attr === "laserPattern"),
-    };
-    headPlans.set(compiled, plan);
-  }
-  return plan;
-}
-
-const headHasEmitter = (compiled: CompiledMode): boolean => headPlan(compiled).emitters.length > 0;
 
 // The distinct colours of a derby wheel (lower-case hex, first seen first).
 const wheelColours = new WeakMap<Wheel, string[]>();
@@ -240,34 +255,35 @@ function slotHexes(slot: { hex?: string; mix?: string[] } | undefined): string[]
 
 function decodeDerby(
   profile: FixtureProfile,
-  compiled: CompiledMode,
+  plan: Plan,
   head: Levels,
   L: number,
-  whiteOnly: () => number,
+  g: number,
+  hasTable: boolean,
+  compiled: CompiledMode,
   nowMs: number,
 ): DerbyState {
-  const plan = headPlan(compiled);
   const colors: Rgb[] = [];
-  for (const attr of plan.emitters) colors.push(scaled(EMITTERS[attr], dmxLevel(head[attr]) * L));
+  for (const attr of plan.headEmitterSlots) colors.push(scaled(EMITTERS[attr], dmxLevel(head[attr]) * L));
   for (const channel of plan.derbyChannels) {
     const wheel = profile.wheels?.[channel];
     if (!wheel) continue;
     const shown = slotHexes(wheel.slots[currentSlot(wheel, wheelState(wheel, head[channel]), nowMs)]);
     for (const hex of distinctColours(wheel)) colors.push(shown.includes(hex) ? scaled(hexToLinear(hex), L) : black());
   }
-  if (plan.emitters.length === 0 && plan.derbyChannels.length === 0) colors.push(scaled(WHITE_EMITTER, whiteOnly()));
+  if (plan.headEmitterSlots.length === 0 && plan.derbyChannels.length === 0)
+    colors.push(scaled(WHITE_EMITTER, whiteOnlyLevel(head, g, hasTable, compiled)));
   return { kind: "derby", colors, spin: rotationState(profile.rotations?.["head.rotation"], head.rotation) };
 }
 
-function decodeLaser(profile: FixtureProfile, compiled: CompiledMode, head: Levels, L: number, nowMs: number): LaserState {
-  const plan = headPlan(compiled);
+function decodeLaser(profile: FixtureProfile, plan: Plan, head: Levels, L: number, nowMs: number): LaserState {
   const colors: Rgb[] = [];
-  for (const attr of plan.emitters) {
+  for (const attr of plan.headEmitterSlots) {
     const k = dmxLevel(head[attr]) * L;
     if (k > 0) colors.push(scaled(EMITTERS[attr], k));
   }
   const colourWheel = profile.wheels?.laserColor;
-  if (plan.emitters.length === 0 && colourWheel) {
+  if (plan.headEmitterSlots.length === 0 && colourWheel) {
     const slot = colourWheel.slots[currentSlot(colourWheel, wheelState(colourWheel, head.laserColor), nowMs)];
     for (const hex of slotHexes(slot)) colors.push(scaled(hexToLinear(hex), L));
   }
@@ -320,10 +336,10 @@ function decodeMovingHead(
   const level =
     (head.dimmer === undefined ? 1 : dmxLevel(head.dimmer)) *
     shutterGate(headStrobeTable(profile, compiled), head.strobe, nowMs, seed + 1, frameMs);
+  const plan = planOf(profile, compiled);
   const ring = compiled.hasRing
-    ? scaled(emitterColor(state.ring, state.ring.dimmer), shutterGate(ringStrobeTable(profile, compiled), state.ring.strobe, nowMs, seed + 2, frameMs))
+    ? mixEmitters(state.ring, plan.ringEmitters, state.ring.dimmer, shutterGate(ringStrobeTable(profile, compiled), state.ring.strobe, nowMs, seed + 2, frameMs))
     : black();
-  const base = { kind: "moving-head" as const, pan, tilt, panStep, tiltStep, speed, ring, level };
 
   if (profile.category === "moving-head-wash") {
     const ct = head.colorTemp;
@@ -338,7 +354,7 @@ function decodeMovingHead(
         return scaled(emitterColor(maxLevels(head, cell)), level);
       });
     } else {
-      lens = repeat(scaled(white ?? emitterColor(head), level), WASH_LENSES);
+      lens = repeat(white ? scaled(white, level) : mixEmitters(head, plan.headEmitters, undefined, level), WASH_LENSES);
     }
     const zoomDeg = physical.zoomDeg ?? DEFAULT_ZOOM_DEG;
     const beamDeg =
@@ -352,8 +368,16 @@ function decodeMovingHead(
     const program =
       over(head.dynamicEffect, 9) || over(head.staticEffect, 29) || over(head.colorMacro, 9) ||
       over(state.ring.program, 51) || over(head.program, compiled.def.programOffMax ?? 8);
+    // One literal with every field: spreading a shared part in is many times slower here.
     return {
-      ...base,
+      kind: "moving-head",
+      pan,
+      tilt,
+      panStep,
+      tiltStep,
+      speed,
+      ring,
+      level,
       wash: true,
       lens,
       beamDeg,
@@ -370,7 +394,14 @@ function decodeMovingHead(
   const colorWheel = wheelState(profile.wheels?.colorWheel, head.colorWheel);
   const prismTable = profile.rotations?.["head.prism"];
   return {
-    ...base,
+    kind: "moving-head",
+    pan,
+    tilt,
+    panStep,
+    tiltStep,
+    speed,
+    ring,
+    level,
     wash: false,
     lens: [scaled(wheelColor(profile.wheels?.colorWheel, colorWheel, nowMs), level * 1.6)],
     beamDeg: physical.beamAngleDeg ?? 14,
