@@ -2,6 +2,7 @@
 
 #include "app/native/session/node_commands.h"
 #include "app/native/handlers/shows_commands.h"
+#include "app/native/handlers/recording_handlers.h"
 #include "app/native/windows/window_commands.h"
 
 namespace lumvik {
@@ -13,6 +14,7 @@ void register_all_commands(CommandRegistry& registry) {
   register_node_commands(registry);
   register_show_commands(registry);
   register_fixture_commands(registry);
+  register_recording_commands(registry);
   // Other groups add their line here, e.g. register_show_commands(registry);
 }
 

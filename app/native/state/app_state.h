@@ -25,6 +25,7 @@
 #include "core/dmx/live_shared.h"
 #include "core/fixtures/user_fixture_store.h"
 #include "core/prefs/preferences.h"
+#include "core/recording/player.h"
 #include "core/shows/shows_store.h"
 
 namespace lumvik {
@@ -55,9 +56,10 @@ struct AppState {
   NodeSlot node;              // the running Art-Net node (own lock)
   NodeErrorSlot node_error;   // the last node start error (own lock)
 
-  // --- Recording and replay (filled by recording: core/recording) ---
-  // Guarded<std::optional<Player>> player;
-  // Guarded<std::optional<MusicCapture>> music_capture;
+  // --- Recording and replay (core/recording) ---
+  // The loaded replay (playing, paused or finished), or none.
+  Guarded<std::unique_ptr<Player>> player;
+  // Guarded<std::optional<MusicCapture>> music_capture;  (with music capture)
   // (the active recording lives in LiveShared's recording slot)
 
   // --- Stores (core/shows, core/fixtures; filled by open_app_stores at start) ---

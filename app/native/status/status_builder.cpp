@@ -1,5 +1,6 @@
 #include "app/native/status/status_builder.h"
 
+#include "app/native/session/recording_session.h"
 #include "app/native/state/app_state.h"
 #include "core/artnet/node_config.h"
 #include "core/artnet/node_status.h"
@@ -60,6 +61,12 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
     snapshot.record_music = preferences.record_music;
     snapshot.music_offset_ms = preferences.music_offset_ms;
   });
+
+  // The recording in progress, then the loaded replay (recording slot before player slot).
+  if (auto progress = recording_progress(app, now)) {
+    snapshot.recording = RecordingStatus{progress->name, progress->file, progress->elapsed_ms, progress->frames, std::nullopt};
+  }
+  snapshot.playback = loaded_playback_status(app);
 
   app.shows_store.with([&](const ShowsStore& store) {
     snapshot.recordings_dir = active_recordings_folder(store).string();

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/prefs/preferences.h"
+#include "core/recording/player.h"  // PlaybackStatus
 #include "core/shows/shows_index.h"  // ShowInfo
 
 namespace lumvik {
@@ -26,18 +27,6 @@ struct RecordingStatus {
   std::uint64_t elapsed_ms = 0;
   std::uint64_t frames = 0;
   std::optional<std::string> music;  // "waiting", "music", "silence"; none without music capture
-};
-
-struct PlaybackStatus {
-  std::string name;
-  std::string file;
-  std::uint32_t position_ms = 0;
-  std::uint32_t duration_ms = 0;
-  bool playing = false;
-  bool looping = false;
-  double speed = 1.0;
-  bool finished = false;
-  bool music = false;
 };
 
 // Keys in this order; an absent part is written as null.
