@@ -24,7 +24,9 @@ export function isolateHome(): { home: string; remove(): void } {
     mkdirSync(join(home, name), { recursive: true });
     process.env[key] = join(home, name);
   }
-  return { home, remove: () => rmSync(home, { recursive: true, force: true }) };
+  // WebKit's helper processes may still be writing caches for a moment after the
+  // program quits, so removal retries rather than failing on a folder that refills.
+  return { home, remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }) };
 }
 
 export interface RunningProgram {
@@ -45,6 +47,7 @@ export async function startProgram(page = "lumvik://app/index.html"): Promise<Ru
       close: async () => {
         await session.delete();
         driver.stop();
+        await waitForProgramExit();
       },
     };
   } catch (error) {
@@ -57,6 +60,14 @@ export async function startProgram(page = "lumvik://app/index.html"): Promise<Ru
 export function countProgramProcesses(): number {
   const result = spawnSync("pgrep", ["-c", "-f", "-x", programPath()], { encoding: "utf8" });
   return Number.parseInt(result.stdout.trim() || "0", 10);
+}
+
+/** Waits (up to `timeoutMs`) until no process runs the program's binary. */
+export async function waitForProgramExit(timeoutMs = 10_000): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (countProgramProcesses() > 0 && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }
 
 /** Launches the program once more, as a user would; resolves with its exit status. */
