@@ -13,7 +13,7 @@ import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
 import { cameraPresets, easeCamera, farPlane, orbitLimit, presetInRoom, type RoomExtent } from "./cameras";
 import { createPlainFixtureVisual, type FixtureVisual, type FixtureVisualFactory, type FrameContext } from "./fixtureVisual";
-import { buildRoom, disposeRoom, type BuiltRoom } from "./room/buildRoom";
+import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
 
@@ -277,6 +277,7 @@ export class StageView {
     this.hemi.groundColor.copy(base.ground).lerp(HOUSE_GROUND, this.roomLight);
     this.hemi.intensity = base.intensity + 1.6 * this.roomLight + (this.quality === "low" ? 0.6 : 0);
     this.house.intensity = 2.2 * this.roomLight;
+    if (this.room) setRoomBrightness(this.room, this.roomLight);
   }
 
   setSpace(space: SpaceDefinition): void {
