@@ -31,6 +31,8 @@ export interface FixtureVisual {
   update(state: DrawnState, ctx: FrameContext): void;
   setHidden(hidden: boolean): void;
   setLightsHidden(hidden: boolean): void;
+  // The world direction its (main) beam shines in as last drawn; focus frames along it.
+  beamDirection?(out: THREE.Vector3): THREE.Vector3;
   dispose(): void;
 }
 
@@ -231,6 +233,12 @@ class KindPart {
   get isHanging(): boolean {
     return this.hanging;
   }
+
+  beamDirection(out: THREE.Vector3): THREE.Vector3 {
+    if (this.beam && this.dir.lengthSq() > 0) return out.copy(this.dir);
+    this.group.updateWorldMatrix(true, false);
+    return out.set(0, 1, 0).transformDirection(this.group.matrixWorld);
+  }
 }
 
 export class PlainFixtureVisual implements FixtureVisual {
@@ -277,6 +285,10 @@ export class PlainFixtureVisual implements FixtureVisual {
 
   setLightsHidden(hidden: boolean): void {
     for (const p of this.parts) p.setLightsHidden(hidden);
+  }
+
+  beamDirection(out: THREE.Vector3): THREE.Vector3 {
+    return this.parts[0]?.beamDirection(out) ?? out.set(0, -1, 0);
   }
 
   dispose(): void {

@@ -5,15 +5,18 @@ import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
 import { OutputPass } from "three/examples/jsm/postprocessing/OutputPass.js";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
-import { genericStage, roomOf, type SpaceDefinition } from "../show/space";
+import { genericStage, type SpaceDefinition } from "../show/space";
 import { readLightValues } from "../stage/lightValues";
-import type { AttributeState, CompiledMode, FixtureModel, FixtureProfile } from "../stage/fixtureModel";
+import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixtureProfile } from "../stage/fixtureModel";
 import { AdaptiveResolution, SOFTWARE_STEPS } from "./adaptiveResolution";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
-import { cameraPresets, easeCamera, farPlane, orbitLimit, presetInRoom, type RoomExtent } from "./cameras";
+import { roomExtent, type Insets, type V3 } from "./cameras";
+import { StageCamera } from "./camera/stageCamera";
+import { Outlines, bodyBox } from "./camera/outlines";
+import { ShaderWarmup } from "./warmup";
 import { createPlainFixtureVisual, type FixtureVisual, type FixtureVisualFactory, type FrameContext } from "./fixtureVisual";
-import { buildRoom, disposeRoom, type BuiltRoom } from "./room/buildRoom";
+import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
 
@@ -44,6 +47,8 @@ export interface ObjectLayer {
   setObjects(objects: readonly ShowObject[]): void;
   stopBoxes(): StopBox[];
   boothFront(): number | null;
+  // The scene object of one show object, for outlines and screen positions.
+  objectRoot?(id: string): THREE.Object3D | null;
   dispose(): void;
 }
 
@@ -66,7 +71,6 @@ const HEMI_GROUND = new THREE.Color(0x101014);
 const HOUSE = new THREE.Color(0xfff2e0);
 const HOUSE_GROUND = new THREE.Color(0x9a9080);
 const DECODE_STEP_CAP_MS = 100;
-const CAMERA_ANIMATION_MS = 450;
 
 const noop = () => {};
 
@@ -108,13 +112,13 @@ export class StageView {
   private active = false;
   private frame: number | null = null;
   private previousNow: number | null = null;
-  private animation: { from: THREE.Vector3; fromTarget: THREE.Vector3; to: THREE.Vector3; toTarget: THREE.Vector3; start: number | null } | null = null;
   private cssSize = { width: 1, height: 1 };
   private readonly observer: ResizeObserver | null;
   private readonly frameContext: FrameContext;
-  private cameraMoved = false;
-  private readonly lastCamera = new THREE.Vector3();
-  private readonly lastTarget = new THREE.Vector3();
+  // Cameras, outlines and shader warm-up live in their own modules.
+  private readonly cam: StageCamera;
+  private readonly outlines: Outlines;
+  private readonly warmup: ShaderWarmup;
 
   private objectLayer: ObjectLayer | null = null;
   private objects: readonly ShowObject[] = [];
@@ -164,8 +168,9 @@ export class StageView {
     this.controls.dampingFactor = 0.12;
     this.controls.maxPolarAngle = 0.495 * Math.PI;
     this.controls.minDistance = 1;
-    this.controls.addEventListener("start", () => (this.animation = null));
-    this.controls.addEventListener("change", () => (this.cameraMoved = true));
+    this.cam = new StageCamera(this.camera, this.controls);
+    this.outlines = new Outlines((id) => this.itemRoot(id));
+    this.scene.add(this.outlines.group);
 
     // Half-float targets cost a software renderer dearly; there the picture is kept in 8 bits
     // (beams saturate a little earlier, before tone mapping).
@@ -187,6 +192,7 @@ export class StageView {
     }
     this.composer.addPass(this.bloom);
     this.composer.addPass(new OutputPass());
+    this.warmup = new ShaderWarmup(this.renderer, this.composer);
 
     this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };
     this.setSpace(genericStage);
@@ -212,6 +218,7 @@ export class StageView {
       if (!wanted.has(id)) {
         entry.visual.dispose();
         this.entries.delete(id);
+        this.warmup.sceneChanged();
       }
     }
     for (const fixture of fixtures) {
@@ -226,6 +233,7 @@ export class StageView {
           const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, { air: this.air, world: this.world, rays: this.rays });
           visual.setLightsHidden(this.quality === "low");
           this.stage.add(visual.root);
+          this.warmup.sceneChanged();
           entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false } };
           this.entries.set(fixture.id, entry);
         }
@@ -242,6 +250,7 @@ export class StageView {
         "YXZ",
       );
     }
+    this.warmObjects();
   }
 
   setObjects(objects: readonly ShowObject[]): void {
@@ -251,6 +260,8 @@ export class StageView {
     layer.setObjects(objects);
     this.rays.setStopBoxes(layer.stopBoxes());
     this.rays.setBoothFront(layer.boothFront());
+    this.warmup.objectsChanged();
+    this.warmObjects();
   }
 
   // Installs the object layer (replacing and disposing of a previous one).
@@ -277,6 +288,7 @@ export class StageView {
     this.hemi.groundColor.copy(base.ground).lerp(HOUSE_GROUND, this.roomLight);
     this.hemi.intensity = base.intensity + 1.6 * this.roomLight + (this.quality === "low" ? 0.6 : 0);
     this.house.intensity = 2.2 * this.roomLight;
+    if (this.room) setRoomBrightness(this.room, this.roomLight);
   }
 
   setSpace(space: SpaceDefinition): void {
@@ -290,16 +302,9 @@ export class StageView {
     }
     this.room = room;
     this.scene.add(room.group);
-    const box = roomOf(space);
-    const extent = this.extentOf(space);
-    this.controls.maxDistance = orbitLimit(extent);
-    const far = farPlane(extent);
-    if (far !== this.camera.far) {
-      this.camera.far = far;
-      this.camera.updateProjectionMatrix();
-    }
+    this.cam.setRoom(roomExtent(space));
+    this.warmup.sceneChanged();
     this.rays.setRoom(space);
-    void box;
     this.spaceBase = {
       background: new THREE.Color(space.background ?? BACKGROUND),
       sky: new THREE.Color(space.ambient?.sky ?? HEMI_SKY),
@@ -315,6 +320,7 @@ export class StageView {
   setStageQuality(quality: StageQuality): void {
     const effective: StageQuality = this.light ? "standard" : quality;
     const wasLow = this.quality === "low";
+    if (effective !== this.quality) this.warmup.sceneChanged();
     this.quality = effective;
     this.canvas.dataset.stageQuality = effective;
     const low = effective === "low";
@@ -372,29 +378,11 @@ export class StageView {
     this.frameTimes?.sample(now, hidden);
     const ratio = this.adaptive?.sample(now, hidden);
     if (ratio != null) this.setPixelRatio(ratio);
-    if (!hidden) this.step(now);
+    if (!hidden && !this.holdForShaders(now)) this.step(now);
   };
 
   step(now: number, render = true): void {
-    if (this.animation) {
-      const a = this.animation;
-      if (a.start === null) a.start = now;
-      const p = Math.min(1, (now - a.start) / CAMERA_ANIMATION_MS);
-      const e = easeCamera(p);
-      this.camera.position.lerpVectors(a.from, a.to, e);
-      this.controls.target.lerpVectors(a.fromTarget, a.toTarget, e);
-      if (p >= 1) this.animation = null;
-    }
-    this.controls.update();
-    if (this.cameraMoved && !this.animation) {
-      const still = this.camera.position.distanceToSquared(this.lastCamera) < 1e-12 && this.controls.target.distanceToSquared(this.lastTarget) < 1e-12;
-      if (still) {
-        this.cameraMoved = false;
-        this.onCameraRest();
-      }
-    }
-    this.lastCamera.copy(this.camera.position);
-    this.lastTarget.copy(this.controls.target);
+    if (this.cam.update(now)) this.onCameraRest();
 
     const dt = this.previousNow === null ? 0 : Math.max(0, (now - this.previousNow) / 1000);
     this.previousNow = now;
@@ -417,8 +405,11 @@ export class StageView {
     // and follow the pixel ratio below 1.
     this.beamsPass.setScale(Math.min(this.quality === "low" || this.software ? 0.5 : 1, this.ratio));
 
+    this.outlines.update(now);
+
     if (render) {
       this.composer.render();
+      this.warmup.hold.drawn();
       if (this.retiredRoom) {
         disposeRoom(this.retiredRoom);
         this.retiredRoom = null;
@@ -432,53 +423,50 @@ export class StageView {
     return { lights: this.entries.size, lit, programs: this.renderer.info.programs?.length ?? 0 };
   }
 
-  // ---- Cameras
-
-  private extentOf(space: SpaceDefinition | null): RoomExtent {
-    const box = roomOf(space ?? genericStage);
-    const top = Number.isFinite(box.ridge) ? box.ridge : Number.isFinite(box.height) ? box.height : null;
-    return { halfWidth: box.halfWidth, backZ: box.backZ, frontZ: box.frontZ, top };
-  }
-
-  private presetPose(id: string): { position: THREE.Vector3; target: THREE.Vector3 } | null {
-    const preset = cameraPresets.find((p) => p.id === id);
-    if (!preset) return null;
-    const pose = presetInRoom(preset, this.extentOf(this.space));
-    return { position: new THREE.Vector3(...pose.position), target: new THREE.Vector3(...pose.target) };
-  }
+  // ---- Cameras (camera/stageCamera.ts), outlines (camera/outlines.ts), warm-up (warmup.ts)
 
   setView(id: string): void {
-    const pose = this.presetPose(id);
-    if (!pose) return;
-    this.animation = {
-      from: this.camera.position.clone(),
-      fromTarget: this.controls.target.clone(),
-      to: pose.position,
-      toTarget: pose.target,
-      start: null,
-    };
+    this.cam.setView(id);
   }
 
   jumpToView(id: string): void {
-    const pose = this.presetPose(id);
-    if (pose) this.setCamera(pose.position.toArray(), pose.target.toArray());
+    this.cam.jumpToView(id);
   }
 
-  setCamera(position: [number, number, number], target: [number, number, number]): void {
-    this.animation = null;
-    this.camera.position.set(...position);
-    this.controls.target.set(...target);
-    this.camera.lookAt(this.controls.target);
-    this.cameraMoved = true;
+  setCamera(position: V3, target: V3): void {
+    this.cam.setCamera(position, target);
   }
 
-  cameraPose(): { position: [number, number, number]; target: [number, number, number] } {
-    return { position: this.camera.position.toArray(), target: this.controls.target.toArray() };
+  cameraPose(): { position: V3; target: V3 } {
+    return this.cam.cameraPose();
   }
 
   get cameraTarget(): THREE.Vector3 {
-    return this.controls.target.clone();
+    return this.cam.target;
   }
+
+  // Frames one fixture: its body and the first 2.5 m of its beam.
+  focus(id: string): void {
+    const entry = this.entries.get(id);
+    if (!entry) return;
+    const root = entry.visual.root;
+    const origin = root.getWorldPosition(new THREE.Vector3());
+    const beam = entry.visual.beamDirection?.(new THREE.Vector3()) ?? null;
+    this.cam.focusOn(bodyBox(root), origin, beam);
+  }
+
+  // Pixels of the stage covered by the interface around it; the picture is framed in the rest.
+  setInsets(insets: Insets): void {
+    this.cam.setInsets(insets);
+  }
+
+  get framedInsets(): Insets {
+    return this.cam.framedInsets;
+  }
+
+  // The interface around the stage changed. Nothing drawn here keeps clear of page elements
+  // yet (measure chips and the point tag will re-read their positions here).
+  chromeResized(): void {}
 
   // Normalised device coordinates of a stage point.
   ndcOf(x: number, y: number, z: number): [number, number, number] {
@@ -490,17 +478,74 @@ export class StageView {
   screenPosition(id: string): { x: number; y: number } | null {
     const entry = this.entries.get(id);
     if (!entry) return null;
-    const p = entry.visual.root.getWorldPosition(new THREE.Vector3()).project(this.camera);
-    const rect = this.canvas.getBoundingClientRect();
-    return { x: rect.left + ((p.x + 1) / 2) * rect.width, y: rect.top + ((1 - p.y) / 2) * rect.height };
+    return this.cam.pageOf(entry.visual.root.getWorldPosition(new THREE.Vector3()), this.canvas.getBoundingClientRect());
+  }
+
+  // Page coordinates of an object's box centre, or null.
+  objectScreenPosition(id: string): { x: number; y: number } | null {
+    const root = this.objectLayer?.objectRoot?.(id) ?? null;
+    if (!root) return null;
+    const box = bodyBox(root);
+    const centre = box.isEmpty() ? root.getWorldPosition(new THREE.Vector3()) : box.getCenter(new THREE.Vector3());
+    return this.cam.pageOf(centre, this.canvas.getBoundingClientRect());
+  }
+
+  // Blinks a fixture's box for 1600 ms; null ends a blink.
+  identify(id: string | null): void {
+    this.outlines.identify(id);
+  }
+
+  endIdentify(): void {
+    this.outlines.endIdentify();
+  }
+
+  // Outlines around the fixtures or objects a pending change would touch.
+  setPreview(ids: readonly string[]): void {
+    this.outlines.setPreview(ids);
+  }
+
+  private itemRoot(id: string): THREE.Object3D | null {
+    return this.entries.get(id)?.visual.root ?? this.objectLayer?.objectRoot?.(id) ?? null;
+  }
+
+  // The drawn state a fixture shows now, decoded afresh with a zero time step, or null.
+  lookOf(id: string): DrawnState | null {
+    const entry = this.entries.get(id);
+    if (!entry) return null;
+    const values = this.readValues(entry.fixture, entry.mode, { head: {}, ring: {}, cells: [], live: false });
+    const now = this.previousNow ?? (typeof performance === "undefined" ? 0 : performance.now());
+    return this.model.decodeFixture(entry.def, entry.mode, values, now, entry.fixture.address, 0);
+  }
+
+  // Before a frame: compiles ahead what changed; true while the frame is to be skipped so
+  // the last picture stays on screen.
+  holdForShaders(now: number): boolean {
+    this.compileAhead(now);
+    return this.warmup.hold.held(now);
+  }
+
+  compileAhead(now: number): void {
+    if (!this.warmup.compileAhead(now, this.scene, this.camera, this.objectLayer?.group ?? null)) return;
+    if (this.retiredRoom) {
+      disposeRoom(this.retiredRoom);
+      this.retiredRoom = null;
+    }
+  }
+
+  canvasCleared(): void {
+    this.warmup.hold.cleared();
+  }
+
+  warmObjects(): void {
+    this.warmup.warmObjects(this.scene, this.camera);
   }
 
   resize(): void {
     const width = Math.max(1, Math.floor(this.host.clientWidth));
     const height = Math.max(1, Math.floor(this.host.clientHeight));
     this.cssSize = { width, height };
-    this.camera.aspect = width / height;
-    this.camera.updateProjectionMatrix();
+    this.cam.resize(width, height);
+    this.canvasCleared();
     this.renderer.setSize(width, height);
     this.composer.setSize(width, height);
     this.bloom.setSize(width, height);
@@ -516,6 +561,9 @@ export class StageView {
     if (this.retiredRoom) disposeRoom(this.retiredRoom);
     this.room = this.retiredRoom = null;
     this.setObjectLayer(null);
+    this.cam.dispose();
+    this.outlines.dispose();
+    this.warmup.dispose();
     this.controls.dispose();
     this.beamsPass.dispose();
     this.air.dispose();
