@@ -1,5 +1,7 @@
 import { fitDressing } from "./fitDressing";
+import { spaceKey, type ShowDocument } from "./showDocument";
 import type { SpaceDefinition, Surface } from "./space";
+import { isKnownSpace, spaceById } from "./spaceCatalogue";
 
 // The user's changes to a space (its size, walls and roof), checked, and the space they make.
 
@@ -86,4 +88,21 @@ export function applySpaceEdit(space: SpaceDefinition, edit: SpaceEdit | undefin
     next.ceiling = { color: walls.color, roughness: walls.roughness };
   }
   return fitDressing(space, next);
+}
+
+// The spaces made last, by `spaceKey`: the same show space gives the same object, so the stage
+// redraws a room only when it changed.
+const EFFECTIVE_CACHE_SIZE = 16;
+const effectiveCache = new Map<string, SpaceDefinition>();
+
+// A show's space with its changes applied.
+export function effectiveSpace(show: Pick<ShowDocument, "space" | "spaceEdit">): SpaceDefinition {
+  const key = spaceKey(show as ShowDocument);
+  const cached = effectiveCache.get(key);
+  if (cached) return cached;
+  const base = spaceById(show.space);
+  const space = applySpaceEdit(base, checkSpaceEdit(show.spaceEdit, isKnownSpace(show.space) ? base : null));
+  effectiveCache.set(key, space);
+  if (effectiveCache.size > EFFECTIVE_CACHE_SIZE) effectiveCache.delete(effectiveCache.keys().next().value as string);
+  return space;
 }
