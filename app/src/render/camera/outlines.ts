@@ -48,8 +48,8 @@ export type ItemLookup = (id: string) => THREE.Object3D | null;
 export class Outlines {
   readonly group = new THREE.Group();
   private readonly edges = unitBoxEdges();
-  private readonly selectionMaterial = new THREE.LineBasicMaterial({ color: SELECTION_COLOR, depthTest: false, transparent: true });
-  private readonly previewMaterial = new THREE.LineBasicMaterial({ color: PREVIEW_COLOR, depthTest: false, transparent: true });
+  private readonly selectionMaterial = new THREE.LineBasicMaterial({ color: SELECTION_COLOR, depthTest: false, depthWrite: false, transparent: true });
+  private readonly previewMaterial = new THREE.LineBasicMaterial({ color: PREVIEW_COLOR, depthTest: false, depthWrite: false, transparent: true });
   private readonly selectionBox: THREE.LineSegments;
   private readonly previewBoxes: THREE.LineSegments[] = [];
   private previewIds: readonly string[] = [];
