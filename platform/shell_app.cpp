@@ -2,11 +2,22 @@
 
 #include "platform/gtk_shell.h"
 
+#include <csignal>
+
+#include <glib-unix.h>
+
 namespace lumvik {
 namespace {
 
 void on_activate(GApplication*, gpointer shell) { static_cast<GtkShell*>(shell)->activate(); }
 void on_shutdown(GApplication*, gpointer shell) { static_cast<GtkShell*>(shell)->shutdown(); }
+
+// A terminating signal (log-out, `kill`, Ctrl+C in a terminal) quits like the Quit
+// command, so the exit hook still finishes a running recording.
+gboolean on_terminate(gpointer app) {
+  g_application_quit(G_APPLICATION(app));
+  return G_SOURCE_CONTINUE;
+}
 
 }  // namespace
 
@@ -18,6 +29,7 @@ int run_shell_app(ShellHooks hooks) {
   auto* shell = new GtkShell(std::move(hooks), app);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), shell);
   g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), shell);
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal_number, on_terminate, app);
   // The program takes no command-line options (WebDriver passes some: ignore them).
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   return status == 0 ? shell->exit_status() : status;

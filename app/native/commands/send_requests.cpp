@@ -178,23 +178,20 @@ Result<IntensityBlock> intensity_block(const json& value) {
   return IntensityBlock{start, end, std::move(points)};
 }
 
-Result<ColorSpan> color_span(const json& value) {
-  LUMVIK_TRY(r, read_json_record(value, "ColorSpan", {"start", "end", "from", "to"}));
-  LUMVIK_TRY(start, required(r, "start", u32));
-  LUMVIK_TRY(end, required(r, "end", u32));
-  LUMVIK_TRY(from, required(r, "from", colour));
-  LUMVIK_TRY(to, required(r, "to", colour));
-  return ColorSpan{start, end, from, to};
+template <typename Value, typename Read>
+auto ramp_span(std::string_view type_name, Read read_endpoint) {
+  return [type_name, read_endpoint](const json& value) -> Result<RampSpan<Value>> {
+    LUMVIK_TRY(r, read_json_record(value, type_name, {"start", "end", "from", "to"}));
+    LUMVIK_TRY(start, required(r, "start", u32));
+    LUMVIK_TRY(end, required(r, "end", u32));
+    LUMVIK_TRY(from, required(r, "from", read_endpoint));
+    LUMVIK_TRY(to, required(r, "to", read_endpoint));
+    return RampSpan<Value>{start, end, from, to};
+  };
 }
 
-Result<StrobeSpan> strobe_span(const json& value) {
-  LUMVIK_TRY(r, read_json_record(value, "StrobeSpan", {"start", "end", "from", "to"}));
-  LUMVIK_TRY(start, required(r, "start", u32));
-  LUMVIK_TRY(end, required(r, "end", u32));
-  LUMVIK_TRY(from, required(r, "from", number));
-  LUMVIK_TRY(to, required(r, "to", number));
-  return StrobeSpan{start, end, from, to};
-}
+const auto color_span = ramp_span<Colour>("ColorSpan", colour);
+const auto strobe_span = ramp_span<double>("StrobeSpan", number);
 
 Result<CueJson> cue_json(const json& value) {
   LUMVIK_TRY(r, read_json_record(value, "CueJson", {"time", "position", "aim"}));

@@ -81,19 +81,17 @@ struct IntensityBlock {
   std::vector<IntensityPoint> points;
 };
 
-struct ColorSpan {
+// A value that moves from `from` to `to` between two times.
+template <typename Value>
+struct RampSpan {
   std::uint32_t start = 0;
   std::uint32_t end = 0;
-  Colour from{};
-  Colour to{};
+  Value from{};
+  Value to{};
 };
 
-struct StrobeSpan {
-  std::uint32_t start = 0;
-  std::uint32_t end = 0;
-  double from = 0;
-  double to = 0;
-};
+using ColorSpan = RampSpan<Colour>;
+using StrobeSpan = RampSpan<double>;
 
 struct CueJson {
   std::uint32_t time = 0;

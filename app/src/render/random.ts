@@ -29,10 +29,15 @@ export function valueNoise2(x: number, y: number, seed: number, periodX = 0, per
   const y0 = Math.floor(y);
   const fx = smooth(x - x0);
   const fy = smooth(y - y0);
-  const wrapX = (v: number) => (periodX > 0 ? mod(v, periodX) : v);
-  const wrapY = (v: number) => (periodY > 0 ? mod(v, periodY) : v);
-  const corner = (i: number, j: number) => hash3(wrapX(x0 + i), wrapY(y0 + j), seed) * 2 - 1;
-  const top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * fx;
-  const bottom = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * fx;
+  const xa = periodX > 0 ? mod(x0, periodX) : x0;
+  const xb = periodX > 0 ? mod(x0 + 1, periodX) : x0 + 1;
+  const ya = periodY > 0 ? mod(y0, periodY) : y0;
+  const yb = periodY > 0 ? mod(y0 + 1, periodY) : y0 + 1;
+  const c00 = hash3(xa, ya, seed) * 2 - 1;
+  const c10 = hash3(xb, ya, seed) * 2 - 1;
+  const c01 = hash3(xa, yb, seed) * 2 - 1;
+  const c11 = hash3(xb, yb, seed) * 2 - 1;
+  const top = c00 + (c10 - c00) * fx;
+  const bottom = c01 + (c11 - c01) * fx;
   return top + (bottom - top) * fy;
 }

@@ -16,7 +16,7 @@ import { StageCamera } from "./camera/stageCamera";
 import { Outlines, bodyBox } from "./camera/outlines";
 import { ShaderWarmup } from "./warmup";
 import { createPlainFixtureVisual, type FixtureVisual, type FixtureVisualFactory, type FrameContext } from "./fixtureVisual";
-import { buildRoom, disposeRoom, type BuiltRoom } from "./room/buildRoom";
+import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
 
@@ -288,6 +288,7 @@ export class StageView {
     this.hemi.groundColor.copy(base.ground).lerp(HOUSE_GROUND, this.roomLight);
     this.hemi.intensity = base.intensity + 1.6 * this.roomLight + (this.quality === "low" ? 0.6 : 0);
     this.house.intensity = 2.2 * this.roomLight;
+    if (this.room) setRoomBrightness(this.room, this.roomLight);
   }
 
   setSpace(space: SpaceDefinition): void {

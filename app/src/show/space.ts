@@ -36,9 +36,57 @@ export interface SpaceDefinition {
   ambient?: { sky: string; ground: string; intensity: number };
   background?: string;
   drapes?: DrapeSpec[];
-  chandeliers?: { at: [number, number][]; diameterM: number; dropM: number };
+  chandeliers?: ChandelierSpec;
+  sky?: SkySpec;
+  hedges?: HedgeSpec[];
+  stringLights?: StringLightSpec[];
+  treeLine?: TreeLineSpec;
+  furniture?: FurnitureSpec[];
   [key: string]: unknown;
 }
+
+export type Point2 = [number, number];
+
+export interface ChandelierSpec {
+  at: Point2[];
+  diameterM: number;
+  dropM: number;
+}
+
+export interface SkySpec {
+  zenith: string;
+  horizon: string;
+  stars: number;
+}
+
+export interface HedgeSpec {
+  from: Point2;
+  to: Point2;
+  heightM: number;
+  depthM: number;
+  color: string;
+}
+
+export interface StringLightSpec {
+  from: Point2;
+  to: Point2;
+  heightM: number;
+  sagM: number;
+  spanM: number;
+}
+
+export interface TreeLineSpec {
+  offsetM: number;
+  heightM: [number, number];
+  color: string;
+}
+
+// The furniture a space brings along (drawn as objects).
+export type FurnitureSpec =
+  | { kind: "dance-floor"; sizeM: [number, number]; centerZ: number; style: string }
+  | { kind: "round-tables" | "cocktail-tables"; area: [number, number, number, number]; spacingM: number }
+  | { kind: "trees"; at: [number, number, number][] }
+  | { kind: "festoons"; heightM: number; sagM: number; poles: boolean; spans: [Point2, Point2][] };
 
 export interface RoomBox {
   halfWidth: number;

@@ -1,10 +1,13 @@
 import * as THREE from "three";
 import { ceilingAt, roomOf, type RoomBox, type SpaceDefinition, type Surface } from "../../show/space";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
+import { buildChandeliers, setChandelierBrightness } from "./chandeliers";
 import { buildDrapes } from "./drapes";
+import { buildGarden } from "./garden";
 
 // Draws a space as a room: floor, walls and roof, each a mesh with its surface's material and
-// procedural texture. Everything made here is released by `disposeRoom`.
+// procedural texture, and its dressing (drapes, chandeliers, garden). Everything made here is
+// released by `disposeRoom`.
 
 const DEFAULT_SURFACE: Surface = { color: "#5a5a62", roughness: 0.92 };
 // Where a room without walls or roof ends for drawing.
@@ -13,6 +16,7 @@ const OPEN_HEIGHT = 3;
 export interface BuiltRoom {
   group: THREE.Group;
   floorMaterial: THREE.Material | null;
+  chandeliers: THREE.Mesh | null;
 }
 
 // Quads collected per surface group, with texture coordinates in metres.
@@ -122,9 +126,18 @@ export function buildRoom(space: SpaceDefinition, light: boolean, textures: Surf
     mesh.name = "drapes";
     group.add(mesh);
   }
+  const chandeliers = buildChandeliers(space.chandeliers, room);
+  if (chandeliers) group.add(chandeliers);
+  const garden = buildGarden(space, room, light);
+  if (garden) group.add(garden);
   textures?.endRound();
   group.userData.textures = textures;
-  return { group, floorMaterial };
+  return { group, floorMaterial, chandeliers };
+}
+
+// The room's own lights (chandeliers) follow the room light, 0..1.
+export function setRoomBrightness(room: BuiltRoom, level: number): void {
+  if (room.chandeliers) setChandelierBrightness(room.chandeliers, level);
 }
 
 function surfaceMaterial(surface: Surface, isFloor: boolean): THREE.MeshLambertMaterial | THREE.MeshStandardMaterial {
@@ -139,7 +152,7 @@ export function disposeRoom(room: BuiltRoom): void {
   room.group.removeFromParent();
   room.group.traverse((o) => {
     const mesh = o as THREE.Mesh;
-    if (!mesh.isMesh) return;
+    if (!mesh.isMesh && !(o as THREE.Points).isPoints && !(o as THREE.Line).isLine) return;
     mesh.geometry.dispose();
     for (const m of Array.isArray(mesh.material) ? mesh.material : [mesh.material]) {
       if (textures && "color" in m) textures.release(m as THREE.Material & { color: THREE.Color });

@@ -42,6 +42,16 @@ describe("ray casting", () => {
     expect(lined.rayDistance([3, 1, 0], up, 16)).toBeCloseTo(3.25 - thickness, 9);
   });
 
+  it("lets rays pass over a back wall under no roof, but not over a tent's gable", () => {
+    const stage = rays(space({ roof: "none", leftWall: false, rightWall: false, frontWall: false, heightM: 5 }));
+    const overWall: Vec = [0, Math.SQRT1_2, -Math.SQRT1_2];
+    expect(stage.rayDistance([0, 4.5, -3], overWall, 16)).toBe(16); // would meet the wall line at 5.5 m; the wall ends at 5 m
+    expect(stage.rayDistance([0, 4.5, -3], [0, 0, -1], 16)).toBeCloseTo(1, 9);
+    const tent = rays(space({ roof: "pitched", heightM: 3, ridgeM: 5.5 }));
+    // At x = 0 the gable reaches 5.5 m: a ray meeting the wall line at 5 m stops there.
+    expect(tent.rayDistance([0, 4, -3], overWall, 16)).toBeCloseTo(Math.SQRT2, 9);
+  });
+
   it("blocks at a back-wall drape unless the light stands behind it", () => {
     const draped = rays(space({ drapes: [{ wall: "back", fromM: -6, toM: 6, heightM: 3, color: "#300" }] }));
     expect(draped.rayDistance([0, 1, 0], [0, 0, -1], 100)).toBeCloseTo(3.9, 9);

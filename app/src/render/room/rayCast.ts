@@ -94,7 +94,9 @@ export class RoomRays {
         const t = (z - o[2]) / d[2];
         const x = o[0] + t * d[0];
         const y = o[1] + t * d[1];
-        if (Math.abs(x) <= room.halfWidth && y >= 0 && y <= ceilingAt(room, x)) take(t);
+        // A wall under no roof ends at its height; under a pitched roof its gable reaches the ridge.
+        const top = room.roof === "pitched" ? ceilingAt(room, x) : room.height;
+        if (Math.abs(x) <= room.halfWidth && y >= 0 && y <= top) take(t);
       };
       if (d[2] < 0 && room.backWall) endWall(room.backZ);
       if (d[2] > 0 && room.frontWall) endWall(room.frontZ);

@@ -3,7 +3,7 @@ import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type ShellDouble, type StaticServer } from "../support";
 import { encodeDmxFrames } from "../../../src/stage/dmxStore";
 import { buildStagePage } from "./buildStagePage";
-import { HEAD_A, PAR, PAR_A, WASH_A, testShow } from "./testShow";
+import { DRESSED_SPACES, HEAD_A, PAR, PAR_A, WASH_A, testShow } from "./testShow";
 import type { StageHandle } from "./page/main";
 
 type Rgb = [number, number, number];
@@ -138,5 +138,46 @@ describe("stage view in a browser", () => {
     );
     expect(counts.peaks.every((p) => p > counts.start.geometries + 100)).toBe(true);
     expect(counts.end).toEqual(counts.start);
+  });
+  it("draws a garden's sky and releases every room and its dressing when the space changes", async () => {
+    const rounds = await page.evaluate(
+      ([spaces]) => {
+        const s = window.__stage!;
+        const view = s.view;
+        (window as unknown as { __generic: unknown }).__generic = (view as unknown as { space: unknown }).space;
+        let t = 200_000;
+        s.step((t += 16));
+        s.step((t += 16));
+        const start = s.memory();
+        const peaks: number[] = [];
+        for (let round = 0; round < 3; round++) {
+          for (const space of spaces) {
+            view.setSpace(space);
+            s.step((t += 16));
+            peaks.push(s.memory().geometries);
+          }
+        }
+        // The garden is drawn last: look up into its sky.
+        view.setCamera([0, 1.7, 8], [0, 9, -10]);
+        s.step((t += 16));
+        const top = s.regionMean(view.canvas.getBoundingClientRect().width / 2 - 40, 10, 80, 40);
+        return { start, peaks, top };
+      },
+      [DRESSED_SPACES] as const,
+    );
+    await screenshot(page, "stage-garden-sky");
+    const end = await page.evaluate(() => {
+      const s = window.__stage!;
+      s.view.setSpace((window as unknown as { __generic: Parameters<typeof s.view.setSpace>[0] }).__generic);
+      s.view.jumpToView("front");
+      s.step(300_000);
+      s.step(300_016);
+      return s.memory();
+    });
+    expect(rounds.peaks.every((p) => p > rounds.start.geometries)).toBe(true);
+    expect(end).toEqual(rounds.start);
+    // The sky's blue, not the stage's near-black background.
+    expect(rounds.top[2]).toBeGreaterThan(60);
+    expect(rounds.top[2]).toBeGreaterThan(rounds.top[0] + 25);
   });
 });

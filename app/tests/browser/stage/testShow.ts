@@ -1,4 +1,5 @@
 import type { ShowFixture } from "../../../src/show/showDocument";
+import type { SpaceDefinition } from "../../../src/show/space";
 
 // The show of the stage's browser test: the generic stage, hazed, with lights of every kind.
 export const HEAD_A = { x: -2, y: 3.5, z: -2.5 };
@@ -30,3 +31,27 @@ export const testShow = {
 // Channel numbers (1-based) of the lights the test drives.
 export const WASH_A = { pan: 1, tilt: 2, dimmer: 3, red: 4, green: 5, blue: 6, white: 7 };
 export const PAR = { dimmer: 20, red: 21, green: 22, blue: 23 };
+
+// Spaces with every kind of dressing, for drawing and releasing rooms.
+const floor = { color: "#4a4038", roughness: 0.8, texture: "parquet" };
+export const DRESSED_SPACES: SpaceDefinition[] = [
+  {
+    id: "ballroom", widthM: 20, depthM: 28, heightM: 6, backWall: true, leftWall: true, rightWall: true, frontWall: true, roof: "flat",
+    floor, walls: { color: "#7a6a5a", roughness: 0.92, texture: "paneling" }, ceiling: { color: "#d0c8b8", roughness: 0.9, texture: "coffers" },
+    drapes: [{ wall: "back", fromM: -10, toM: 10, heightM: 6, color: "#501818" }, { wall: "left", fromM: 0, toM: 20, heightM: 4, color: "#501818" }],
+    chandeliers: { at: [[-5, 6], [5, 6], [-5, 14], [5, 14]], diameterM: 1.4, dropM: 1.2 },
+  },
+  {
+    id: "tent", widthM: 12, depthM: 24, heightM: 3, ridgeM: 5.5, backWall: true, leftWall: true, rightWall: true, frontWall: true, roof: "pitched",
+    floor: { color: "#3a5a2a", roughness: 0.95, texture: "lawn" }, walls: { color: "#eeeeea", roughness: 0.9, texture: "tent-vinyl" },
+    drapes: [{ wall: "roof", fromM: -4, toM: 20, heightM: 1, color: "#f4f0e8" }],
+  },
+  {
+    id: "garden", widthM: 40, depthM: 28, behindM: 12, backWall: false, leftWall: false, rightWall: false, frontWall: false, roof: "none",
+    floor: { color: "#3a5a2a", roughness: 0.95, texture: "lawn-striped" },
+    sky: { zenith: "#203a90", horizon: "#4070d0", stars: 600 },
+    treeLine: { offsetM: 2, heightM: [6, 10], color: "#203018" },
+    hedges: [{ from: [-19, 10], to: [19, 10], heightM: 1.2, depthM: 0.8, color: "#2a4020" }],
+    stringLights: [{ from: [-15, 4], to: [15, 4], heightM: 4, sagM: 0.4, spanM: 6 }],
+  },
+];

@@ -47,7 +47,7 @@ export async function startProgram(page = "lumvik://app/index.html"): Promise<Ru
       close: async () => {
         await session.delete();
         driver.stop();
-        await waitForProgramExit();
+        await endProgram();
       },
     };
   } catch (error) {
@@ -62,12 +62,27 @@ export function countProgramProcesses(): number {
   return Number.parseInt(result.stdout.trim() || "0", 10);
 }
 
-/** Waits (up to `timeoutMs`) until no process runs the program's binary. */
-export async function waitForProgramExit(timeoutMs = 10_000): Promise<void> {
+/** Waits (up to `timeoutMs`) until no process runs the program's binary; true when none does. */
+export async function waitForProgramExit(timeoutMs = 10_000): Promise<boolean> {
   const deadline = Date.now() + timeoutMs;
-  while (countProgramProcesses() > 0 && Date.now() < deadline) {
+  while (countProgramProcesses() > 0) {
+    if (Date.now() >= deadline) return false;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
+  return true;
+}
+
+/**
+ * Ends the program after its session: closing the main window only hides it while
+ * "keep in menu bar" is on, so it is asked to quit (SIGTERM) and killed if it will not.
+ * The next test file may then start a first instance again.
+ */
+async function endProgram(): Promise<void> {
+  if (await waitForProgramExit(1_000)) return;
+  spawnSync("pkill", ["-TERM", "-f", "-x", programPath()]);
+  if (await waitForProgramExit(10_000)) return;
+  spawnSync("pkill", ["-KILL", "-f", "-x", programPath()]);
+  await waitForProgramExit(5_000);
 }
 
 /** Launches the program once more, as a user would; resolves with its exit status. */
