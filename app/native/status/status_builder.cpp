@@ -1,47 +1,47 @@
 #include "app/native/status/status_builder.h"
 
-#include "app/native/session/recording_session.h"
+#include <mutex>
+
 #include "app/native/state/app_state.h"
 #include "core/artnet/node_config.h"
 #include "core/artnet/node_status.h"
 #include "core/base/version.h"
 #include "core/dmx/live_shared.h"
+#include "core/recording/live_recording.h"
+#include "core/recording/path_text.h"
 #include "core/shows/shows_store.h"
 
 namespace lumvik {
 namespace {
 
-// The parts that other areas keep in the application state are read once the state holds
-// them; until then their keys keep their empty values (null, "live").
-
-template <typename State>
-void copy_shows(State& app, StatusSnapshot& snapshot) {
-  if constexpr (requires { app.shows_store.lock()->index; }) {
-    auto store = app.shows_store.lock();
-    snapshot.shows = store->index.shows;
-    snapshot.active_show = store->index.active;
-    snapshot.shows_rev = store->revision;
-    snapshot.recordings_dir = active_recordings_folder(*store).string();
-  }
-}
-
-template <typename State>
-void copy_dmx_source(State& app, StatusSnapshot& snapshot) {
-  if constexpr (requires { app.live->dmx.source; }) {
+// The parts read under one lock each, every lock released before the next is taken.
+void copy_alone(AppState& app, StatusSnapshot& snapshot) {
+  app.shows_store.with([&](const ShowsStore& store) {
+    snapshot.shows = store.index.shows;
+    snapshot.active_show = store.index.active;
+    snapshot.shows_rev = store.revision;
+    snapshot.recordings_dir = path_text(active_recordings_folder(store));
+  });
+  {
     std::lock_guard lock(app.live->dmx_mutex);
     snapshot.source = source_name(app.live->dmx.source);
   }
+  app.preferences.with([&](const Preferences& preferences) {
+    snapshot.keep_in_menu_bar = preferences.keep_in_menu_bar;
+    snapshot.seen_live = preferences.seen_live;
+    snapshot.guide = preferences.guide;
+    snapshot.record_music = preferences.record_music;
+    snapshot.music_offset_ms = preferences.music_offset_ms;
+  });
 }
 
-// Lock order: the running-node slot, then the node start error.
-template <typename State>
-void copy_node(State& app, StatusSnapshot& snapshot, std::chrono::steady_clock::time_point now) {
-  if constexpr (requires { app.node.mutex; app.node.node; app.node_error.mutex; app.node_error.error; }) {
-    std::lock_guard node_lock(app.node.mutex);
-    if (app.node.node) snapshot.node = to_json(node_status(*app.node.node, now));
-    std::lock_guard error_lock(app.node_error.mutex);
-    if (app.node_error.error) snapshot.node_error = NodeErrorStatus{app.node_error.error->code, app.node_error.error->message};
-  }
+std::optional<RecordingStatus> recording_status(const std::unique_ptr<LiveRecorder>& slot,
+                                                std::chrono::steady_clock::time_point now) {
+  const LiveRecording* live = live_recording_in(slot);
+  if (!live) return std::nullopt;
+  const ActiveRecording& recording = live->recording();
+  return RecordingStatus{recording.meta.name, path_text(recording.path.filename()),
+                         whole_ms_between(recording.started, now), recording.frames, std::nullopt};
 }
 
 }  // namespace
@@ -50,33 +50,23 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
   StatusSnapshot snapshot;
   snapshot.config = to_json(default_node_config());
   snapshot.app_version = std::string(kAppVersion);
+  copy_alone(app, snapshot);
 
-  // Each of these alone, released before the next.
-  copy_shows(app, snapshot);
-  copy_dmx_source(app, snapshot);
-  app.preferences.with([&](const Preferences& preferences) {
-    snapshot.keep_in_menu_bar = preferences.keep_in_menu_bar;
-    snapshot.seen_live = preferences.seen_live;
-    snapshot.guide = preferences.guide;
-    snapshot.record_music = preferences.record_music;
-    snapshot.music_offset_ms = preferences.music_offset_ms;
-  });
+  // These five are held together until the snapshot is assembled, so the node, the
+  // recording, the replay and the crash flag are one moment's picture. Lock order: running
+  // node slot -> node start error -> active-recording slot -> player slot -> pending crash
+  // (released in reverse as the guards leave scope).
+  std::lock_guard node_lock(app.node.mutex);
+  std::lock_guard error_lock(app.node_error.mutex);
+  std::lock_guard recording_lock(app.live->recording_mutex);
+  auto player = app.player.lock();
+  auto pending_crash = app.pending_crash.lock();
 
-  // The recording in progress, then the loaded replay (recording slot before player slot).
-  if (auto progress = recording_progress(app, now)) {
-    snapshot.recording = RecordingStatus{progress->name, progress->file, progress->elapsed_ms, progress->frames, std::nullopt};
-  }
-  snapshot.playback = loaded_playback_status(app);
-
-  app.shows_store.with([&](const ShowsStore& store) {
-    snapshot.recordings_dir = active_recordings_folder(store).string();
-    snapshot.shows = store.index.shows;
-    snapshot.active_show = store.index.active;
-    snapshot.shows_rev = store.revision;
-  });
-
-  copy_node(app, snapshot, now);
-  snapshot.pending_crash = app.pending_crash.with([](bool pending) { return pending; });
+  if (app.node.node) snapshot.node = to_json(node_status(*app.node.node, now));  // takes the node's statistics lock briefly
+  if (app.node_error.error) snapshot.node_error = NodeErrorStatus{app.node_error.error->code, app.node_error.error->message};
+  snapshot.recording = recording_status(app.live->recording, now);
+  if (*player) snapshot.playback = (*player)->playback_status();
+  snapshot.pending_crash = *pending_crash;
   snapshot.mini_pinned = app.mini_pinned.load();
   return snapshot;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Builds the status snapshot from the application state, taking each lock it needs by itself,
+// Builds the status snapshot from the application state (it takes the locks it needs itself)
 // and answers the commands whose reply is the whole status.
 
 #include <chrono>

@@ -1,6 +1,7 @@
 import { translate, useLanguage } from "../i18n";
 import { bridge } from "../shell/bridge";
 import { useStatus } from "../shell/useStatus";
+import { EditorStage } from "../stage/EditorStage";
 
 // Placeholder root until the editor's own components land: shows the active show once the
 // native side's status has arrived.
@@ -11,6 +12,7 @@ export function EditorRoot() {
   return (
     <main className="page-root" data-active-show={status?.activeShow}>
       {active ? active.name : translate("Starting…")}
+      <EditorStage activeShow={status?.activeShow ?? null} source={status?.source} />
     </main>
   );
 }

@@ -1,7 +1,14 @@
-import { bridge } from "../shell/bridge";
+// Start-up step of the editor and mini pages: the user's own fixtures go into the page's
+// fixture library before the root mounts. A failed listing rejects (the page logs it and
+// goes on); fixtures the library refuses stay listed in its rejected user layer.
+import { bridge, type Bridge } from "../shell/bridge";
+import { fixtureLibrary } from "../library/shared";
+import type { FixtureLibrary, Rejected } from "../library/library";
+import { loadUserFixtures } from "../library/userFixtures";
 
-// Stand-in until the fixture library's own loader is wired here: asks the native side for
-// the user fixtures (so a failure is logged as on the real path) and keeps nothing.
-export async function readUserFixtures(): Promise<void> {
-  await bridge.listUserFixtures();
+export function readUserFixtures(
+  source: Pick<Bridge, "listUserFixtures"> = bridge,
+  library: FixtureLibrary = fixtureLibrary,
+): Promise<Rejected[]> {
+  return loadUserFixtures(() => source.listUserFixtures(), library);
 }

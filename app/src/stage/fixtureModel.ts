@@ -46,3 +46,25 @@ export function modelFromProfiles(profiles: readonly FixtureProfile[]): FixtureM
     decodeFixture,
   };
 }
+
+// What the page's fixture library needs to offer a model (FixtureLibrary does).
+export interface ProfileSource {
+  get(id: string): FixtureProfile | undefined;
+  currentModeId(id: string, modeId: string): string;
+  mode(id: string, modeId: string): CompiledMode | undefined;
+  revisionKey(id: string): string;
+}
+
+// A model over the page's fixture library, whose layers compile every mode once.
+export function modelFromLibrary(library: ProfileSource): FixtureModel {
+  return {
+    resolve(fixtureId, modeId) {
+      const profile = library.get(fixtureId);
+      const mode = profile ? library.mode(fixtureId, library.currentModeId(fixtureId, modeId)) : undefined;
+      if (!profile || !mode) return null;
+      return { profile, mode, revisionKey: library.revisionKey(fixtureId) };
+    },
+    mapSlots: (mode, values, address, reuse) => mapSlots(mode, values, address, reuse),
+    decodeFixture,
+  };
+}

@@ -35,7 +35,6 @@ export function useLiveStatus<S extends LiveStatusLike>(
 
   useEffect(() => {
     let mounted = true;
-    store.clear();
     const take = (s: S) => mounted && setStatus(s);
     bridge.getStatus().then(take, (e) => mounted && report(e));
     let stopListening: (() => void) | null = null;
@@ -48,20 +47,36 @@ export function useLiveStatus<S extends LiveStatusLike>(
         },
         (e) => mounted && report(e),
       );
-    bridge.subscribeDmx((message) => mounted && store.apply(message)).catch((e) => mounted && report(e));
     return () => {
       mounted = false;
       stopListening?.();
     };
-  }, [bridge, report, setStatus, store]);
+  }, [bridge, report, setStatus]);
+
+  useDmxFeed(bridge, status?.source, report, store);
+  return { status, setStatus };
+}
+
+// Feeds the page DMX store from the DMX channel; for pages that hold the status elsewhere.
+export function useDmxFeed(
+  bridge: Pick<LiveBridge, "subscribeDmx">,
+  source: string | undefined,
+  report: (error: unknown) => void = warn,
+  store: DmxStore = dmxStore,
+): void {
+  useEffect(() => {
+    let mounted = true;
+    store.clear();
+    bridge.subscribeDmx((message) => mounted && store.apply(message)).catch((e) => mounted && report(e));
+    return () => {
+      mounted = false;
+    };
+  }, [bridge, report, store]);
 
   // Nothing of live DMX is drawn during a replay, nor of a replay after it.
-  const source = status?.source;
   const previousSource = useRef<string | undefined>(undefined);
   useEffect(() => {
     if (previousSource.current !== source) store.clear();
     previousSource.current = source;
   }, [source, store]);
-
-  return { status, setStatus };
 }

@@ -3,7 +3,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { invoke, isolateHome, startProgram, type RunningProgram } from "./support";
 
 // The pages' common start-up inside the real shell: the editor's bridge reaches the native
-// side (get_status) and the page marks follow the Linux paths.
+// side (get_status), follows lumvik://status, and the page marks follow the Linux paths.
 describe("the editor page in the real shell", () => {
   let home: ReturnType<typeof isolateHome>;
   let program: RunningProgram;
@@ -32,6 +32,20 @@ describe("the editor page in the real shell", () => {
     expect(shown.show).toBe(status.activeShow);
     const active = status.shows.find((show) => show.id === status.activeShow);
     expect(shown.text).toBe(active ? active.name : "Starting…");
+  });
+
+  it("follows lumvik://status through its own bridge: a show renamed elsewhere shows without reload", async () => {
+    const status = (await invoke(program.session, "get_status")).ok as { activeShow: string };
+    await program.session.execute(`window.__e2eLoaded = true;`);
+    // Called past the page's bridge, so only the status event can carry the new name to it.
+    expect(await invoke(program.session, "rename_show", { id: status.activeShow, name: "Status tick check" })).toMatchObject({
+      ok: { activeShow: status.activeShow },
+    });
+    const shown = await program.session.waitFor<{ text: string; sameLoad: boolean }>(
+      `const main = document.querySelector("main[data-active-show]");
+       return main?.textContent === "Status tick check" && { text: main.textContent, sameLoad: window.__e2eLoaded === true };`,
+    );
+    expect(shown).toEqual({ text: "Status tick check", sameLoad: true });
   });
 
   it("marks the root for Linux: no Mac menu bar or title bar, the defaults of appearance and zoom", async () => {

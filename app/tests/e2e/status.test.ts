@@ -6,6 +6,12 @@ import { invoke, isolateHome, startProgram, type RunningProgram } from "./suppor
 
 type Status = Record<string, unknown>;
 
+const expectedKeys = [
+  "node", "nodeError", "config", "platform", "source", "recording", "playback", "recordingsDir", "shows",
+  "activeShow", "showsRev", "appVersion", "analyticsConsent", "crashReportsConsent", "reportsEnabled",
+  "pendingCrash", "keepInMenuBar", "seenLive", "guide", "miniPinned", "musicSupported", "recordMusic", "musicOffsetMs",
+];
+
 describe("the status through the real shell", () => {
   let home: ReturnType<typeof isolateHome>;
   let program: RunningProgram;
@@ -27,9 +33,7 @@ describe("the status through the real shell", () => {
        window.__lumvik.invoke("get_status", {}).then((status) => done(Object.keys(status)), () => done([]));`,
     );
     const status = (await invoke(program.session, "get_status")).ok as Status;
-    expect(keys[0]).toBe("node");
-    expect(keys.at(-1)).toBe("musicOffsetMs");
-    expect(keys).toHaveLength(23);
+    expect(keys).toEqual(expectedKeys);
     expect(status.platform).toBe("linux");
   });
 
@@ -48,6 +52,22 @@ describe("the status through the real shell", () => {
     expect(saved).toEqual({ keepInMenuBar: false, seenLive: false, guide: { dismissed: false, done: ["move"] }, recordMusic: false, musicOffsetMs: 0 });
   });
 
-  // The pump that sends it starts with the live DMX side: this check turns on when it lands.
-  it.todo("receives lumvik://status about twice a second");
+  it("receives lumvik://status about twice a second, each a whole snapshot", async () => {
+    // Keys are taken in the page: the WebDriver transport does not keep their order.
+    await program.session.execute(
+      `window.__e2eStatus = [];
+       window.__lumvik.listen("lumvik://status", (status) => window.__e2eStatus.push({ keys: Object.keys(status), status }));`,
+    );
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const events = await program.session.execute<Array<{ keys: string[]; status: Status }>>(`return window.__e2eStatus;`);
+
+    // Every 500 ms or a little later: about 6 in 3 s, with room for a loaded machine.
+    expect(events.length).toBeGreaterThanOrEqual(4);
+    expect(events.length).toBeLessThanOrEqual(9);
+    const first = (await invoke(program.session, "get_status")).ok as Status;
+    for (const { keys, status } of events) {
+      expect(keys).toEqual(expectedKeys);
+      expect(status).toMatchObject({ platform: "linux", appVersion: first.appVersion, keepInMenuBar: false, showsRev: first.showsRev });
+    }
+  });
 });

@@ -2,6 +2,9 @@
 // time rules it applies.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "app/native/status/status_builder.h"
 #include "support/test_app.h"
 
@@ -83,6 +86,33 @@ TEST(StatusSnapshot, builds_from_the_application_state) {
   EXPECT_EQ(json["miniPinned"], true);
   EXPECT_EQ(json["reportsEnabled"], true);
   EXPECT_EQ(json["node"], nullptr);
+}
+
+// The node, its start error and the recording are one moment's picture with the replay:
+// while the player slot is busy, the builder already holds the three locks before it.
+TEST(StatusSnapshot, holds_the_earlier_locks_while_it_waits_for_the_player_slot) {
+  testing::TestApp app;
+  auto player = app.state.player.lock();
+  auto built = std::async(std::launch::async, [&] { return build_status_snapshot(app.state); });
+
+  const auto held = [](std::mutex& mutex) {
+    if (!mutex.try_lock()) return true;
+    mutex.unlock();
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!held(app.state.live->recording_mutex) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  EXPECT_TRUE(held(app.state.node.mutex));
+  EXPECT_TRUE(held(app.state.node_error.mutex));
+  EXPECT_TRUE(held(app.state.live->recording_mutex));
+  EXPECT_EQ(built.wait_for(milliseconds(0)), std::future_status::timeout);
+
+  { auto released = std::move(player); }
+  EXPECT_EQ(built.get().playback, std::nullopt);
+  EXPECT_FALSE(held(app.state.node.mutex));
+  EXPECT_FALSE(held(app.state.live->recording_mutex));
 }
 
 }  // namespace

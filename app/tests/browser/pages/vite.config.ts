@@ -16,6 +16,7 @@ export default defineConfig({
       input: {
         throwing: fileURLToPath(new URL("./throwing.html", import.meta.url)),
         icons: fileURLToPath(new URL("./icons.html", import.meta.url)),
+        layout: fileURLToPath(new URL("./layout.html", import.meta.url)),
       },
     },
   },

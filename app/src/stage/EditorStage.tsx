@@ -1,0 +1,64 @@
+import { useMemo, useSyncExternalStore } from "react";
+import { translate } from "../i18n";
+import { fixtureLibrary } from "../library/shared";
+import { bridge } from "../shell/bridge";
+import type { ShowDocument } from "../show/showDocument";
+import type { ShowStoreApi } from "../show/showPersistence";
+import { genericStage } from "../show/space";
+import { useShowDocument } from "../show/useShowDocument";
+import { modelFromLibrary } from "./fixtureModel";
+import { useDmxFeed } from "./useLiveStatus";
+import { useStageView, useStageVisible, type StageShow } from "./useStageView";
+
+// The editor's stage until the full stage component comes: the active show's document on a
+// live stage fed by the page DMX store. It shows the picture and the failure card only, with
+// no toolbar, selection or editing, and draws every show in the generic stage (the space
+// catalogue comes later).
+
+const showStore: ShowStoreApi = {
+  loadShow: (id) => bridge.loadShow(id),
+  saveShow: (id, show: ShowDocument) => bridge.saveShow(id, show as unknown as Record<string, unknown>),
+};
+
+const model = modelFromLibrary(fixtureLibrary);
+
+// `activeShow` and `source` come from the page's status (null until it has arrived).
+export function EditorStage({ activeShow, source }: { activeShow: string | null; source: string | undefined }) {
+  useDmxFeed(bridge, source);
+  const document = useShowDocument(activeShow, showStore);
+  const libraryVersion = useSyncExternalStore(
+    (listener) => fixtureLibrary.subscribe(listener),
+    () => fixtureLibrary.version,
+  );
+  const visible = useStageVisible(bridge);
+
+  const { show, loaded } = document;
+  const stageShow = useMemo<StageShow | null>(
+    () =>
+      loaded
+        ? { fixtures: show.fixtures, objects: show.objects ?? [], haze: show.haze, roomLight: show.roomLight ?? 0, space: genericStage }
+        : null,
+    [loaded, show.fixtures, show.objects, show.haze, show.roomLight],
+  );
+  const { hostRef, failed } = useStageView(stageShow, { model, visible, libraryVersion });
+
+  return (
+    <section
+      className="editor-stage"
+      style={{ position: "absolute", inset: 0 }}
+      data-show={loaded ? (document.loadedFor ?? "") : undefined}
+      data-fixtures={stageShow ? stageShow.fixtures.length : undefined}
+      data-visible={visible ? "true" : "false"}
+    >
+      <div ref={hostRef} className="viewport-canvas" style={{ position: "absolute", inset: 0 }} />
+      {failed !== null && (
+        <div className="stage-failure" role="alert" style={{ position: "absolute", inset: 0, display: "grid", placeContent: "center", textAlign: "center" }}>
+          <strong>{translate("The 3D view couldn't start")}</strong>
+          <span>
+            {translate("WebGL isn't available on this computer:")} {failed}
+          </span>
+        </div>
+      )}
+    </section>
+  );
+}

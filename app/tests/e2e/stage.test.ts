@@ -1,0 +1,144 @@
+import { createSocket } from "node:dgram";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import { countProgramProcesses, invoke, isolateHome, startProgram, type RunningProgram } from "./support";
+
+// The editor's stage inside the real program: a show with one moving head in the generic
+// stage, lit by ArtDmx sent to 127.0.0.1:6454; the window's own screenshots show its beam.
+
+async function noProgramRunning(timeoutMs = 30_000): Promise<void> {
+  const until = Date.now() + timeoutMs;
+  while (countProgramProcesses() > 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 200));
+}
+
+function artDmx(portAddress: number, values: number[]): Buffer {
+  const header = [0x41, 0x72, 0x74, 0x2d, 0x4e, 0x65, 0x74, 0x00, 0x00, 0x50, 0x00, 0x0e, 0x00, 0x00];
+  return Buffer.from([...header, portAddress & 0xff, (portAddress >> 8) & 0x7f, values.length >> 8, values.length & 0xff, ...values]);
+}
+
+// The generic RGBW wash in its 9-channel mode, hanging above the stage, aimed straight down.
+const show = {
+  version: 15,
+  haze: 1,
+  updatedAt: "2026-01-01T00:00:00.000Z",
+  roomLight: 0,
+  fixtures: [
+    {
+      id: "wash",
+      name: "Wash",
+      fixtureId: "generic/wash-rgbw",
+      modeId: "9ch",
+      universe: 0,
+      address: 1,
+      position: [0, 3.2, -1.5],
+      rotation: [0, 0, 0],
+      placement: "hanging",
+    },
+  ],
+};
+// pan, tilt, speed, dimmer, shutter (open), red, green, blue, white
+const dark = [128, 128, 0, 0, 255, 0, 0, 0, 0];
+const red = [128, 128, 0, 255, 255, 255, 0, 0, 0];
+const blue = [128, 128, 0, 255, 255, 0, 0, 255, 0];
+
+type Rgb = [number, number, number];
+
+describe("the stage in the real program", () => {
+  let home: ReturnType<typeof isolateHome>;
+  let program: RunningProgram;
+  let sender: NodeJS.Timeout | null = null;
+
+  beforeAll(async () => {
+    await noProgramRunning();
+    home = isolateHome();
+    program = await startProgram();
+  });
+
+  afterAll(async () => {
+    if (sender) clearInterval(sender);
+    await program?.close();
+    home?.remove();
+  });
+
+  // Sends the values over and over (UDP may drop one), each time from a new source port.
+  function send(values: number[]): void {
+    if (sender) clearInterval(sender);
+    const once = () => {
+      const socket = createSocket("udp4");
+      socket.send(artDmx(0x0000, values), 6454, "127.0.0.1", () => socket.close());
+    };
+    once();
+    sender = setInterval(once, 100);
+  }
+
+  // Mean colour of the middle of the window's screenshot (the beam falls through it) and of
+  // its left edge (far from the beam), decoded by the page itself.
+  async function look(): Promise<{ beam: Rgb; edge: Rgb }> {
+    const png = (await program.driver.request("GET", `/session/${program.session.id}/screenshot`)) as string;
+    return program.session.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const image = new Image();
+       image.onload = () => {
+         const c = document.createElement("canvas");
+         c.width = image.width;
+         c.height = image.height;
+         const g = c.getContext("2d");
+         g.drawImage(image, 0, 0);
+         const mean = (x0, y0, x1, y1) => {
+           const d = g.getImageData(Math.round(x0 * c.width), Math.round(y0 * c.height),
+             Math.round((x1 - x0) * c.width), Math.round((y1 - y0) * c.height)).data;
+           const s = [0, 0, 0];
+           for (let i = 0; i < d.length; i += 4) for (let j = 0; j < 3; j++) s[j] += d[i + j];
+           return s.map((v) => v / (d.length / 4));
+         };
+         done({ beam: mean(0.485, 0.35, 0.515, 0.55), edge: mean(0.02, 0.35, 0.08, 0.55) });
+       };
+       image.onerror = () => done(null);
+       image.src = "data:image/png;base64," + arguments[0];`,
+      png,
+    );
+  }
+
+  async function settledLook(accept: (l: { beam: Rgb; edge: Rgb }) => boolean): Promise<{ beam: Rgb; edge: Rgb }> {
+    const until = Date.now() + 20_000;
+    let last = await look();
+    while (!accept(last) && Date.now() < until) {
+      await new Promise((done) => setTimeout(done, 300));
+      last = await look();
+    }
+    return last;
+  }
+
+  it("draws the fixture's beam when Art-Net raises its dimmer, in the colour its channels set", async () => {
+    await program.session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`, 20_000);
+    const created = await invoke(program.session, "create_show", { name: "Stage check", stage: null });
+    expect((created.ok as { activeShow: string }).activeShow).toBe("stage-check");
+    expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
+    // The editor read the new show before it was saved: start the page again to read it.
+    await program.session.execute(`location.reload();`);
+    const stage = await program.session.waitFor<{ fixtures: string; visible: string; canvas: boolean; failed: string | null }>(
+      `const s = document.querySelector(".editor-stage");
+       if (!s || s.dataset.show !== "stage-check" || s.dataset.visible !== "true") return null;
+       return { fixtures: s.dataset.fixtures, visible: s.dataset.visible, canvas: !!s.querySelector("canvas"),
+                failed: s.querySelector(".stage-failure")?.textContent ?? null };`,
+      30_000,
+    );
+    expect(stage).toEqual({ fixtures: "1", visible: "true", canvas: true, failed: null });
+
+    send(dark);
+    await new Promise((done) => setTimeout(done, 1500));
+    const before = await look();
+
+    send(red);
+    const lit = await settledLook((l) => l.beam[0] > before.beam[0] + 15);
+    expect(lit.beam[0]).toBeGreaterThan(before.beam[0] + 15);
+    expect(lit.beam[0]).toBeGreaterThan(2 * lit.beam[2]);
+    // The beam is in the middle, not a wash over the whole picture.
+    expect(lit.beam[0] - before.beam[0]).toBeGreaterThan(3 * (lit.edge[0] - before.edge[0]));
+
+    send(blue);
+    const turned = await settledLook((l) => l.beam[2] > before.beam[2] + 15 && l.beam[2] > l.beam[0]);
+    expect(turned.beam[2]).toBeGreaterThan(before.beam[2] + 15);
+    expect(turned.beam[2]).toBeGreaterThan(2 * turned.beam[0]);
+  });
+});
