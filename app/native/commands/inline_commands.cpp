@@ -2,6 +2,7 @@
 
 #include "app/native/commands/preference_change.h"
 #include "app/native/commands/register_commands.h"
+#include "app/native/session/recording_session.h"
 #include "app/native/state/app_state.h"
 #include "app/native/status/status_builder.h"
 
@@ -40,7 +41,7 @@ void register_inline_commands(CommandRegistry& registry) {
       preferences.music_offset_ms = ms;
       return true;
     });
-    // A replay in progress takes the new offset here once the player plays music along.
+    if (outcome) set_player_music_offset(call.state(), ms);
     respond_with_status(call.reply, call.state(), outcome);
   });
 

@@ -50,15 +50,12 @@ void reset_store(AppState& app, DmxStoreSource source) {
 }  // namespace
 
 std::filesystem::path recordings_dir(AppState& app) {
-  auto folder = app.shows_store.with([](ShowsStore& store) {
+  // One look under the shows lock: the root and the active id belong to the same index.
+  return app.shows_store.with([&](ShowsStore& store) {
     // A store that was never opened knows no recordings root: fall back to the program's.
-    return store.recordings_root.empty() ? std::filesystem::path() : active_recordings_folder(store);
+    return store.recordings_root.empty() ? app.paths.recordings_root / store.index.active
+                                         : active_recordings_folder(store);
   });
-  if (folder.empty()) {
-    folder = app.paths.recordings_root /
-             app.shows_store.with([](ShowsStore& store) { return store.index.active; });
-  }
-  return folder;
 }
 
 Result<std::filesystem::path> check_recording_name(AppState& app, std::string_view name) {

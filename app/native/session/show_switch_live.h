@@ -3,6 +3,10 @@
 // switch), the replay player, the DMX store and the Art-Net node.
 
 #include <mutex>
+#include <optional>
+#include <utility>
+
+#include "core/artnet/artnet_node.h"
 
 namespace lumvik {
 
@@ -26,6 +30,9 @@ class ShowSwitchLive {
 class AppShowSwitchLive final : public ShowSwitchLive {
  public:
   explicit AppShowSwitchLive(AppState& state) : state_(state) {}
+  // A node restart with these options instead of the program's own (tests: a free port).
+  AppShowSwitchLive(AppState& state, NodeStartOptions node_options)
+      : state_(state), node_options_(std::move(node_options)) {}
   std::unique_lock<std::mutex> lock_recording_slot() override;
   bool recording_active() override;
   void stop_replay() override;
@@ -33,8 +40,8 @@ class AppShowSwitchLive final : public ShowSwitchLive {
   void restart_node() override;
 
  private:
-  [[maybe_unused]] AppState& state_;
-  std::mutex no_recording_slot_;  // until the live side joins AppState
+  AppState& state_;
+  std::optional<NodeStartOptions> node_options_;
 };
 
 }  // namespace lumvik

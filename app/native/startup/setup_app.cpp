@@ -3,6 +3,7 @@
 
 #include "app/native/commands/register_commands.h"
 #include "app/native/session/node_session.h"
+#include "app/native/session/recording_session.h"
 #include "app/native/handlers/shows_setup.h"
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/program.h"
@@ -88,7 +89,9 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 void handle_exit(Program& program) {
   AppHandle* app = program.handle.load();
   if (!app) return;
-  // Recording, music capture and the usage session are finished here as they land.
+  // A recording running at quit is finished with its length up to now (music capture and
+  // the usage session join here as they land).
+  finish_recording_at_exit(app->state);
   // An update downloaded and waiting is installed once, unless one is already installing.
   if (!app->update.installing.exchange(true)) {
     auto slots = app->update.slots.lock();
