@@ -6,15 +6,13 @@
 
 #include "app/native/state/app_handle.h"
 #include "app/native/state/app_state.h"
-#include "app/native/status/status_builder.h"
-#include "app/native/status/status_snapshot.h"
+#include "app/native/status/status_tick.h"
 #include "core/activity/activity_flags.h"
 #include "core/activity/heartbeat.h"
 #include "core/artnet/node_slots.h"
 #include "core/artnet/node_status.h"
 #include "core/dmx/pump.h"
 #include "core/net/thread_name.h"
-#include "core/prefs/preferences.h"
 
 namespace lumvik {
 namespace {
@@ -64,16 +62,10 @@ std::string dmx_source_text(AppState& state) {
 
 void start_pump_thread(AppHandle& app) {
   AppHandle* handle = &app;
-  PumpHooks hooks;
-  hooks.mark_seen_live = [handle] {
-    auto preferences = handle->state.preferences.lock();
-    if (preferences->seen_live) return;
-    preferences->seen_live = true;  // stays true in memory even when the save fails
-    (void)save_preferences(*preferences, handle->state.paths.preferences);
-  };
-  hooks.status_tick = [handle] {
+  PumpHooks hooks = status_pump_hooks(app.state, app.shell);
+  hooks.status_tick = [handle, send_status = std::move(hooks.status_tick)] {
     (void)activity_flags(handle->state);  // the usage analytics take it when they land
-    handle->shell.emit_all("lumvik://status", status_to_json(build_status_snapshot(handle->state)));
+    send_status();
   };
   spawn_detached("lumvik pump", "spawn pump thread",
                  [live = app.state.live, hooks = std::move(hooks)] { pump_loop(live, hooks); });

@@ -45,9 +45,9 @@ describe("identify blink", () => {
     outlines.update(10_000);
     expect(selectionBox.visible).toBe(true);
     expect(colour()).toBe(IDENTIFY_COLOR);
-    // The beam is light, not body: the box is the housing's.
+    // The beam is light, not body: the box is the housing's, grown by 4 cm.
     expect(selectionBox.position.toArray()).toEqual([1, 3, 0]);
-    selectionBox.scale.toArray().forEach((v) => expect(v).toBeCloseTo(0.2, 6));
+    selectionBox.scale.toArray().forEach((v) => expect(v).toBeCloseTo(0.28, 6));
     outlines.update(10_000 + 160);
     expect(selectionBox.visible).toBe(false);
     outlines.update(10_000 + 1600);

@@ -8,6 +8,7 @@ export const IDENTIFY_COLOR = 0xe1b75b;
 export const PREVIEW_COLOR = 0x52d9bd;
 export const IDENTIFY_MS = 1600;
 export const IDENTIFY_SLOT_MS = 160;
+const SELECTION_GROW_M = 0.04;
 const PREVIEW_GROW_M = 0.06;
 
 // Identify blink at a frame: the box shows in the even 160 ms slots of the clock until the
@@ -48,8 +49,8 @@ export type ItemLookup = (id: string) => THREE.Object3D | null;
 export class Outlines {
   readonly group = new THREE.Group();
   private readonly edges = unitBoxEdges();
-  private readonly selectionMaterial = new THREE.LineBasicMaterial({ color: SELECTION_COLOR, depthTest: false, transparent: true });
-  private readonly previewMaterial = new THREE.LineBasicMaterial({ color: PREVIEW_COLOR, depthTest: false, transparent: true });
+  private readonly selectionMaterial = new THREE.LineBasicMaterial({ color: SELECTION_COLOR, depthTest: false, depthWrite: false, transparent: true });
+  private readonly previewMaterial = new THREE.LineBasicMaterial({ color: PREVIEW_COLOR, depthTest: false, depthWrite: false, transparent: true });
   private readonly selectionBox: THREE.LineSegments;
   private readonly previewBoxes: THREE.LineSegments[] = [];
   private previewIds: readonly string[] = [];
@@ -107,7 +108,7 @@ export class Outlines {
       } else {
         this.selectionMaterial.color.setHex(IDENTIFY_COLOR);
         this.selectionBox.visible = phase === "shown";
-        if (phase === "shown") this.fitBox(this.selectionBox, root, 0);
+        if (phase === "shown") this.fitBox(this.selectionBox, root, SELECTION_GROW_M);
       }
     } else if (this.selectedId !== null) {
       this.applySelection();
@@ -119,7 +120,7 @@ export class Outlines {
     this.selectionMaterial.color.setHex(SELECTION_COLOR);
     const root = this.selectedId === null ? null : this.lookup(this.selectedId);
     this.selectionBox.visible = root !== null;
-    if (root) this.fitBox(this.selectionBox, root, 0);
+    if (root) this.fitBox(this.selectionBox, root, SELECTION_GROW_M);
   }
 
   private refreshPreview(): void {

@@ -63,14 +63,17 @@ describe("stage camera moves", () => {
     near(cam.cameraPose().target, [0, 1, 0]);
   });
 
-  it("ignores an unknown preset", () => {
+  it("ignores an unknown preset and a pose that is not finite", () => {
     const { cam } = rig();
     const before = cam.cameraPose();
     cam.setView("nowhere");
     cam.jumpToView("nowhere");
+    cam.setCamera([0, NaN, 5], [0, 1, 0]);
+    cam.setCamera([0, 1, 5], [0, 1, Infinity]);
     cam.update(10);
     cam.update(500);
     near(cam.cameraPose().position, before.position);
+    near(cam.cameraPose().target, before.target);
   });
 });
 

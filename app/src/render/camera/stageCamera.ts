@@ -108,7 +108,9 @@ export class StageCamera {
     if (pose) this.setCamera(pose.position, pose.target);
   }
 
+  // A pose with a non-finite number is ignored: it would leave the picture empty for good.
   setCamera(position: V3, target: V3): void {
+    if (![...position, ...target].every(Number.isFinite) || position.length !== 3 || target.length !== 3) return;
     this.onTakeover();
     this.move = null;
     this.camera.position.set(...position);

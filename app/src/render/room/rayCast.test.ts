@@ -56,6 +56,8 @@ describe("ray casting", () => {
     const draped = rays(space({ drapes: [{ wall: "back", fromM: -6, toM: 6, heightM: 3, color: "#300" }] }));
     expect(draped.rayDistance([0, 1, 0], [0, 0, -1], 100)).toBeCloseTo(3.9, 9);
     expect(draped.rayDistance([0, 1, -4.05], [0, 0, 1], 100)).toBeCloseTo(24.05, 9); // the front wall
+    const backdrop = rays(space({ backWall: false, drapes: [{ wall: "back", fromM: -3, toM: 3, heightM: 3, color: "#300" }] }));
+    expect(backdrop.rayDistance([0, 1, 0], [0, 0, -1], 100)).toBeCloseTo(3.9, 9);
   });
 
   it("stops at solid objects, except for rays that start inside one", () => {

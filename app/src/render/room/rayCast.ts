@@ -39,18 +39,19 @@ export class RoomRays {
     this.drapes = [];
     this.roofDrape = null;
     const wallHeight = Number.isFinite(room.height) ? room.height : 3;
+    // Every drawn wall drape stops light, also one hung where the space has no wall (a backdrop).
     for (const d of space.drapes ?? []) {
       const h = Math.min(d.heightM, wallHeight);
       const lo = Math.min(d.fromM, d.toM);
       const hi = Math.max(d.fromM, d.toM);
       const hw = room.halfWidth;
-      if (d.wall === "back" && room.backWall) {
+      if (d.wall === "back") {
         this.drapes.push({ wall: "back", min: [Math.max(-hw, lo), 0, room.backZ], max: [Math.min(hw, hi), h, room.backZ + 0.1] });
-      } else if (d.wall === "front" && room.frontWall) {
+      } else if (d.wall === "front") {
         this.drapes.push({ wall: "front", min: [Math.max(-hw, lo), 0, room.frontZ - 0.1], max: [Math.min(hw, hi), h, room.frontZ] });
-      } else if (d.wall === "left" && room.leftWall) {
+      } else if (d.wall === "left") {
         this.drapes.push({ wall: "left", min: [-hw, 0, lo], max: [-hw + 0.1, h, hi] });
-      } else if (d.wall === "right" && room.rightWall) {
+      } else if (d.wall === "right") {
         this.drapes.push({ wall: "right", min: [hw - 0.1, 0, lo], max: [hw, h, hi] });
       } else if (d.wall === "roof" && room.roof === "pitched") {
         const slope = Math.hypot(room.halfWidth, room.ridge - room.height);

@@ -91,6 +91,17 @@ describe("stage cameras in a browser", () => {
       expect(target[0]).toBeCloseTo(3, 1);
     });
 
+    it("lookOf decodes what a fixture shows from the current values, before any frame draws it", async () => {
+      await send({ 24: 255, 25: 255, 26: 0 });
+      const look = await page.evaluate(() => window.__stage!.view.lookOf("par-b"));
+      expect(look?.kind).toBe("uplight");
+      const color = (look as { color: Rgb }).color;
+      expect(color[0]).toBeGreaterThan(0.5);
+      expect(color[1]).toBeLessThan(0.01);
+      expect(await page.evaluate(() => window.__stage!.view.lookOf("nobody"))).toBeNull();
+      await send({ 25: 0, 26: 255 });
+    });
+
     it("identify blinks a gold box around the fixture in even 160 ms slots, for 1600 ms", async () => {
       const slot = (n: number) => Math.ceil(clock / 320) * 320 + n * 160 + 20;
       await drawAt(slot(1));
