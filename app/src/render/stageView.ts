@@ -401,9 +401,10 @@ export class StageView {
       entry.visual.update(drawn, ctx);
     }
     this.beamsPass.enabled = this.air.end(this.haze);
-    // Beams dominate the frame on software renderers: there they are drawn at half resolution
-    // and follow the pixel ratio below 1.
-    this.beamsPass.setScale(Math.min(this.quality === "low" || this.software ? 0.5 : 1, this.ratio));
+    // Beams cost a software renderer dearly: there they are drawn at half resolution. Below a
+    // pixel ratio of 1 (software renderers only) they follow it, as bloom does, so that every
+    // step of adaptive resolution makes the whole frame cheaper.
+    this.beamsPass.setScale((this.quality === "low" || this.software ? 0.5 : 1) * Math.min(1, this.ratio));
 
     this.outlines.update(now);
 
@@ -548,7 +549,9 @@ export class StageView {
     this.canvasCleared();
     this.renderer.setSize(width, height);
     this.composer.setSize(width, height);
-    this.bloom.setSize(width, height);
+    // Bloom works from the canvas's CSS size, or from its drawing buffer when that is smaller.
+    const below = Math.min(1, this.ratio);
+    this.bloom.setSize(Math.max(1, Math.round(width * below)), Math.max(1, Math.round(height * below)));
     this.beamsPass.setCssSize(width, height);
   }
 

@@ -112,6 +112,28 @@ describe("stage view in a browser", () => {
     expect(stats.lights).toBe(testShow.fixtures.length);
   });
 
+  // Adaptive resolution only helps when every pass shrinks with the pixel ratio.
+  it("shrinks the beams and bloom targets with a pixel ratio below 1", async () => {
+    const sizes = await page.evaluate(() => {
+      const view = window.__stage!.view;
+      const passes = view.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
+      const beams = passes.find((p) => p.target)!.target!;
+      const bloom = passes.find((p) => p.renderTargetBright)!.renderTargetBright!;
+      const css = view.canvas.getBoundingClientRect().width;
+      const at = (ratio: number) => {
+        view.setPixelRatio(ratio);
+        view.step(500_000 + ratio);
+        return { canvas: view.canvas.width / css, beams: beams.width / css, bloom: bloom.width / css };
+      };
+      const result = { full: at(1), half: at(0.5) };
+      at(1);
+      return result;
+    });
+    // SwiftShader: beams at half the canvas, bloom's first target at half of what it blooms.
+    expect(sizes.full).toEqual({ canvas: 1, beams: 0.5, bloom: 0.5 });
+    expect(sizes.half).toEqual({ canvas: 0.5, beams: 0.25, bloom: 0.25 });
+  });
+
   it("releases every geometry and texture of removed fixtures", async () => {
     const heads = Array.from({ length: 100 }, (_, i) => ({
       id: `extra-${i}`, name: `extra-${i}`, fixtureId: "generic/wash-rgbw", modeId: "7ch", universe: 1, address: 1 + (i % 70) * 7,
