@@ -285,7 +285,9 @@ Result<void> GtkShell::open_window(const WindowSpec& spec) {
     hints.min_height = spec.min_height;
     gtk_window_set_geometry_hints(window.window, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
-  window.view = make_view(window, false);
+  if (spec.always_on_top) gtk_window_set_keep_above(window.window, TRUE);
+  if (spec.all_workspaces) gtk_window_stick(window.window);
+  window.view = make_view(window, automation_started_);
   gtk_container_add(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
 
   auto connect = [&](const char* signal, GCallback callback) {
@@ -311,17 +313,22 @@ Result<void> GtkShell::open_window(const WindowSpec& spec) {
 }
 
 // WebDriver asks for a view of its own: the main window gets a fresh view that
-// automation controls, so the driven page is the real main page.
+// automation controls, so the driven page is the real main page. Every other window gets
+// one too (and every later window is made so), so that a test can switch to it.
 WebKitWebView* GtkShell::automation_view() {
-  WebWindow* window = find("main");
-  if (!window) return nullptr;
-  if (webkit_web_view_is_controlled_by_automation(window->view)) return window->view;
-  gtk_container_remove(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
-  window->page->generation.fetch_add(1);
-  window->view = make_view(*window, true);
-  gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
-  gtk_widget_show(GTK_WIDGET(window->view));
-  return window->view;
+  WebWindow* main = find("main");
+  if (!main) return nullptr;
+  automation_started_ = true;
+  for (auto& [label, window] : windows_) {
+    if (webkit_web_view_is_controlled_by_automation(window->view)) continue;
+    gtk_container_remove(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
+    window->page->generation.fetch_add(1);
+    window->view = make_view(*window, true);
+    gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
+    gtk_widget_show(GTK_WIDGET(window->view));
+    if (window.get() != main) webkit_web_view_load_uri(window->view, (std::string(kPageOrigin) + window->spec.page).c_str());
+  }
+  return main->view;
 }
 
 WebWindow* GtkShell::find(std::string_view label) {

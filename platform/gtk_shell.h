@@ -89,6 +89,7 @@ class GtkShell final : public ShellHost {
   std::map<std::string, std::shared_ptr<PageState>, std::less<>> pages_;
   std::unique_ptr<SerialWorker> requests_;
   bool set_up_ = false;
+  bool automation_started_ = false;  // views made from then on are controlled by automation
   bool exited_ = false;
   int exit_status_ = 0;
 };

@@ -29,6 +29,8 @@ struct WindowSpec {
   bool decorated = true;
   bool visible = true;
   bool dark = false;       // the dark theme whatever the system's
+  bool always_on_top = false;
+  bool all_workspaces = false;
 };
 
 // Window operations: main thread only. Each is best effort; a missing window is ignored.

@@ -7,6 +7,7 @@
 #include "app/native/handlers/shows_setup.h"
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/program.h"
+#include "app/native/windows/mini_window.h"
 
 namespace lumvik {
 namespace {
@@ -31,6 +32,11 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   const WindowSpec* main = context.window("main");
   if (!main) return fail("the configuration has no main window");
   if (auto opened = host.open_window(*main); !opened) return std::unexpected(opened.error().wrapped("main window"));
+
+  // The mini window, hidden. The menu-bar item is to create it at its first click; until
+  // that item exists the window is made here, so that what is sent to it (show-saved) has
+  // a page to reach. Its failure is not fatal.
+  create_mini_window(host);
 
   // 2. The application menu comes with the menu issue (NativeMenu).
 

@@ -11,12 +11,29 @@ import {
   recordedEvents,
   startProgram,
   type RunningProgram,
+  type Session,
 } from "./support";
 
 // One instance per session: an earlier test file's program may still be ending.
 async function noProgramRunning(timeoutMs = 30_000): Promise<void> {
   const until = Date.now() + timeoutMs;
   while (countProgramProcesses() > 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 200));
+}
+
+// The mini window: the other window the session can reach, once its page has the shell.
+async function miniWindow(session: Session, editor: string): Promise<string> {
+  const until = Date.now() + 20_000;
+  for (;;) {
+    for (const handle of await session.windowHandles()) {
+      if (handle === editor) continue;
+      await session.switchToWindow(handle);
+      const label = await session.execute<string | null>(`return window.__lumvik?.window ?? null;`);
+      await session.switchToWindow(editor);
+      if (label === "mini") return handle;
+    }
+    if (Date.now() > until) throw new Error("no mini window to switch to");
+    await new Promise((done) => setTimeout(done, 200));
+  }
 }
 
 interface Status {
@@ -52,12 +69,25 @@ describe("shows through the real shell", () => {
     expect(afterCreate.activeShow).toBe("gala-night");
     expect(afterCreate.showsRev).toBeGreaterThan(start.showsRev);
 
+    // The hidden mini window's page listens as well.
+    const { session } = program;
+    const editor = await session.windowHandle();
+    const mini = await miniWindow(session, editor);
+    await session.switchToWindow(mini);
+    expect(await invoke(session, "get_stage_visible")).toEqual({ ok: false });  // made hidden
+    await recordEvents(session, "lumvik://show-saved");
+    await session.switchToWindow(editor);
+
     await recordEvents(program.session, "lumvik://show-saved");
     const document = { version: 9, fixtures: [{ id: "f1", name: "Wash 1" }] };
     expect(await invoke(program.session, "save_show", { id: "gala-night", show: document })).toEqual({ ok: null });
     expect(JSON.parse(readFileSync(join(showsDir, "gala-night", "show.json"), "utf8"))).toEqual(document);
     // The event goes to the mini window only, never to the editor that saved.
     expect(await recordedEvents(program.session, "lumvik://show-saved")).toEqual([]);
+    await session.switchToWindow(mini);
+    expect(await session.waitFor(`return (window.__e2eEvents["lumvik://show-saved"] || []).length > 0;`)).toBe(true);
+    expect(await recordedEvents(session, "lumvik://show-saved")).toEqual(["gala-night"]);
+    await session.switchToWindow(editor);
 
     expect(((await invoke(program.session, "switch_show", { id: "my-venue" })).ok as Status).activeShow).toBe("my-venue");
     const back = (await invoke(program.session, "switch_show", { id: "gala-night" })).ok as Status;

@@ -26,7 +26,7 @@ export function isolateHome(): { home: string; remove(): void } {
   }
   // WebKit's helper processes may still be writing caches for a moment after the
   // program quits, so removal retries rather than failing on a folder that refills.
-  return { home, remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }) };
+  return { home, remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 }) };
 }
 
 export interface RunningProgram {

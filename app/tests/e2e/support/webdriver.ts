@@ -94,6 +94,20 @@ export class Session {
     return this.call("GET", "/url") as Promise<string>;
   }
 
+  /** The handle of the window the session drives, and of every window it can reach. */
+  windowHandle(): Promise<string> {
+    return this.call("GET", "/window") as Promise<string>;
+  }
+
+  windowHandles(): Promise<string[]> {
+    return this.call("GET", "/window/handles") as Promise<string[]>;
+  }
+
+  /** Makes the session drive another window: scripts run in its page from then on. */
+  async switchToWindow(handle: string): Promise<void> {
+    await this.call("POST", "/window", { handle });
+  }
+
   /** Runs a function body in the page; `arguments` holds `args`. */
   execute<T>(body: string, ...args: unknown[]): Promise<T> {
     return this.call("POST", "/execute/sync", { script: body, args }) as Promise<T>;
