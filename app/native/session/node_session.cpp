@@ -37,8 +37,10 @@ void start_node(AppState& state) { lumvik::start_node(state.node, state.node_err
 std::uint32_t activity_flags(AppState& state) {
   const ActivitySources sources{
       state.live.get(),
-      // The player joins with the recording issue; until then nothing replays.
-      [] { return false; },
+      [&state] {
+        auto player = state.player.lock();
+        return *player != nullptr && (*player)->playback_status().playing;
+      },
       [&state]() -> std::optional<std::string> {
         std::lock_guard lock(state.node_error.mutex);
         if (!state.node_error.error) return std::nullopt;

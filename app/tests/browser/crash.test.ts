@@ -1,35 +1,23 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { fileURLToPath } from "node:url";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
 import {
   installShellDouble,
-  launchChromium,
   screenshot,
-  startStaticServer,
   statusFixture,
   type DoubleReply,
-  type StaticServer,
 } from "./support";
+import { testPagesDir, useChromium } from "./support/useChromium";
 
 // The crash boundary around a root component that throws, on the editor's real start-up
 // (a test-only page built beside the product pages).
 
-let server: StaticServer;
-let browser: Browser;
-beforeAll(async () => {
-  server = await startStaticServer(fileURLToPath(new URL("../../test-results/test-pages", import.meta.url)));
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const chromium = useChromium(testPagesDir);
 
 async function crash(replies: Record<string, DoubleReply>, locale = "en-US", title = "lumvik hit a problem") {
-  const context = await browser.newContext({ locale, viewport: { width: 1000, height: 640 } });
+  const context = await chromium.browser.newContext({ locale, viewport: { width: 1000, height: 640 } });
   const page = await context.newPage();
   const double = await installShellDouble(page, { replies: { report_ui_error: { value: true }, ...replies } });
-  await page.goto(server.url + "tests/browser/pages/throwing.html");
+  await page.goto(chromium.server.url + "tests/browser/pages/throwing.html");
   await page.click("text=Break");
   const dialog = page.getByRole("alertdialog", { name: title });
   await dialog.waitFor();

@@ -1,25 +1,15 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser } from "playwright-core";
-import { fileURLToPath } from "node:url";
-import { launchChromium, screenshot, startStaticServer, type StaticServer } from "./support";
+import { describe, expect, it } from "vitest";
+import { screenshot } from "./support";
+import { testPagesDir, useChromium } from "./support/useChromium";
 
 // The icon set drawn in a page: line drawings in the text colour, hidden from assistive
 // technology unless titled.
-let server: StaticServer;
-let browser: Browser;
-beforeAll(async () => {
-  server = await startStaticServer(fileURLToPath(new URL("../../test-results/test-pages", import.meta.url)));
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const chromium = useChromium(testPagesDir);
 
 describe("icons", () => {
   it("draws all 54 icons and the seal", async () => {
-    const page = await browser.newPage({ viewport: { width: 900, height: 640 } });
-    await page.goto(server.url + "tests/browser/pages/icons.html");
+    const page = await chromium.browser.newPage({ viewport: { width: 900, height: 640 } });
+    await page.goto(chromium.server.url + "tests/browser/pages/icons.html");
     await page.waitForSelector(".icon-gallery");
     const icons = await page.$$eval(".icon-gallery svg.icon:not(.seal)", (svgs: SVGSVGElement[]) =>
       svgs.map((svg) => ({

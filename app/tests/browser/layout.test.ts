@@ -1,23 +1,16 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { fileURLToPath } from "node:url";
-import { launchChromium, screenshot, startStaticServer, type StaticServer } from "./support";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { screenshot } from "./support";
+import { testPagesDir, useChromium } from "./support/useChromium";
 
 // The editor's frame: panel columns by window width, hidden panels, and UI zoom, with the
 // top bar between the panels and the stage viewport never scaled.
-let server: StaticServer;
-let browser: Browser;
+const chromium = useChromium(testPagesDir);
 let page: Page;
 beforeAll(async () => {
-  server = await startStaticServer(fileURLToPath(new URL("../../test-results/test-pages", import.meta.url)));
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1440, height: 800 } });
-  await page.goto(`${server.url}tests/browser/pages/layout.html`);
+  page = await chromium.browser.newPage({ viewport: { width: 1440, height: 800 } });
+  await page.goto(`${chromium.server.url}tests/browser/pages/layout.html`);
   await page.waitForFunction(() => typeof window.__setLayout === "function");
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 interface Measured {

@@ -1,23 +1,14 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser } from "playwright-core";
-import { collectPageErrors, installShellDouble, launchChromium, startStaticServer, type StaticServer } from "./support";
+import { describe, expect, it } from "vitest";
+import { collectPageErrors, installShellDouble } from "./support";
+import { useChromium } from "./support/useChromium";
 
 // The editor asks for the open library's index at start without waiting for it, and no
 // maker's file is loaded until one of its fixtures is needed.
 describe("the open library at the editor's start", () => {
-  let server: StaticServer;
-  let browser: Browser;
-  beforeAll(async () => {
-    server = await startStaticServer();
-    browser = await launchChromium();
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const chromium = useChromium();
 
   it("mounts the editor before the index arrives and loads no maker file", async () => {
-    const page = await browser.newPage();
+    const page = await chromium.browser.newPage();
     const errors = collectPageErrors(page);
     await installShellDouble(page, { unscripted: "null" });
     let releaseIndex!: () => void;
@@ -38,7 +29,7 @@ describe("the open library at the editor's start", () => {
       await route.fulfill({ response, body });
     });
 
-    await page.goto(server.url + "index.html");
+    await page.goto(chromium.server.url + "index.html");
     await expect.poll(() => indexUrl, { timeout: 20_000 }).toBeDefined();
     // The index is still held back, yet the editor is up: its start did not wait for it.
     await page.waitForSelector("#root > *");

@@ -1,31 +1,19 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import type { BrowserContext, Page } from "playwright-core";
 import {
   collectPageErrors,
   installShellDouble,
-  launchChromium,
   screenshot,
-  startStaticServer,
   statusFixture,
   type DoubleReply,
   type ShellDouble,
-  type StaticServer,
 } from "./support";
+import { useChromium } from "./support/useChromium";
 
 // The three pages in Chromium with the shell double: start-up marks, theme, font, language,
 // appearance and error capture.
 
-let server: StaticServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startStaticServer();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const chromium = useChromium();
 
 const pages = [
   { file: "index.html", text: "Starting…", german: "Wird gestartet…", background: "rgb(14, 19, 28)" },
@@ -49,7 +37,7 @@ async function open(
       ...replies,
     },
   });
-  await page.goto(server.url + file);
+  await page.goto(chromium.server.url + file);
   await page.waitForSelector("#root main");
   return { page, double, errors };
 }
@@ -63,7 +51,7 @@ const rootMarks = (page: Page) =>
 
 describe.each(pages)("$file", ({ file, text, german, background }) => {
   it("starts with its marks, theme and Inter, and follows the language set in another window", async () => {
-    const context = await browser.newContext({ locale: "en-US", viewport: { width: 1200, height: 760 } });
+    const context = await chromium.browser.newContext({ locale: "en-US", viewport: { width: 1200, height: 760 } });
     const { page, double, errors } = await open(context, file);
 
     await expect.poll(() => rootMarks(page)).toMatchObject({ platform: "other", glass: "tinted", lang: "en", zoom: "1" });
@@ -89,13 +77,13 @@ describe.each(pages)("$file", ({ file, text, german, background }) => {
     });
     expect(look).toMatchObject({ background, color: "rgb(185, 210, 234)", fontSize: "13px", interLoaded: true });
     expect(look.fontFamily).toContain("Inter Variable");
-    expect(server.requests.some((path) => /inter-latin-wght-normal.*\.woff2$/.test(path))).toBe(true);
+    expect(chromium.server.requests.some((path) => /inter-latin-wght-normal.*\.woff2$/.test(path))).toBe(true);
 
     await screenshot(page, `page-${file.replace(".html", "")}`);
 
     // The settings window changes the language; this window follows through the storage event.
     const other = await context.newPage();
-    await other.goto(server.url + "settings.html");
+    await other.goto(chromium.server.url + "settings.html");
     await other.evaluate(() => localStorage.setItem("lumvik-language", "de"));
     await expect.poll(() => page.textContent("main")).toBe(german);
     expect(await page.evaluate(() => document.documentElement.lang)).toBe("de");
@@ -110,7 +98,7 @@ describe.each(pages)("$file", ({ file, text, german, background }) => {
 
 describe("every page", () => {
   it("shows the editor's active show from the status, and follows newer status events only", async () => {
-    const context = await browser.newContext();
+    const context = await chromium.browser.newContext();
     const shows = [{ id: "a", name: "Warehouse" }, { id: "b", name: "Rooftop" }];
     const { page, double } = await open(context, "index.html", {
       get_status: { value: statusFixture({ shows, activeShow: "a", showsRev: 4 }) },
@@ -126,7 +114,7 @@ describe("every page", () => {
   });
 
   it("shows the browser's language when none is chosen", async () => {
-    const context = await browser.newContext({ locale: "pt-PT" });
+    const context = await chromium.browser.newContext({ locale: "pt-PT" });
     const { page } = await open(context, "settings.html");
     expect(await page.textContent("main")).toBe("Configurações");
     expect(await page.evaluate(() => document.documentElement.lang)).toBe("pt-BR");
@@ -134,7 +122,7 @@ describe("every page", () => {
   });
 
   it("turns the panels opaque as soon as reduce transparency is reported, and back", async () => {
-    const context = await browser.newContext();
+    const context = await chromium.browser.newContext();
     const { page, double } = await open(context, "index.html");
     await expect.poll(() => double.listenerCount("lumvik://appearance")).toBe(1);
     const glass = () =>
@@ -151,7 +139,7 @@ describe("every page", () => {
   });
 
   it("zooms with Ctrl and the plus and minus keys, and shares the zoom with other windows", async () => {
-    const context = await browser.newContext();
+    const context = await chromium.browser.newContext();
     const { page } = await open(context, "index.html");
     const other = (await open(context, "mini.html")).page;
     const zoomOf = (p: Page) =>
@@ -170,7 +158,7 @@ describe("every page", () => {
   });
 
   it("reports script errors and rejections once per message, with their stacks", async () => {
-    const context = await browser.newContext();
+    const context = await chromium.browser.newContext();
     const { page, double } = await open(context, "mini.html");
     await page.evaluate(() => {
       for (let i = 0; i < 3; i++) setTimeout(() => { throw new Error("Beam lost its colour"); });
@@ -190,7 +178,7 @@ describe("every page", () => {
   });
 
   it("keeps the web view's context menu only in text fields", async () => {
-    const context = await browser.newContext();
+    const context = await chromium.browser.newContext();
     const { page } = await open(context, "index.html");
     const prevented = await page.evaluate(() => {
       const input = document.createElement("input");

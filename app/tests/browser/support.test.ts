@@ -1,37 +1,28 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser } from "playwright-core";
-import { installShellDouble, launchChromium, startStaticServer, type StaticServer } from "./support";
+import { describe, expect, it } from "vitest";
+import { installShellDouble } from "./support";
+import { useChromium } from "./support/useChromium";
 
 // The support itself: the static server serves the built pages to Chromium, and the shell
 // double answers, records and delivers events and channel bytes inside a real page.
 describe("browser test support", () => {
-  let server: StaticServer;
-  let browser: Browser;
-  beforeAll(async () => {
-    server = await startStaticServer();
-    browser = await launchChromium();
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const chromium = useChromium();
 
   it("serves the pages only from loopback and refuses paths outside dist", async () => {
-    expect(server.url).toMatch(/^http:\/\/127\.0\.0\.1:\d+\/$/);
-    const page = await browser.newPage();
-    const response = await page.goto(server.url + "index.html");
+    expect(chromium.server.url).toMatch(/^http:\/\/127\.0\.0\.1:\d+\/$/);
+    const page = await chromium.browser.newPage();
+    const response = await page.goto(chromium.server.url + "index.html");
     expect(response?.status()).toBe(200);
-    const outside = await page.evaluate(async (url) => (await fetch(url + "..%2Fpackage.json")).status, server.url);
+    const outside = await page.evaluate(async (url) => (await fetch(url + "..%2Fpackage.json")).status, chromium.server.url);
     expect([403, 404]).toContain(outside);
     await page.close();
   });
 
   it("stands in for the shell: scripted replies, recorded calls, events and channels", async () => {
-    const page = await browser.newPage();
+    const page = await chromium.browser.newPage();
     const double = await installShellDouble(page, {
       replies: { get_status: { value: { showsRev: 3 } }, load_show: { error: { kind: "io", message: "gone" } } },
     });
-    await page.goto(server.url + "settings.html");
+    await page.goto(chromium.server.url + "settings.html");
     const outcome = await page.evaluate(async () => {
       const shell = (window as unknown as { __lumvik: {
         invoke(c: string, a?: object): Promise<unknown>;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/native/session/node_session.h"
 #include "app/native/session/recording_session.h"
 #include "app/native/state/app_state.h"
 #include "app/native/state/update_state.h"
@@ -179,6 +180,21 @@ TEST_F(RecordingSession, ReplayTakesOverTheStoreUntilLiveIsBack) {
   EXPECT_EQ(universes(), 0u);
   stop_playback(app);  // without a replay it still succeeds
   EXPECT_TRUE(start_recording(app, update, "Gig", "c"));
+}
+
+TEST_F(RecordingSession, ActivityCountsAReplayAsPlayingOnlyWhileItPlays) {
+  make_recording("Long.lumvikrec", 500);  // 5 s: still playing while the test looks
+  ASSERT_TRUE(play_recording(app, "Long.lumvikrec"));
+  std::uint32_t flags = 0;
+  for (int i = 0; i < 200 && (flags & 0x10000u) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    flags = activity_flags(app);
+  }
+  EXPECT_EQ(flags & 0xFFu, 1u);
+  EXPECT_EQ(flags & 0x10100u, 0x10000u);  // a replay, not live DMX
+
+  ASSERT_TRUE(playback(app, "pause", std::nullopt));
+  EXPECT_EQ(activity_flags(app) & 0x10000u, 0u);
 }
 
 TEST_F(RecordingSession, ADamagedRecordingLeavesTheReplayPlaying) {

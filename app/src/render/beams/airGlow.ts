@@ -46,6 +46,8 @@ void main() {
   vec3 dir = normalize(mat3(uCameraWorld) * viewDir);
   vec3 sum = vec3(0.0);
   for (int i = 0; i < ${AIR_BINS}; i++) {
+    // An empty bin adds nothing; skipping it spares a software renderer its arithmetic.
+    if (dot(uBinColor[i], vec3(1.0)) <= 0.0) continue;
     vec3 lc = uBinCenter[i] - uCameraPos;
     float tc = dot(lc, dir);
     float h = sqrt(max(dot(lc, lc) - tc * tc, 0.0) + uBinSize2[i]);
