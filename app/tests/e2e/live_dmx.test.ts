@@ -1,35 +1,12 @@
-import { createSocket } from "node:dgram";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
-import { invoke, isolateHome, startProgram, type RunningProgram } from "./support";
-
-// ArtDmx for one port address: "Art-Net", OpCode 0x5000, ProtVer 14, Sequence, Physical,
-// SubUni, Net, Length (big-endian), then the channel values.
-function artDmx(portAddress: number, values: number[]): Buffer {
-  const header = [0x41, 0x72, 0x74, 0x2d, 0x4e, 0x65, 0x74, 0x00, 0x00, 0x50, 0x00, 0x0e, 0x00, 0x00];
-  return Buffer.from([
-    ...header,
-    portAddress & 0xff,
-    (portAddress >> 8) & 0x7f,
-    values.length >> 8,
-    values.length & 0xff,
-    ...values,
-  ]);
-}
+import { invoke, useProgram, sendArtDmx } from "./support";
 
 describe("live DMX from Art-Net to the page", () => {
-  let home: ReturnType<typeof isolateHome>;
-  let program: RunningProgram;
+  const program = useProgram();
 
   beforeAll(async () => {
-    home = isolateHome();
-    program = await startProgram();
     await program.session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`);
-  });
-
-  afterAll(async () => {
-    await program?.close();
-    home?.remove();
   });
 
   it("delivers an ArtDmx sent to 127.0.0.1:6454 through the page's DMX channel", async () => {
@@ -48,8 +25,7 @@ describe("live DMX from Art-Net to the page", () => {
     // UDP may drop a datagram: send until the page has it, each time from a new source port
     // (another program sharing 6454 would otherwise get every copy).
     const timer = setInterval(() => {
-      const socket = createSocket("udp4");
-      socket.send(artDmx(0x0103, [10, 20, 30]), 6454, "127.0.0.1", () => socket.close());
+      sendArtDmx(0x0103, [10, 20, 30]);
     }, 50);
     try {
       const message = await program.session.waitFor<number[]>(

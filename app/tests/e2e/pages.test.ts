@@ -1,22 +1,14 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
-import { invoke, isolateHome, startProgram, type RunningProgram } from "./support";
+import { invoke, useProgram } from "./support";
 
 // The pages' common start-up inside the real shell: the editor's bridge reaches the native
 // side (get_status), follows lumvik://status, and the page marks follow the Linux paths.
 describe("the editor page in the real shell", () => {
-  let home: ReturnType<typeof isolateHome>;
-  let program: RunningProgram;
+  const program = useProgram();
 
   beforeAll(async () => {
-    home = isolateHome();
-    program = await startProgram();
     await program.session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`);
-  });
-
-  afterAll(async () => {
-    await program?.close();
-    home?.remove();
   });
 
   it("shows the active show that its bridge's get_status answered", async () => {

@@ -1,30 +1,16 @@
-import { createSocket } from "node:dgram";
 import { readFileSync } from "node:fs";
 
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
-import { countProgramProcesses, invoke, isolateHome, startProgram, type RunningProgram } from "./support";
-
-// One instance per session: an earlier test file's program may still be ending.
-async function noProgramRunning(timeoutMs = 30_000): Promise<void> {
-  const until = Date.now() + timeoutMs;
-  while (countProgramProcesses() > 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 200));
-}
+import { invoke, useProgram, sendArtDmx } from "./support";
 
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
-
-// ArtDmx for one port address (see live_dmx.test.ts).
-function artDmx(portAddress: number, values: number[]): Buffer {
-  const header = [0x41, 0x72, 0x74, 0x2d, 0x4e, 0x65, 0x74, 0x00, 0x00, 0x50, 0x00, 0x0e, 0x00, 0x00];
-  return Buffer.from([...header, portAddress & 0xff, (portAddress >> 8) & 0x7f, values.length >> 8, values.length & 0xff, ...values]);
-}
 
 // Three copies from new source ports a moment apart: a datagram lost, or taken by another
 // program sharing 6454, is covered by the next; the recording keeps only the first.
 async function sendFrame(portAddress: number, values: number[]): Promise<void> {
   for (let copy = 0; copy < 3; copy++) {
-    const socket = createSocket("udp4");
-    socket.send(artDmx(portAddress, values), 6454, "127.0.0.1", () => socket.close());
+    sendArtDmx(portAddress, values);
     await sleep(2);
   }
 }
@@ -50,20 +36,11 @@ const GAPS_MS = [150, 300, 150, 450, 200, 250];
 const TOLERANCE_MS = 40;
 
 describe("recording and replay through the real shell", () => {
-  let home: ReturnType<typeof isolateHome>;
-  let program: RunningProgram;
+  // The settings page: no stage to draw, so the page's timing is the replay's.
+  const program = useProgram("lumvik://app/settings.html");
 
   beforeAll(async () => {
-    await noProgramRunning();
-    home = isolateHome();
-    // The settings page: no stage to draw, so the page's timing is the replay's.
-    program = await startProgram("lumvik://app/settings.html");
     await program.session.waitFor(`return !!window.__lumvik;`);
-  });
-
-  afterAll(async () => {
-    await program?.close();
-    home?.remove();
   });
 
   it("replays Art-Net frames to the page in the order and spacing they arrived", async () => {

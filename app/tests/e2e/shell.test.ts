@@ -1,30 +1,20 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
 import {
   countProgramProcesses,
   invoke,
-  isolateHome,
   launchAgain,
   recordEvents,
   recordedEvents,
-  startProgram,
-  type RunningProgram,
+  useProgram,
 } from "./support";
 
 describe("the program's shell", () => {
-  let home: ReturnType<typeof isolateHome>;
-  let program: RunningProgram;
+  // The page has run its scripts under the security policy: React mounted the root.
+  const program = useProgram();
 
   beforeAll(async () => {
-    home = isolateHome();
-    program = await startProgram();
-    // The page has run its scripts under the security policy: React mounted the root.
     await program.session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`);
-  });
-
-  afterAll(async () => {
-    await program?.close();
-    home?.remove();
   });
 
   it("serves its own page, with the shell interface of the main window", async () => {

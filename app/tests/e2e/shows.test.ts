@@ -1,24 +1,9 @@
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import {
-  countProgramProcesses,
-  invoke,
-  isolateHome,
-  recordEvents,
-  recordedEvents,
-  startProgram,
-  type RunningProgram,
-  type Session,
-} from "./support";
-
-// One instance per session: an earlier test file's program may still be ending.
-async function noProgramRunning(timeoutMs = 30_000): Promise<void> {
-  const until = Date.now() + timeoutMs;
-  while (countProgramProcesses() > 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 200));
-}
+import { invoke, recordEvents, recordedEvents, type Session, useProgram } from "./support";
 
 // The mini window: the other window the session can reach, once its page has the shell.
 async function miniWindow(session: Session, editor: string): Promise<string> {
@@ -45,22 +30,10 @@ interface Status {
 // Shows kept by the real program: created, saved and switched from the page, on disk in
 // the program's own data folder.
 describe("shows through the real shell", () => {
-  let home: ReturnType<typeof isolateHome>;
-  let program: RunningProgram;
-
-  beforeAll(async () => {
-    await noProgramRunning();
-    home = isolateHome();
-    program = await startProgram();
-  });
-
-  afterAll(async () => {
-    await program?.close();
-    home?.remove();
-  });
+  const program = useProgram();
 
   it("creates a show, saves its document and switches back and forth", async () => {
-    const showsDir = join(home.home, "data", "app.lumvik", "shows");
+    const showsDir = join(program.home, "data", "app.lumvik", "shows");
     const start = (await invoke(program.session, "get_status")).ok as Status;
     expect(start.shows).toEqual([{ id: "my-venue", name: "My venue" }]);
 

@@ -1,20 +1,9 @@
-import { createSocket } from "node:dgram";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, describe, expect, it } from "vitest";
 
-import { countProgramProcesses, invoke, isolateHome, startProgram, type RunningProgram } from "./support";
+import { invoke, useProgram, sendArtDmx } from "./support";
 
 // The editor's stage inside the real program: a show with one moving head in the generic
 // stage, lit by ArtDmx sent to 127.0.0.1:6454; the window's own screenshots show its beam.
-
-async function noProgramRunning(timeoutMs = 30_000): Promise<void> {
-  const until = Date.now() + timeoutMs;
-  while (countProgramProcesses() > 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 200));
-}
-
-function artDmx(portAddress: number, values: number[]): Buffer {
-  const header = [0x41, 0x72, 0x74, 0x2d, 0x4e, 0x65, 0x74, 0x00, 0x00, 0x50, 0x00, 0x0e, 0x00, 0x00];
-  return Buffer.from([...header, portAddress & 0xff, (portAddress >> 8) & 0x7f, values.length >> 8, values.length & 0xff, ...values]);
-}
 
 // The generic RGBW wash in its 9-channel mode, hanging above the stage, aimed straight down.
 const show = {
@@ -44,28 +33,18 @@ const blue = [128, 128, 0, 255, 255, 0, 0, 255, 0];
 type Rgb = [number, number, number];
 
 describe("the stage in the real program", () => {
-  let home: ReturnType<typeof isolateHome>;
-  let program: RunningProgram;
+  const program = useProgram();
   let sender: NodeJS.Timeout | null = null;
-
-  beforeAll(async () => {
-    await noProgramRunning();
-    home = isolateHome();
-    program = await startProgram();
-  });
 
   afterAll(async () => {
     if (sender) clearInterval(sender);
-    await program?.close();
-    home?.remove();
   });
 
   // Sends the values over and over (UDP may drop one), each time from a new source port.
   function send(values: number[]): void {
     if (sender) clearInterval(sender);
     const once = () => {
-      const socket = createSocket("udp4");
-      socket.send(artDmx(0x0000, values), 6454, "127.0.0.1", () => socket.close());
+      sendArtDmx(0x0000, values);
     };
     once();
     sender = setInterval(once, 100);

@@ -1,8 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { invoke, isolateHome, startProgram, type RunningProgram } from "./support";
+import { invoke, useProgram } from "./support";
 
 type Status = Record<string, unknown>;
 
@@ -13,18 +13,7 @@ const expectedKeys = [
 ];
 
 describe("the status through the real shell", () => {
-  let home: ReturnType<typeof isolateHome>;
-  let program: RunningProgram;
-
-  beforeAll(async () => {
-    home = isolateHome();
-    program = await startProgram();
-  });
-
-  afterAll(async () => {
-    await program?.close();
-    home?.remove();
-  });
+  const program = useProgram();
 
   it("answers get_status with the whole snapshot, keys in order", async () => {
     // The keys as the page sees them (the WebDriver transport does not keep their order).

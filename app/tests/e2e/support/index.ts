@@ -4,16 +4,17 @@
 // one of them (one file at a time) under Xvfb and a private D-Bus session, with LUMVIK_BIN
 // naming the program. A typical file:
 //
-//   const home = isolateHome();                  // fresh HOME and XDG folders
-//   const program = await startProgram();        // the program, on lumvik://app/index.html
-//   await recordEvents(program.session, "lumvik://status");
-//   expect(await invoke(program.session, "get_status")).toEqual({ ok: expect.any(Object) });
-//   const channel = await openRecordingChannel(program.session);
-//   await invoke(program.session, "subscribe_dmx", { onFrames: channel });
-//   ...
-//   await program.close(); home.remove();
+//   const program = useProgram();                // fresh HOME and XDG folders, lumvik://app/index.html
+//   it("...", async () => {
+//     await recordEvents(program.session, "lumvik://status");
+//     expect(await invoke(program.session, "get_status")).toEqual({ ok: expect.any(Object) });
+//     const channel = await openRecordingChannel(program.session);
+//     await invoke(program.session, "subscribe_dmx", { onFrames: channel });
+//     sendArtDmx(0x0000, [255, 0, 0]);
+//     ...
+//   });
 //
-// Only one instance of the program runs per D-Bus session: close it before starting another.
+// Only one instance of the program runs per D-Bus session: useProgram ends it after the file.
 export { WebDriver, Session, WebDriverError, webDriverPath } from "./webdriver";
 export {
   programPath,
@@ -28,3 +29,5 @@ export {
   channelMessages,
   type RunningProgram,
 } from "./program";
+export { useProgram, type ProgramInTest } from "./useProgram";
+export { artDmx, sendArtDmx } from "./artnet";
