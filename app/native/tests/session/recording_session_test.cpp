@@ -8,6 +8,8 @@
 #include "app/native/session/recording_session.h"
 #include "app/native/state/app_state.h"
 #include "app/native/state/update_state.h"
+#include "app/native/tests/support/state_folder.h"
+#include "core/files/tests/temp_folder.h"
 #include "core/dmx/dmx_sinks.h"
 #include "core/recording/active_recording.h"
 #include "core/recording/recording_file.h"
@@ -20,32 +22,13 @@ namespace fs = std::filesystem;
 
 class RecordingSession : public ::testing::Test {
  protected:
-  RecordingSession() : app(paths_in(make_root())), update(root / "skipped-update.txt", false) {
-    if (!app.live) app.live = std::make_shared<LiveShared>();
-    auto store = load_shows_store(app.paths.shows_dir, app.paths.recordings_root);
-    EXPECT_TRUE(store) << store.error().message;
-    app.shows_store.with([&](ShowsStore& s) { s = std::move(*store); });
+  RecordingSession() {
+    testing::load_shows(app);
     folder = recordings_dir(app);
   }
   ~RecordingSession() override {
     stop_playback(app);
     (void)stop_recording(app);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-
-  fs::path make_root() {
-    std::string pattern = (fs::temp_directory_path() / "lumvik-session-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-    return root;
-  }
-  static AppPaths paths_in(const fs::path& root) {
-    AppPaths paths;
-    paths.data_dir = root / "data";
-    paths.shows_dir = root / "data/shows";
-    paths.recordings_root = root / "Documents/lumvik/Recordings";
-    paths.preferences = root / "data/preferences.json";
-    return paths;
   }
 
   // A finished recording in the active show's folder: universe 1 changing every 10 ms.
@@ -70,9 +53,10 @@ class RecordingSession : public ::testing::Test {
   }
   static std::string refusal(const Result<void>& outcome) { return outcome ? "" : outcome.error().message; }
 
-  fs::path root;
-  AppState app;
-  UpdateState update;
+  testing::TempFolder temp;
+  fs::path root = temp.path();
+  AppState app{testing::paths_below(root)};
+  UpdateState update{root / "skipped-update.txt", false};
   fs::path folder;
 };
 

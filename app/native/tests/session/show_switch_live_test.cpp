@@ -11,6 +11,8 @@
 #include "app/native/session/show_switch_live.h"
 #include "app/native/state/app_state.h"
 #include "app/native/state/update_state.h"
+#include "app/native/tests/support/state_folder.h"
+#include "core/files/tests/temp_folder.h"
 #include "core/artnet/node_slots.h"
 #include "core/dmx/dmx_sinks.h"
 #include "core/net/udp_socket.h"
@@ -55,13 +57,9 @@ bool wait_for(Done done) {
 class ShowSwitchLiveTest : public ::testing::Test {
  protected:
   ShowSwitchLiveTest()
-      : app(paths_in(make_root())),
-        update(root / "skipped-update.txt", false),
-        live_port(free_port()),
+      : live_port(free_port()),
         live(app, loopback_node(live_port)) {
-    auto store = load_shows_store(app.paths.shows_dir, app.paths.recordings_root);
-    EXPECT_TRUE(store) << store.error().message;
-    app.shows_store.with([&](ShowsStore& s) { s = std::move(*store); });
+    testing::load_shows(app);
     first_show = active();
   }
   ~ShowSwitchLiveTest() override {
@@ -71,22 +69,6 @@ class ShowSwitchLiveTest : public ::testing::Test {
       std::lock_guard lock(app.node.mutex);
       app.node.node.reset();
     }
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-
-  fs::path make_root() {
-    std::string pattern = (fs::temp_directory_path() / "lumvik-switch-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-    return root;
-  }
-  static AppPaths paths_in(const fs::path& root) {
-    AppPaths paths;
-    paths.data_dir = root / "data";
-    paths.shows_dir = root / "data/shows";
-    paths.recordings_root = root / "Recordings";
-    paths.preferences = root / "data/preferences.json";
-    return paths;
   }
 
   // A finished recording in the active show's folder, long enough to still play during the test.
@@ -119,9 +101,10 @@ class ShowSwitchLiveTest : public ::testing::Test {
   }
   static std::string error_of(const Result<void>& outcome) { return outcome ? "ok" : outcome.error().message; }
 
-  fs::path root;
-  AppState app;
-  UpdateState update;
+  testing::TempFolder temp;
+  fs::path root = temp.path();
+  AppState app{testing::paths_below(root)};
+  UpdateState update{root / "skipped-update.txt", false};
   std::uint16_t live_port;
   AppShowSwitchLive live;
   std::string first_show;

@@ -10,22 +10,9 @@
 #include "app/native/commands/register_commands.h"
 #include "app/native/state/app_handle.h"
 #include "support/fake_shell.h"
+#include "support/state_folder.h"
 
 namespace lumvik::testing {
-
-inline AppPaths paths_below(const std::filesystem::path& root) {
-  AppPaths paths;
-  paths.data_dir = root / "data";
-  paths.shows_dir = paths.data_dir / "shows";
-  paths.fixtures_dir = paths.data_dir / "fixtures";
-  paths.gdtf_share_dir = paths.data_dir / "gdtf-share";
-  paths.recordings_root = root / "Recordings";
-  paths.stats = paths.data_dir / "stats.json";
-  paths.crash_report = paths.data_dir / "crash-report.json";
-  paths.preferences = paths.data_dir / "preferences.json";
-  paths.skipped_update = paths.data_dir / "skipped-update.txt";
-  return paths;
-}
 
 class TestApp {
  public:
