@@ -4,7 +4,7 @@ import { fixtureLibrary } from "../library/shared";
 import { bridge } from "../shell/bridge";
 import type { ShowDocument } from "../show/showDocument";
 import type { ShowStoreApi } from "../show/showPersistence";
-import { genericStage } from "../show/space";
+import { effectiveSpace } from "../show/spaceEdit";
 import { useShowDocument } from "../show/useShowDocument";
 import { modelFromLibrary } from "./fixtureModel";
 import { useDmxFeed } from "./useLiveStatus";
@@ -12,8 +12,7 @@ import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 
 // The editor's stage until the full stage component comes: the active show's document on a
 // live stage fed by the page DMX store. It shows the picture and the failure card only, with
-// no toolbar, selection or editing, and draws every show in the generic stage (the space
-// catalogue comes later).
+// no toolbar, selection or editing; the room is the show's space with its edits applied.
 
 const showStore: ShowStoreApi = {
   loadShow: (id) => bridge.loadShow(id),
@@ -36,9 +35,15 @@ export function EditorStage({ activeShow, source }: { activeShow: string | null;
   const stageShow = useMemo<StageShow | null>(
     () =>
       loaded
-        ? { fixtures: show.fixtures, objects: show.objects ?? [], haze: show.haze, roomLight: show.roomLight ?? 0, space: genericStage }
+        ? {
+            fixtures: show.fixtures,
+            objects: show.objects ?? [],
+            haze: show.haze,
+            roomLight: show.roomLight ?? 0,
+            space: effectiveSpace({ space: show.space, spaceEdit: show.spaceEdit }),
+          }
         : null,
-    [loaded, show.fixtures, show.objects, show.haze, show.roomLight],
+    [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
   const { hostRef, failed } = useStageView(stageShow, { model, visible, libraryVersion });
 
