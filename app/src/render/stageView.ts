@@ -550,7 +550,9 @@ export class StageView {
     this.renderer.setSize(width, height);
     this.composer.setSize(width, height);
     // Bloom works from the canvas's CSS size, or from its drawing buffer when that is smaller.
-    const below = Math.min(1, this.ratio);
+    // A software renderer drawing below full resolution blooms at half that again: bloom is
+    // its costliest pass, and a blur loses little at a quarter of the pixels.
+    const below = this.ratio < 1 && this.software ? this.ratio / 2 : Math.min(1, this.ratio);
     this.bloom.setSize(Math.max(1, Math.round(width * below)), Math.max(1, Math.round(height * below)));
     this.beamsPass.setCssSize(width, height);
   }

@@ -129,9 +129,10 @@ describe("stage view in a browser", () => {
       at(1);
       return result;
     });
-    // SwiftShader: beams at half the canvas, bloom's first target at half of what it blooms.
+    // SwiftShader: beams at half the canvas, bloom's first target at half of what it blooms,
+    // which below full resolution is half the drawing buffer.
     expect(sizes.full).toEqual({ canvas: 1, beams: 0.5, bloom: 0.5 });
-    expect(sizes.half).toEqual({ canvas: 0.5, beams: 0.25, bloom: 0.25 });
+    expect(sizes.half).toEqual({ canvas: 0.5, beams: 0.25, bloom: 0.125 });
   });
 
   it("releases every geometry and texture of removed fixtures", async () => {
