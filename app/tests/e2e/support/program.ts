@@ -1,5 +1,5 @@
 import { spawn, spawnSync } from "node:child_process";
-import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -16,7 +16,7 @@ export function programPath(): string {
 }
 
 /** A fresh home and XDG folders, set for this process and every program it starts. */
-export function isolateHome(): { home: string; remove(): void } {
+export function isolateHome(): { home: string; remove(): Promise<void> } {
   const home = mkdtempSync(join(tmpdir(), "lumvik-e2e-"));
   const folders = { XDG_DATA_HOME: "data", XDG_CONFIG_HOME: "config", XDG_CACHE_HOME: "cache", XDG_STATE_HOME: "state" };
   process.env.HOME = home;
@@ -24,9 +24,32 @@ export function isolateHome(): { home: string; remove(): void } {
     mkdirSync(join(home, name), { recursive: true });
     process.env[key] = join(home, name);
   }
-  // WebKit's helper processes may still be writing caches for a moment after the
-  // program quits, so removal retries rather than failing on a folder that refills.
-  return { home, remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 }) };
+  // Mesa's shader cache is written from a thread of WebKit's web process, which may outlive
+  // the program by a moment; the tests gain nothing from it.
+  process.env.MESA_SHADER_CACHE_DISABLE = "true";
+  return {
+    home,
+    remove: async () => {
+      await waitForProcessesOfHome(home);
+      rmSync(home, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 });
+    },
+  };
+}
+
+/** Waits (up to `timeoutMs`) until no process runs with `home` as its HOME (WebKit's helpers). */
+async function waitForProcessesOfHome(home: string, timeoutMs = 10_000): Promise<void> {
+  const marker = `HOME=${home}\0`;
+  const running = () =>
+    readdirSync("/proc").some((pid) => {
+      if (!/^\d+$/.test(pid) || Number(pid) === process.pid) return false;
+      try {
+        return readFileSync(`/proc/${pid}/environ`, "latin1").includes(marker);
+      } catch {
+        return false; // ended meanwhile, or not ours to read
+      }
+    });
+  const deadline = Date.now() + timeoutMs;
+  while (running() && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 100));
 }
 
 export interface RunningProgram {

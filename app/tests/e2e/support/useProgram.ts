@@ -25,7 +25,7 @@ export function useProgram(page?: string): ProgramInTest {
   });
   afterAll(async () => {
     await running?.close();
-    home?.remove();
+    await home?.remove();
   });
   const started = (): RunningProgram => {
     if (!running) throw new Error("the program has not started (use it inside a test)");
