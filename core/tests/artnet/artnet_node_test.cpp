@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::Bytes;
+using test::wait_for;
 
 // A free UDP port on this computer, for a node that must not disturb a real one on 6454.
 std::uint16_t free_port() {
@@ -53,16 +54,6 @@ struct Controller {
   }
   UdpSocket socket;
 };
-
-template <typename Done>
-bool wait_for(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
 
 struct Node {
   std::shared_ptr<LiveShared> live = std::make_shared<LiveShared>();

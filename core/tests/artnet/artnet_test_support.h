@@ -7,6 +7,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/artnet/node_handler.h"
@@ -16,6 +17,17 @@
 namespace lumvik::test {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Polls `done` every 2 ms until it holds (true) or 5 s have passed (false).
+template <typename Done>
+bool wait_for(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 inline Bytes art_header(std::uint16_t op) {
   Bytes b = {'A', 'r', 't', '-', 'N', 'e', 't', 0, static_cast<std::uint8_t>(op & 0xFF),

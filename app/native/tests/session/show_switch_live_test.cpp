@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::wait_for;
 
 std::uint16_t free_port() {
   auto probe = open_plain_udp_socket(kLoopbackAddress, 0, 0);
@@ -42,16 +43,6 @@ NodeStartOptions loopback_node(std::uint16_t port) {
         {"lo", kLoopbackAddress, Ipv4::from_octets(255, 0, 0, 0), std::nullopt, std::nullopt, true}};
   };
   return options;
-}
-
-template <typename Done>
-bool wait_for(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
 }
 
 class ShowSwitchLiveTest : public ::testing::Test {
