@@ -5,6 +5,7 @@ import { BeamMesh } from "./beams/beamMesh";
 import { ConeBeam } from "./beams/coneBeam";
 import type { AirGlow } from "./beams/airGlow";
 import type { RoomRays } from "./room/rayCast";
+import type { PartBatches, PartInstance, PartLook } from "./partBatches";
 
 // The object that draws one show fixture from its drawn state. The stage view creates one per
 // fixture through a factory, so richer visuals (moving heads with yokes, tubes, derbies...)
@@ -23,6 +24,8 @@ export interface VisualContext {
   // A group in world coordinates for parts placed in world space (volumetric beams, halos).
   world: THREE.Group;
   rays: RoomRays;
+  // Shared parts drawn in one call for all fixtures (bodies, lenses, cells).
+  parts: PartBatches;
 }
 
 export interface FixtureVisual {
@@ -65,17 +68,35 @@ function mix(colors: readonly Rgb[], out: THREE.Color): number {
   return peak;
 }
 
-function showLens(material: THREE.MeshBasicMaterial, color: THREE.Color, level: number): void {
-  if (level <= 0.002) material.color.copy(OFF);
-  else material.color.copy(color).multiplyScalar(Math.min(1, 0.25 + level));
+function showLens(out: THREE.Color, color: THREE.Color, level: number): void {
+  if (level <= 0.002) out.copy(OFF);
+  else out.copy(color).multiplyScalar(Math.min(1, 0.25 + level));
 }
+
+// The looks of the shared parts: a dark housing and self-lit lenses and cells.
+const housing = (geometry: () => THREE.BufferGeometry) => (): PartLook => ({
+  geometry: geometry(),
+  material: new THREE.MeshStandardMaterial({ color: 0x222226, roughness: 0.6, metalness: 0.3 }),
+});
+const glowing = (geometry: () => THREE.BufferGeometry) => (): PartLook => ({ geometry: geometry(), material: new THREE.MeshBasicMaterial() });
+
+const LOOKS = {
+  headBody: housing(() => new THREE.BoxGeometry(0.34, 0.2, 0.3)),
+  headLens: glowing(() => new THREE.CircleGeometry(0.07, 24)),
+  tubeCell: glowing(() => new THREE.CylinderGeometry(0.025, 0.025, 1 / 8, 10)),
+  flashBody: housing(() => new THREE.BoxGeometry(0.45, 0.08, 0.2)),
+  flashPanel: glowing(() => new THREE.PlaneGeometry(0.4, 0.16)),
+  canBody: housing(() => new THREE.CylinderGeometry(0.1, 0.12, 0.18, 16)),
+  canLens: glowing(() => new THREE.CircleGeometry(0.08, 20)),
+};
 
 // One kind's body, lens and beams, placed at an offset inside its fixture.
 class KindPart {
   readonly group = new THREE.Group();
   private readonly disposables: { dispose(): void }[] = [];
-  private readonly lensMaterial = new THREE.MeshBasicMaterial({ color: OFF });
-  private readonly cells: THREE.MeshBasicMaterial[] = [];
+  private readonly parts: PartInstance[] = [];
+  private lensColor = new THREE.Color();
+  private readonly cells: THREE.Color[] = [];
   private beam: BeamMesh | null = null;
   private cones: ConeBeam[] = [];
   private hanging = false;
@@ -87,19 +108,22 @@ class KindPart {
   private lens: THREE.Mesh | null = null;
 
   constructor(readonly kind: Kind, private readonly ctx: VisualContext) {
-    const bodyMaterial = new THREE.MeshStandardMaterial({ color: 0x222226, roughness: 0.6, metalness: 0.3 });
-    this.disposables.push(bodyMaterial, this.lensMaterial);
-    const add = (geometry: THREE.BufferGeometry, material: THREE.Material, y = 0) => {
-      const mesh = new THREE.Mesh(geometry, material);
-      mesh.position.y = y;
-      this.group.add(mesh);
-      this.disposables.push(geometry);
-      return mesh;
+    const add = (look: keyof typeof LOOKS, y = 0) => {
+      const part = ctx.parts.add(look, LOOKS[look]);
+      this.parts.push(part);
+      part.proxy.position.y = y;
+      this.group.add(part.proxy);
+      return part;
+    };
+    const addLens = (look: keyof typeof LOOKS, y = 0) => {
+      const part = add(look, y);
+      this.lensColor = part.color.copy(OFF);
+      return part.proxy;
     };
     switch (kind) {
       case "moving-head": {
-        add(new THREE.BoxGeometry(0.34, 0.2, 0.3), bodyMaterial, -0.1);
-        this.lens = add(new THREE.CircleGeometry(0.07, 24), this.lensMaterial);
+        add("headBody", -0.1);
+        this.lens = addLens("headLens");
         this.beam = new BeamMesh(ctx.air);
         ctx.world.add(this.beam.mesh, this.beam.halo.mesh);
         this.disposables.push(this.beam);
@@ -108,24 +132,19 @@ class KindPart {
       case "pixel-tube": {
         const cells = 8;
         for (let i = 0; i < cells; i++) {
-          const m = new THREE.MeshBasicMaterial({ color: OFF });
-          this.cells.push(m);
-          this.disposables.push(m);
-          const mesh = add(new THREE.CylinderGeometry(0.025, 0.025, 1 / cells, 10), m);
-          mesh.position.y = (i + 0.5) / cells;
+          const cell = add("tubeCell", (i + 0.5) / cells);
+          this.cells.push(cell.color.copy(OFF));
         }
         break;
       }
       case "flash": {
-        add(new THREE.BoxGeometry(0.45, 0.08, 0.2), bodyMaterial, 0.04);
-        const panel = add(new THREE.PlaneGeometry(0.4, 0.16), this.lensMaterial, 0.081);
-        panel.rotation.x = -Math.PI / 2;
+        add("flashBody", 0.04);
+        addLens("flashPanel", 0.081).rotation.x = -Math.PI / 2;
         break;
       }
       default: {
-        add(new THREE.CylinderGeometry(0.1, 0.12, 0.18, 16), bodyMaterial, 0.09);
-        const lens = add(new THREE.CircleGeometry(0.08, 20), this.lensMaterial, 0.181);
-        lens.rotation.x = -Math.PI / 2;
+        add("canBody", 0.09);
+        addLens("canLens", 0.181).rotation.x = -Math.PI / 2;
         const beams: [number, number, number][] =
           kind === "derby" ? [[-0.35, 0, 5], [0.35, 0, 5], [0, -0.35, 5], [0, 0.35, 5]]
           : kind === "laser" ? [[-0.15, 0, 0.3], [0.15, 0, 0.3]]
@@ -156,33 +175,33 @@ class KindPart {
     switch (state.kind) {
       case "moving-head": {
         const level = mix(state.lens, this.color);
-        showLens(this.lensMaterial, this.color, level);
+        showLens(this.lensColor, this.color, level);
         this.aimHead(state.pan, state.tilt, state.beamDeg, level, ctx);
         break;
       }
       case "uplight": {
         const level = mix([state.color], this.color);
-        showLens(this.lensMaterial, this.color, level);
+        showLens(this.lensColor, this.color, level);
         this.setCones([state.color], ctx.haze);
         break;
       }
       case "derby":
       case "laser": {
         const level = mix(state.colors, this.color);
-        showLens(this.lensMaterial, this.color, level);
+        showLens(this.lensColor, this.color, level);
         this.setCones(state.colors, ctx.haze);
         break;
       }
       case "flash": {
         const level = mix(state.cells, this.color);
-        showLens(this.lensMaterial, this.color, level);
+        showLens(this.lensColor, this.color, level);
         break;
       }
       case "pixel-tube": {
-        this.cells.forEach((m, i) => {
+        this.cells.forEach((out, i) => {
           const c = state.cells[Math.floor((i * state.cells.length) / this.cells.length)];
           const level = c ? mix([c], this.color) : 0;
-          showLens(m, this.color, level);
+          showLens(out, this.color, level);
         });
         break;
       }
@@ -228,6 +247,8 @@ class KindPart {
     this.group.removeFromParent();
     for (const d of this.disposables) d.dispose();
     this.disposables.length = 0;
+    for (const p of this.parts) p.remove();
+    this.parts.length = 0;
   }
 
   get isHanging(): boolean {

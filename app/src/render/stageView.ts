@@ -11,6 +11,7 @@ import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixturePro
 import { AdaptiveResolution, SOFTWARE_STEPS } from "./adaptiveResolution";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
+import { PartBatches } from "./partBatches";
 import { roomExtent, type Insets, type V3 } from "./cameras";
 import { StageCamera } from "./camera/stageCamera";
 import { Outlines, bodyBox } from "./camera/outlines";
@@ -82,6 +83,7 @@ export class StageView {
   readonly composer: EffectComposer;
   private readonly stage = new THREE.Group();
   private readonly world = new THREE.Group();
+  private readonly parts = new PartBatches();
   private readonly hemi = new THREE.HemisphereLight(HEMI_SKY, HEMI_GROUND, 0.35);
   private readonly house = new THREE.DirectionalLight(HOUSE, 0);
   private readonly beamsPass: BeamsPass;
@@ -138,7 +140,7 @@ export class StageView {
     this.manual = options.manual === true;
     this.adaptiveWanted = !this.manual && !this.light && options.adaptive !== false;
 
-    this.scene.add(this.stage, this.world, this.hemi, this.house, this.house.target);
+    this.scene.add(this.stage, this.world, this.parts.group, this.hemi, this.house, this.house.target);
     this.house.position.set(3, 12, 9);
 
     const dpr = typeof devicePixelRatio === "number" && devicePixelRatio > 0 ? devicePixelRatio : 1;
@@ -230,7 +232,7 @@ export class StageView {
         const key = `${fixture.fixtureId}#${fixture.modeId}#${resolved.revisionKey}`;
         if (!entry || entry.key !== key) {
           entry?.visual.dispose();
-          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, { air: this.air, world: this.world, rays: this.rays });
+          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, { air: this.air, world: this.world, rays: this.rays, parts: this.parts });
           visual.setLightsHidden(this.quality === "low");
           this.stage.add(visual.root);
           this.warmup.sceneChanged();
@@ -409,6 +411,8 @@ export class StageView {
     this.outlines.update(now);
 
     if (render) {
+      this.stage.updateMatrixWorld();
+      this.parts.sync();
       this.composer.render();
       this.warmup.hold.drawn();
       if (this.retiredRoom) {
@@ -571,6 +575,7 @@ export class StageView {
     this.warmup.dispose();
     this.controls.dispose();
     this.beamsPass.dispose();
+    this.parts.dispose();
     this.air.dispose();
     this.bloom.dispose();
     this.composer.dispose();

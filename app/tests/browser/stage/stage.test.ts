@@ -140,6 +140,10 @@ describe("stage view in a browser", () => {
       id: `extra-${i}`, name: `extra-${i}`, fixtureId: "generic/wash-rgbw", modeId: "7ch", universe: 1, address: 1 + (i % 70) * 7,
       position: [(i % 10) - 4.5, 3.5, -3 + Math.floor(i / 10) * 0.5] as [number, number, number], rotation: [0, 0, 0] as [number, number, number],
     }));
+    // The extra heads are lit, so that their beams and halos are drawn and counted too.
+    const lit = new Array(512).fill(0);
+    for (let k = 0; k < 70; k++) lit[k * 7 + WASH_A.dimmer - 1] = lit[k * 7 + WASH_A.red - 1] = 255;
+    await double.sendChannel(channel, encodeDmxFrames([{ portAddress: 1, data: lit }]));
     const counts = await page.evaluate(
       ([extra, base]) => {
         const s = window.__stage!;

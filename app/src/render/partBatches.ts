@@ -1,0 +1,225 @@
+import * as THREE from "three";
+
+// Fixture parts that many fixtures share (a body box, a lens disc) drawn as one merged mesh per
+// kind of part instead of one draw per fixture: a software renderer pays for every draw call
+// and, as dearly, for every instance of an instanced draw, while a few thousand vertices moved
+// on the CPU and drawn in one call cost it next to nothing.
+//
+// Each part keeps a proxy mesh inside its fixture. The proxy carries the part's place, bounds
+// and visibility (framing, picking and outlines read it like any mesh) but is never drawn: it
+// sits on a layer no camera renders. Before each picture `sync` writes every shown proxy's
+// vertices, in world space, and colour into its kind's merged mesh.
+
+export const PROXY_LAYER = 3;
+
+export interface PartLook {
+  geometry: THREE.BufferGeometry;
+  // Drawn with the instance's colour multiplied in.
+  material: THREE.MeshBasicMaterial | THREE.MeshStandardMaterial | THREE.MeshLambertMaterial;
+}
+
+export interface PartInstance {
+  readonly proxy: THREE.Mesh;
+  // Multiplied with the look's colour; white leaves it as it is.
+  readonly color: THREE.Color;
+  remove(): void;
+}
+
+const INITIAL_CAPACITY = 16;
+
+// Where a part was last written in its merged mesh, so that unchanged parts are not rewritten.
+interface Written {
+  slot: number;
+  matrix: THREE.Matrix4;
+  color: THREE.Color;
+}
+
+class Batch {
+  readonly instances = new Map<PartInstance, Written>();
+  mesh: THREE.Mesh;
+  private capacity = 0;
+  private readonly source: { position: ArrayLike<number>; normal: ArrayLike<number> | null; index: ArrayLike<number> | null };
+  private readonly vertices: number;
+  private readonly normalMatrix = new THREE.Matrix3();
+  private readonly v = new THREE.Vector3();
+
+  constructor(
+    readonly look: PartLook,
+    private readonly group: THREE.Group,
+  ) {
+    const g = look.geometry;
+    this.source = {
+      position: g.getAttribute("position").array,
+      normal: g.getAttribute("normal")?.array ?? null,
+      index: g.getIndex()?.array ?? null,
+    };
+    this.vertices = g.getAttribute("position").count;
+    look.material.vertexColors = true;
+    this.mesh = this.makeMesh(INITIAL_CAPACITY);
+  }
+
+  private makeMesh(capacity: number): THREE.Mesh {
+    this.capacity = capacity;
+    const geometry = new THREE.BufferGeometry();
+    const n = this.vertices * capacity;
+    geometry.setAttribute("position", new THREE.BufferAttribute(new Float32Array(n * 3), 3).setUsage(THREE.DynamicDrawUsage));
+    if (this.source.normal) geometry.setAttribute("normal", new THREE.BufferAttribute(new Float32Array(n * 3), 3).setUsage(THREE.DynamicDrawUsage));
+    geometry.setAttribute("color", new THREE.BufferAttribute(new Float32Array(n * 3), 3).setUsage(THREE.DynamicDrawUsage));
+    const index = this.source.index;
+    if (index) {
+      const merged = new Uint32Array(index.length * capacity);
+      for (let k = 0; k < capacity; k++) for (let i = 0; i < index.length; i++) merged[k * index.length + i] = index[i] + k * this.vertices;
+      geometry.setIndex(new THREE.BufferAttribute(merged, 1));
+    }
+    geometry.setDrawRange(0, 0);
+    const mesh = new THREE.Mesh(geometry, this.look.material);
+    // Parts move every frame; bounds computed once would cull them wrongly. Picking uses the
+    // proxies, never the merged mesh.
+    mesh.frustumCulled = false;
+    mesh.raycast = () => {};
+    this.group.add(mesh);
+    for (const written of this.instances.values()) written.slot = -1;
+    return mesh;
+  }
+
+  // Grows the merged mesh when more parts joined than it holds.
+  fit(): void {
+    if (this.instances.size <= this.capacity) return;
+    const old = this.mesh;
+    this.mesh = this.makeMesh(Math.max(this.capacity * 2, this.instances.size));
+    old.removeFromParent();
+    old.geometry.dispose();
+  }
+
+  add(instance: PartInstance): void {
+    this.instances.set(instance, { slot: -1, matrix: new THREE.Matrix4(), color: new THREE.Color() });
+    this.fit();
+  }
+
+  sync(): void {
+    const geometry = this.mesh.geometry;
+    const position = geometry.getAttribute("position") as THREE.BufferAttribute;
+    const normal = geometry.getAttribute("normal") as THREE.BufferAttribute | undefined;
+    const color = geometry.getAttribute("color") as THREE.BufferAttribute;
+    let n = 0;
+    let moved = false;
+    let recoloured = false;
+    for (const [instance, written] of this.instances) {
+      if (!shown(instance.proxy)) {
+        // Left out of the drawn range; its slot goes to others and is rewritten when it returns.
+        written.slot = -1;
+        continue;
+      }
+      const matrix = instance.proxy.matrixWorld;
+      if (written.slot !== n || !written.matrix.equals(matrix)) {
+        this.writeVertices(n, matrix, position, normal);
+        written.matrix.copy(matrix);
+        moved = true;
+      }
+      if (written.slot !== n || !written.color.equals(instance.color)) {
+        this.writeColor(n, instance.color, color);
+        written.color.copy(instance.color);
+        recoloured = true;
+      }
+      written.slot = n++;
+    }
+    if (moved) {
+      position.needsUpdate = true;
+      if (normal) normal.needsUpdate = true;
+    }
+    if (recoloured) color.needsUpdate = true;
+    const per = this.source.index ? this.source.index.length : this.vertices;
+    geometry.setDrawRange(0, n * per);
+  }
+
+  private writeVertices(slot: number, matrix: THREE.Matrix4, position: THREE.BufferAttribute, normal: THREE.BufferAttribute | undefined): void {
+    const base = slot * this.vertices;
+    const src = this.source;
+    for (let i = 0; i < this.vertices; i++) {
+      this.v.set(src.position[i * 3], src.position[i * 3 + 1], src.position[i * 3 + 2]).applyMatrix4(matrix);
+      position.setXYZ(base + i, this.v.x, this.v.y, this.v.z);
+    }
+    if (!normal || !src.normal) return;
+    this.normalMatrix.getNormalMatrix(matrix);
+    for (let i = 0; i < this.vertices; i++) {
+      this.v.set(src.normal[i * 3], src.normal[i * 3 + 1], src.normal[i * 3 + 2]).applyMatrix3(this.normalMatrix).normalize();
+      normal.setXYZ(base + i, this.v.x, this.v.y, this.v.z);
+    }
+  }
+
+  private writeColor(slot: number, c: THREE.Color, color: THREE.BufferAttribute): void {
+    const base = slot * this.vertices;
+    for (let i = 0; i < this.vertices; i++) color.setXYZ(base + i, c.r, c.g, c.b);
+  }
+
+  dispose(): void {
+    this.mesh.removeFromParent();
+    this.mesh.geometry.dispose();
+    this.look.geometry.dispose();
+    this.look.material.dispose();
+  }
+}
+
+// Shown when it and every ancestor are visible and it hangs in a scene.
+function shown(object: THREE.Object3D): boolean {
+  let top: THREE.Object3D = object;
+  for (let o: THREE.Object3D | null = object; o; o = o.parent) {
+    if (!o.visible) return false;
+    top = o;
+  }
+  return (top as THREE.Scene).isScene === true;
+}
+
+export class PartBatches {
+  // Added to the scene by the view; holds one merged mesh per kind of part.
+  readonly group = new THREE.Group();
+  private readonly batches = new Map<string, Batch>();
+  private readonly proxyMaterial = new THREE.MeshBasicMaterial({ visible: false });
+
+  constructor() {
+    this.group.name = "fixture parts";
+  }
+
+  // A new part of the kind `key`; the first part of a kind makes the kind's look, which is
+  // disposed of with the kind's last part.
+  add(key: string, makeLook: () => PartLook): PartInstance {
+    let batch = this.batches.get(key);
+    if (!batch) {
+      batch = new Batch(makeLook(), this.group);
+      this.batches.set(key, batch);
+    }
+    const proxy = new THREE.Mesh(batch.look.geometry, this.proxyMaterial);
+    proxy.layers.set(PROXY_LAYER);
+    const owner = batch;
+    const instance: PartInstance = {
+      proxy,
+      color: new THREE.Color(1, 1, 1),
+      remove: () => {
+        if (!owner.instances.delete(instance)) return;
+        proxy.removeFromParent();
+        if (owner.instances.size === 0) {
+          owner.dispose();
+          if (this.batches.get(key) === owner) this.batches.delete(key);
+        }
+      },
+    };
+    batch.add(instance);
+    return instance;
+  }
+
+  // Copies every shown part into its batch; call after the scene's world matrices are current.
+  sync(): void {
+    for (const batch of this.batches.values()) batch.sync();
+  }
+
+  get kinds(): number {
+    return this.batches.size;
+  }
+
+  dispose(): void {
+    for (const batch of this.batches.values()) batch.dispose();
+    this.batches.clear();
+    this.proxyMaterial.dispose();
+    this.group.removeFromParent();
+  }
+}
