@@ -3,7 +3,6 @@ import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
 import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer.js";
 import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
-import { OutputPass } from "three/examples/jsm/postprocessing/OutputPass.js";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, type SpaceDefinition } from "../show/space";
 import { readLightValues } from "../stage/lightValues";
@@ -12,6 +11,7 @@ import { AdaptiveResolution, SOFTWARE_STEPS } from "./adaptiveResolution";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
 import { PartBatches } from "./partBatches";
+import { BloomOutputPass } from "./bloomOutput";
 import { roomExtent, type Insets, type V3 } from "./cameras";
 import { StageCamera } from "./camera/stageCamera";
 import { Outlines, bodyBox } from "./camera/outlines";
@@ -193,7 +193,7 @@ export class StageView {
       }
     }
     this.composer.addPass(this.bloom);
-    this.composer.addPass(new OutputPass());
+    this.composer.addPass(new BloomOutputPass(this.bloom));
     this.warmup = new ShaderWarmup(this.renderer, this.composer);
 
     this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };

@@ -90,6 +90,32 @@ describe("stage view in a browser", () => {
     expect(Math.abs(off[2] - dark[2])).toBeLessThan(8);
   });
 
+  it("adds the bloom's glow once, in the output pass, as the bloom's own blend would", async () => {
+    await send({ [WASH_A.pan]: 128, [WASH_A.tilt]: 128, [WASH_A.dimmer]: 255, [WASH_A.red]: 255, [WASH_A.green]: 255, [WASH_A.blue]: 255, [WASH_A.white]: 255 });
+    const glow = async (setUp: string) => {
+      await page.evaluate((script) => {
+        const passes = window.__stage!.view.composer.passes as unknown as Record<string, unknown>[];
+        new Function("bloom", "output", script)(passes[3], passes[4]);
+      }, setUp);
+      await draw();
+      return page.evaluate(() => {
+        const s = window.__stage!;
+        const rect = s.view.canvas.getBoundingClientRect();
+        return s.regionMean(0, 0, rect.width, rect.height);
+      });
+    };
+    // Every pixel blooms, so that the glow is plain in a dark picture.
+    const folded = await glow("bloom.enabled = true; bloom.threshold = 0; output.folded = true;");
+    const blended = await glow("output.folded = false;");
+    const none = await glow("bloom.enabled = false;");
+    await glow("bloom.enabled = true; bloom.threshold = 0.82; output.folded = true;");
+    await send({ [WASH_A.dimmer]: 0, [WASH_A.red]: 0, [WASH_A.green]: 0, [WASH_A.blue]: 0, [WASH_A.white]: 0 });
+    for (let c = 0; c < 3; c++) {
+      expect(folded[c]).toBeGreaterThan(none[c] * 1.5);
+      expect(Math.abs(folded[c] - blended[c])).toBeLessThan(0.05 * blended[c]);
+    }
+  });
+
   it("draws an uplight's beam in the colour its channels set", async () => {
     const dark = await parBeam();
     await send({ [PAR.dimmer]: 255, [PAR.green]: 255 });
