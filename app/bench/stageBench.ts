@@ -2,7 +2,9 @@
 // (SwiftShader), for 10, 50 and 100 moving heads with beams and haze at each quality level,
 // with the pixel ratio adaptive resolution settles at, and the ratio to a plain three.js scene
 // measured just before in the same browser (absolute figures depend on the machine and its
-// load). Run: npm run bench:stage
+// load). Each configuration runs a minute before it is measured: adaptive resolution lowers
+// within seconds, then tries the higher level once after 20 smooth seconds and drops back; the
+// minute lets that first try pass. Run: npm run bench:stage
 import type { Page } from "playwright-core";
 import { installShellDouble, launchChromium, startStaticServer } from "../tests/browser/support";
 import { buildStagePage } from "../tests/browser/stage/buildStagePage";
@@ -11,7 +13,7 @@ import { heads, startDmx } from "./stageShow";
 // STAGE_BENCH_COUNTS and STAGE_BENCH_QUALITIES (comma-separated) narrow the table.
 const COUNTS = (process.env.STAGE_BENCH_COUNTS ?? "10,50,100").split(",").map(Number);
 const QUALITIES = (process.env.STAGE_BENCH_QUALITIES ?? "low,standard,max").split(",");
-const SETTLE_MS = Number(process.env.STAGE_BENCH_SETTLE_MS ?? 40_000);
+const SETTLE_MS = Number(process.env.STAGE_BENCH_SETTLE_MS ?? 60_000);
 const MEASURE_MS = Number(process.env.STAGE_BENCH_MEASURE_MS ?? 5_000);
 
 async function measure(page: Page): Promise<{ fps: number; p99: number; ratio: number | null }> {

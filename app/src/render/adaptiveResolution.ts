@@ -16,9 +16,11 @@ export function ratioSteps(ceiling: number, below: readonly number[] = []): numb
   return [ceiling, ...[2, 1.5, 1.25, 1].filter((r) => r < ceiling - 0.01 && r >= 1), ...below.filter((r) => r < Math.min(1, ceiling) - 0.01)];
 }
 
-// Coarse steps: a software renderer's frame has a large share that no resolution changes, so
-// a small step may not speed it up by the 10 % that keeps a lowering, and the lowering is undone.
-export const SOFTWARE_STEPS: readonly number[] = [0.7, 0.5];
+// One coarse step: a software renderer's frame has a large share that no resolution changes,
+// so a small step may not speed it up by the 10 % that keeps a lowering, and the lowering is
+// undone. A step in between (0.7 was tried) ran a hundred heads at 54-57 fps: too few slow
+// frames to lower further, too many to raise, so it stayed there short of 60.
+export const SOFTWARE_STEPS: readonly number[] = [0.5];
 
 export class AdaptiveResolution {
   readonly steps: number[];
