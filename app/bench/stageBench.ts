@@ -16,15 +16,23 @@ const QUALITIES = (process.env.STAGE_BENCH_QUALITIES ?? "low,standard,max").spli
 const SETTLE_MS = Number(process.env.STAGE_BENCH_SETTLE_MS ?? 60_000);
 const MEASURE_MS = Number(process.env.STAGE_BENCH_MEASURE_MS ?? 5_000);
 
-async function measure(page: Page): Promise<{ fps: number; p99: number; ratio: number | null }> {
+async function measure(page: Page): Promise<{ fps: number; p99: number; ratio: number | null; tries: number }> {
   return page.evaluate(async (ms) => {
     const times: number[] = [];
+    const view = (window as unknown as { __stage: { view: { adaptiveRatio: number | null; pixelRatio: number } } }).__stage.view;
+    // Changes of the pixel ratio while measuring: adaptive resolution trying a higher level.
+    let tries = 0;
+    let ratio = view.pixelRatio;
     let last = performance.now();
     await new Promise<void>((done) => {
       const end = last + ms;
       const tick = (now: number) => {
         times.push(now - last);
         last = now;
+        if (view.pixelRatio !== ratio) {
+          ratio = view.pixelRatio;
+          tries++;
+        }
         if (now < end) requestAnimationFrame(tick);
         else done();
       };
@@ -33,8 +41,7 @@ async function measure(page: Page): Promise<{ fps: number; p99: number; ratio: n
     times.shift();
     const sorted = [...times].sort((a, b) => a - b);
     const total = times.reduce((a, b) => a + b, 0);
-    const view = (window as unknown as { __stage: { view: { adaptiveRatio: number | null; pixelRatio: number } } }).__stage.view;
-    return { fps: (times.length * 1000) / total, p99: sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.99))], ratio: view.adaptiveRatio ?? view.pixelRatio };
+    return { fps: (times.length * 1000) / total, p99: sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.99))], ratio: view.adaptiveRatio ?? view.pixelRatio, tries };
   }, MEASURE_MS);
 }
 
@@ -65,7 +72,7 @@ async function main(): Promise<void> {
         const plain = await run("?plain", show, quality, 0);
         const r = await run("", show, quality, count);
         rows.push(
-          `| ${quality.padEnd(8)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p99.toFixed(1).padStart(7)} | ${(r.ratio ?? 0).toFixed(2).padStart(5)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} |`,
+          `| ${quality.padEnd(8)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p99.toFixed(1).padStart(7)} | ${(r.ratio ?? 0).toFixed(2).padStart(5)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} | ${String(r.tries).padStart(7)} |`,
         );
         console.log(rows[rows.length - 1]);
       }
@@ -75,8 +82,8 @@ async function main(): Promise<void> {
     await server.close();
   }
   console.log("\nStage benchmark, Chromium (SwiftShader), 1280 x 720, moving heads with beams, haze 0.35");
-  console.log("| quality  | heads |   fps |  p99 ms | pixel ratio settled | plain fps | fps / plain |");
-  console.log("|----------|-------|-------|---------|-------|-----------|-------|");
+  console.log("| quality  | heads |   fps |  p99 ms | pixel ratio settled | plain fps | fps / plain | ratio changes while measured |");
+  console.log("|----------|-------|-------|---------|-------|-----------|-------|---------|");
   for (const row of rows) console.log(row);
 }
 
