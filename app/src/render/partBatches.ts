@@ -14,7 +14,7 @@ export const PROXY_LAYER = 3;
 
 export interface PartLook {
   geometry: THREE.BufferGeometry;
-  // Drawn with the instance's colour multiplied in.
+  // Drawn with each part's colour multiplied in.
   material: THREE.MeshBasicMaterial | THREE.MeshStandardMaterial | THREE.MeshLambertMaterial;
 }
 
