@@ -2,7 +2,6 @@ import * as THREE from "three";
 import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
 import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer.js";
 import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
-import { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, type SpaceDefinition } from "../show/space";
 import { readLightValues } from "../stage/lightValues";
@@ -11,7 +10,7 @@ import { AdaptiveResolution, SOFTWARE_STEPS } from "./adaptiveResolution";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
 import { PartBatches } from "./partBatches";
-import { BloomOutputPass } from "./bloomOutput";
+import { BloomOutputPass, StageBloomPass } from "./bloom";
 import { roomExtent, type Insets, type V3 } from "./cameras";
 import { StageCamera } from "./camera/stageCamera";
 import { Outlines, bodyBox } from "./camera/outlines";
@@ -88,7 +87,8 @@ export class StageView {
   private readonly house = new THREE.DirectionalLight(HOUSE, 0);
   private readonly beamsPass: BeamsPass;
   private readonly air: AirGlow;
-  private readonly bloom: UnrealBloomPass;
+  private readonly bloom: StageBloomPass;
+  private readonly output: BloomOutputPass;
   private readonly model: FixtureModel;
   private readonly visualFactory: FixtureVisualFactory;
   private readonly textures: SurfaceTextures;
@@ -185,7 +185,7 @@ export class StageView {
     this.air = new AirGlow(this.composer, this.camera, this.light, this.beamsPass.target.texture, prefersReducedMotion);
     this.composer.addPass(this.beamsPass);
     this.composer.addPass(this.air.pass);
-    this.bloom = new UnrealBloomPass(new THREE.Vector2(256, 256), 0.85, 0.55, 0.82);
+    this.bloom = new StageBloomPass(new THREE.Vector2(256, 256), 0.85, 0.55, 0.82);
     // Half-float targets are slow on software renderers; 8-bit bloom targets look nearly alike.
     if (this.software) {
       for (const target of [this.bloom.renderTargetBright, ...this.bloom.renderTargetsHorizontal, ...this.bloom.renderTargetsVertical]) {
@@ -193,7 +193,8 @@ export class StageView {
       }
     }
     this.composer.addPass(this.bloom);
-    this.composer.addPass(new BloomOutputPass(this.bloom));
+    this.output = new BloomOutputPass(this.bloom);
+    this.composer.addPass(this.output);
     this.warmup = new ShaderWarmup(this.renderer, this.composer);
 
     this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };
@@ -332,6 +333,7 @@ export class StageView {
   setLow(low: boolean): void {
     for (const entry of this.entries.values()) entry.visual.setLightsHidden(low);
     this.bloom.enabled = !low;
+    this.bloom.invalidate();
     this.air.setFlat(low);
     this.setRoomLight(this.roomLight);
     if (low) {
@@ -558,6 +560,9 @@ export class StageView {
     // its costliest pass, and a blur loses little at a quarter of the pixels.
     const below = this.ratio < 1 && this.software ? this.ratio / 2 : Math.min(1, this.ratio);
     this.bloom.setSize(Math.max(1, Math.round(width * below)), Math.max(1, Math.round(height * below)));
+    // There the glow is also refreshed every second frame, when the output pass keeps adding
+    // the latest one in between (the bloom's own blend would leave it out).
+    this.bloom.refreshEvery = this.ratio < 1 && this.software && this.output.folded ? 2 : 1;
     this.beamsPass.setCssSize(width, height);
   }
 

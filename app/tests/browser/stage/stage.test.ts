@@ -108,6 +108,26 @@ describe("stage view in a browser", () => {
     const folded = await glow("bloom.enabled = true; bloom.threshold = 0; output.folded = true;");
     const blended = await glow("output.folded = false;");
     const none = await glow("bloom.enabled = false;");
+    // Below full resolution a software renderer refreshes the glow every second frame; the
+    // frames between still show it, undimmed.
+    const between = await page.evaluate(() => {
+      const s = window.__stage!;
+      const view = s.view;
+      const [, , , bloom, output] = view.composer.passes as unknown as [unknown, unknown, unknown, { enabled: boolean; refreshes: number }, { folded: boolean }];
+      bloom.enabled = true;
+      output.folded = true;
+      view.setPixelRatio(0.5);
+      const rect = view.canvas.getBoundingClientRect();
+      const frames: { refreshes: number; red: number }[] = [];
+      for (let i = 0; i < 4; i++) {
+        view.step(900_000 + i * 16);
+        frames.push({ refreshes: bloom.refreshes, red: s.regionMean(0, 0, rect.width, rect.height)[0] });
+      }
+      view.setPixelRatio(1);
+      return frames;
+    });
+    expect(between.map((f) => f.refreshes - between[0].refreshes)).toEqual([0, 0, 1, 1]);
+    for (const f of between) expect(f.red).toBeGreaterThan(none[0] * 1.5);
     await glow("bloom.enabled = true; bloom.threshold = 0.82; output.folded = true;");
     await send({ [WASH_A.dimmer]: 0, [WASH_A.red]: 0, [WASH_A.green]: 0, [WASH_A.blue]: 0, [WASH_A.white]: 0 });
     for (let c = 0; c < 3; c++) {

@@ -1,6 +1,36 @@
 import type * as THREE from "three";
 import { OutputPass } from "three/examples/jsm/postprocessing/OutputPass.js";
-import type { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
+import { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
+
+// The stage's bloom: three's bloom, whose glow can be recomputed only every few frames. Its
+// 13 passes cost a software renderer far more for their number than for their pixels; there,
+// below full resolution, the glow is refreshed every second frame and the output pass adds the
+// latest one, a frame old at most.
+export class StageBloomPass extends UnrealBloomPass {
+  refreshEvery = 1;
+  // Glows computed so far.
+  refreshes = 0;
+  private age = 0;
+  private stale = true;
+
+  // The next frame computes the glow afresh (after a resize, or when the bloom comes back on).
+  invalidate(): void {
+    this.stale = true;
+  }
+
+  override setSize(width: number, height: number): void {
+    super.setSize(width, height);
+    this.stale = true;
+  }
+
+  override render(renderer: THREE.WebGLRenderer, writeBuffer: THREE.WebGLRenderTarget, readBuffer: THREE.WebGLRenderTarget, deltaTime: number, maskActive: boolean): void {
+    if (!this.stale && ++this.age < this.refreshEvery) return;
+    this.age = 0;
+    this.stale = false;
+    this.refreshes++;
+    super.render(renderer, writeBuffer, readBuffer, deltaTime, maskActive);
+  }
+}
 
 // The output pass that also adds the bloom's glow. The bloom's own last step blends its glow
 // over the whole picture in a pass of its own, at full resolution with blending, which a
@@ -15,7 +45,7 @@ export class BloomOutputPass extends OutputPass {
   readonly canFold: boolean;
   private fold = false;
 
-  constructor(private readonly bloom: UnrealBloomPass) {
+  constructor(private readonly bloom: StageBloomPass) {
     super();
     const material = this.material;
     this.canFold = material.fragmentShader.includes(READ) && material.fragmentShader.includes(DECLARE);
@@ -39,6 +69,8 @@ export class BloomOutputPass extends OutputPass {
   set folded(on: boolean) {
     this.fold = on && this.canFold;
     this.bloom.blendMaterial.visible = !this.fold;
+    // A glow kept between refreshes is only drawn when added here.
+    if (!this.fold) this.bloom.refreshEvery = 1;
   }
 
   override render(renderer: THREE.WebGLRenderer, writeBuffer: THREE.WebGLRenderTarget, readBuffer: THREE.WebGLRenderTarget, deltaTime: number, maskActive: boolean): void {
