@@ -4,8 +4,7 @@ import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer
 import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, type SpaceDefinition } from "../show/space";
-import { readLightValues } from "../stage/lightValues";
-import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixtureProfile } from "../stage/fixtureModel";
+import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixtureProfile } from "../library/fixtureModel";
 import { AdaptiveResolution, SOFTWARE_STEPS } from "./adaptiveResolution";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
@@ -36,8 +35,11 @@ export interface StageViewOptions {
   visualFactory?: FixtureVisualFactory;
   textures?: SurfaceTextures;
   rays?: RoomRays;
-  // Where a light's values come from (players, tester, live DMX); live DMX when not given.
-  readValues?: (fixture: ShowFixture, mode: CompiledMode, reuse: AttributeState) => AttributeState;
+  // Where a light's values come from (players, tester, live DMX), read each frame.
+  readValues: (fixture: ShowFixture, mode: CompiledMode, reuse: AttributeState) => AttributeState;
+  // Changes whenever readValues could answer differently; while it stays the same, frames
+  // keep the values last read. Null (or no counter) reads every frame.
+  valuesVersion?: () => number | null;
 }
 
 // The object layer (furniture, structures) plugs in here: it draws the show's objects and
@@ -62,6 +64,8 @@ interface Entry {
   mode: CompiledMode;
   visual: FixtureVisual;
   decoded: AttributeState;
+  // The values version `decoded` was read at; null reads again on the next frame.
+  readAt: number | null;
   key: string;
 }
 
@@ -94,7 +98,8 @@ export class StageView {
   private readonly textures: SurfaceTextures;
   private readonly ownsTextures: boolean;
   private readonly rays: RoomRays;
-  private readonly readValues: NonNullable<StageViewOptions["readValues"]>;
+  private readonly readValues: StageViewOptions["readValues"];
+  private readonly valuesVersion: () => number | null;
   private readonly entries = new Map<string, Entry>();
   private readonly light: boolean;
   private readonly manual: boolean;
@@ -135,7 +140,8 @@ export class StageView {
     this.textures = options.textures ?? new SurfaceTextures();
     this.ownsTextures = options.textures === undefined;
     this.rays = options.rays ?? roomRays;
-    this.readValues = options.readValues ?? ((fixture, mode, reuse) => readLightValues(this.model, fixture, mode, reuse));
+    this.readValues = options.readValues;
+    this.valuesVersion = options.valuesVersion ?? (() => null);
     this.light = options.quality === "light";
     this.manual = options.manual === true;
     this.adaptiveWanted = !this.manual && !this.light && options.adaptive !== false;
@@ -237,12 +243,13 @@ export class StageView {
           visual.setLightsHidden(this.quality === "low");
           this.stage.add(visual.root);
           this.warmup.sceneChanged();
-          entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false } };
+          entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false }, readAt: null };
           this.entries.set(fixture.id, entry);
         }
       }
       if (!entry) continue;
       entry.fixture = fixture;
+      entry.readAt = null;
       entry.visual.setHidden(fixture.hidden === true);
       entry.visual.configure(fixture);
       entry.visual.root.position.set(...fixture.position);
@@ -398,9 +405,14 @@ export class StageView {
     this.camera.updateMatrixWorld();
 
     this.air.begin(now);
+    const version = this.valuesVersion();
     for (const entry of this.entries.values()) {
       if (entry.fixture.hidden) continue;
-      entry.decoded = this.readValues(entry.fixture, entry.mode, entry.decoded);
+      // Drawn states still follow the clock (strobes, wheels, movement), so only the read is skipped.
+      if (version === null || entry.readAt !== version) {
+        entry.decoded = this.readValues(entry.fixture, entry.mode, entry.decoded);
+        entry.readAt = version;
+      }
       const drawn = this.model.decodeFixture(entry.def, entry.mode, entry.decoded, now, entry.fixture.address, stepMs);
       entry.visual.update(drawn, ctx);
     }

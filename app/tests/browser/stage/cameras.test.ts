@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type StaticServer } from "../support";
-import { encodeDmxFrames } from "../../../src/stage/dmxStore";
+import { encodeDmxFrames } from "../../../src/live/dmxStore";
 import { buildStagePage } from "./buildStagePage";
 import { testShow } from "./testShow";
 

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type ShellDouble, type StaticServer } from "../support";
-import { encodeDmxFrames } from "../../../src/stage/dmxStore";
+import { encodeDmxFrames } from "../../../src/live/dmxStore";
 import { buildStagePage } from "./buildStagePage";
 import { DRESSED_SPACES, HEAD_A, PAR, PAR_A, WASH_A, testShow } from "./testShow";
 import type { StageHandle } from "./page/main";
@@ -134,6 +134,22 @@ describe("stage view in a browser", () => {
       expect(folded[c]).toBeGreaterThan(none[c] * 1.5);
       expect(Math.abs(folded[c] - blended[c])).toBeLessThan(0.05 * blended[c]);
     }
+  });
+
+  it("reads the lights' values again only when DMX arrives or the lights are set", async () => {
+    const reads = () => page.evaluate(() => window.__stage!.reads());
+    const lit = (await page.evaluate(() => window.__stage!.view.stats())).lit;
+    await send({});
+    await draw();
+    const settled = await reads();
+    await draw();
+    expect(await reads()).toBe(settled);
+    await send({});
+    await draw();
+    expect(await reads()).toBe(settled + lit);
+    await page.evaluate((fixtures) => window.__stage!.setFixtures(fixtures), testShow.fixtures);
+    await draw();
+    expect(await reads()).toBe(settled + 2 * lit);
   });
 
   it("draws an uplight's beam in the colour its channels set", async () => {

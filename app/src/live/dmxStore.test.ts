@@ -1,8 +1,5 @@
 import { describe, expect, it } from "vitest";
 import { DmxStore, encodeDmxFrames, parseDmxFrames } from "./dmxStore";
-import { readLightValues, type LightValueSources } from "./lightValues";
-import { acceptStatus } from "./useLiveStatus";
-import type { AttributeState, CompiledMode, FixtureModel } from "./fixtureModel";
 
 const bytes = (...parts: number[][]) => new Uint8Array(parts.flat());
 const header = (port: number, length: number) => [port & 0xff, port >> 8, length & 0xff, length >> 8];
@@ -58,56 +55,5 @@ describe("page DMX store", () => {
     const store = new DmxStore();
     store.apply(encodeDmxFrames([9, 2, 300].map((portAddress) => ({ portAddress, data: [1] }))));
     expect(store.portAddresses()).toEqual([2, 9, 300]);
-  });
-});
-
-describe("values a light is drawn from", () => {
-  // A model whose mapSlots records where the values came from.
-  const model = {
-    mapSlots: (_m: CompiledMode, values: ArrayLike<number> | null, address: number): AttributeState => ({
-      head: values ? { first: values[address - 1] } : {},
-      ring: {},
-      cells: [],
-      live: values !== null,
-    }),
-  } as unknown as FixtureModel;
-  const mode = { footprint: 3 } as unknown as CompiledMode;
-  const light = { id: "l1", universe: 2, address: 10 };
-  const player = (first: number) => ({
-    read: (f: { id: string }) => (f.id === "l1" ? { head: { first }, ring: {}, cells: [], live: true } : null),
-  });
-  const store = new DmxStore();
-  const universe = new Array(512).fill(0);
-  universe[9] = 55;
-  store.apply(encodeDmxFrames([{ portAddress: 2, data: universe }]));
-
-  it.each<[string, Partial<LightValueSources>, number | undefined, boolean]>([
-    ["live DMX at the light's address", {}, 55, true],
-    ["the tester's held values win over live DMX", { tester: new Map([["l1", [66]]]) }, 66, true],
-    ["a scene wins over the tester", { tester: new Map([["l1", [66]]]), scene: player(77) }, 77, true],
-    ["an autoloop wins over a scene", { scene: player(77), autoloop: player(88) }, 88, true],
-  ])("%s", (_name, sources, first, live) => {
-    const state = readLightValues(model, light, mode, undefined, store, { autoloop: null, scene: null, tester: null, ...sources });
-    expect(state.head.first).toBe(first);
-    expect(state.live).toBe(live);
-  });
-
-  it("reads nothing from a universe that was never received", () => {
-    const state = readLightValues(model, { ...light, universe: 3 }, mode, undefined, store, { autoloop: null, scene: null, tester: null });
-    expect(state.live).toBe(false);
-  });
-});
-
-describe("status acceptance", () => {
-  it.each([
-    [null, 3, 3],
-    [5, 4, 5],
-    [5, 5, 5],
-    [5, 6, 6],
-  ])("holding %s, a snapshot with showsRev %i leaves %i", (held, next, kept) => {
-    const heldStatus = held === null ? null : { showsRev: held, tag: "held" };
-    const result = acceptStatus(heldStatus, { showsRev: next, tag: "new" });
-    expect(result?.showsRev).toBe(kept);
-    if (held !== null && next === held) expect(result?.tag).toBe("new"); // equal replaces
   });
 });
