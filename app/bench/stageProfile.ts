@@ -68,7 +68,7 @@ async function main(): Promise<void> {
         },
         [quality, ratio, script] as const,
       );
-      await startDmx(page, (await double.callsOf("subscribe_dmx"))[0].onFrames as number, count);
+      await startDmx(page, (await double.channelsOf("subscribe_dmx"))[0], count);
       await page.waitForTimeout(2500);
       const f = await fps(page);
       // Frames drawn back to back, each finished by a one-pixel read (no frame pacing).

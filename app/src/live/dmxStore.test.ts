@@ -1,10 +1,33 @@
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { DmxStore, encodeDmxFrames, parseDmxFrames } from "./dmxStore";
+
+// The native encoder's tests read the same file: both sides agree byte for byte.
+interface GoldenRecord {
+  portAddress: number;
+  values: number[];
+}
+const golden = JSON.parse(readFileSync(new URL("../../../tools/wire/dmx_message.golden.json", import.meta.url), "utf8")) as {
+  records: GoldenRecord[];
+  hex: string;
+  endsEarly: { records: GoldenRecord[]; hex: string };
+};
+const fromHex = (hex: string) => Uint8Array.from(hex.match(/../g) ?? [], (pair) => parseInt(pair, 16));
+const read = (message: Uint8Array) => parseDmxFrames(message).map((r) => ({ portAddress: r.portAddress, values: [...r.data] }));
 
 const bytes = (...parts: number[][]) => new Uint8Array(parts.flat());
 const header = (port: number, length: number) => [port & 0xff, port >> 8, length & 0xff, length >> 8];
 
 describe("DMX channel messages", () => {
+  it("reads the shared golden message's records and writes its bytes", () => {
+    expect(read(fromHex(golden.hex))).toEqual(golden.records);
+    expect([...encodeDmxFrames(golden.records.map((r) => ({ portAddress: r.portAddress, data: r.values })))]).toEqual([...fromHex(golden.hex)]);
+  });
+
+  it("stops at the golden message's record that claims 513 values", () => {
+    expect(read(fromHex(golden.endsEarly.hex))).toEqual(golden.endsEarly.records);
+  });
+
   it.each([
     ["two records", bytes(header(1, 2), [10, 20], header(0x102, 1), [30]), [[1, [10, 20]], [0x102, [30]]]],
     ["a zero-length record is valid", bytes(header(3, 0), header(4, 1), [9]), [[3, []], [4, [9]]]],

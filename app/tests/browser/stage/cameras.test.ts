@@ -27,7 +27,7 @@ describe("stage cameras in a browser", () => {
     await page.goto(server.url + "index.html" + query);
     await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
     expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
-    const channel = (await double.callsOf("subscribe_dmx"))[0].onFrames as number;
+    const channel = (await double.channelsOf("subscribe_dmx"))[0];
     const universe = new Array(512).fill(0);
     const send = async (values: Record<number, number>) => {
       for (const [ch, v] of Object.entries(values)) universe[Number(ch) - 1] = v;

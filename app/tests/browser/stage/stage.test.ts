@@ -29,7 +29,7 @@ describe("stage view in a browser", () => {
     await page.goto(server.url + "index.html?manual");
     await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
     expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
-    channel = (await double.callsOf("subscribe_dmx"))[0].onFrames as number;
+    channel = (await double.channelsOf("subscribe_dmx"))[0];
   });
   afterAll(async () => {
     await browser?.close();
