@@ -94,7 +94,7 @@ describe("stage view in a browser", () => {
     await send({ [WASH_A.pan]: 128, [WASH_A.tilt]: 128, [WASH_A.dimmer]: 255, [WASH_A.red]: 255, [WASH_A.green]: 255, [WASH_A.blue]: 255, [WASH_A.white]: 255 });
     const glow = async (setUp: string) => {
       await page.evaluate((script) => {
-        const passes = window.__stage!.view.composer.passes as unknown as Record<string, unknown>[];
+        const passes = window.__stage!.view.pipeline.composer.passes as unknown as Record<string, unknown>[];
         new Function("bloom", "output", script)(passes[3], passes[4]);
       }, setUp);
       await draw();
@@ -113,7 +113,7 @@ describe("stage view in a browser", () => {
     const between = await page.evaluate(() => {
       const s = window.__stage!;
       const view = s.view;
-      const [, , , bloom, output] = view.composer.passes as unknown as [unknown, unknown, unknown, { enabled: boolean; refreshes: number }, { folded: boolean }];
+      const [, , , bloom, output] = view.pipeline.composer.passes as unknown as [unknown, unknown, unknown, { enabled: boolean; refreshes: number }, { folded: boolean }];
       bloom.enabled = true;
       output.folded = true;
       view.setPixelRatio(0.5);
@@ -178,7 +178,7 @@ describe("stage view in a browser", () => {
   it("shrinks the beams and bloom targets with a pixel ratio below 1", async () => {
     const sizes = await page.evaluate(() => {
       const view = window.__stage!.view;
-      const passes = view.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
+      const passes = view.pipeline.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
       const beams = passes.find((p) => p.target)!.target!;
       const bloom = passes.find((p) => p.renderTargetBright)!.renderTargetBright!;
       const css = view.canvas.getBoundingClientRect().width;
