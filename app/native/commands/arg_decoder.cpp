@@ -37,6 +37,17 @@ Result<std::shared_ptr<ByteChannel>> read_channel(const json& value, const ArgSo
   return channel;
 }
 
+// A kind whose reader the handlers registered.
+Result<ArgValue> read_registered(ArgKind kind, const json& value, const ArgSource& source) {
+  const auto found = source.readers ? source.readers->find(kind) : ArgReaders::const_iterator{};
+  if (!source.readers || found == source.readers->end()) {
+    return fail(format_text("no reader for the {} kind", arg_kind_name(kind)));
+  }
+  auto read = found->second(value);
+  if (!read) return std::unexpected(std::move(read.error()));
+  return ArgValue(std::move(*read));
+}
+
 // One present argument value, read as its kind.
 Result<ArgValue> read_value(ArgKind kind, const json& value, const ArgSource& source) {
   const auto wrap = [](auto result) -> Result<ArgValue> {
@@ -59,8 +70,8 @@ Result<ArgValue> read_value(ArgKind kind, const json& value, const ArgSource& so
     case ArgKind::MenuState: return wrap(read_menu_state(value));
     case ArgKind::Usage: return wrap(read_usage(value));
     case ArgKind::UsageEvent: return wrap(read_usage_event(value));
-    case ArgKind::Looks: return wrap(read_looks_to_send(value));
-    case ArgKind::Autoloops: return wrap(read_autoloops_to_send(value));
+    case ArgKind::Looks:
+    case ArgKind::Autoloops: return read_registered(kind, value, source);
   }
   return fail("unknown argument kind");
 }

@@ -71,12 +71,4 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
   return snapshot;
 }
 
-void respond_with_status(Reply& reply, AppState& app, const Result<void>& outcome) {
-  if (!outcome) {
-    reply.reject_text(outcome.error().message);
-    return;
-  }
-  reply.resolve_json_text(status_to_json(build_status_snapshot(app)));
-}
-
 }  // namespace lumvik

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include "app/native/commands/format_text.h"
 #include <string>
 
 #include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_table.h"
 #include "app/native/commands/dispatcher.h"
+#include "app/native/commands/format_text.h"
+#include "app/native/handlers/register_commands.h"
 #include "support/fake_shell.h"
+#include "support/thread_task_runner.h"
 
 namespace lumvik {
 namespace {
@@ -17,6 +19,7 @@ namespace {
 using nlohmann::json;
 using testing::Answer;
 using testing::FakeShell;
+using testing::ThreadTaskRunner;
 
 json valid_value(ArgKind kind) {
   switch (kind) {
@@ -81,6 +84,7 @@ class EveryCommand : public ::testing::Test {
   EveryCommand() {
     shell.open_channel("main", 7);
     CommandRegistry registry;
+    register_send_request_readers(registry);
     for (const auto& command : command_table()) {
       registry.add(command.name, [this](CommandCall& call) {
         ++runs;
@@ -226,6 +230,7 @@ TEST(Dispatcher, spot_checks_of_the_exact_texts) {
   FakeShell shell;
   ThreadTaskRunner tasks;
   CommandRegistry registry;
+  register_send_request_readers(registry);
   int runs = 0;
   for (const auto& c : cases) {
     if (!registry.find(c.command)) registry.add(c.command, [&runs](CommandCall& call) { ++runs; call.reply.resolve_null(); });

@@ -1,9 +1,9 @@
-#include "app/native/commands/venues_saved.h"
+#include "app/native/handlers/venues_saved.h"
 
 #include <sys/stat.h>
 
 #include "app/native/commands/format_text.h"
-#include "app/native/commands/register_commands.h"
+#include "app/native/handlers/register_commands.h"
 #include "core/files/write_guard.h"
 
 namespace lumvik {

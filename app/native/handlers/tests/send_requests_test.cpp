@@ -1,7 +1,7 @@
 // Reading the SoundSwitch send requests and GUID text from command arguments.
 #include <gtest/gtest.h>
 
-#include "app/native/commands/send_requests.h"
+#include "app/native/handlers/send_requests.h"
 
 namespace lumvik {
 namespace {

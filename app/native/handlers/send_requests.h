@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/native/commands/guid_text.h"
+#include "app/native/handlers/guid_text.h"
 #include "core/base/error.h"
 
 namespace lumvik {

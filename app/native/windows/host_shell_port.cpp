@@ -1,4 +1,4 @@
-#include "app/native/shell/host_shell_port.h"
+#include "app/native/windows/host_shell_port.h"
 
 #include <chrono>
 #include <future>

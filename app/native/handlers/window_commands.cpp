@@ -1,4 +1,4 @@
-#include "app/native/windows/window_commands.h"
+#include "app/native/handlers/register_commands.h"
 
 namespace lumvik {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "app/native/commands/preference_change.h"
-#include "app/native/commands/register_commands.h"
+#include "app/native/handlers/preference_change.h"
+#include "app/native/handlers/register_commands.h"
+#include "app/native/handlers/status_reply.h"
 #include "app/native/session/recording_session.h"
 #include "app/native/state/app_state.h"
-#include "app/native/status/status_builder.h"
 
 namespace lumvik {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/native/commands/guid_text.h"
+#include "app/native/handlers/guid_text.h"
 
 #include "app/native/commands/format_text.h"
 

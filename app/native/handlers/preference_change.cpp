@@ -1,4 +1,4 @@
-#include "app/native/commands/preference_change.h"
+#include "app/native/handlers/preference_change.h"
 
 #include "app/native/state/app_state.h"
 

@@ -1,10 +1,9 @@
 // The recording and playback commands: arguments in, the session's outcome out as the
 // status, a recording summary, a list of them, or null.
 
-#include "app/native/handlers/recording_handlers.h"
-
+#include "app/native/handlers/register_commands.h"
+#include "app/native/handlers/status_reply.h"
 #include "app/native/session/recording_session.h"
-#include "app/native/status/status_builder.h"
 
 namespace lumvik {
 

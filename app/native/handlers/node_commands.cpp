@@ -1,8 +1,7 @@
-#include "app/native/session/node_commands.h"
-
+#include "app/native/handlers/register_commands.h"
+#include "app/native/handlers/status_reply.h"
 #include "app/native/session/node_session.h"
 #include "app/native/state/app_state.h"
-#include "app/native/status/status_builder.h"
 #include "core/dmx/dmx_sinks.h"
 
 namespace lumvik {

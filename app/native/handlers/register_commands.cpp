@@ -1,13 +1,9 @@
-#include "app/native/commands/register_commands.h"
-
-#include "app/native/session/node_commands.h"
-#include "app/native/handlers/shows_commands.h"
-#include "app/native/handlers/recording_handlers.h"
-#include "app/native/windows/window_commands.h"
+#include "app/native/handlers/register_commands.h"
 
 namespace lumvik {
 
 void register_all_commands(CommandRegistry& registry) {
+  register_send_request_readers(registry);
   register_inline_commands(registry);
   register_venue_commands(registry);
   register_window_commands(registry);
@@ -15,7 +11,6 @@ void register_all_commands(CommandRegistry& registry) {
   register_show_commands(registry);
   register_fixture_commands(registry);
   register_recording_commands(registry);
-  // Other groups add their line here, e.g. register_show_commands(registry);
 }
 
 }  // namespace lumvik
