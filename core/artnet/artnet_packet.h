@@ -38,7 +38,4 @@ using ArtPacket = std::variant<ArtPoll, ArtPollReplyIn, ArtDmx>;
 // The protocol version bytes are not looked at: controllers differ in what they put there.
 std::optional<ArtPacket> parse_artnet_packet(std::span<const std::uint8_t> datagram);
 
-// Bytes as UTF-8 text, each invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::span<const std::uint8_t> bytes);
-
 }  // namespace lumvik

@@ -38,7 +38,4 @@ class PageChannel final : public ByteChannel {
   PageScriptSender sender_;
 };
 
-// Standard Base64 with padding.
-std::string base64_encode(std::span<const std::uint8_t> bytes);
-
 }  // namespace lumvik

@@ -5,10 +5,10 @@
 #include "app/native/state/app_state.h"
 #include "core/artnet/node_config.h"
 #include "core/artnet/node_status.h"
+#include "core/base/utf8_text.h"
 #include "core/base/version.h"
 #include "core/dmx/live_shared.h"
 #include "core/recording/live_recording.h"
-#include "core/recording/path_text.h"
 #include "core/shows/shows_store.h"
 
 namespace lumvik {

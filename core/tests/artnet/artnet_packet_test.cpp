@@ -72,10 +72,6 @@ TEST(ArtNetPacket, ReadsReplyNamesUpToTheirZeroAndReplacesInvalidUtf8) {
   EXPECT_EQ(reply.short_name, "SoundSw\xC3\xA9");
   EXPECT_EQ(reply.long_name, "Long \xEF\xBF\xBD name");
   EXPECT_EQ(reply.ip, Ipv4::from_octets(10, 0, 0, 7));
-
-  EXPECT_EQ(utf8_lossy(Bytes{0xE2, 0x82}), "\xEF\xBF\xBD");            // cut short
-  EXPECT_EQ(utf8_lossy(Bytes{0xED, 0xA0, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
-  EXPECT_EQ(utf8_lossy(Bytes{0xF0, 0x9F, 0x8E, 0xA7}), "\xF0\x9F\x8E\xA7");
 }
 
 }  // namespace

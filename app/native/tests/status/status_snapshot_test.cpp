@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/native/status/status_builder.h"
+#include "core/base/version.h"
 #include "support/test_app.h"
 
 namespace lumvik {
@@ -80,7 +81,7 @@ TEST(StatusSnapshot, builds_from_the_application_state) {
   app.state.mini_pinned = true;
   const auto json = nlohmann::ordered_json::parse(status_to_json(build_status_snapshot(app.state)));
   EXPECT_EQ(json["platform"], "linux");
-  EXPECT_EQ(json["appVersion"], "0.35.0");
+  EXPECT_EQ(json["appVersion"], std::string(kAppVersion));
   EXPECT_EQ(json["keepInMenuBar"], false);
   EXPECT_EQ(json["musicOffsetMs"], -40);
   EXPECT_EQ(json["miniPinned"], true);

@@ -1,4 +1,4 @@
-#include "core/shows/strict_json.h"
+#include "core/base/strict_json.h"
 
 #include <set>
 #include <string>

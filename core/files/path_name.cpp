@@ -1,4 +1,4 @@
-#include "core/shows/path_name.h"
+#include "core/files/path_name.h"
 
 #include <string>
 
