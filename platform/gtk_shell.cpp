@@ -18,13 +18,6 @@ namespace {
 constexpr const char* kScheme = "lumvik";
 constexpr const char* kPageOrigin = "lumvik://app";
 
-std::string json_text(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
-
-// A script that calls into the page's shell object and yields nothing.
-std::string call_script(std::string_view method, const std::string& first, const std::string& second) {
-  return "window.__lumvik && window.__lumvik." + std::string(method) + "(" + first + ", " + second + "); void 0";
-}
-
 // Runs a std::function once on the main loop.
 gboolean run_posted(gpointer data) {
   (*static_cast<std::function<void()>*>(data))();
@@ -40,7 +33,7 @@ class ScriptReply final : public Responder {
       : shell_(shell), command_(std::move(command)), reply_(webkit_script_message_reply_ref(reply)),
         jsc_(JSC_CONTEXT(g_object_ref(jsc))) {}
   ~ScriptReply() override {
-    if (!answered_.load()) finish("err", json_text("command " + command_ + " gave no answer"));
+    if (!answered_.load()) finish("err", json_string_literal("command " + command_ + " gave no answer"));
   }
   void resolve(std::string json_value) override { finish("ok", std::move(json_value)); }
   void reject(std::string json_error) override { finish("err", std::move(json_error)); }
@@ -50,7 +43,7 @@ class ScriptReply final : public Responder {
     if (answered_.exchange(true)) return;
     if (!nlohmann::json::accept(json)) {
       key = "err";
-      json = json_text("command " + command_ + " answered with something that is not JSON");
+      json = json_string_literal("command " + command_ + " answered with something that is not JSON");
     }
     std::string text = std::string("{\"") + key + "\":" + json + "}";
     WebKitScriptMessageReply* reply = reply_;
@@ -387,7 +380,7 @@ bool GtkShell::on_script_message(WebKitWebView* view, JSCValue* value, WebKitScr
                             : std::string();
   auto responder = std::make_shared<ScriptReply>(*this, command, reply, jsc);
   if (!window || command.empty()) {
-    responder->reject(json_text("malformed request"));
+    responder->reject(json_string_literal("malformed request"));
     return true;
   }
   nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
@@ -405,7 +398,7 @@ void GtkShell::run_shell_operation(WebWindow& window, const std::string& operati
                                    std::shared_ptr<Responder> responder) {
   if (hooks_.refuse_shell_operation) {
     if (auto refusal = hooks_.refuse_shell_operation(operation, window.spec.label)) {
-      responder->reject(json_text(*refusal));
+      responder->reject(json_string_literal(*refusal));
       return;
     }
   }
@@ -442,7 +435,7 @@ void GtkShell::run_shell_operation(WebWindow& window, const std::string& operati
     responder->resolve(nlohmann::json{{"width", width}, {"height", height}}.dump());
     return;
   } else {
-    responder->reject(json_text("Command " + operation + " not found"));
+    responder->reject(json_string_literal("Command " + operation + " not found"));
     return;
   }
   responder->resolve("null");
@@ -476,21 +469,21 @@ void GtkShell::on_destroyed(const std::string& label) {
 
 void GtkShell::emit_all(std::string_view event, std::string payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
-  post_to_main([this, script = call_script("emit", json_text(event), payload_json)] {
+  post_to_main([this, script = page_emit_call(event, payload_json)] {
     for (auto& [label, window] : windows_) send_script(label, script, nullptr);
   });
 }
 
 void GtkShell::emit_to(std::string_view window, std::string_view event, std::string payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
-  post_to_main([this, label = std::string(window), script = call_script("emit", json_text(event), payload_json)] {
+  post_to_main([this, label = std::string(window), script = page_emit_call(event, payload_json)] {
     send_script(label, script, nullptr);
   });
 }
 
 void GtkShell::send(std::string_view label, std::string_view event, const std::string& payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
-  send_script(label, call_script("emit", json_text(event), payload_json), nullptr);
+  send_script(label, page_emit_call(event, payload_json), nullptr);
 }
 
 void GtkShell::send_script(std::string_view label, const std::string& script, std::shared_ptr<PageState> counted) {
@@ -513,8 +506,11 @@ std::shared_ptr<ByteChannel> GtkShell::channel(std::string_view window, std::uin
     page = it->second;
   }
   return std::make_shared<PageChannel>(
-      channel_id, std::move(page), [this, label = std::string(window)](std::string script, std::shared_ptr<PageState> page) {
-        post_to_main([this, label, script = std::move(script), page = std::move(page)] { send_script(label, script, page); });
+      std::move(page), [this, label = std::string(window), channel_id](std::span<const std::uint8_t> message,
+                                                                       std::shared_ptr<PageState> page) {
+        post_to_main([this, label, script = page_channel_call(channel_id, message), page = std::move(page)] {
+          send_script(label, script, page);
+        });
       });
 }
 

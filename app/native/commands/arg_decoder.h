@@ -19,11 +19,6 @@ namespace lumvik {
 
 class ShellPort;
 
-// How a page names a byte channel it opened: this prefix, then the channel's decimal id, or
-// the page shell's object {"__lumvikChannel": id}.
-inline constexpr std::string_view kChannelRefPrefix = "__CHANNEL__:";
-inline constexpr std::string_view kChannelRefKey = "__lumvikChannel";
-
 // Reads an argument of a kind whose value type lives with its command bodies (the
 // SoundSwitch send requests), so that a bad value is still refused before the body runs.
 using ArgReader = std::function<Result<std::any>(const nlohmann::json& value)>;

@@ -1,11 +1,9 @@
 #include "app/native/shell/page_channel.h"
 
-#include "core/base/base64.h"
-
 namespace lumvik {
 
-PageChannel::PageChannel(std::uint64_t id, std::shared_ptr<PageState> page, PageScriptSender sender)
-    : id_(id), page_(std::move(page)), generation_(page_->generation.load()), sender_(std::move(sender)) {}
+PageChannel::PageChannel(std::shared_ptr<PageState> page, PageMessageSender sender)
+    : page_(std::move(page)), generation_(page_->generation.load()), sender_(std::move(sender)) {}
 
 bool PageChannel::send(std::span<const std::uint8_t> bytes) {
   if (page_->gone.load() || page_->generation.load() != generation_) return false;
@@ -14,9 +12,7 @@ bool PageChannel::send(std::span<const std::uint8_t> bytes) {
     page_->in_flight.fetch_sub(1);
     return true;  // dropped: the page is behind
   }
-  sender_("window.__lumvik && window.__lumvik.channel(" + std::to_string(id_) + ", \"" + encode_base64(bytes) +
-              "\"); void 0",
-          page_);
+  sender_(bytes, page_);
   return true;
 }
 

@@ -274,16 +274,15 @@ TEST(Dispatcher, answers_once_even_when_a_body_forgets_or_answers_twice) {
   EXPECT_TRUE(twice->wait().resolved);
 }
 
-TEST(ArgDecoder, takes_a_byte_channel_of_the_calling_window_by_either_reference_form) {
+TEST(ArgDecoder, takes_a_byte_channel_of_the_calling_window_by_its_reference_text_only) {
   FakeShell shell;
   const auto channel = shell.open_channel("mini", 3);
   const CommandSpec* subscribe = find_command("subscribe_dmx");
-  for (const json& reference : {json("__CHANNEL__:3"), json{{"__lumvikChannel", 3}}}) {
-    const auto args = decode_args(*subscribe, json{{"onFrames", reference}}, ArgSource{&shell, "mini"});
-    ASSERT_TRUE(args) << args.error().message;
-    EXPECT_EQ(args->channel("onFrames"), channel);
-    EXPECT_FALSE(decode_args(*subscribe, json{{"onFrames", reference}}, ArgSource{&shell, "main"}));
-  }
+  const auto args = decode_args(*subscribe, json{{"onFrames", "__CHANNEL__:3"}}, ArgSource{&shell, "mini"});
+  ASSERT_TRUE(args) << args.error().message;
+  EXPECT_EQ(args->channel("onFrames"), channel);
+  EXPECT_FALSE(decode_args(*subscribe, json{{"onFrames", "__CHANNEL__:3"}}, ArgSource{&shell, "main"}));
+  EXPECT_FALSE(decode_args(*subscribe, json{{"onFrames", json{{"__lumvikChannel", 3}}}}, ArgSource{&shell, "mini"}));
 }
 
 }  // namespace
