@@ -114,18 +114,19 @@ Preferences read_preferences(const fs::path& path) {
   return parse_preferences(text.str()).value_or(Preferences{});
 }
 
+nlohmann::ordered_json guide_json(const std::optional<Guide>& guide) {
+  if (!guide) return nullptr;
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  object["dismissed"] = guide->dismissed;
+  object["done"] = guide->done;
+  return object;
+}
+
 std::string preferences_to_text(const Preferences& preferences) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   object["keepInMenuBar"] = preferences.keep_in_menu_bar;
   object["seenLive"] = preferences.seen_live;
-  if (preferences.guide) {
-    nlohmann::ordered_json guide = nlohmann::ordered_json::object();
-    guide["dismissed"] = preferences.guide->dismissed;
-    guide["done"] = preferences.guide->done;
-    object["guide"] = std::move(guide);
-  } else {
-    object["guide"] = nullptr;
-  }
+  object["guide"] = guide_json(preferences.guide);
   object["recordMusic"] = preferences.record_music;
   object["musicOffsetMs"] = preferences.music_offset_ms;
   return object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
