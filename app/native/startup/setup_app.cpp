@@ -1,28 +1,15 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/native/commands/register_commands.h"
+#include "app/native/handlers/register_commands.h"
+#include "app/native/handlers/shows_setup.h"
 #include "app/native/session/node_session.h"
 #include "app/native/session/recording_session.h"
-#include "app/native/handlers/shows_setup.h"
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/program.h"
 #include "app/native/windows/mini_window.h"
 
 namespace lumvik {
-namespace {
-
-// Task commands run on the program's task pool.
-class PoolTaskRunner final : public TaskRunner {
- public:
-  explicit PoolTaskRunner(TaskPool& pool) : pool_(pool) {}
-  void spawn(std::function<void()> job) override { pool_.post(std::move(job)); }
-
- private:
-  TaskPool& pool_;
-};
-
-}  // namespace
 
 Result<void> setup_app(Program& program, ShellHost& host) {
   program.host = &host;
@@ -73,7 +60,7 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   program.handle_storage = std::make_unique<AppHandle>(
       AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get()});
 
-  program.task_runner = std::make_unique<PoolTaskRunner>(*program.tasks);
+  program.task_runner = std::make_unique<TaskPoolRunner>(*program.tasks);
   CommandRegistry registry;
   register_all_commands(registry);
   program.dispatcher = std::make_unique<Dispatcher>(program.handle_storage.get(), *program.port,

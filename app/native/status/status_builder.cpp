@@ -5,10 +5,10 @@
 #include "app/native/state/app_state.h"
 #include "core/artnet/node_config.h"
 #include "core/artnet/node_status.h"
+#include "core/base/utf8_text.h"
 #include "core/base/version.h"
 #include "core/dmx/live_shared.h"
 #include "core/recording/live_recording.h"
-#include "core/recording/path_text.h"
 #include "core/shows/shows_store.h"
 
 namespace lumvik {
@@ -69,14 +69,6 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
   snapshot.pending_crash = *pending_crash;
   snapshot.mini_pinned = app.mini_pinned.load();
   return snapshot;
-}
-
-void respond_with_status(Reply& reply, AppState& app, const Result<void>& outcome) {
-  if (!outcome) {
-    reply.reject_text(outcome.error().message);
-    return;
-  }
-  reply.resolve_json_text(status_to_json(build_status_snapshot(app)));
 }
 
 }  // namespace lumvik

@@ -10,14 +10,6 @@ ordered_json or_null(const std::optional<T>& value) {
   return value ? ordered_json(*value) : ordered_json(nullptr);
 }
 
-ordered_json guide_json(const std::optional<Guide>& guide) {
-  if (!guide) return nullptr;
-  ordered_json object = ordered_json::object();
-  object["dismissed"] = guide->dismissed;
-  object["done"] = guide->done;
-  return object;
-}
-
 ordered_json recording_json(const std::optional<RecordingStatus>& recording) {
   if (!recording) return nullptr;
   ordered_json object = ordered_json::object();
