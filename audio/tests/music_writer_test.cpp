@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "audio/writer/music_writer.h"
 #include "audio/writer/wav_header.h"
 #include "support/audio_file.h"
+#include "support/temp_folder.h"
 
 namespace lumvik {
 namespace {
@@ -20,19 +19,7 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kOrigin = 1'000'000'000'000ULL;  // host time of the recording's start
 constexpr std::uint64_t kSecond = 1'000'000'000ULL;
 
-// A temporary folder per test.
-class TempFolder {
- public:
-  TempFolder() : path_(fs::temp_directory_path() / ("lumvik-writer-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  static inline int next_ = 0;
-  fs::path path_;
-};
+using testing::TempFolder;
 
 // One capture stream fed by hand: buffers go into the rings with the stamps a capture
 // callback would give them.
