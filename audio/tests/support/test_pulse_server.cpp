@@ -89,9 +89,31 @@ void TestPulseServer::start() {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the test's PulseAudio does not answer";
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  keep_quick(kTestSink);
+}
+
+void TestPulseServer::keep_quick(const std::string& sink) const {
+  const pid_t keeper = spawn({"parec", "--raw", "--latency-msec=10", "-d", sink + ".monitor"},
+                             environment_with({{"PULSE_SERVER", address_}}), true);
+  ASSERT_GT(keeper, 0) << "parec could not be started (scripts/deps.sh installs it)";
+  keepers_.push_back(keeper);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  for (;;) {
+    auto sinks = pactl({"list", "sinks"});
+    const std::size_t at = sinks ? sinks->find("Name: " + sink + "\n") : std::string::npos;
+    const std::size_t latency = at == std::string::npos ? at : sinks->find("Latency: ", at);
+    if (latency != std::string::npos && std::atol(sinks->c_str() + latency + 9) < 50000) return;
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << sink << " keeps sleeping in long blocks";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 void TestPulseServer::stop() {
+  for (pid_t keeper : keepers_) {
+    ::kill(keeper, SIGTERM);
+    ::waitpid(keeper, nullptr, 0);
+  }
+  keepers_.clear();
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   int status = 0;
@@ -139,7 +161,9 @@ std::optional<std::string> TestPulseServer::pactl(const std::vector<std::string>
 
 int TestPulseServer::load_null_sink(const std::string& name, int rate) const {
   auto printed = pactl({"load-module", "module-null-sink", "sink_name=" + name, "rate=" + std::to_string(rate)});
-  return printed ? std::atoi(printed->c_str()) : -1;
+  if (!printed) return -1;
+  keep_quick(name);
+  return std::atoi(printed->c_str());
 }
 
 bool TestPulseServer::unload_module(int index) const { return pactl({"unload-module", std::to_string(index)}).has_value(); }

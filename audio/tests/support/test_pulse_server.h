@@ -2,6 +2,11 @@
 // A PulseAudio server of the test's own: its own temporary folder and socket, one null
 // sink, PULSE_SERVER pointing at it for everything the test process connects; stopped and
 // removed by the destructor. Never the system's server.
+//
+// An idle null sink sleeps through blocks of up to 2 s, so a stream that starts playing
+// would be heard only at the end of the block. Each sink here therefore gets a reader of
+// its monitor asking for 10 ms (as the program's capture does), and is handed out only
+// once it renders in such short blocks, as a sound card would.
 
 #include <sys/types.h>
 
@@ -36,9 +41,12 @@ class TestPulseServer {
 
  private:
   std::filesystem::path folder_;
+  void keep_quick(const std::string& sink) const;
+
   std::string address_;
   int rate_;
   pid_t pid_ = -1;
+  mutable std::vector<pid_t> keepers_;
 };
 
 }  // namespace lumvik::testing

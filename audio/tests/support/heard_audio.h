@@ -1,0 +1,31 @@
+#pragma once
+// What the test's null sink plays, as heard on its monitor: a music capture of the test's
+// own, and the host time at which a tone first sounds in it.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "audio/capture/music_capture.h"
+#include "support/temp_folder.h"
+
+namespace lumvik::testing {
+
+class HeardAudio {
+ public:
+  HeardAudio();
+  ~HeardAudio();
+  // Stops listening; the host times at which a tone starts (threshold 0.2) at or after
+  // `from_ns`, or nothing.
+  std::optional<std::uint64_t> onset_after(std::uint64_t from_ns = 0);
+
+ private:
+  TempFolder folder_;
+  std::chrono::steady_clock::time_point start_;
+  std::unique_ptr<MusicCapture> capture_;
+  bool stopped_ = false;
+};
+
+}  // namespace lumvik::testing
