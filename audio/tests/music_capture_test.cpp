@@ -9,7 +9,7 @@
 #include "audio/pulse/music_support.h"
 #include "audio/base/host_time.h"
 #include "support/audio_file.h"
-#include "support/temp_folder.h"
+#include "core/files/tests/temp_folder.h"
 #include "support/test_pulse_server.h"
 #include "support/tone_player.h"
 

@@ -8,7 +8,7 @@
 #include "audio/convert/music_conversion.h"
 #include "audio/convert/music_conversions.h"
 #include "support/audio_file.h"
-#include "support/temp_folder.h"
+#include "core/files/tests/temp_folder.h"
 
 namespace lumvik {
 namespace {

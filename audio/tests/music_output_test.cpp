@@ -14,7 +14,7 @@
 #include "core/recording/player.h"
 #include "support/audio_file.h"
 #include "support/heard_audio.h"
-#include "support/temp_folder.h"
+#include "core/files/tests/temp_folder.h"
 #include "support/test_pulse_server.h"
 
 namespace lumvik {

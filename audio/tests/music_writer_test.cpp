@@ -9,7 +9,7 @@
 #include "audio/writer/music_writer.h"
 #include "audio/writer/wav_header.h"
 #include "support/audio_file.h"
-#include "support/temp_folder.h"
+#include "core/files/tests/temp_folder.h"
 
 namespace lumvik {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "audio/capture/music_capture.h"
-#include "support/temp_folder.h"
+#include "core/files/tests/temp_folder.h"
 
 namespace lumvik::testing {
 
