@@ -20,8 +20,8 @@ std::int64_t ArrivalClock::frames_ns(std::uint64_t frames) const {
 std::uint64_t ArrivalClock::stamp(std::uint64_t now_ns, std::uint64_t frames) {
   const std::uint64_t first = frames_;
   frames_ += frames;
-  // Host time of the stream's frame 0, if this buffer's last frame was delivered just now.
-  const std::int64_t offset = static_cast<std::int64_t>(now_ns) - frames_ns(frames_);
+  // Host time of the stream's frame 0, if the frame on time was delivered just now.
+  const std::int64_t offset = static_cast<std::int64_t>(now_ns) - frames_ns(on_time_ == OnTime::last_frame ? frames_ : first);
   if (!current_min_ || now_ns >= block_start_ns_ + kBlockNs) {
     previous_min_ = current_min_;
     current_min_ = offset;

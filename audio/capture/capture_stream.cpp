@@ -9,19 +9,21 @@ constexpr std::uint32_t kFragmentMs = 10;
 
 }  // namespace
 
-CaptureStream::CaptureStream(const PulseConnection& connection, std::shared_ptr<CaptureShared> shared, double rate)
+CaptureStream::CaptureStream(const PulseConnection& connection, std::shared_ptr<CaptureShared> shared, double rate,
+                             bool monitor)
     : connection_(connection),
       shared_(std::move(shared)),
       rate_(rate),
       samples_(std::make_shared<SpscRing<float>>(kCaptureSampleRingFloats)),
       stamps_(std::make_shared<SpscRing<SampleStamp>>(kCaptureStampRingSize)),
-      arrivals_(rate) {}
+      arrivals_(rate, monitor ? ArrivalClock::OnTime::first_frame : ArrivalClock::OnTime::last_frame) {}
 
 Result<std::unique_ptr<CaptureStream>> CaptureStream::open(const PulseConnection& connection,
                                                            const PulseSourceFacts& source,
                                                            std::shared_ptr<CaptureShared> shared,
                                                            PulseConnection::Timeout timeout) {
-  std::unique_ptr<CaptureStream> capture(new CaptureStream(connection, std::move(shared), source.rate));
+  std::unique_ptr<CaptureStream> capture(new CaptureStream(connection, std::move(shared), source.rate,
+                                                                source.monitor_of_sink.has_value()));
   PulseConnection::Lock lock(connection);
   pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, source.rate, 2};
   pa_channel_map map;

@@ -31,7 +31,7 @@ class CaptureStream {
   void set_lead_ns(std::int64_t lead_ns) { lead_ns_.store(lead_ns); }
 
  private:
-  CaptureStream(const PulseConnection& connection, std::shared_ptr<CaptureShared> shared, double rate);
+  CaptureStream(const PulseConnection& connection, std::shared_ptr<CaptureShared> shared, double rate, bool monitor);
   static void on_read(pa_stream* stream, size_t bytes, void* userdata);
 
   const PulseConnection& connection_;

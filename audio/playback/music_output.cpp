@@ -34,16 +34,33 @@ constexpr auto kConnectTimeout = 300ms;
 constexpr auto kQueryTimeout = 300ms;
 constexpr auto kStreamTimeout = 1000ms;
 constexpr auto kPrimeLimit = 500ms;
-constexpr std::uint32_t kTargetLatencyMs = 50;
+constexpr std::uint32_t kTargetLatencyMs = 80;  // room for a late callback on a busy machine
 
 // What the output callback owns: the ring's reading end and its own count of frames.
 struct CallbackContext {
   RingEnd<float> ring;
   MusicClock* clock = nullptr;
   double start_ms = 0;
+  double rate = 48000;
   std::uint64_t frames_played = 0;
   std::uint64_t owed = 0;  // silent frames played in underruns, skipped from the ring later
+  // When frame 0 is heard (host ns), smoothed over the server's latency reports.
+  std::optional<double> first_heard_ns;
 };
+
+// Each latency report says when frame 0 is heard, give or take the server's jitter of a few
+// ms: the estimate follows the reports slowly, and jumps only when they move far (the
+// server played silence in an underrun, so everything after is heard later).
+constexpr double kHeardJumpNs = 20e6;
+constexpr double kHeardSmoothing = 0.05;
+
+void note_heard(CallbackContext& c, double report_ns) {
+  if (!c.first_heard_ns || std::fabs(report_ns - *c.first_heard_ns) > kHeardJumpNs) {
+    c.first_heard_ns = report_ns;
+  } else {
+    *c.first_heard_ns += (report_ns - *c.first_heard_ns) * kHeardSmoothing;
+  }
+}
 
 // The output callback: publishes when the frame it is about to write will be heard, then
 // fills the request from the ring (silence when it runs dry, made up later).
@@ -55,10 +72,13 @@ void on_write(pa_stream* stream, size_t requested, void* userdata) {
   const std::size_t frames = bytes / (2 * sizeof(float));
   pa_usec_t latency = 0;
   int negative = 0;
-  if (pa_stream_get_latency(stream, &latency, &negative) == 0) {
-    const std::uint64_t now = host_time_now_ns();
-    const std::uint64_t anchor = negative ? now - latency * 1000 : now + latency * 1000;
-    c->clock->write(MusicClockValues{c->start_ms, c->frames_played, anchor});
+  // A report of 0 comes before the server has said anything of its buffers.
+  if (pa_stream_get_latency(stream, &latency, &negative) == 0 && latency > 0) {
+    const auto now = static_cast<double>(host_time_now_ns());
+    const double heard = negative ? now - latency * 1000.0 : now + latency * 1000.0;
+    note_heard(*c, heard - static_cast<double>(c->frames_played) * 1e9 / c->rate);
+    const double anchor = *c->first_heard_ns + static_cast<double>(c->frames_played) * 1e9 / c->rate;
+    c->clock->write(MusicClockValues{c->start_ms, c->frames_played, static_cast<std::uint64_t>(anchor)});
   }
   if (c->owed > 0) c->owed -= c->ring->discard(2 * std::min<std::uint64_t>(c->owed, c->ring->readable() / 2)) / 2;
   auto* out = static_cast<float*>(data);
@@ -217,6 +237,7 @@ class PulseMusicPlayer final : public MusicPlayer {
     output.context->ring = std::make_shared<SpscRing<float>>(kRingFloats);
     output.context->clock = &clock_;
     output.context->start_ms = position_ms;
+    output.context->rate = sink->rate;
     auto thread = start_named_thread("lumvik music decoder",
                                      [file_mutex = file_mutex_, file = file_, position_ms, rate = sink->rate,
                                       ring = output.context->ring, stop = output.decoder.stop, done = output.decoder.done] {

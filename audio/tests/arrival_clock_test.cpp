@@ -26,6 +26,16 @@ TEST(ArrivalClock, StampsBuffersAtTheirTrueTimesWhateverTheirLateness) {
   EXPECT_LT(worst, 500'000u) << "off by " << worst << " ns";  // within 0.5 ms once settled
 }
 
+TEST(ArrivalClock, OnAMonitorTheFirstFrameOfABlockIsOnTime) {
+  // A sink plays 10 ms blocks and its monitor gets each as it starts playing.
+  ArrivalClock clock(48000, ArrivalClock::OnTime::first_frame);
+  for (std::uint64_t i = 0; i < 100; ++i) {
+    const std::uint64_t plays = kStart + i * 10'000'000ULL;
+    EXPECT_NEAR(static_cast<double>(clock.stamp(plays + (i % 3) * 1'000'000ULL, 480)), static_cast<double>(plays),
+                i < 3 ? 2e6 : 1e3);
+  }
+}
+
 TEST(ArrivalClock, StartsAgainAfterAStall) {
   ArrivalClock clock(48000);
   for (std::uint64_t i = 0; i < 10; ++i) clock.stamp(kStart + (i + 1) * 10'000'000ULL, 480);

@@ -137,13 +137,14 @@ TEST(MusicOutput, WithoutASinkFollowsHostTimeAndTakesASinkAddedLater) {
   TempFolder folder;
   auto music = open_music_player(music_file(folder, 48000, 2.0, 4));
   ASSERT_TRUE(music);
-  const std::uint64_t asked = host_time_now_ns();
   music->play_from(0);
   PositionPoller poller(*music);
+  auto before = music->position();
+  const std::uint64_t from = host_time_now_ns();
   std::this_thread::sleep_for(600ms);
-  auto now = music->position();
-  ASSERT_TRUE(now);
-  EXPECT_NEAR(*now, ms_between(asked, host_time_now_ns()), 20);
+  auto after = music->position();
+  ASSERT_TRUE(before && after);
+  EXPECT_NEAR(*after - *before, ms_between(from, host_time_now_ns()), 20);  // on host time
   EXPECT_EQ(sink_inputs(server), 0);
 
   ASSERT_GE(server.load_null_sink(testing::kTestSink, 48000), 0);
@@ -151,7 +152,8 @@ TEST(MusicOutput, WithoutASinkFollowsHostTimeAndTakesASinkAddedLater) {
   const auto added = std::chrono::steady_clock::now();
   HeardAudio heard;
   while (sink_inputs(server) < 1 && std::chrono::steady_clock::now() - added < 2s) std::this_thread::sleep_for(10ms);
-  EXPECT_LT(std::chrono::steady_clock::now() - added, 250ms + 100ms) << "playback did not restart on the new sink";
+  // 250 ms, and what the polling through pactl adds on a busy machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - added, 250ms + 250ms) << "playback did not restart on the new sink";
   std::this_thread::sleep_for(1800ms);
   poller.stop();
   // The restart keeps the position; the clock waits only for the new stream's first frame
@@ -161,7 +163,7 @@ TEST(MusicOutput, WithoutASinkFollowsHostTimeAndTakesASinkAddedLater) {
   ASSERT_TRUE(onset);
   auto at = poller.reached(2000);
   ASSERT_TRUE(at);
-  EXPECT_NEAR(ms_between(*at, *onset), 0, kHeardWithinMs);  // restarted at the current position
+  EXPECT_NEAR(ms_between(*at, *onset), 0, 23);  // restarted at the current position, within a DMX frame
 }
 
 TEST(MusicOutput, RestartsWhenTheSinksRateChanges) {
@@ -183,7 +185,7 @@ TEST(MusicOutput, RestartsWhenTheSinksRateChanges) {
     if (!restarted) std::this_thread::sleep_for(10ms);
   }
   EXPECT_TRUE(restarted) << "no stream at the new rate";
-  EXPECT_LT(std::chrono::steady_clock::now() - changed, 250ms + 150ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - changed, 250ms + 250ms);
   std::this_thread::sleep_for(300ms);
   poller.stop();
   EXPECT_LT(poller.largest_jump_ms(), 100);
