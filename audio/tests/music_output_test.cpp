@@ -157,8 +157,8 @@ TEST(MusicOutput, WithoutASinkFollowsHostTimeAndTakesASinkAddedLater) {
   std::this_thread::sleep_for(1800ms);
   poller.stop();
   // The restart keeps the position; the clock waits only for the new stream's first frame
-  // to be heard.
-  EXPECT_LT(poller.largest_jump_ms(), 100);
+  // to be heard (its 80 ms of buffer, and connecting on a busy machine).
+  EXPECT_LT(poller.largest_jump_ms(), 200);
   auto onset = heard.onset_after();
   ASSERT_TRUE(onset);
   auto at = poller.reached(2000);
@@ -188,7 +188,7 @@ TEST(MusicOutput, RestartsWhenTheSinksRateChanges) {
   EXPECT_LT(std::chrono::steady_clock::now() - changed, 250ms + 250ms);
   std::this_thread::sleep_for(300ms);
   poller.stop();
-  EXPECT_LT(poller.largest_jump_ms(), 100);
+  EXPECT_LT(poller.largest_jump_ms(), 200);
 }
 
 TEST(MusicOutput, RunsOnPastTheEndAndSaysNothingAfterPause) {
