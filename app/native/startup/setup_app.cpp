@@ -8,6 +8,7 @@
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/program.h"
 #include "app/native/windows/mini_window.h"
+#include "audio/pulse/music_support.h"
 
 namespace lumvik {
 
@@ -60,6 +61,10 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   program.handle_storage = std::make_unique<AppHandle>(
       AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get()});
 
+  // Whether music can be recorded: asked once, off the main thread, never starting a
+  // server; recordings have no music until a server answered.
+  program.tasks->post([&state = *program.state] { state.music_supported.store(music_server_answers()); });
+
   program.task_runner = std::make_unique<TaskPoolRunner>(*program.tasks);
   CommandRegistry registry;
   register_all_commands(registry);
@@ -82,9 +87,11 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 void handle_exit(Program& program) {
   AppHandle* app = program.handle.load();
   if (!app) return;
-  // A recording running at quit is finished with its length up to now (music capture and
-  // the usage session join here as they land).
+  // A recording running at quit is finished with its length up to now, its music capture
+  // stopped (the usage session joins here when it lands).
   finish_recording_at_exit(app->state);
+  // Conversions still running stop now, before the teardown: their WAV stays the music.
+  app->state.music_conversions.stop_all();
   // An update downloaded and waiting is installed once, unless one is already installing.
   if (!app->update.installing.exchange(true)) {
     auto slots = app->update.slots.lock();

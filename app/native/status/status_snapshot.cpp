@@ -86,11 +86,4 @@ std::uint64_t whole_ms_between(std::chrono::steady_clock::time_point then, std::
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - then).count());
 }
 
-std::string music_state(std::optional<std::uint64_t> last_sound_host_ns, std::uint64_t now_host_ns) {
-  constexpr std::uint64_t kHeardWithinNs = 3'000'000'000ULL;
-  if (!last_sound_host_ns || *last_sound_host_ns == 0) return "waiting";
-  const std::uint64_t since = now_host_ns > *last_sound_host_ns ? now_host_ns - *last_sound_host_ns : 0;
-  return since < kHeardWithinNs ? "music" : "waiting";
-}
-
 }  // namespace lumvik

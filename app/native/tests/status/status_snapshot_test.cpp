@@ -65,19 +65,11 @@ TEST(StatusSnapshot, writes_every_key_in_order_as_compact_json) {
   EXPECT_EQ(json.back(), -250);  // the last key
 }
 
-TEST(StatusSnapshot, counts_whole_milliseconds_and_the_music_window) {
+TEST(StatusSnapshot, counts_whole_milliseconds) {
   const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
   EXPECT_EQ(whole_ms_between(t0, t0 + nanoseconds(1'999'999)), 1u);
   EXPECT_EQ(whole_ms_between(t0, t0 + milliseconds(1500)), 1500u);
   EXPECT_EQ(whole_ms_between(t0 + milliseconds(5), t0), 0u);
-
-  const std::uint64_t heard = 10'000'000'000ULL;
-  EXPECT_EQ(music_state(heard, heard + 2'900'000'000ULL), "music");
-  EXPECT_EQ(music_state(heard, heard + 2'999'999'999ULL), "music");
-  EXPECT_EQ(music_state(heard, heard + 3'000'000'000ULL), "waiting");
-  EXPECT_EQ(music_state(heard, heard - 5), "music");  // a host time before it counts as 0 ns
-  EXPECT_EQ(music_state(std::nullopt, heard), "waiting");
-  EXPECT_EQ(music_state(0, heard), "waiting");
 }
 
 TEST(StatusSnapshot, builds_from_the_application_state) {
