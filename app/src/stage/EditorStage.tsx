@@ -5,6 +5,7 @@ import { bridge } from "../shell/bridge";
 import type { ShowDocument } from "../show/showDocument";
 import type { ShowStoreApi } from "../show/showPersistence";
 import { effectiveSpace } from "../show/spaceEdit";
+import { libraryShowServices } from "../show/libraryShowServices";
 import { useShowDocument } from "../show/useShowDocument";
 import { modelFromLibrary } from "./fixtureModel";
 import { useDmxFeed } from "./useLiveStatus";
@@ -20,11 +21,12 @@ const showStore: ShowStoreApi = {
 };
 
 const model = modelFromLibrary(fixtureLibrary);
+const showServices = libraryShowServices(fixtureLibrary);
 
 // `activeShow` and `source` come from the page's status (null until it has arrived).
 export function EditorStage({ activeShow, source }: { activeShow: string | null; source: string | undefined }) {
   useDmxFeed(bridge, source);
-  const document = useShowDocument(activeShow, showStore);
+  const document = useShowDocument(activeShow, showStore, showServices);
   const libraryVersion = useSyncExternalStore(
     (listener) => fixtureLibrary.subscribe(listener),
     () => fixtureLibrary.version,
