@@ -147,6 +147,9 @@ function slotValue(
   }
 }
 
+/** The same look builder under the name the channel tester knows it by. */
+export const lookChannelValues = sceneChannelValues;
+
 /** The channels whose live value the intensity scales: a dimming without colour on lights without a dimmer. */
 export function scaledChannels(mode: CompiledMode, look: Look, table?: ChannelTable | null): number[] {
   if (look.intensity === null || look.color !== null) return [];
