@@ -6,15 +6,11 @@ import type { CompiledMode } from "../library/compile";
 import type { FixtureProfile } from "../library/profile";
 import { panTiltAxes, type Axes } from "./axes";
 import type { ChannelTable } from "./channelTable";
-import type { Rgb } from "./records";
-import { flashedChannels, homeChannels, sceneChannelValues, scaledChannels, type ChannelValues, type Look } from "./sceneChannels";
-import { blockAt, colorAt, intensityAt, strobeAt, targetAt, type LightTimeline, type Target } from "./timelines";
+import { NONE, Sample, Sampler, type KindValues, type KnownAim, type StateValues, type ValueCache } from "./keyframeValues";
+import { homeChannels } from "./sceneChannels";
+import { blockAt, targetAt, type LightTimeline, type Target } from "./timelines";
 
-export interface LightState {
-  intensity: number | null;
-  color: Rgb | null;
-  strobe: number | null;
-}
+export { ValueCache } from "./keyframeValues";
 
 /** A head's aim toward a target: a stage point or a SoundSwitch Position. */
 export type AimOf = (fixtureId: string, target: Target) => PanTilt | null | undefined;
@@ -50,48 +46,6 @@ export interface Keyframes {
   buffer: Uint8Array;
 }
 
-const round3 = (v: number | null): number | null => (v === null ? null : Math.round(v * 1000) / 1000);
-
-export function stateAt(timeline: LightTimeline, tick: number): LightState {
-  return {
-    intensity: round3(intensityAt(timeline.intensity, tick)),
-    color: colorAt(timeline.colors, tick),
-    strobe: round3(strobeAt(timeline.strobes, tick)),
-  };
-}
-
-const stateKey = (s: LightState, aim: PanTilt | null): string =>
-  `${s.intensity}|${s.color ? s.color.join(",") : "-"}|${s.strobe}|${aim ? `${aim.pan},${aim.tilt}` : "-"}`;
-
-const sameState = (a: LightState, b: LightState): boolean =>
-  a.intensity === b.intensity && a.strobe === b.strobe &&
-  (a.color === null ? b.color === null : b.color !== null && a.color.every((c, i) => c === b.color![i]));
-
-/** Channel values shared by every light of one `show` with the same profile, mode and table. */
-export class ValueCache {
-  private readonly byFixture = new Map<string, Map<string, ChannelValues>>();
-  private readonly tableIds = new WeakMap<ChannelTable, number>();
-  private tables = 0;
-
-  valuesFor(profile: FixtureProfile, mode: CompiledMode, table: ChannelTable | null): (look: Look) => ChannelValues {
-    let tableId = "-";
-    if (table) {
-      if (!this.tableIds.has(table)) this.tableIds.set(table, ++this.tables);
-      tableId = String(this.tableIds.get(table));
-    }
-    const key = `${profile.id}#${mode.def.id}#${tableId}`;
-    let cache = this.byFixture.get(key);
-    if (!cache) this.byFixture.set(key, (cache = new Map()));
-    const values = cache;
-    return (look) => {
-      const k = stateKey(look, look.aim);
-      let v = values.get(k);
-      if (!v) values.set(k, (v = sceneChannelValues(profile, mode, look, table)));
-      return v;
-    };
-  }
-}
-
 export interface CompileInput {
   timeline: LightTimeline;
   profile: FixtureProfile;
@@ -104,32 +58,33 @@ export interface CompileInput {
 
 /** The light's keyframes, or null when no segment sets anything. */
 export function compileLight({ timeline, profile, mode, loopEnd, aimOf, table, cache }: CompileInput): Keyframes | null {
-  const values = cache.valuesFor(profile, mode, table);
-  const fine = new Set(mode.slots.filter((s) => s.attr.endsWith("Fine")).map((s) => s.offset));
-  const aims = new Map<string, PanTilt | null>();
-  const aimAt = (tick: number): PanTilt | null => {
-    const target = targetAt(timeline.positions, tick);
-    if (!target || !aimOf) return null;
-    const key = JSON.stringify(target);
-    if (!aims.has(key)) aims.set(key, aimOf(timeline.fixtureId, target) ?? null);
-    return aims.get(key)!;
+  const kind = cache.kind(profile, mode, table);
+  const aims = new Map<Target, KnownAim>();
+  const aimAt = (tick: number): KnownAim => {
+    const target = aimOf && timeline.positions.length > 0 ? targetAt(timeline.positions, tick) : null;
+    if (!target || !aimOf) return cache.aim(null);
+    let found = aims.get(target);
+    if (!found) aims.set(target, (found = cache.aim(aimOf(timeline.fixtureId, target))));
+    return found;
   };
-  const look = (s: LightState, aim: PanTilt | null): Look => ({ ...s, aim });
 
   const bounds = boundaries(timeline, loopEnd);
   if (bounds.length < 2) return null;
   const refined: number[] = [bounds[0]];
+  const sampler = new Sampler(timeline);
+  const A = new Sample();
+  const B = new Sample();
+  const M = new Sample();
   const refine = (a: number, b: number): void => {
     const m = Math.floor((a + b) / 2);
     if (m <= a || m >= b) return;
-    const A = stateAt(timeline, a);
-    const B = stateAt(timeline, b - 0.001);
-    if (sameState(A, B)) return;
+    sampler.at(a, A);
+    sampler.at(b - 0.001, B);
+    if (A.same(B)) return;
     const aim = aimAt(a);
-    const V = values(look(stateAt(timeline, m), aim));
-    const VA = values(look(A, aim));
-    const VB = values(look(B, aim));
-    if (linearEnough(V, VA, VB, (m - a) / (b - a), fine)) return;
+    const VA = kind.values(A, aim);
+    const VB = kind.values(B, aim);
+    if (linearEnough(kind.dense(sampler.at(m, M), aim), VA, VB, (m - a) / (b - a), kind.fine)) return;
     refine(a, m);
     refined.push(m);
     refine(m, b);
@@ -138,7 +93,7 @@ export function compileLight({ timeline, profile, mode, loopEnd, aimOf, table, c
     refine(bounds[i - 1], bounds[i]);
     refined.push(bounds[i]);
   }
-  return segments(refined, timeline, profile, mode, table, values, aimAt);
+  return segments(refined, timeline, kind, aimAt, new Sampler(timeline));
 }
 
 function boundaries(timeline: LightTimeline, loopEnd: number): number[] {
@@ -150,85 +105,122 @@ function boundaries(timeline: LightTimeline, loopEnd: number): number[] {
   return [...at].filter((t) => t >= 0 && t <= loopEnd).sort((a, b) => a - b);
 }
 
-/** Whether the midpoint's values lie within one step of the line between the ends' values. */
-function linearEnough(V: ChannelValues, VA: ChannelValues, VB: ChannelValues, f: number, fine: ReadonlySet<number>): boolean {
-  for (const [ch, v] of V) {
-    if (fine.has(ch)) continue;
-    const a = VA.get(ch) ?? VB.get(ch);
-    const b = VB.get(ch) ?? VA.get(ch);
-    if (a === undefined || b === undefined || Math.abs(a + (b - a) * f - v) > 1) return false;
+/**
+ * Whether the midpoint's values lie within one step of the line between the ends' values
+ * (an end standing in for the other where it lacks a channel), and the ends set no channel
+ * the midpoint lacks; fine channels aside.
+ */
+function linearEnough(V: Int16Array, VA: StateValues, VB: StateValues, f: number, fine: Uint8Array): boolean {
+  let expected = 0;
+  for (let ch = 0; ch < V.length; ch++) if (V[ch] >= 0 && !fine[ch]) expected++;
+  let matched = 0;
+  let ia = 0;
+  let ib = 0;
+  while (ia < VA.length || ib < VB.length) {
+    const ca = ia < VA.length ? VA[ia] >> 8 : Infinity;
+    const cb = ib < VB.length ? VB[ib] >> 8 : Infinity;
+    const ch = Math.min(ca, cb);
+    const a = ca === ch ? VA[ia++] & 255 : -1;
+    const b = cb === ch ? VB[ib++] & 255 : -1;
+    if (fine[ch]) continue;
+    if (V[ch] < 0) return false;
+    const from = a >= 0 ? a : b;
+    const to = b >= 0 ? b : a;
+    if (Math.abs(from + (to - from) * f - V[ch]) > 1) return false;
+    matched++;
   }
-  for (const ends of [VA, VB]) for (const ch of ends.keys()) if (!fine.has(ch) && !V.has(ch)) return false;
-  return true;
+  return matched === expected;
 }
 
-function segments(
-  bounds: number[], timeline: LightTimeline, profile: FixtureProfile, mode: CompiledMode, table: ChannelTable | null,
-  values: (look: Look) => ChannelValues, aimAt: (tick: number) => PanTilt | null,
-): Keyframes | null {
-  const S = bounds.length - 1;
-  const axes = panTiltAxes(mode);
-  const sets = new Uint8Array(S);
-  const first: number[] = [0];
-  const offsets: number[] = [];
-  const from: number[] = [];
-  const to: number[] = [];
-  const scaledFirst: number[] = [0];
-  const scaled: number[] = [];
-  const scaleFrom = new Float64Array(S);
-  const scaleTo = new Float64Array(S);
-  const flashedFirst: number[] = [0];
-  const flashed: number[] = [];
-  const shape = new Int8Array(S).fill(-1);
-  const [moveStart, moveEnd, sizeFrom, sizeTo, speed] = [0, 0, 0, 0, 0].map(() => new Float64Array(S));
-  const pan = new Float64Array(S).fill(NaN);
-  const tilt = new Float64Array(S).fill(NaN);
+/** How many channels the union of two ends' values has. */
+function unionSize(vo: StateValues, vc: StateValues): number {
+  if (vo === vc) return vo.length;
+  let n = 0;
+  for (let i = 0, j = 0; i < vo.length || j < vc.length; n++) {
+    const a = i < vo.length ? vo[i] >> 8 : Infinity;
+    const b = j < vc.length ? vc[j] >> 8 : Infinity;
+    if (a <= b) i++;
+    if (b <= a) j++;
+  }
+  return n;
+}
 
+/** Writes the union of two ends' channels from `at`, in increasing order, each with its value at either end. */
+function writeChannels(vo: StateValues, vc: StateValues, kf: Pick<Keyframes, "offsets" | "from" | "to">, at: number): void {
+  for (let i = 0, j = 0, n = at; i < vo.length || j < vc.length; n++) {
+    const a = i < vo.length ? vo[i] >> 8 : Infinity;
+    const b = j < vc.length ? vc[j] >> 8 : Infinity;
+    const ch = Math.min(a, b);
+    const o = a === ch ? vo[i++] & 255 : -1;
+    const c = b === ch ? vc[j++] & 255 : -1;
+    kf.offsets[n] = ch;
+    kf.from[n] = o >= 0 ? o : c;
+    kf.to[n] = c >= 0 ? c : o;
+  }
+}
+
+function segments(bounds: number[], timeline: LightTimeline, kind: KindValues, aimAt: (tick: number) => KnownAim, sampler: Sampler): Keyframes | null {
+  const S = bounds.length - 1;
+  const axes = panTiltAxes(kind.mode);
+  const kf: Keyframes = {
+    bounds: Float64Array.from(bounds), sets: new Uint8Array(S),
+    first: new Int32Array(S + 1), offsets: new Int32Array(0), from: new Uint8Array(0), to: new Uint8Array(0),
+    scaledFirst: new Int32Array(S + 1), scaled: new Int32Array(0), scaleFrom: new Float64Array(S), scaleTo: new Float64Array(S),
+    flashedFirst: new Int32Array(S + 1), flashed: new Int32Array(0),
+    shape: new Int8Array(S).fill(-1), moveStart: new Float64Array(S), moveEnd: new Float64Array(S),
+    sizeFrom: new Float64Array(S), sizeTo: new Float64Array(S), speed: new Float64Array(S),
+    pan: new Float64Array(S).fill(NaN), tilt: new Float64Array(S).fill(NaN),
+    home: homeChannels(kind.mode), axes, invert: kind.table?.invert ?? null,
+    base: new Uint8Array(kind.mode.footprint), buffer: new Uint8Array(kind.mode.footprint),
+  };
+  // First the segments' ends and counts, then the packed lists at their sizes.
+  const ends: StateValues[] = new Array(2 * S);
+  const scaledOf: Int32Array[] = new Array(S);
+  const flashedOf: Int32Array[] = new Array(S);
+  const o = new Sample();
+  const c = new Sample();
+  let any = false;
   for (let k = 0; k < S; k++) {
     const a = bounds[k];
-    const o = stateAt(timeline, a);
-    const c = stateAt(timeline, bounds[k + 1] - 0.001);
+    sampler.at(a, o);
+    sampler.at(bounds[k + 1] - 0.001, c);
     const aim = aimAt(a);
-    const vo = values({ ...o, aim });
-    const vc = values({ ...c, aim });
-    const channels = [...new Set([...vo.keys(), ...vc.keys()])].sort((x, y) => x - y);
-    for (const ch of channels) {
-      offsets.push(ch);
-      from.push(vo.get(ch) ?? vc.get(ch)!);
-      to.push(vc.get(ch) ?? vo.get(ch)!);
-    }
-    first.push(offsets.length);
-    const s = scaledChannels(mode, { ...o, aim }, table);
-    scaled.push(...s);
-    scaledFirst.push(scaled.length);
-    scaleFrom[k] = o.intensity ?? 1;
-    scaleTo[k] = c.intensity ?? 1;
-    const strobe = o.strobe === null ? null : Math.max(o.strobe, c.strobe ?? 0);
-    flashed.push(...flashedChannels(profile, mode, { ...o, strobe, aim }, table));
-    flashedFirst.push(flashed.length);
+    ends[2 * k] = kind.values(o, aim);
+    ends[2 * k + 1] = kind.values(c, aim);
+    const channels = unionSize(ends[2 * k], ends[2 * k + 1]);
+    kf.first[k + 1] = kf.first[k] + channels;
+    scaledOf[k] = kind.scaled(o);
+    kf.scaledFirst[k + 1] = kf.scaledFirst[k] + scaledOf[k].length;
+    kf.scaleFrom[k] = o.scale();
+    kf.scaleTo[k] = c.scale();
+    flashedOf[k] = kind.flashed(o.strobe === NONE ? NONE : Math.max(o.strobe, c.strobe));
+    kf.flashedFirst[k + 1] = kf.flashedFirst[k] + flashedOf[k].length;
     const move = axes.length > 0 ? blockAt(timeline.movements, a) : undefined;
     if (move) {
-      shape[k] = move.shape;
-      moveStart[k] = move.start;
-      moveEnd[k] = move.end;
-      sizeFrom[k] = move.sizeFrom;
-      sizeTo[k] = move.sizeTo;
-      speed[k] = move.speed;
-      if (aim) {
-        pan[k] = aim.pan;
-        tilt[k] = aim.tilt;
+      kf.shape[k] = move.shape;
+      kf.moveStart[k] = move.start;
+      kf.moveEnd[k] = move.end;
+      kf.sizeFrom[k] = move.sizeFrom;
+      kf.sizeTo[k] = move.sizeTo;
+      kf.speed[k] = move.speed;
+      if (aim.aim) {
+        kf.pan[k] = aim.aim.pan;
+        kf.tilt[k] = aim.aim.tilt;
       }
     }
-    sets[k] = channels.length > 0 || s.length > 0 || move ? 1 : 0;
+    kf.sets[k] = channels > 0 || scaledOf[k].length > 0 || move ? 1 : 0;
+    any ||= kf.sets[k] === 1;
   }
-  if (!sets.some((v) => v === 1)) return null;
-  return {
-    bounds: Float64Array.from(bounds), sets,
-    first: Int32Array.from(first), offsets: Int32Array.from(offsets), from: Uint8Array.from(from), to: Uint8Array.from(to),
-    scaledFirst: Int32Array.from(scaledFirst), scaled: Int32Array.from(scaled), scaleFrom, scaleTo,
-    flashedFirst: Int32Array.from(flashedFirst), flashed: Int32Array.from(flashed),
-    shape, moveStart, moveEnd, sizeFrom, sizeTo, speed, pan, tilt,
-    home: homeChannels(mode), axes, invert: table?.invert ?? null,
-    base: new Uint8Array(mode.footprint), buffer: new Uint8Array(mode.footprint),
-  };
+  if (!any) return null;
+  kf.offsets = new Int32Array(kf.first[S]);
+  kf.from = new Uint8Array(kf.first[S]);
+  kf.to = new Uint8Array(kf.first[S]);
+  kf.scaled = new Int32Array(kf.scaledFirst[S]);
+  kf.flashed = new Int32Array(kf.flashedFirst[S]);
+  for (let k = 0; k < S; k++) {
+    writeChannels(ends[2 * k], ends[2 * k + 1], kf, kf.first[k]);
+    kf.scaled.set(scaledOf[k], kf.scaledFirst[k]);
+    kf.flashed.set(flashedOf[k], kf.flashedFirst[k]);
+  }
+  return kf;
 }

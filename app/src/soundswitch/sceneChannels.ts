@@ -28,6 +28,8 @@ export const isEmitterSlot = (attr: string): boolean => RGB.has(attr) || OTHER_E
 
 interface SlotGroup {
   slots: Slot[];
+  /** Each slot's shutter-table key ("head." or "ring." and its attribute). */
+  keys: string[];
   dimmed: boolean;
   fine: Record<string, number>;
 }
@@ -42,8 +44,9 @@ function slotGroups(mode: CompiledMode): SlotGroup[] {
   for (const slot of mode.slots) {
     const key = slot.part === "cells" ? `cells:${slot.cell}` : slot.part;
     let group = byKey.get(key);
-    if (!group) byKey.set(key, (group = { slots: [], dimmed: false, fine: {} }));
+    if (!group) byKey.set(key, (group = { slots: [], keys: [], dimmed: false, fine: {} }));
     group.slots.push(slot);
+    group.keys.push(tableKey(slot));
     if (slot.attr === "dimmer") group.dimmed = true;
     if (slot.attr === "panFine" || slot.attr === "tiltFine") group.fine[slot.attr] = slot.offset;
   }
@@ -62,12 +65,23 @@ function hexRgb(hex: string): Rgb | undefined {
   return [(n >> 16) & 255, (n >> 8) & 255, n & 255];
 }
 
+const wheelColors = new WeakMap<Wheel, (Rgb | undefined)[]>();
+
+/** The colours of a wheel's plain slots (undefined for a slot without one or a mixed slot). */
+function plainSlotColors(wheel: Wheel): (Rgb | undefined)[] {
+  let colors = wheelColors.get(wheel);
+  if (!colors) {
+    colors = wheel.slots.map((slot) => (slot.hex && !(slot.mix && slot.mix.length > 0) ? hexRgb(slot.hex) : undefined));
+    wheelColors.set(wheel, colors);
+  }
+  return colors;
+}
+
 /** The colour-wheel slot nearest to a colour, among plain slots with a colour; the first among equals. */
 export function colorWheelSlot(wheel: Wheel, color: Rgb): number | undefined {
   let best: number | undefined;
   let bestDistance = Infinity;
-  wheel.slots.forEach((slot, i) => {
-    const rgb = slot.hex && !(slot.mix && slot.mix.length > 0) ? hexRgb(slot.hex) : undefined;
+  plainSlotColors(wheel).forEach((rgb, i) => {
     if (!rgb) return;
     const d = colorDistance(rgb, color);
     if (d < bestDistance) {
@@ -89,62 +103,80 @@ function attributesApply(mode: CompiledMode, look: Look, table: ChannelTable | n
   });
 }
 
+/** Where the look builder writes: a Map, or a denser store of the compile's own. */
+export interface ValueSink {
+  set(offset: number, value: number): unknown;
+}
+
 /** The DMX values that show the look on the fixture (a multi-light fixture: on every light of it). */
 export function sceneChannelValues(profile: FixtureProfile, mode: CompiledMode, look: Look, table?: ChannelTable | null): ChannelValues {
   const out: ChannelValues = new Map();
+  writeChannelValues(profile, mode, look, table ?? null, out);
+  return out;
+}
+
+/** `sceneChannelValues` written into a sink; a later unit of a multi-light fixture overwrites an earlier one. */
+export function writeChannelValues(profile: FixtureProfile, mode: CompiledMode, look: Look, table: ChannelTable | null, out: ValueSink): void {
   if (mode.units.length > 0) {
-    for (const unit of mode.units) for (const [k, v] of sceneChannelValues(unit.fixture, unit.mode, look, table)) out.set(k, v);
-    return out;
+    for (const unit of mode.units) writeChannelValues(unit.fixture, unit.mode, look, table, out);
+    return;
   }
   const attributes = attributesApply(mode, look, table) ? look.attributes! : null;
   for (const group of slotGroups(mode)) {
     const f = group.dimmed || look.intensity === null ? 1 : look.intensity;
-    for (const slot of group.slots) {
+    for (let i = 0; i < group.slots.length; i++) {
+      const slot = group.slots[i];
       if (table && drivesSlot(table, slot.offset, slot.attr) === false) continue;
-      slotValue(profile, mode, look, table, group, slot, f, attributes, out);
+      const v = slotValue(profile, mode, look, table, group, slot, group.keys[i], f, attributes, out);
+      if (v !== undefined) out.set(slot.offset, v);
     }
   }
-  return out;
 }
 
+/** The value the first fitting rule gives the slot; a head's aim also sets its fine channel in `out`. */
 function slotValue(
   profile: FixtureProfile, mode: CompiledMode, look: Look, table: ChannelTable | null | undefined,
-  group: SlotGroup, slot: Slot, f: number, attributes: LightAttributes | null, out: ChannelValues,
-): void {
+  group: SlotGroup, slot: Slot, key: string, f: number, attributes: LightAttributes | null, out: ValueSink,
+): number | undefined {
   const { attr, offset } = slot;
-  const key = tableKey(slot);
-  const set = (v: number | undefined): void => {
-    if (v !== undefined) out.set(offset, v);
-  };
   if (attr === "dimmer") {
     const level = !table || drivenBy(table, offset, [SS_INTENSITY]) !== false ? look.intensity : null;
     const strobe = !table || drivenBy(table, offset, [SS_STROBE]) !== false ? look.strobe : null;
-    set(dimmerValue(profile, mode, key, level, strobe, attributeOn(table, offset, SS_STROBE)));
-  } else if (attr === "dimmerFine") {
-    if (look.intensity !== null) set(fineByte(look.intensity));
-  } else if ((attr === "strobe" || attr === "shutter") && (look.intensity !== null || look.strobe !== null)) {
-    set(strobeValue(profile, mode, key, look.strobe ?? 0, attributeOn(table, offset, SS_STROBE)));
-  } else if (attr === "laserColor" && look.intensity === 0 && !group.dimmed && profile.wheels?.laserColor) {
+    return dimmerValue(profile, mode, key, level, strobe, attributeOn(table, offset, SS_STROBE));
+  }
+  if (attr === "dimmerFine") {
+    return look.intensity !== null ? fineByte(look.intensity) : undefined;
+  }
+  if ((attr === "strobe" || attr === "shutter") && (look.intensity !== null || look.strobe !== null)) {
+    return strobeValue(profile, mode, key, look.strobe ?? 0, attributeOn(table, offset, SS_STROBE));
+  }
+  if (attr === "laserColor" && look.intensity === 0 && !group.dimmed && profile.wheels?.laserColor) {
     const wheel = profile.wheels.laserColor;
     const dark = wheel.slots.findIndex((s) => !s.mix || s.mix.length === 0);
-    if (dark >= 0) set(wheelSlotValue(wheel, dark));
-  } else if (RGB.has(attr) && look.color) {
+    return dark >= 0 ? wheelSlotValue(wheel, dark) : undefined;
+  }
+  if (RGB.has(attr) && look.color) {
     const component = look.color[attr === "red" ? 0 : attr === "green" ? 1 : 2];
-    set(dimmerValue(profile, mode, key, (component * f) / 255, null));
-  } else if (OTHER_EMITTERS.has(attr) && look.color) {
-    set(0);
-  } else if (attr === "colorWheel" && look.color && profile.wheels?.colorWheel) {
+    return dimmerValue(profile, mode, key, (component * f) / 255, null);
+  }
+  if (OTHER_EMITTERS.has(attr) && look.color) {
+    return 0;
+  }
+  if (attr === "colorWheel" && look.color && profile.wheels?.colorWheel) {
     const wheel = profile.wheels.colorWheel;
     const index = colorWheelSlot(wheel, look.color);
-    if (index !== undefined) set(wheelSlotValue(wheel, index));
-  } else if (slot.part === "head" && attributes && attributes[attr as keyof LightAttributes] !== undefined) {
-    set(attributes[attr as keyof LightAttributes]);
-  } else if (slot.part === "head" && (attr === "pan" || attr === "tilt") && look.aim) {
+    return index !== undefined ? wheelSlotValue(wheel, index) : undefined;
+  }
+  if (slot.part === "head" && attributes && attributes[attr as keyof LightAttributes] !== undefined) {
+    return attributes[attr as keyof LightAttributes];
+  }
+  if (slot.part === "head" && (attr === "pan" || attr === "tilt") && look.aim) {
     const fineSlot = group.fine[`${attr}Fine`];
     const bytes = toCoarseFine(look.aim[attr], fineSlot !== undefined);
-    set(bytes.coarse);
     if (fineSlot !== undefined) out.set(fineSlot, bytes.fine);
+    return bytes.coarse;
   }
+  return undefined;
 }
 
 /** The same look builder under the name the channel tester knows it by. */
