@@ -167,6 +167,11 @@ export class AutoloopPlayer {
     return this.played.find((p) => p.end > at) ?? null;
   }
 
+  /** Whether an autoloop is shown (its values change every frame). */
+  active(): boolean {
+    return this.shownId !== null;
+  }
+
   has(fixtureId: string): boolean {
     return this.holdingStep() ? this.stepPreview.has(fixtureId) : this.held.has(fixtureId);
   }

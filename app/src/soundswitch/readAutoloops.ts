@@ -6,7 +6,7 @@ import {
   DEFAULT_BARS, DEFAULT_BEATS, LOOP_BARS, MAX_BEATS,
   type Autoloop, type AutoloopBody, type Effect, type ReadyMadeLoopEntry, type Step,
 } from "./records";
-import { isInteger, isPlain, isText, readLights, readSent, withSentAndHidden, type ShowSets } from "./readValues";
+import { isInteger, isPlain, isText, readLights, readReadyMadeEntries, readSent, type ShowSets } from "./readValues";
 
 function readStep(v: Record<string, unknown> & { id: string }, sets: ShowSets): Step {
   const effects: Effect[] = [];
@@ -59,20 +59,6 @@ export function readAutoloops(value: unknown, sets: ShowSets): Autoloop[] {
   return out;
 }
 
-/** The ready-made autoloop entries; an entry needs an edit, a send or hidden. */
-export function readReadyMadeLoops(value: unknown, sets: ShowSets): ReadyMadeLoopEntry[] {
-  if (!Array.isArray(value)) return [];
-  const ids = new Set<string>();
-  const out: ReadyMadeLoopEntry[] = [];
-  for (const v of value) {
-    if (!isPlain(v) || !isText(v.id) || ids.has(v.id)) continue;
-    const entry: ReadyMadeLoopEntry = { id: v.id };
-    const edit = readAutoloopBody(v.edit, sets);
-    if (edit) entry.edit = edit;
-    withSentAndHidden(entry, v);
-    if (!entry.edit && !entry.sent && !entry.hidden) continue;
-    ids.add(v.id);
-    out.push(entry);
-  }
-  return out;
-}
+/** The ready-made autoloop entries; an edit counts when it reads as an autoloop's bars and steps. */
+export const readReadyMadeLoops = (value: unknown, sets: ShowSets): ReadyMadeLoopEntry[] =>
+  readReadyMadeEntries<ReadyMadeLoopEntry>(value, (edit) => readAutoloopBody(edit, sets) ?? undefined);

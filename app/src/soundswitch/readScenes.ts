@@ -1,7 +1,7 @@
 // Reading the stored scenes and the entries of edited, sent or hidden ready-made scenes.
 import { cutText } from "./cutText";
 import type { ReadyMadeEntry, Scene } from "./records";
-import { isPlain, isText, readFade, readLights, readSent, withSentAndHidden, type ShowSets } from "./readValues";
+import { isPlain, isText, readFade, readLights, readReadyMadeEntries, readSent, type ShowSets } from "./readValues";
 
 /** The scenes of a stored list; entries without a text id, a text name and a list of lights are dropped. */
 export function readScenes(value: unknown, sets: ShowSets): Scene[] {
@@ -23,25 +23,12 @@ export function readScenes(value: unknown, sets: ShowSets): Scene[] {
   return out;
 }
 
-/** The ready-made scene entries; the first kept entry of an id wins, and an entry needs an edit, a send or hidden. */
+/** The ready-made scene entries; an edit counts when its lights read or it had none. */
 export function readReadyMade(value: unknown, sets: ShowSets): ReadyMadeEntry[] {
-  if (!Array.isArray(value)) return [];
-  const seen = new Set<string>();
-  const out: ReadyMadeEntry[] = [];
-  for (const v of value) {
-    if (!isPlain(v) || !isText(v.id) || seen.has(v.id)) continue;
-    const entry: ReadyMadeEntry = { id: v.id };
-    const edit = v.edit;
-    if (isPlain(edit) && Array.isArray(edit.lights)) {
-      const lights = readLights(edit.lights, sets);
-      if (lights.length > 0 || edit.lights.length === 0) {
-        entry.edit = { lights, fadeIn: readFade(edit.fadeIn), fadeOut: readFade(edit.fadeOut) };
-      }
-    }
-    withSentAndHidden(entry, v);
-    if (!entry.edit && !entry.sent && !entry.hidden) continue;
-    seen.add(v.id);
-    out.push(entry);
-  }
-  return out;
+  return readReadyMadeEntries<ReadyMadeEntry>(value, (edit) => {
+    if (!isPlain(edit) || !Array.isArray(edit.lights)) return undefined;
+    const lights = readLights(edit.lights, sets);
+    if (lights.length === 0 && edit.lights.length > 0) return undefined;
+    return { lights, fadeIn: readFade(edit.fadeIn), fadeOut: readFade(edit.fadeOut) };
+  });
 }

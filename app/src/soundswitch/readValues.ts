@@ -97,10 +97,28 @@ export function readSent(v: unknown): SentRecord | undefined {
   return sent;
 }
 
-/** Adds `sent` and `hidden` of a ready-made entry when they read. */
-export function withSentAndHidden<T extends { sent?: SentRecord; hidden?: true }>(out: T, v: Plain): T {
-  const sent = readSent(v.sent);
-  if (sent) out.sent = sent;
-  if (v.hidden === true) out.hidden = true;
+/**
+ * The entries of a ready-made list: the first kept entry of an id wins, and an entry is
+ * kept only while it has an edit, a send or `hidden`.
+ */
+export function readReadyMadeEntries<E extends { id: string; edit?: unknown; sent?: SentRecord; hidden?: true }>(
+  value: unknown,
+  readEdit: (stored: unknown) => E["edit"] | undefined,
+): E[] {
+  if (!Array.isArray(value)) return [];
+  const ids = new Set<string>();
+  const out: E[] = [];
+  for (const v of value) {
+    if (!isPlain(v) || !isText(v.id) || ids.has(v.id)) continue;
+    const entry = { id: v.id } as E;
+    const edit = readEdit(v.edit);
+    if (edit !== undefined) entry.edit = edit;
+    const sent = readSent(v.sent);
+    if (sent) entry.sent = sent;
+    if (v.hidden === true) entry.hidden = true;
+    if (entry.edit === undefined && !entry.sent && !entry.hidden) continue;
+    ids.add(v.id);
+    out.push(entry);
+  }
   return out;
 }

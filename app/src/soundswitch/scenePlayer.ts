@@ -140,6 +140,11 @@ export class ScenePlayer {
     return this.held.has(fixtureId);
   }
 
+  /** Whether any fixture is held (a stage can skip quiet frames only while none is). */
+  active(): boolean {
+    return this.held.size > 0;
+  }
+
   /** The fixture's values for this frame, or null when the scene does not hold it. */
   read(fixture: LightRef, mode: CompiledMode, previous?: AttributeState): AttributeState | null {
     const entry = this.held.get(fixture.id);

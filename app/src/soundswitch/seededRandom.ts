@@ -1,5 +1,6 @@
 // The effect engine's reproducible random numbers: mulberry32 seeded with the 32-bit
 // FNV-1a hash of a text's UTF-16 units.
+import { mulberry32 } from "../render/random";
 
 export type Random = () => number;
 
@@ -10,13 +11,4 @@ export function seedOf(text: string): number {
 }
 
 /** Numbers in [0, 1), the same sequence for the same seed text. */
-export function seededRandom(seed: string): Random {
-  let state = seedOf(seed);
-  return () => {
-    state = (state + 1831565813) >>> 0;
-    let z = state;
-    z = Math.imul(z ^ (z >>> 15), z | 1);
-    z ^= z + Math.imul(z ^ (z >>> 7), z | 61);
-    return ((z ^ (z >>> 14)) >>> 0) / 4294967296;
-  };
-}
+export const seededRandom = (seed: string): Random => mulberry32(seedOf(seed));
