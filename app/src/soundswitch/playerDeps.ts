@@ -1,6 +1,5 @@
 // What the players need of the page: the fixture library, the DMX store whose bytes they
 // lay their values over, a clock and timers (injected in tests).
-import type { AttributeState } from "../library/compile";
 import type { DmxSource } from "./axes";
 import type { FixtureSource } from "./fixtureSource";
 
@@ -35,8 +34,6 @@ export const pageTimers: Timers = {
 
 /** The 18 Hz flash: dark in every odd half-period of 1000/36 ms. */
 export const flashIsDark = (nowMs: number): boolean => Math.floor(nowMs / (1000 / 36)) % 2 === 1;
-
-export type ReadResult = AttributeState | null;
 
 export class Listeners {
   private readonly set = new Set<() => void>();
