@@ -15,9 +15,9 @@ import { defaultsOf, type EffectOptions } from "../src/soundswitch/effectCatalog
 import type { StageFixture } from "../src/soundswitch/fixtureSource";
 import { emptyLight, type Autoloop, type Effect, type Scene, type SceneLight } from "../src/soundswitch/records";
 import { ScenePlayer } from "../src/soundswitch/scenePlayer";
-import { DmxStore, encodeDmxFrames } from "../src/stage/dmxStore";
-import { modelFromLibrary } from "../src/stage/fixtureModel";
-import { readLightValues, type LightValueSources } from "../src/stage/lightValues";
+import { DmxStore, encodeDmxFrames } from "../src/live/dmxStore";
+import { modelFromLibrary } from "../src/library/fixtureModel";
+import { readLightValues, type LightValueSources } from "../src/live/lightValues";
 
 const FIXTURES = 1000;
 const WARMUP_FRAMES = 300;

@@ -1,8 +1,8 @@
 // The page's one scene player and one autoloop player, over the page's fixture library and
 // DMX store, and their place among the sources the stage reads every light from.
 import { fixtureLibrary } from "../library/shared";
-import { dmxStore } from "../stage/dmxStore";
-import { lightValueSources } from "../stage/lightValues";
+import { dmxStore } from "../live/dmxStore";
+import { lightValueSources } from "../live/lightValues";
 import { AutoloopPlayer } from "./autoloopPlayer";
 import { ScenePlayer } from "./scenePlayer";
 

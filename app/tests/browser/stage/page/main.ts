@@ -1,13 +1,14 @@
 import { bridge } from "../../../../src/shell/bridge";
 import { validateProfile } from "../../../../src/library/validate";
-import { dmxStore } from "../../../../src/stage/dmxStore";
-import { modelFromProfiles } from "../../../../src/stage/fixtureModel";
+import { dmxStore } from "../../../../src/live/dmxStore";
+import { pageLightReads } from "../../../../src/live/lightValues";
+import { modelFromProfiles } from "../../../../src/library/fixtureModel";
 import { readShow } from "../../../../src/show/readShow";
 import { StageView, type StageQuality } from "../../../../src/render/stageView";
 import type { ShowFixture } from "../../../../src/show/showDocument";
 import { TEST_PROFILES } from "./profiles";
 import { FixtureLibrary } from "../../../../src/library/library";
-import { lightValueSources } from "../../../../src/stage/lightValues";
+import { lightValueSources } from "../../../../src/live/lightValues";
 import { AutoloopPlayer } from "../../../../src/soundswitch/autoloopPlayer";
 import { ScenePlayer } from "../../../../src/soundswitch/scenePlayer";
 import type { Autoloop, Scene } from "../../../../src/soundswitch/records";
@@ -38,6 +39,8 @@ export interface StageHandle {
     playFade(fadeIn: number, fadeOut: number): void;
     showAutoloop(autoloop: Autoloop | null): void;
   };
+  // How many times the stage has read a light's values so far.
+  reads(): number;
 }
 
 async function start(): Promise<void> {
@@ -47,8 +50,16 @@ async function start(): Promise<void> {
   }
   const params = new URLSearchParams(location.search);
   const manual = params.has("manual");
+  const model = modelFromProfiles(TEST_PROFILES);
+  const live = pageLightReads(model);
+  let reads = 0;
   const view = new StageView(document.getElementById("stage")!, {
-    model: modelFromProfiles(TEST_PROFILES),
+    model,
+    readValues: (fixture, mode, reuse) => {
+      reads++;
+      return live.readValues(fixture, mode, reuse);
+    },
+    valuesVersion: live.valuesVersion,
     manual,
     adaptive: !params.has("fixed"),
   });
@@ -103,6 +114,7 @@ async function start(): Promise<void> {
       playFade: (fadeIn, fadeOut) => scenePlayer.playFade(fadeIn, fadeOut),
       showAutoloop: (autoloop) => autoloopPlayer.show(autoloop, shownFixtures),
     },
+    reads: () => reads,
   };
   document.body.dataset.ready = "true";
 }
