@@ -4,6 +4,9 @@ import { EditorRoot } from "./EditorRoot";
 import { readUserFixtures } from "./userFixtures";
 import { fixtureLibrary } from "../library/shared";
 import { loadOpenLibrary } from "../library/import/openLibrary";
+import { installPagePlayers } from "../soundswitch/pagePlayers";
+
+installPagePlayers();
 
 void startPage({
   kind: "editor",

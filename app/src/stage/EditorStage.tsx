@@ -5,6 +5,7 @@ import { bridge } from "../shell/bridge";
 import type { ShowDocument } from "../show/showDocument";
 import type { ShowStoreApi } from "../show/showPersistence";
 import { effectiveSpace } from "../show/spaceEdit";
+import { libraryShowServices } from "../show/libraryShowServices";
 import { useShowDocument } from "../show/useShowDocument";
 import { modelFromLibrary } from "../library/fixtureModel";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
@@ -19,10 +20,11 @@ const showStore: ShowStoreApi = {
 };
 
 const model = modelFromLibrary(fixtureLibrary);
+const showServices = libraryShowServices(fixtureLibrary);
 
 // `activeShow` comes from the page's status (null until it has arrived).
 export function EditorStage({ activeShow }: { activeShow: string | null }) {
-  const document = useShowDocument(activeShow, showStore);
+  const document = useShowDocument(activeShow, showStore, showServices);
   const libraryVersion = useSyncExternalStore(
     (listener) => fixtureLibrary.subscribe(listener),
     () => fixtureLibrary.version,
