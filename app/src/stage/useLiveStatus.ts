@@ -7,7 +7,6 @@ import { dmxStore, type DmxStore } from "./dmxStore";
 export interface LiveStatusLike {
   showsRev: number;
   source?: string;
-  [key: string]: unknown;
 }
 
 // What the hook needs of the bridge to the native side.
