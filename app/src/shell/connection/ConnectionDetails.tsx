@@ -17,6 +17,7 @@ import {
 } from "./connection";
 import { configOf, nodeOf, type NodeStatus } from "./nodeStatus";
 import { supportText } from "./supportText";
+import "./connection.css";
 
 const STEADY_MS = 250;
 const CHOPPY_FPS = 25;

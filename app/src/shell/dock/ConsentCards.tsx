@@ -2,6 +2,7 @@
 // sending the crash report the previous run left behind.
 import { useState } from "react";
 import { translate } from "../../i18n";
+import "./dock.css";
 
 function WhatsSent({ text }: { text: string }) {
   return (

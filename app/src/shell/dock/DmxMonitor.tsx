@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from "react";
 import { translate } from "../../i18n";
 import { dmxStore as pageStore, type DmxStore } from "../../stage/dmxStore";
 import { channelAt, drawGrid, gridColours, gridGeometry } from "./dmxGrid";
+import "./dock.css";
 
 export interface DmxMonitorProps {
   portAddress: number | null;

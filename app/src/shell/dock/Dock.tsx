@@ -2,6 +2,7 @@
 import type { ReactNode } from "react";
 import { translate } from "../../i18n";
 import { Icon } from "../Icon";
+import "./dock.css";
 
 export type DockTab = "shows" | "dmx";
 

@@ -9,6 +9,7 @@ import { DeleteShowSheet } from "./DeleteShowSheet";
 import { nextShowName, showLabels, uniqueShowName } from "./showNames";
 import { ShowNameSheet, type NameSheetKind } from "./ShowNameSheet";
 import type { StarterCatalogue } from "./starters";
+import "./shows.css";
 
 export interface ShowMenuProps {
   shows: readonly ShowInfo[];

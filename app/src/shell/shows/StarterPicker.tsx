@@ -2,6 +2,7 @@
 import { translate } from "../../i18n";
 import type { ShowObject } from "../../show/showDocument";
 import type { FloorBounds, StarterCatalogue } from "./starters";
+import "./shows.css";
 
 export interface StarterPickerProps {
   catalogue: StarterCatalogue;

@@ -18,6 +18,7 @@ import { PanelToggle } from "./PanelToggle";
 import { RecordButton } from "./RecordButton";
 import { UpdateCapsule, type UpdateChip } from "./UpdateCapsule";
 import { fitSceneName } from "./fitSceneName";
+import "./topBar.css";
 
 export interface TopBarProps {
   status: StatusSnapshot | null;
