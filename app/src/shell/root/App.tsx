@@ -1,16 +1,14 @@
 // The editor window's root: it holds the live status, the show document, the recordings,
 // the panels, the dock, the toasts and the update offer, lays out the window and wires
 // every control to the native side.
-import { Fragment, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { Fragment, useCallback, useEffect, useMemo, useState } from "react";
 import { translate, useLanguage } from "../../i18n";
-import { fixtureLibrary } from "../../library/shared";
 import type { ShowDocument } from "../../show/showDocument";
 import type { ShowStoreApi } from "../../show/showPersistence";
 import { useShowDocument } from "../../show/useShowDocument";
 import { EditorStage } from "../../stage/EditorStage";
-import { dmxStore } from "../../stage/dmxStore";
 import { useLiveStatus } from "../../stage/useLiveStatus";
-import { useAppMenu, type MenuCommand } from "../appMenu";
+import { useAppMenu } from "../appMenu";
 import { bridge as pageBridge, type Bridge } from "../bridge";
 import { connectionOf, isReplaying } from "../connection/connection";
 import { Dock, type DockTab } from "../dock/Dock";
@@ -23,29 +21,25 @@ import { starterStandIn } from "../shows/starterStandIn";
 import type { StarterCatalogue } from "../shows/starters";
 import { TopBar } from "../topbar/TopBar";
 import type { RecordingSummary, StatusSnapshot } from "../types";
-import { resetZoom, zoomIn, zoomOut } from "../zoom";
-import { dmxStatusLine, dockUniverses, fixtureChannelNames, fixtureSpan } from "./dmxDock";
 import { DmxTab } from "./DmxTab";
 import { editorSlots, type DialogName, type EditorContext, type EditorSlots, type Selection } from "./editorSlots";
 import { FooterCard, ListeningError } from "./StageOverlays";
+import { runMenuCommand } from "./menuCommands";
 import { InspectorPanel, Sidebar, type ScenesKind, type SidebarTab } from "./Sidebar";
 import { Toast, useToast } from "./Toast";
 import { usePanels } from "./usePanels";
 import { useRecordingActions } from "./useRecordingActions";
 import { useShowActions } from "./useShowActions";
 import { useUpdates, type RunAction } from "./useUpdates";
+import { useDmxDock, useSeenUniverses } from "./useDmxDock";
 import { useUsageFigures } from "./useUsageFigures";
 import "./editor.css";
-
-const PORT_ADDRESS_POLL_MS = 300;
 
 export interface AppProps {
   slots?: EditorSlots;
   bridge?: Bridge;
   starters?: StarterCatalogue;
 }
-
-const sameList = (a: readonly number[], b: readonly number[]) => a.length === b.length && a.every((v, i) => v === b[i]);
 
 export function App({ slots = editorSlots, bridge = pageBridge, starters = starterStandIn }: AppProps) {
   useLanguage();
@@ -73,14 +67,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   }, [bridge, runAction]);
   useEffect(() => void listRecordings(), [listRecordings]);
 
-  const [portAddresses, setPortAddresses] = useState<number[]>([]);
-  useEffect(() => {
-    const timer = setInterval(() => {
-      const seen = dmxStore.portAddresses();
-      setPortAddresses((held) => (sameList(held, seen) ? held : seen));
-    }, PORT_ADDRESS_POLL_MS);
-    return () => clearInterval(timer);
-  }, []);
+  const portAddresses = useSeenUniverses();
 
   // ---- The show document
   const showStore = useMemo<ShowStoreApi>(
@@ -96,7 +83,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   // ---- Window state
   const { panels, toggle: togglePanel } = usePanels();
   const [dock, setDock] = useState<{ open: boolean; tab: DockTab }>({ open: false, tab: "shows" });
-  const [dockUniverse, setDockUniverse] = useState<number | null>(null);
   const [sidebarTab, setSidebarTab] = useState<SidebarTab>("lights");
   const [scenesKind, setScenesKind] = useState<ScenesKind>("scenes");
   const [selection, setSelection] = useState<Selection>({ primary: null, also: [] });
@@ -125,13 +111,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   const busy = dialogs.size > 0 || popovers.showMenu || popovers.topBar || popovers.addMenu;
   const popover = (key: keyof typeof popovers) => (open: boolean) => setPopovers((held) => (held[key] === open ? held : { ...held, [key]: open }));
 
-  const fixturesRef = useRef(fixtures);
-  fixturesRef.current = fixtures;
-  const select = useCallback((id: string | null) => {
-    setSelection({ primary: id, also: [] });
-    const fixture = id === null ? undefined : fixturesRef.current.find((f) => f.id === id);
-    if (fixture) setDockUniverse(fixture.universe);
-  }, []);
+  const select = useCallback((id: string | null) => setSelection({ primary: id, also: [] }), []);
 
   const updates = useUpdates(bridge, {
     runAction,
@@ -159,7 +139,18 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
     setSelection({ primary: null, also: [] });
     setDescribeOpen(false);
   }, []);
-  const showActions = useShowActions({ bridge, status, document, take, runAction, listRecordings, cleanUp: cleanUpAfterSwitch, starters });
+  const describeSentence = slots.describeSentence;
+  const showActions = useShowActions({
+    bridge,
+    status,
+    document,
+    take,
+    runAction,
+    listRecordings,
+    cleanUp: cleanUpAfterSwitch,
+    starters,
+    describe: describeSentence ? (sentence) => describeSentence(context, sentence) : undefined,
+  });
   const recordingActions = useRecordingActions({ bridge, take, runAction, showToast, listRecordings });
 
   // ---- Views, show mode and the menu commands
@@ -180,36 +171,24 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   const importSoundSwitch = slots.dialogs?.soundSwitchImport ? () => (setSidebarTab("lights"), openDialog("soundSwitchImport")) : undefined;
   const exportPlanPdf = slots.exportPlanPdf ? () => void slots.exportPlanPdf?.(context) : undefined;
 
-  const onMenuCommand = (id: MenuCommand) => {
-    if (showMode) {
-      setShowModeFlag(false);
-      return;
-    }
-    const commands: Record<MenuCommand, () => void> = {
-      "app:settings": openSettings,
-      "app:check-updates": () => void updates.manualCheck(),
-      "app:add-lights": () => addLights?.(),
-      "app:add-object": () => addObject?.(),
-      "app:import-capture": () => void slots.importRecording?.(context),
-      "app:export-plan-pdf": () => exportPlanPdf?.(),
-      "app:view-front": () => moveCamera("front"),
-      "app:view-wide": () => moveCamera("wide"),
-      "app:view-top": () => moveCamera("top"),
-      "app:view-side": () => moveCamera("side"),
-      "app:view-plan": () => slots.floorPlan && setPlan(true),
-      "app:toggle-sidebar": () => togglePanel("sidebar"),
-      "app:toggle-inspector": () => togglePanel("inspector"),
-      "app:zoom-in": zoomIn,
-      "app:zoom-out": zoomOut,
-      "app:zoom-reset": resetZoom,
-      "app:show-recordings": () => openDock("shows"),
-      "app:show-dmx": () => openDock("dmx"),
-      "app:show-mode": enterShowMode,
-      "app:get-started": getStarted,
-      "app:report": () => openDialog("problemReport"),
-    };
-    commands[id]();
-  };
+  const onMenuCommand = (id: Parameters<typeof runMenuCommand>[0]) =>
+    runMenuCommand(id, {
+      showMode,
+      leaveShowMode: () => setShowModeFlag(false),
+      openSettings,
+      checkForUpdates: () => void updates.manualCheck(),
+      addLights,
+      addObject,
+      importCapture: slots.importRecording && (() => void slots.importRecording?.(context)),
+      exportPlanPdf,
+      moveCamera,
+      showPlan: slots.floorPlan && (() => setPlan(true)),
+      togglePanel,
+      openDock,
+      enterShowMode,
+      getStarted,
+      report: () => openDialog("problemReport"),
+    });
   useAppMenu(bridge, onMenuCommand, {
     busy,
     available: { "app:check-updates": updates.enabled, "app:report": status?.reportsEnabled === true, "app:show-mode": !rendererFailed },
@@ -221,30 +200,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
 
   useUsageFigures(bridge, { status, document, rendererFailed });
 
-  // ---- The dock's universe: the selected fixture's, else the first seen.
-  useEffect(() => {
-    if (dockUniverse === null && portAddresses.length > 0) setDockUniverse(portAddresses[0]);
-  }, [dockUniverse, portAddresses]);
-  const footprintOf = useCallback(
-    (fixture: { fixtureId: string; modeId: string }) =>
-      fixtureLibrary.mode(fixture.fixtureId, fixtureLibrary.currentModeId(fixture.fixtureId, fixture.modeId))?.footprint ?? 1,
-    [],
-  );
-  const libraryVersion = useSyncExternalStore(
-    (listener) => fixtureLibrary.subscribe(listener),
-    () => fixtureLibrary.version,
-  );
-  const selectedFixture = fixtures.find((f) => f.id === selection.primary) ?? null;
-  const selected = selectedFixture ? { fixture: selectedFixture, span: fixtureSpan(selectedFixture, footprintOf(selectedFixture)) } : null;
-  const channelNames = useMemo(
-    () =>
-      dockUniverse === null
-        ? null
-        : slots.channelNames
-          ? slots.channelNames(dockUniverse, context)
-          : fixtureChannelNames(dockUniverse, fixtures, footprintOf),
-    [dockUniverse, fixtures, footprintOf, slots, libraryVersion],
-  );
+  const dmx = useDmxDock({ seen: portAddresses, fixtures, selected: selection.primary, status, channelNames: slots.channelNames });
 
   // ---- Layout
   const replaying = isReplaying(status);
@@ -267,7 +223,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       portAddresses={portAddresses}
       fixtures={fixtures}
       onSelectUniverse={(p) => {
-        setDockUniverse(p);
+        dmx.setUniverse(p);
         openDock("dmx");
       }}
       onRetryNode={() => void runAction(() => bridge.restartNode()).then(take)}
@@ -312,9 +268,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       onNewScene={newScene ? (fixtures.length === 0 ? null : () => newScene(context, scenesKind)) : undefined}
     />
   );
-
-  const universes = dockUniverses(portAddresses, fixtures);
-  const shownUniverse = dockUniverse !== null && universes.includes(dockUniverse) ? dockUniverse : (universes[0] ?? null);
 
   return (
     <EditorLayout
@@ -365,16 +318,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
           tab={dock.tab}
           onTab={(tab) => setDock({ open: true, tab })}
           onClose={() => setDock((held) => ({ ...held, open: false }))}
-          status={dock.tab === "dmx" && shownUniverse !== null ? dmxStatusLine(shownUniverse, status, selected) : undefined}
+          status={dock.tab === "dmx" ? dmx.statusLine : undefined}
           shows={slots.recordingsList?.(context)}
           dmx={
-            <DmxTab
-              universes={universes}
-              universe={shownUniverse}
-              onUniverse={setDockUniverse}
-              highlight={selected && selected.fixture.universe === shownUniverse ? selected.span : null}
-              names={channelNames}
-            />
+            <DmxTab universes={dmx.universes} universe={dmx.universe} onUniverse={dmx.setUniverse} highlight={dmx.highlight} names={dmx.names} />
           }
         />
       )}

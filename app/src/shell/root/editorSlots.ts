@@ -3,6 +3,7 @@
 // recordings list, and the dialogs. An empty slot draws nothing, and the controls that
 // would open it are not offered.
 import type { ReactNode } from "react";
+import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
 import type { RecordingSummary, StatusSnapshot } from "../types";
 import type { ShowToast } from "./Toast";
@@ -60,6 +61,8 @@ export interface EditorSlots {
   floorPlan?: Slot;
   planTools?: Slot;
   describe?: Slot<DialogSlotProps>;
+  /** Plans the event sentence a new show was created with, once its document has loaded. */
+  describeSentence?: (context: EditorContext, sentence: string) => void;
   /** The get-started card, and whether it shows. */
   guideCard?: Slot;
   guideVisible?: (context: EditorContext) => boolean;
@@ -68,8 +71,8 @@ export interface EditorSlots {
   recordingsList?: Slot;
   importRecording?: (context: EditorContext) => Promise<void>;
   exportPlanPdf?: (context: EditorContext) => Promise<void>;
-  /** Channel names of one universe, for the DMX monitor. */
-  channelNames?: (portAddress: number, context: EditorContext) => ReadonlyMap<number, string>;
+  /** Channel names of one universe of the show's fixtures, for the DMX monitor. */
+  channelNames?: (portAddress: number, fixtures: readonly ShowFixture[]) => ReadonlyMap<number, string>;
   dialogs?: Partial<Record<DialogName, Slot<DialogSlotProps>>>;
 }
 

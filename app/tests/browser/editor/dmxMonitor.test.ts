@@ -20,7 +20,8 @@ beforeAll(async () => {
     message.set([0, 0, 100, 0, 200]);
     window.__monitor!.store.apply(message, 1);
   });
-  await frames(3);
+  // A second on: changes are stamped with page times above 0 (0 means never changed).
+  await page.clock.runFor(1000);
 });
 
 const frames = (n: number) => page.clock.runFor(16 * n);
@@ -68,11 +69,10 @@ describe("the DMX monitor", () => {
   });
 
   it("outlines a change while it is younger than 450 ms, and stops drawing once it has faded", async () => {
-    // The time of the next animation frame: frames come every 16 ms of the fake clock.
+    // The time of the monitor's next frame: its frames come every 16 ms of the fake clock.
     const nextFrame = async () => {
-      await page.evaluate(() => requestAnimationFrame(() => ((window as { __frameAt?: number }).__frameAt = performance.now())));
       await frames(1);
-      return (await page.evaluate(() => (window as { __frameAt?: number }).__frameAt!)) + 16;
+      return (await page.evaluate(() => window.__frameAt!)) + 16;
     };
     const changeAt = (time: number) =>
       page.evaluate((time) => {

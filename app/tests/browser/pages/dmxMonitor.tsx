@@ -8,8 +8,17 @@ import { DmxStore } from "../../../src/stage/dmxStore";
 declare global {
   interface Window {
     __monitor?: { store: DmxStore; setSize(width: number, height: number): void };
+    /** The page time of the latest animation frame (the monitor is this page's only user). */
+    __frameAt?: number;
   }
 }
+
+const requestFrame = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) =>
+  requestFrame((time) => {
+    window.__frameAt = performance.now();
+    callback(time);
+  });
 
 const store = new DmxStore();
 
