@@ -22,17 +22,29 @@ describe("the editor window in the real program", () => {
   });
 
   const text = (selector: string) => program.session.execute<string | null>(`return document.querySelector(arguments[0])?.textContent ?? null;`, selector);
-  const waitForText = (selector: string, expected: string | RegExp, timeoutMs = 15_000) =>
-    program.session.waitFor<string>(
-      `const t = document.querySelector(arguments[0])?.textContent ?? null;
-       const [source, flags] = arguments[1];
-       return t !== null && new RegExp(source, flags).test(t) && t;`,
-      timeoutMs,
-      selector,
-      typeof expected === "string" ? [`^${expected.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`, ""] : [expected.source, expected.flags],
-    );
+  const waitForText = async (selector: string, expected: string | RegExp, timeoutMs = 15_000) => {
+    try {
+      return await program.session.waitFor<string>(
+        `const t = document.querySelector(arguments[0])?.textContent ?? null;
+         const [source, flags] = arguments[1];
+         return t !== null && new RegExp(source, flags).test(t) && t;`,
+        timeoutMs,
+        selector,
+        typeof expected === "string" ? [`^${expected.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`, ""] : [expected.source, expected.flags],
+      );
+    } catch (error) {
+      // Say what the window showed instead.
+      const seen = await text(selector);
+      const sheet = await text(".sheet");
+      throw new Error(`${selector} never read ${expected}: it reads ${JSON.stringify(seen)}; open sheet: ${JSON.stringify(sheet)}`, { cause: error });
+    }
+  };
   const activeShow = (name: string) => waitForText(".show-button .show-name", name);
   const sheetGone = () => program.session.waitFor(`return !document.querySelector(".sheet");`);
+  const typeName = async (name: string) => {
+    await program.session.type("#show-name", name);
+    await program.session.waitFor(`return document.querySelector("#show-name")?.value === arguments[0];`, 10_000, name);
+  };
 
   it("shows the top bar, both panels and the stage to a new user", async () => {
     const shown = await program.session.waitFor<Record<string, boolean>>(
@@ -49,7 +61,7 @@ describe("the editor window in the real program", () => {
     const { session } = program;
     await session.click(".show-button");
     await session.click(button("New Show…"));
-    await session.type("#show-name", "Gig");
+    await typeName("Gig");
     await session.click(button("Create"));
     await activeShow("Gig");
     await sheetGone();
@@ -63,7 +75,7 @@ describe("the editor window in the real program", () => {
 
     await session.click(".show-button");
     await session.click(button("Rename…"));
-    await session.type("#show-name", "Gig copy");
+    await typeName("Gig copy");
     await session.click(button("Rename"));
     await activeShow("Gig copy");
     await sheetGone();
@@ -94,8 +106,8 @@ describe("the editor window in the real program", () => {
 
     await session.click(".conn-capsule");
     await session.click(button("DMX Monitor"));
-    const line = await waitForText(".dock .dock-status", /^Art-Net 0:0:0 · \d+ fps · 3 channels on$/);
-    expect(Number(/· (\d+) fps/.exec(line)![1])).toBeGreaterThan(5);
+    // ArtDmx goes out every 50 ms: once the node has a second of it, about 20 fps.
+    await waitForText(".dock .dock-status", /^Art-Net 0:0:0 · [1-9]\d+ fps · 3 channels on$/);
     expect(await session.execute(`return document.querySelector(".dmx-universe select").selectedOptions[0].textContent;`)).toBe("Universe 1");
 
     // Point at channel 1: its tooltip reads the value sent.
@@ -104,9 +116,6 @@ describe("the editor window in the real program", () => {
     await session.hover(".dmx-grid", Math.round(40 + cell.width / 2 - grid.width / 2), Math.round(cell.height / 2 - grid.height / 2));
     const tooltip = await waitForText(".dmx-tooltip", /Ch 1.*255 \(100%\)/);
     expect(tooltip).toContain("255 (100%)");
-
-    mkdirSync(resultsDir, { recursive: true });
-    writeFileSync(join(resultsDir, "e2e-editor-window.png"), await session.screenshot());
   });
 
   it("records two seconds from the record popover and says how many frames it saved", async () => {
@@ -120,5 +129,9 @@ describe("the editor window in the real program", () => {
     await session.click(button("Stop"));
     const toast = await waitForText(".toast", /^Saved “Warm-up” \([\d,.  ]+ frames\)\.$/);
     expect(Number(/\(([\d,.  ]+) frames/.exec(toast)![1].replace(/\D/g, ""))).toBeGreaterThan(10);
+
+    // The window for the eye: top bar, panels, the dock's DMX tab, the stage and the toast.
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-editor-window.png"), await session.screenshot());
   });
 });
