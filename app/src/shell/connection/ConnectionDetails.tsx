@@ -5,22 +5,11 @@ import { translate } from "../../i18n";
 import { artNetAddress, counted, formatAgo, universeName } from "../formats";
 import { Icon, type IconName } from "../Icon";
 import type { StatusSnapshot } from "../types";
-import {
-  UNIVERSE_RECENT_MS,
-  connectionDiagram,
-  fixturesPerUniverse,
-  isReplaying,
-  type ConnectionDiagram,
-  type ConnectionKind,
-  type DiagramStep,
-  type StepState,
-} from "./connection";
-import { configOf, nodeOf, type NodeStatus } from "./nodeStatus";
+import { UNIVERSE_RECENT_MS, type ConnectionDiagram, type ConnectionKind, type DiagramStep, type StepState } from "./connection";
+import { connectionDetails } from "./details";
+import { configOf, type NodeStatus } from "./nodeStatus";
 import { supportText } from "./supportText";
 import "./connection.css";
-
-const STEADY_MS = 250;
-const CHOPPY_FPS = 25;
 
 export interface ConnectionDetailsProps {
   status: StatusSnapshot | null;
@@ -36,34 +25,13 @@ const ascending = (a: number, b: number) => a - b;
 
 export function ConnectionDetails({ status, conn, portAddresses, fixtures, onSelect, onRetry, onMonitor }: ConnectionDetailsProps) {
   const [copied, setCopied] = useState(false);
-  const replay = isReplaying(status);
-  const node = nodeOf(status);
-  const perUniverse = fixturesPerUniverse(fixtures);
-  const arriving = (p: number) =>
-    replay ? portAddresses.includes(p) : (node?.universes.some((u) => u.portAddress === p && u.lastSeenMsAgo < UNIVERSE_RECENT_MS) ?? false);
-  const diagram = replay ? null : connectionDiagram(conn, perUniverse, arriving);
-  const fps = conn.kind === "receiving" && !replay ? conn.fps : null;
-
-  const busiest = node?.universes.reduce<NodeStatus["universes"][number] | null>((best, u) => (best && best.fps >= u.fps ? best : u), null) ?? null;
-  const steady = !!busiest && busiest.lastSeenMsAgo < STEADY_MS && busiest.frames > busiest.fps;
-  const choppy = steady && conn.kind === "receiving" && conn.fps < CHOPPY_FPS;
-
-  const title = diagram ? diagram.title : translate("Playing a recording");
-  const tone = diagram ? diagram.tone : "replay";
+  const { replay, node, title, tone, diagram, fps, steady, choppy, universes, stray } = connectionDetails(status, conn, portAddresses, fixtures);
   const copy = () => {
     navigator.clipboard.writeText(supportText(status, diagram, fps)).then(
       () => setCopied(true),
       () => {},
     );
   };
-
-  const withFixtures = [...perUniverse.keys()].sort(ascending);
-  const stray = replay
-    ? []
-    : (node?.universes ?? [])
-        .filter((u) => !perUniverse.has(u.portAddress) && arriving(u.portAddress) && u.nonZeroChannels > 0)
-        .map((u) => u.portAddress)
-        .sort(ascending);
 
   return (
     <div className="connection-details popover" role="dialog" aria-label={translate("Connection details")}>
@@ -94,21 +62,11 @@ export function ConnectionDetails({ status, conn, portAddresses, fixtures, onSel
       <section className="conn-fixtures">
         <h3>{translate("Your fixtures")}</h3>
         {fixtures.length === 0 && <p className="muted">{translate("No fixtures in this show yet.")}</p>}
-        {withFixtures.map((p) => {
-          const reached = arriving(p);
-          const [line, warn] = reached
-            ? [replay ? translate("in the recording") : translate("receiving"), false]
-            : replay
-              ? [translate("not in this recording"), true]
-              : conn.kind === "receiving"
-                ? [translate("{0} isn’t sending this universe", { 0: conn.controller }), true]
-                : [translate("no DMX yet"), false];
-          return (
-            <UniverseButton key={p} portAddress={p} mark={reached} onSelect={onSelect} warn={warn}>
-              {counted(perUniverse.get(p) ?? 0, "fixture")} · {line}
-            </UniverseButton>
-          );
-        })}
+        {universes.map((u) => (
+          <UniverseButton key={u.portAddress} portAddress={u.portAddress} mark={u.arriving} onSelect={onSelect} warn={u.warn}>
+            {counted(u.fixtures, "fixture")} · {u.text}
+          </UniverseButton>
+        ))}
         {stray.map((p) => (
           <UniverseButton key={`stray-${p}`} portAddress={p} onSelect={onSelect}>
             {translate("DMX, but none of your fixtures is on it")}

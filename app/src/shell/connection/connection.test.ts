@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { statusFixture } from "../../../tests/double/status";
 import type { StatusSnapshot } from "../types";
 import { connectionDiagram, connectionLabel, connectionOf, fixturesPerUniverse, type ConnectionKind } from "./connection";
+import { connectionDetails } from "./details";
 import { supportText } from "./supportText";
 
 const universe = (portAddress: number, lastSeenMsAgo: number, fps = 40) => ({
@@ -106,5 +107,26 @@ describe("the support text", () => {
       "Node error: UDP 6454 on 0.0.0.0 is held exclusively by another app",
       "lumvik: lumvik at ?, 0 polls (last never), 0 duplicates",
     ]);
+  });
+});
+
+describe("the connection details", () => {
+  it("show no signal path while a recording plays, and read arrival from the page's own DMX", () => {
+    const replay = status({ universes: [universe(0, 10), universe(1, 10)] }, { source: "replay", playback: { name: "Friday set" } });
+    const details = connectionDetails(replay, connectionOf(replay), [1], [{ universe: 0 }, { universe: 1 }]);
+    expect(details).toMatchObject({ replay: true, diagram: null, fps: null, title: "Playing a recording", tone: "replay", stray: [] });
+    expect(details.universes.map((u) => [u.portAddress, u.arriving, u.text, u.warn])).toEqual([
+      [0, false, "not in this recording", true],
+      [1, true, "in the recording", false],
+    ]);
+  });
+
+  it("list a universe with DMX but no fixtures only when one of its channels is on, and call a slow steady stream choppy", () => {
+    const quiet = { ...universe(5, 10, 20), nonZeroChannels: 0 };
+    const live = status({ universes: [universe(0, 10, 20), universe(4, 10, 20), quiet] });
+    const details = connectionDetails(live, connectionOf(live), [], [{ universe: 0 }, { universe: 2 }]);
+    expect(details.stray).toEqual([4]);
+    expect(details).toMatchObject({ fps: 20, steady: true, choppy: true, title: "1 fixture gets nothing" });
+    expect(details.universes[1]).toMatchObject({ portAddress: 2, text: "SoundSwitch isn’t sending this universe", warn: true });
   });
 });
