@@ -5,12 +5,13 @@ import { bridge } from "../shell/bridge";
 import { installShowModeInput, setShowModeFlag } from "../shell/showMode";
 import type { ShowDocument } from "../show/showDocument";
 import { effectiveSpace } from "../show/spaceEdit";
-import { modelFromLibrary } from "./fixtureModel";
+import { modelFromLibrary } from "../library/fixtureModel";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 
 // The editor's stage until the full stage component comes: the editor's show document on a
-// live stage fed by the page DMX store. It shows the picture and the failure card only, with
-// no toolbar, selection or editing; the room is the show's space with its edits applied.
+// live stage that reads the page's light values (fed by the page's status hook). It shows
+// the picture and the failure card only, with no toolbar, selection or editing; the room is
+// the show's space with its edits applied.
 
 const model = modelFromLibrary(fixtureLibrary);
 

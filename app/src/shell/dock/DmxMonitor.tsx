@@ -2,7 +2,7 @@
 // the channel under the pointer.
 import { useEffect, useRef, useState } from "react";
 import { translate } from "../../i18n";
-import { dmxStore as pageStore, type DmxStore } from "../../stage/dmxStore";
+import { dmxStore as pageStore, type DmxStore } from "../../live/dmxStore";
 import { channelAt, drawGrid, gridColours, gridGeometry } from "./dmxGrid";
 import "./dock.css";
 

@@ -1,6 +1,6 @@
 // Drawing one universe as a grid of 32 × 16 cells: a bar per value, a fading outline on
 // every change, the hovered cell, and the values written in when the cells are big enough.
-import type { UniverseRecord } from "../../stage/dmxStore";
+import type { UniverseRecord } from "../../live/dmxStore";
 
 export const COLUMNS = 32;
 export const ROWS = 16;

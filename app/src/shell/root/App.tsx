@@ -7,7 +7,7 @@ import type { ShowDocument } from "../../show/showDocument";
 import type { ShowStoreApi } from "../../show/showPersistence";
 import { useShowDocument } from "../../show/useShowDocument";
 import { EditorStage } from "../../stage/EditorStage";
-import { useLiveStatus } from "../../stage/useLiveStatus";
+import { useLiveStatus } from "../../live/useLiveStatus";
 import { useAppMenu } from "../appMenu";
 import { bridge as pageBridge, type Bridge } from "../bridge";
 import { connectionOf, isReplaying } from "../connection/connection";

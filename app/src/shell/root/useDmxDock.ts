@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from "react";
 import { fixtureLibrary } from "../../library/shared";
 import type { ShowFixture } from "../../show/showDocument";
-import { dmxStore } from "../../stage/dmxStore";
+import { dmxStore } from "../../live/dmxStore";
 import type { StatusSnapshot } from "../types";
 import { dmxStatusLine, dockUniverses, fixtureChannelNames, fixtureSpan, type ChannelSpan } from "./dmxDock";
 

@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { startPage } from "../../../src/pages/startPage";
 import { DmxMonitor } from "../../../src/shell/dock/DmxMonitor";
-import { DmxStore } from "../../../src/stage/dmxStore";
+import { DmxStore } from "../../../src/live/dmxStore";
 
 declare global {
   interface Window {
