@@ -53,8 +53,8 @@ export interface Usage {
   language: string;
   lights: number;
   customLights: number;
-  movingHeads: number;
-  fixtureProfiles: number;
+  movingHeads: boolean;
+  fixtureProfiles: string[];
   gpu: string;
 }
 

@@ -39,6 +39,8 @@ export function channelIdOf(reference: unknown): number | null {
 
 interface DoubleState {
   calls: RecordedCall[];
+  /** "call <cmd>" when the page invokes a command, "reply <cmd>" when the double answers it. */
+  log: string[];
   replies: Record<string, DoubleReply>;
   unscripted: "reject" | "null";
   listeners: Record<string, Array<(payload: unknown) => void>>;
@@ -55,6 +57,7 @@ declare global {
 function pageScript(options: { replies: Record<string, DoubleReply>; unscripted: "reject" | "null"; windowLabel: string }): void {
   const state: DoubleState = {
     calls: [],
+    log: [],
     replies: options.replies,
     unscripted: options.unscripted,
     listeners: {},
@@ -67,9 +70,11 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
     platform: "linux",
     invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> {
       state.calls.push({ cmd, args: clone(args ?? {}) });
+      state.log.push(`call ${cmd}`);
       const reply = state.replies[cmd];
       return new Promise((resolve, reject) => {
         const answer = () => {
+          state.log.push(`reply ${cmd}`);
           if (!reply) {
             if (state.unscripted === "null") resolve(null);
             else reject(`Command ${cmd} not found`);
@@ -123,6 +128,11 @@ export class ShellDouble {
   /** Every command the page invoked so far, in order, with its arguments as sent. */
   calls(): Promise<RecordedCall[]> {
     return this.page.evaluate(() => window.__lumvikDouble?.calls ?? []);
+  }
+
+  /** The order in which commands were sent and answered ("call save_show", "reply save_show", …). */
+  log(): Promise<string[]> {
+    return this.page.evaluate(() => window.__lumvikDouble?.log ?? []);
   }
 
   async callsOf(cmd: string): Promise<Array<Record<string, unknown>>> {
