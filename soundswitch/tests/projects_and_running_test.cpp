@@ -2,12 +2,8 @@
 // whether SoundSwitch runs from a process table.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "core/files/tests/temp_folder.h"
+#include "named_process.h"
 #include "soundswitch/generator/preferences_file.h"
 #include "soundswitch/projects/project_list.h"
 #include "soundswitch/projects/remembered_project.h"
@@ -107,22 +103,9 @@ TEST(SoundSwitchRunning, scans_process_names) {
 
 TEST(SoundSwitchRunning, sees_a_real_process_named_soundswitch) {
   for (const char* name : {"SoundSwitch", "SoundSwitch.exe"}) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::prctl(PR_SET_NAME, name);
-      (void)!::write(ready[1], "x", 1);
-      for (;;) ::pause();
-    }
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const testing::NamedProcess soundswitch(name);
+    ASSERT_TRUE(soundswitch.started());
     EXPECT_EQ(soundswitch_is_running(), Running::yes) << name;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
   }
 }
 
