@@ -50,11 +50,12 @@ std::optional<std::string> remembered_project_path(std::span<const std::uint8_t>
   if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
   const plist_t item = plist_dict_get_item(root.get(), "SoundSwitchPath");
   if (item == nullptr || plist_get_node_type(item) != PLIST_STRING) return std::nullopt;
-  char* value = nullptr;
-  plist_get_string_val(item, &value);
+  // Read with its length: the copying getter aborts on a string holding a NUL.
+  std::uint64_t length = 0;
+  const char* value = plist_get_string_ptr(item, &length);
   if (value == nullptr) return std::nullopt;
-  const std::string whole(value);
-  std::free(value);
+  const std::string_view whole(value, length);
+  if (whole.find('\0') != std::string_view::npos) return std::nullopt;  // no path holds one
   std::string trimmed(trim_unicode_white_space(whole));
   if (trimmed.empty()) return std::nullopt;
   return trimmed;

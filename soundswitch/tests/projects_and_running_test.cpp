@@ -39,6 +39,10 @@ TEST(RememberedProject, reads_binary_and_xml_preferences_and_trims_the_path) {
   for (int i = 0; i < 10000; ++i) deep += "<array>";
   EXPECT_FALSE(remembered_project_path({reinterpret_cast<const std::uint8_t*>(deep.data()), deep.size()}));
   EXPECT_FALSE(remembered_project_path({}));
+  // A NUL inside the string: refused, where the property-list library's copying getter aborts.
+  const std::string nul = std::string("<plist><dict><key>SoundSwitchPath</key><string>/a") + '\0' +
+                          "b</string></dict></plist>";
+  EXPECT_FALSE(remembered_project_path({reinterpret_cast<const std::uint8_t*>(nul.data()), nul.size()}));
 }
 
 TEST(ProjectList, lists_the_remembered_project_then_the_default_once) {
