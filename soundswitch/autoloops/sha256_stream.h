@@ -1,7 +1,9 @@
 #pragma once
-// SHA-256 over a stream of fields, fed as they come (nothing is gathered in memory first).
-// Integers go in little-endian; a framed piece goes in after its length as a u64.
+// SHA-256 over a stream of fields, fed as they come through a small fixed buffer (nothing is
+// gathered in memory first). Integers go in little-endian; a framed piece goes in after its
+// length as a u64.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,7 +34,12 @@ class Sha256Stream {
   std::string hex();
 
  private:
+  void put(const std::uint8_t* data, std::size_t size);
+  void flush();
+
   evp_md_ctx_st* context_;
+  std::array<std::uint8_t, 4096> buffer_{};  // fields are a few bytes: hashed a block at a time
+  std::size_t buffered_ = 0;
 };
 
 // The SHA-256 of some bytes, as 64 lower-case hexadecimal digits.
