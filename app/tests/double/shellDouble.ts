@@ -17,6 +17,8 @@ export interface DoubleReply {
 
 export interface ShellDoubleOptions {
   replies?: Record<string, DoubleReply>;
+  /** Replies used once each, in order, before the standing reply of `replies`. */
+  queued?: Record<string, DoubleReply[]>;
   /** What an unscripted command does: reject like the dispatcher's unknown command (default) or resolve null. */
   unscripted?: "reject" | "null";
   /** The page's window label (default "main"). */
@@ -31,6 +33,7 @@ export interface RecordedCall {
 interface DoubleState {
   calls: RecordedCall[];
   replies: Record<string, DoubleReply>;
+  queued: Record<string, DoubleReply[]>;
   unscripted: "reject" | "null";
   listeners: Record<string, Array<(payload: unknown) => void>>;
   channels: Record<number, (bytes: Uint8Array) => void>;
@@ -43,10 +46,16 @@ declare global {
 }
 
 // Runs inside the page (serialised by Playwright): everything it needs is in here.
-function pageScript(options: { replies: Record<string, DoubleReply>; unscripted: "reject" | "null"; windowLabel: string }): void {
+function pageScript(options: {
+  replies: Record<string, DoubleReply>;
+  queued: Record<string, DoubleReply[]>;
+  unscripted: "reject" | "null";
+  windowLabel: string;
+}): void {
   const state: DoubleState = {
     calls: [],
     replies: options.replies,
+    queued: options.queued,
     unscripted: options.unscripted,
     listeners: {},
     channels: {},
@@ -58,7 +67,7 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
     platform: "linux",
     invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> {
       state.calls.push({ cmd, args: clone(args ?? {}) });
-      const reply = state.replies[cmd];
+      const reply = state.queued[cmd]?.shift() ?? state.replies[cmd];
       return new Promise((resolve, reject) => {
         const answer = () => {
           if (!reply) {
@@ -102,6 +111,7 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
 export async function installShellDouble(page: Page, options: ShellDoubleOptions = {}): Promise<ShellDouble> {
   await page.addInitScript(pageScript, {
     replies: options.replies ?? {},
+    queued: options.queued ?? {},
     unscripted: options.unscripted ?? "reject",
     windowLabel: options.windowLabel ?? "main",
   });
