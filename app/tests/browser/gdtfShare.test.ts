@@ -63,7 +63,7 @@ describe("GdtfShareView", () => {
       const list = { fetchedAt: now(), fixtures: [row(7, "Acme", "Spot One", "U-1")] };
       const { page } = await openView(
         { gdtf_share_status: { value: { listFetchedAt: list.fetchedAt } }, gdtf_share_list: { value: list } },
-        (p) => p.addInitScript((rid) => (window.__ownedRid = rid), ownedRid),
+        async (p) => void (await p.addInitScript((rid) => (window.__ownedRid = rid), ownedRid)),
       );
       await page.getByRole("heading", { name: "Spot One" }).waitFor();
       await page.getByRole("button", { name: action, exact: true }).waitFor();

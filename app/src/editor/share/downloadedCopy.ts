@@ -4,9 +4,14 @@ import { fixtureLibrary } from "../../library/shared";
 import type { FixtureLibrary } from "../../library/library";
 import type { FixtureProfile } from "../../library/profile";
 
+// Fixture type ids are UUIDs: the importer keeps them in lower case, GDTF Share's list may not.
+const typeId = (text: string) => text.replace(/[{}]/g, "").toLowerCase();
+
 function fromShare(profile: FixtureProfile, uuid: string): boolean {
   const source = profile.source as { library?: unknown; key?: unknown } | undefined;
-  return profile.id.startsWith("user/") && source?.library === "gdtf" && source.key === uuid;
+  return (
+    profile.id.startsWith("user/") && source?.library === "gdtf" && typeof source.key === "string" && typeId(source.key) === typeId(uuid)
+  );
 }
 
 export function downloadedCopy(uuid: string, library: FixtureLibrary = fixtureLibrary): FixtureProfile | undefined {
