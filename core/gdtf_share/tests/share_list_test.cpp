@@ -119,6 +119,19 @@ TEST(ShareList, refuses_list_answers_of_another_shape_and_keeps_the_old_cache) {
   }
 }
 
+TEST(ShareList, a_refresh_writes_through_a_fresh_temporary_sibling_never_a_fixed_one) {
+  ShareFolder share;
+  share.serve_list(HttpResponse{200, {}, list_body(kFixtureA)});
+  // What another refresh (or an older version) would leave under a fixed name: it must
+  // neither block the write nor end up as the cache.
+  fs::create_directories(share.dir / "list.json.tmp");
+  ASSERT_TRUE(gdtf_share_list(share.service(), true));
+  auto cache = read_list_cache(share.list_path());
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(cache->fixtures.size(), 1u);
+  EXPECT_TRUE(fs::is_directory(share.dir / "list.json.tmp"));
+}
+
 TEST(ShareList, an_answer_without_etag_leaves_none_to_send_next_time) {
   ShareFolder share;
   share.serve_list(HttpResponse{200, {}, list_body(kFixtureA)});
