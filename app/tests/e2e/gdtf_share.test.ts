@@ -92,4 +92,15 @@ describe.skipIf(!services)("GDTF Share and Read a manual in the program", () => 
       err: { code: "quota", message: "You used this month's reads.", resets: "2025-07-01" },
     });
   });
+
+  it("serves pdf.js's worker from its own pages, and WebKitGTK starts it under the page's policy", async () => {
+    const outcome = await program.session.executeAsync<string>(
+      `const done = arguments[arguments.length - 1];
+       const worker = new Worker("pdfjs-dist/build/pdf.worker.min.mjs", { type: "module" });
+       worker.onerror = (event) => done("error: " + (event.message || "the worker did not load"));
+       worker.onmessage = (message) => done("said " + (message.data && message.data.action));
+       setTimeout(() => done("silent"), 10000);`,
+    );
+    expect(outcome).toBe("said ready");
+  });
 });
