@@ -2,8 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { existsSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
-import { invoke, useProgram } from "./support";
-import { makeTestCertificates, startHttpsStandIn, testServices, type HttpsStandIn } from "./support/httpsStandIn";
+import { invoke, makeTestCertificates, startHttpsStandIn, testServices, useProgram, type HttpsStandIn } from "./support";
 import { makeZip } from "../support/testFiles";
 
 // GDTF Share and Read a manual in the real program, against a stand-in of the proxy and of
