@@ -18,16 +18,19 @@ export interface ManualPdf {
 
 let loading: Promise<PdfJs> | null = null;
 
+// pdf.js's own files, copied beside the built pages (one folder up from the scripts).
+const pdfjsFiles = (path: string) => new URL(/* @vite-ignore */ `../pdfjs-dist/${path}`, import.meta.url).href;
+
 /** pdf.js, its worker in a worker of its own when the web view can, else inside the page. */
 function loadPdfJs(): Promise<PdfJs> {
   loading ??= (async () => {
     const native = addMissingBuiltIns();
     const pdfjs = await import("pdfjs-dist");
+    const workerUrl = pdfjsFiles("build/pdf.worker.min.mjs");
     if (native && typeof Worker === "function") {
-      const { default: workerUrl } = await import("pdfjs-dist/build/pdf.worker.min.mjs?url");
       pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
     } else {
-      (globalThis as { pdfjsWorker?: unknown }).pdfjsWorker = await import("pdfjs-dist/build/pdf.worker.min.mjs");
+      (globalThis as { pdfjsWorker?: unknown }).pdfjsWorker = await import(/* @vite-ignore */ workerUrl);
     }
     return pdfjs;
   })();
@@ -59,8 +62,7 @@ export async function openManualPdf(bytes: ArrayBuffer | Uint8Array): Promise<Ma
   const task = pdfjs.getDocument({
     data: new Uint8Array(bytes).slice(),
     useWasm: false,
-    // Beside the built pages (copied there at build time), one folder up from the scripts.
-    wasmUrl: new URL(/* @vite-ignore */ "../pdfjs-dist/wasm/", import.meta.url).href,
+    wasmUrl: pdfjsFiles("wasm/"),
     isEvalSupported: false,
     verbosity: -1, // nothing on the console
   });
