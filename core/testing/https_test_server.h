@@ -2,7 +2,14 @@
 // A small HTTPS server on 127.0.0.1 for tests: OpenSSL with a certificate made by the test,
 // routes given by the test, every request recorded. One thread per connection; each answer
 // closes its connection. It can also misbehave on purpose: announce a length it does not
-// send, send its body in chunks, or stall.
+// send, send its body in chunks, or stall. Any folder's tests may link it (lumvik_testing):
+//
+//   TempFolder folder;
+//   const auto certificates = make_test_certificates(folder / "tls");
+//   HttpsTestServer server(certificates);
+//   server.route("GET", "/v1/list", [](const HttpRequest&) { return HttpResponse(200, {}, "{}"); });
+//   // ... a client that trusts certificates.ca_file asks server.base_url() + "/v1/list"
+//   EXPECT_EQ(server.requests().at(0).header("User-Agent"), "lumvik/0.35.0");
 
 #include <atomic>
 #include <condition_variable>
