@@ -56,7 +56,8 @@ let page: Page;
 let double: ShellDouble;
 beforeEach(async () => {
   page = await chromium.browser.newPage({ viewport: { width: 1100, height: 900 } });
-  double = await installShellDouble(page, { replies: { read_manual: { value: usableAnswer, delayMs: 200 } } });
+  // The answer takes a while, long enough to see the dialog reading even on a busy machine.
+  double = await installShellDouble(page, { replies: { read_manual: { value: usableAnswer, delayMs: 3000 } } });
   await page.goto(`${chromium.server.url}tests/browser/pages/manual.html`);
   await page.getByRole("dialog", { name: "Import from Manual" }).waitFor();
 });
