@@ -63,19 +63,17 @@ TEST(ShareClient, a_redirect_is_never_followed_and_a_304_is_returned) {
 TEST(ShareClient, holds_to_the_size_limit_whether_stated_or_streamed) {
   ShareServer proxy;
   const std::string exact(1000, 'x');
-  // Announces one byte too many and then sends nothing: only a client that judges the
-  // header without waiting for the body answers at once.
+  // Announces one byte too many and then sends nothing: a client that waited for the body
+  // would end in its time-out (offline); only one that judges the header says tooBig.
   proxy.answer("/stated", HttpResponse(200).stating_length(1001).stalling_after_headers());
   proxy.answer("/exact", HttpResponse{200, {}, exact});
   proxy.answer("/chunked", HttpResponse(200, {}, std::string(40000, 'y')).in_chunks());
   proxy.answer("/chunked-small", HttpResponse(200, {}, std::string(900, 'z')).in_chunks());
 
-  const auto started = std::chrono::steady_clock::now();
   auto stated = get(proxy, proxy.server.base_url(), ShareRequest{20s, "/stated", std::nullopt, 1000});
   ASSERT_FALSE(stated);
   EXPECT_EQ(stated.error(), share_failure("tooBig"));
   EXPECT_EQ(stated.error().message, "This GDTF file is too big for lumvik.");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 
   auto at_limit = get(proxy, proxy.server.base_url(), ShareRequest{10s, "/exact", std::nullopt, 1000});
   ASSERT_TRUE(at_limit);
