@@ -1,5 +1,6 @@
 // Decoder benchmark (not a test): one frame of 1,000 patched fixtures of mixed kinds,
-// read from their universes and decoded. Prints the median and p99 frame time.
+// read from their universes and decoded. Prints the median and p99 frame time, and the
+// median of a quiet frame (no new DMX: the stage keeps the values read and only decodes).
 // Run: npm run bench:decoder (bundled first, as the page runs it). Wall time suffers
 // when the machine is busy; the CPU time per frame is printed beside it.
 import { performance } from "node:perf_hooks";
@@ -46,9 +47,9 @@ const nextByte = (): number => {
 };
 
 let sink = 0;
-function frame(nowMs: number): void {
+function frame(nowMs: number, quiet = false): void {
   for (const p of patched) {
-    mapSlots(p.compiled, universes[p.universe], p.address, p.state);
+    if (!quiet) mapSlots(p.compiled, universes[p.universe], p.address, p.state);
     const drawn = decodeFixture(p.profile, p.compiled, p.state, nowMs, p.address, 16.7);
     sink += drawn.kind.length;
   }
@@ -69,6 +70,13 @@ for (let f = 0; f < WARMUP_FRAMES + FRAMES; f++) {
     cpuTimes.push((cpu.user + cpu.system) / 1000);
   }
 }
+const quietTimes: number[] = [];
+for (let f = 0; f < FRAMES; f++) {
+  const start = performance.now();
+  frame((WARMUP_FRAMES + FRAMES + f) * 16.7, true);
+  quietTimes.push(performance.now() - start);
+}
+quietTimes.sort((a, b) => a - b);
 times.sort((a, b) => a - b);
 cpuTimes.sort((a, b) => a - b);
 const quantile = (list: number[], q: number): number => list[Math.min(list.length - 1, Math.floor(q * list.length))];
@@ -79,5 +87,6 @@ for (const p of patched) kinds.set(p.profile.category, (kinds.get(p.profile.cate
 
 console.log(`decoder: ${FIXTURES} fixtures over ${universes.length} universes (${[...kinds].map(([k, n]) => `${n} ${k}`).join(", ")})`);
 console.log(`decoder: ${FRAMES} frames, median ${us(at(0.5))}, p99 ${us(at(0.99))}, worst ${us(times[times.length - 1])} per frame`);
+console.log(`decoder: quiet frame (values kept, decoded only), median ${us(quantile(quietTimes, 0.5))}, p99 ${us(quantile(quietTimes, 0.99))}`);
 console.log(`decoder: CPU time per frame, median ${us(quantile(cpuTimes, 0.5))}, p99 ${us(quantile(cpuTimes, 0.99))}`);
 console.log(`decoder: goal under ${GOAL_MS} ms per frame: median ${at(0.5) < GOAL_MS ? "met" : "missed"}, p99 ${at(0.99) < GOAL_MS ? "met" : "missed"}${sink < 0 ? "" : ""}`);

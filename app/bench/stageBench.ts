@@ -60,7 +60,7 @@ async function main(): Promise<void> {
       const error = await page.evaluate(() => document.body.dataset.error ?? null);
       if (error) throw new Error(error);
       await page.evaluate((q) => (window as unknown as { __stage: { setQuality(q: string): void } }).__stage.setQuality(q), quality);
-      if (count > 0) await startDmx(page, (await double.callsOf("subscribe_dmx"))[0].onFrames as number, count);
+      if (count > 0) await startDmx(page, (await double.channelsOf("subscribe_dmx"))[0], count);
       await page.waitForTimeout(query ? 3000 : SETTLE_MS);
       const r = await measure(page);
       await page.close();

@@ -61,14 +61,14 @@ async function main(): Promise<void> {
       await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 60_000 });
       await page.evaluate(
         ([q, r, s]) => {
-          const w = window as unknown as { __stage: { setQuality(q: string): void; view: { setPixelRatio(r: number): void; composer: { passes: unknown[] } } } };
+          const w = window as unknown as { __stage: { setQuality(q: string): void; view: { setPixelRatio(r: number): void; pipeline: { composer: { passes: unknown[] } } } } };
           w.__stage.setQuality(q);
           w.__stage.view.setPixelRatio(r);
-          new Function("view", "passes", s)(w.__stage.view, w.__stage.view.composer.passes);
+          new Function("view", "passes", s)(w.__stage.view, w.__stage.view.pipeline.composer.passes);
         },
         [quality, ratio, script] as const,
       );
-      await startDmx(page, (await double.callsOf("subscribe_dmx"))[0].onFrames as number, count);
+      await startDmx(page, (await double.channelsOf("subscribe_dmx"))[0], count);
       await page.waitForTimeout(2500);
       const f = await fps(page);
       // Frames drawn back to back, each finished by a one-pixel read (no frame pacing).

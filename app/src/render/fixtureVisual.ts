@@ -1,6 +1,6 @@
 import * as THREE from "three";
 import type { ShowFixture } from "../show/showDocument";
-import type { DrawnState, FixtureProfile, CompiledMode, Rgb } from "../stage/fixtureModel";
+import type { DrawnState, FixtureProfile, CompiledMode, Rgb } from "../library/fixtureModel";
 import { BeamMesh } from "./beams/beamMesh";
 import { ConeBeam } from "./beams/coneBeam";
 import type { AirGlow } from "./beams/airGlow";

@@ -1,16 +1,12 @@
 import * as THREE from "three";
 import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
-import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer.js";
-import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, type SpaceDefinition } from "../show/space";
-import { readLightValues } from "../stage/lightValues";
-import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixtureProfile } from "../stage/fixtureModel";
-import { AdaptiveResolution, SOFTWARE_STEPS } from "./adaptiveResolution";
-import { AirGlow } from "./beams/airGlow";
-import { BeamsPass } from "./beams/beamsPass";
+import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixtureProfile } from "../library/fixtureModel";
+import { AdaptiveResolution } from "./adaptiveResolution";
 import { PartBatches } from "./partBatches";
-import { BloomOutputPass, StageBloomPass } from "./bloom";
+import { StagePipeline } from "./pipeline";
+import { policyFor, type RendererPolicy } from "./rendererPolicy";
 import { roomExtent, type Insets, type V3 } from "./cameras";
 import { StageCamera } from "./camera/stageCamera";
 import { Outlines, bodyBox } from "./camera/outlines";
@@ -20,10 +16,12 @@ import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./roo
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
 
-// The one object behind every 3D stage of the page: renderer, scene, camera and orbit,
-// post-processing (scene, volumetric beams, air glow, bloom, output), one visual per show
-// fixture and the room of the show's space. Every frame it decodes each visible fixture's
-// values into a drawn state and hands it to the fixture's visual.
+// The one object behind every 3D stage of the page: renderer, scene, camera and orbit, one
+// visual per show fixture and the room of the show's space. Every frame it decodes each
+// visible fixture's values into a drawn state and hands it to the fixture's visual. The
+// post-processing chain is in pipeline.ts, what a software renderer changes in
+// rendererPolicy.ts; cameras, outlines and shader warm-up have modules of their own, which
+// the view's methods of those groups hand on to.
 
 export type StageQuality = "low" | "standard" | "max";
 
@@ -36,8 +34,11 @@ export interface StageViewOptions {
   visualFactory?: FixtureVisualFactory;
   textures?: SurfaceTextures;
   rays?: RoomRays;
-  // Where a light's values come from (players, tester, live DMX); live DMX when not given.
-  readValues?: (fixture: ShowFixture, mode: CompiledMode, reuse: AttributeState) => AttributeState;
+  // Where a light's values come from (players, tester, live DMX), read each frame.
+  readValues: (fixture: ShowFixture, mode: CompiledMode, reuse: AttributeState) => AttributeState;
+  // Changes whenever readValues could answer differently; while it stays the same, frames
+  // keep the values last read. Null (or no counter) reads every frame.
+  valuesVersion?: () => number | null;
 }
 
 // The object layer (furniture, structures) plugs in here: it draws the show's objects and
@@ -62,6 +63,8 @@ interface Entry {
   mode: CompiledMode;
   visual: FixtureVisual;
   decoded: AttributeState;
+  // The values version `decoded` was read at; null reads again on the next frame.
+  readAt: number | null;
   key: string;
 }
 
@@ -79,30 +82,26 @@ export class StageView {
   readonly scene = new THREE.Scene();
   readonly camera = new THREE.PerspectiveCamera(50, 1, 0.05, 100);
   readonly controls: OrbitControls;
-  readonly composer: EffectComposer;
+  readonly pipeline: StagePipeline;
   private readonly stage = new THREE.Group();
   private readonly world = new THREE.Group();
   private readonly parts = new PartBatches();
   private readonly hemi = new THREE.HemisphereLight(HEMI_SKY, HEMI_GROUND, 0.35);
   private readonly house = new THREE.DirectionalLight(HOUSE, 0);
-  private readonly beamsPass: BeamsPass;
-  private readonly air: AirGlow;
-  private readonly bloom: StageBloomPass;
-  private readonly output: BloomOutputPass;
   private readonly model: FixtureModel;
   private readonly visualFactory: FixtureVisualFactory;
   private readonly textures: SurfaceTextures;
   private readonly ownsTextures: boolean;
   private readonly rays: RoomRays;
-  private readonly readValues: NonNullable<StageViewOptions["readValues"]>;
+  private readonly readValues: StageViewOptions["readValues"];
+  private readonly valuesVersion: () => number | null;
   private readonly entries = new Map<string, Entry>();
   private readonly light: boolean;
   private readonly manual: boolean;
   private readonly adaptiveWanted: boolean;
   private adaptive: AdaptiveResolution | null = null;
   private readonly ceiling: number;
-  // Drawn without a GPU (SwiftShader, llvmpipe): cheaper bloom and texture filtering.
-  private readonly software: boolean;
+  private readonly policy: RendererPolicy;
   private ratio: number;
   private quality: StageQuality = "standard";
   private haze = 0.35;
@@ -135,7 +134,8 @@ export class StageView {
     this.textures = options.textures ?? new SurfaceTextures();
     this.ownsTextures = options.textures === undefined;
     this.rays = options.rays ?? roomRays;
-    this.readValues = options.readValues ?? ((fixture, mode, reuse) => readLightValues(this.model, fixture, mode, reuse));
+    this.readValues = options.readValues;
+    this.valuesVersion = options.valuesVersion ?? (() => null);
     this.light = options.quality === "light";
     this.manual = options.manual === true;
     this.adaptiveWanted = !this.manual && !this.light && options.adaptive !== false;
@@ -158,12 +158,9 @@ export class StageView {
     this.renderer.setPixelRatio(this.ratio);
     this.canvas.dataset.stageQuality = "standard";
     this.scene.background = this.spaceBase.background.clone();
-    this.software = isSoftwareRenderer(this.renderer);
-    if (this.software) {
-      this.textures.anisotropy = 1;
-      this.textures.normalMaps = false;
-    }
-    if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, this.software ? SOFTWARE_STEPS : []);
+    this.policy = policyFor(this.renderer);
+    this.policy.configureTextures(this.textures);
+    if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, this.policy.adaptiveSteps);
 
     this.controls = new OrbitControls(this.camera, this.canvas);
     this.controls.enableDamping = true;
@@ -174,28 +171,8 @@ export class StageView {
     this.outlines = new Outlines((id) => this.itemRoot(id));
     this.scene.add(this.outlines.group);
 
-    // Half-float targets cost a software renderer dearly; there the picture is kept in 8 bits
-    // (beams saturate a little earlier, before tone mapping).
-    this.composer = this.software
-      ? new EffectComposer(this.renderer, new THREE.WebGLRenderTarget(1, 1, { type: THREE.UnsignedByteType }))
-      : new EffectComposer(this.renderer);
-    this.composer.setPixelRatio(this.ratio);
-    this.composer.addPass(new RenderPass(this.scene, this.camera));
-    this.beamsPass = new BeamsPass(this.scene, this.camera, this.software ? THREE.UnsignedByteType : THREE.HalfFloatType);
-    this.air = new AirGlow(this.composer, this.camera, this.light, this.beamsPass.target.texture, prefersReducedMotion);
-    this.composer.addPass(this.beamsPass);
-    this.composer.addPass(this.air.pass);
-    this.bloom = new StageBloomPass(new THREE.Vector2(256, 256), 0.85, 0.55, 0.82);
-    // Half-float targets are slow on software renderers; 8-bit bloom targets look nearly alike.
-    if (this.software) {
-      for (const target of [this.bloom.renderTargetBright, ...this.bloom.renderTargetsHorizontal, ...this.bloom.renderTargetsVertical]) {
-        target.texture.type = THREE.UnsignedByteType;
-      }
-    }
-    this.composer.addPass(this.bloom);
-    this.output = new BloomOutputPass(this.bloom);
-    this.composer.addPass(this.output);
-    this.warmup = new ShaderWarmup(this.renderer, this.composer);
+    this.pipeline = new StagePipeline(this.renderer, this.scene, this.camera, this.policy, this.light, this.ratio);
+    this.warmup = new ShaderWarmup(this.renderer, this.pipeline.composer);
 
     this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };
     this.setSpace(genericStage);
@@ -233,16 +210,17 @@ export class StageView {
         const key = `${fixture.fixtureId}#${fixture.modeId}#${resolved.revisionKey}`;
         if (!entry || entry.key !== key) {
           entry?.visual.dispose();
-          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, { air: this.air, world: this.world, rays: this.rays, parts: this.parts });
+          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, { air: this.pipeline.air, world: this.world, rays: this.rays, parts: this.parts });
           visual.setLightsHidden(this.quality === "low");
           this.stage.add(visual.root);
           this.warmup.sceneChanged();
-          entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false } };
+          entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false }, readAt: null };
           this.entries.set(fixture.id, entry);
         }
       }
       if (!entry) continue;
       entry.fixture = fixture;
+      entry.readAt = null;
       entry.visual.setHidden(fixture.hidden === true);
       entry.visual.configure(fixture);
       entry.visual.root.position.set(...fixture.position);
@@ -332,15 +310,13 @@ export class StageView {
 
   setLow(low: boolean): void {
     for (const entry of this.entries.values()) entry.visual.setLightsHidden(low);
-    this.bloom.enabled = !low;
-    this.bloom.invalidate();
-    this.air.setFlat(low);
+    this.pipeline.setLow(low);
     this.setRoomLight(this.roomLight);
     if (low) {
       this.adaptive = null;
       this.setPixelRatio(1);
     } else if (this.adaptiveWanted) {
-      this.adaptive = new AdaptiveResolution(this.ceiling, this.software ? SOFTWARE_STEPS : []);
+      this.adaptive = new AdaptiveResolution(this.ceiling, this.policy.adaptiveSteps);
       this.setPixelRatio(this.ceiling);
     } else {
       this.setPixelRatio(this.ceiling);
@@ -354,7 +330,7 @@ export class StageView {
   setPixelRatio(ratio: number): void {
     this.ratio = ratio;
     this.renderer.setPixelRatio(ratio);
-    this.composer.setPixelRatio(ratio);
+    this.pipeline.setPixelRatio(ratio);
     this.resize();
   }
 
@@ -397,30 +373,28 @@ export class StageView {
     ctx.now = now;
     this.camera.updateMatrixWorld();
 
-    this.air.begin(now);
+    this.pipeline.beginFrame(now);
+    const version = this.valuesVersion();
     for (const entry of this.entries.values()) {
       if (entry.fixture.hidden) continue;
-      entry.decoded = this.readValues(entry.fixture, entry.mode, entry.decoded);
+      // Drawn states still follow the clock (strobes, wheels, movement), so only the read is skipped.
+      if (version === null || entry.readAt !== version) {
+        entry.decoded = this.readValues(entry.fixture, entry.mode, entry.decoded);
+        entry.readAt = version;
+      }
       const drawn = this.model.decodeFixture(entry.def, entry.mode, entry.decoded, now, entry.fixture.address, stepMs);
       entry.visual.update(drawn, ctx);
     }
-    this.beamsPass.enabled = this.air.end(this.haze);
-    // Beams cost a software renderer dearly: there they are drawn at half resolution. Below a
-    // pixel ratio of 1 (software renderers only) they follow it, as bloom does, so that every
-    // step of adaptive resolution makes the whole frame cheaper.
-    this.beamsPass.setScale((this.quality === "low" || this.software ? 0.5 : 1) * Math.min(1, this.ratio));
+    this.pipeline.endFrame(this.haze, this.quality === "low", this.ratio);
 
     this.outlines.update(now);
 
     if (render) {
       this.stage.updateMatrixWorld();
       this.parts.sync();
-      this.composer.render();
+      this.pipeline.render();
       this.warmup.hold.drawn();
-      if (this.retiredRoom) {
-        disposeRoom(this.retiredRoom);
-        this.retiredRoom = null;
-      }
+      this.releaseRetiredSpace();
     }
   }
 
@@ -430,7 +404,17 @@ export class StageView {
     return { lights: this.entries.size, lit, programs: this.renderer.info.programs?.length ?? 0 };
   }
 
-  // ---- Cameras (camera/stageCamera.ts), outlines (camera/outlines.ts), warm-up (warmup.ts)
+  // The drawn state a fixture shows now, decoded afresh with a zero time step, or null.
+  lookOf(id: string): DrawnState | null {
+    const entry = this.entries.get(id);
+    if (!entry) return null;
+    const values = this.readValues(entry.fixture, entry.mode, { head: {}, ring: {}, cells: [], live: false });
+    const now = this.previousNow ?? (typeof performance === "undefined" ? 0 : performance.now());
+    return this.model.decodeFixture(entry.def, entry.mode, values, now, entry.fixture.address, 0);
+  }
+
+  // ---- Cameras: the camera module (camera/stageCamera.ts) moves and frames the view; the
+  // view hands these on and adds what needs its fixtures and objects.
 
   setView(id: string): void {
     this.cam.setView(id);
@@ -497,6 +481,8 @@ export class StageView {
     return this.cam.pageOf(centre, this.canvas.getBoundingClientRect());
   }
 
+  // ---- Outlines (camera/outlines.ts)
+
   // Blinks a fixture's box for 1600 ms; null ends a blink.
   identify(id: string | null): void {
     this.outlines.identify(id);
@@ -515,14 +501,7 @@ export class StageView {
     return this.entries.get(id)?.visual.root ?? this.objectLayer?.objectRoot?.(id) ?? null;
   }
 
-  // The drawn state a fixture shows now, decoded afresh with a zero time step, or null.
-  lookOf(id: string): DrawnState | null {
-    const entry = this.entries.get(id);
-    if (!entry) return null;
-    const values = this.readValues(entry.fixture, entry.mode, { head: {}, ring: {}, cells: [], live: false });
-    const now = this.previousNow ?? (typeof performance === "undefined" ? 0 : performance.now());
-    return this.model.decodeFixture(entry.def, entry.mode, values, now, entry.fixture.address, 0);
-  }
+  // ---- Shader warm-up (warmup.ts) and the space's hand-over
 
   // Before a frame: compiles ahead what changed; true while the frame is to be skipped so
   // the last picture stays on screen.
@@ -532,11 +511,15 @@ export class StageView {
   }
 
   compileAhead(now: number): void {
-    if (!this.warmup.compileAhead(now, this.scene, this.camera, this.objectLayer?.group ?? null)) return;
-    if (this.retiredRoom) {
-      disposeRoom(this.retiredRoom);
-      this.retiredRoom = null;
-    }
+    if (this.warmup.compileAhead(now, this.scene, this.camera, this.objectLayer?.group ?? null)) this.releaseRetiredSpace();
+  }
+
+  // The room of the previous space stays until the new one is drawn or compiled, so that
+  // its shaders and textures are not dropped while the new ones are still being built.
+  releaseRetiredSpace(): void {
+    if (!this.retiredRoom) return;
+    disposeRoom(this.retiredRoom);
+    this.retiredRoom = null;
   }
 
   canvasCleared(): void {
@@ -554,16 +537,7 @@ export class StageView {
     this.cam.resize(width, height);
     this.canvasCleared();
     this.renderer.setSize(width, height);
-    this.composer.setSize(width, height);
-    // Bloom works from the canvas's CSS size, or from its drawing buffer when that is smaller.
-    // A software renderer drawing below full resolution blooms at half that again: bloom is
-    // its costliest pass, and a blur loses little at a quarter of the pixels.
-    const below = this.ratio < 1 && this.software ? this.ratio / 2 : Math.min(1, this.ratio);
-    this.bloom.setSize(Math.max(1, Math.round(width * below)), Math.max(1, Math.round(height * below)));
-    // There the glow is also refreshed every second frame, when the output pass keeps adding
-    // the latest one in between (the bloom's own blend would leave it out).
-    this.bloom.refreshEvery = this.ratio < 1 && this.software && this.output.folded ? 2 : 1;
-    this.beamsPass.setCssSize(width, height);
+    this.pipeline.setSize(width, height, this.ratio);
   }
 
   dispose(): void {
@@ -579,25 +553,11 @@ export class StageView {
     this.outlines.dispose();
     this.warmup.dispose();
     this.controls.dispose();
-    this.beamsPass.dispose();
+    this.pipeline.dispose();
     this.parts.dispose();
-    this.air.dispose();
-    this.bloom.dispose();
-    this.composer.dispose();
     if (this.ownsTextures) this.textures.dispose();
     this.renderer.dispose();
     this.renderer.forceContextLoss();
     this.canvas.remove();
   }
-}
-
-function isSoftwareRenderer(renderer: THREE.WebGLRenderer): boolean {
-  const gl = renderer.getContext();
-  const info = gl.getExtension("WEBGL_debug_renderer_info");
-  const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-  return /swiftshader|llvmpipe|software/i.test(name);
-}
-
-function prefersReducedMotion(): boolean {
-  return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches;
 }

@@ -8,10 +8,8 @@ export interface PageShell {
   platform?: string;
   invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, fn: (payload: unknown) => void): (() => void) | Promise<() => void>;
-  /** Makes a byte channel; pass the result as a command argument; its messages arrive as bytes, in order. */
-  openChannel?(onMessage: (bytes: Uint8Array) => void): unknown;
-  /** The same under the name the shell's header documents. */
-  createChannel?(onMessage: (bytes: Uint8Array) => void): unknown;
+  /** Makes a byte channel; pass the result ("__CHANNEL__:<id>") unchanged as a command argument; its messages arrive as bytes, in order. */
+  openChannel?(onMessage: (bytes: Uint8Array) => void): string;
   /** The calling window's full-screen state (only asked of the editor window on a Mac). */
   isFullscreen?(): Promise<boolean>;
 }
@@ -60,9 +58,8 @@ export const pageShellPort: ShellPort = {
   openChannel(fn) {
     const shell = pageShell();
     if (!shell) throw new Error(outsideShell);
-    const open = shell.openChannel ?? shell.createChannel;
-    if (!open) throw new Error("this shell has no byte channels");
-    return open.call(shell, fn);
+    if (!shell.openChannel) throw new Error("this shell has no byte channels");
+    return shell.openChannel(fn);
   },
 };
 

@@ -6,12 +6,11 @@ import type { ShowDocument } from "../show/showDocument";
 import type { ShowStoreApi } from "../show/showPersistence";
 import { effectiveSpace } from "../show/spaceEdit";
 import { useShowDocument } from "../show/useShowDocument";
-import { modelFromLibrary } from "./fixtureModel";
-import { useDmxFeed } from "./useLiveStatus";
+import { modelFromLibrary } from "../library/fixtureModel";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 
 // The editor's stage until the full stage component comes: the active show's document on a
-// live stage fed by the page DMX store. It shows the picture and the failure card only, with
+// live stage that reads the page's light values (fed by the page's status hook). It shows the picture and the failure card only, with
 // no toolbar, selection or editing; the room is the show's space with its edits applied.
 
 const showStore: ShowStoreApi = {
@@ -21,9 +20,8 @@ const showStore: ShowStoreApi = {
 
 const model = modelFromLibrary(fixtureLibrary);
 
-// `activeShow` and `source` come from the page's status (null until it has arrived).
-export function EditorStage({ activeShow, source }: { activeShow: string | null; source: string | undefined }) {
-  useDmxFeed(bridge, source);
+// `activeShow` comes from the page's status (null until it has arrived).
+export function EditorStage({ activeShow }: { activeShow: string | null }) {
   const document = useShowDocument(activeShow, showStore);
   const libraryVersion = useSyncExternalStore(
     (listener) => fixtureLibrary.subscribe(listener),

@@ -1,10 +1,12 @@
 import { useEffect, useRef, useState, type RefObject } from "react";
+import { pageLightReads } from "../live/lightValues";
 import { StageView, type StageViewOptions } from "../render/stageView";
 import type { ShowFixture } from "../show/showDocument";
 import type { SpaceDefinition } from "../show/space";
 
 // Creates a StageView on a host element and keeps it fed with the show; draws only while
-// the stage is visible and not paused.
+// the stage is visible and not paused. Its lights read the page's light-value sources
+// (players, tester, live DMX) unless the caller gives other reads.
 
 export interface StageShow {
   fixtures: readonly ShowFixture[];
@@ -14,7 +16,9 @@ export interface StageShow {
   space: SpaceDefinition;
 }
 
-export interface UseStageViewOptions extends Omit<StageViewOptions, "active" | "manual"> {
+export interface UseStageViewOptions
+  extends Omit<StageViewOptions, "active" | "manual" | "readValues">,
+    Partial<Pick<StageViewOptions, "readValues">> {
   paused?: boolean;
   // Re-applies the fixtures when the fixture library changes.
   libraryVersion?: number;
@@ -44,7 +48,10 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     const { onReady, onFailure, paused: _p, visible: _v, libraryVersion: _l, ...viewOptions } = optionsRef.current;
     let view: StageView;
     try {
-      view = new StageView(host, { ...viewOptions, active: false });
+      // A caller's own reads come with their own counter, or none.
+      const { readValues, valuesVersion } = viewOptions;
+      const reads = readValues ? { readValues, valuesVersion } : pageLightReads(viewOptions.model);
+      view = new StageView(host, { ...viewOptions, ...reads, active: false });
     } catch (error) {
       const message = error instanceof Error ? error.message : String(error);
       setFailed(message);

@@ -27,7 +27,7 @@ describe("browser test support", () => {
       const shell = (window as unknown as { __lumvik: {
         invoke(c: string, a?: object): Promise<unknown>;
         listen(e: string, f: (p: unknown) => void): () => void;
-        openChannel(f: (b: Uint8Array) => void): { __lumvikChannel: number };
+        openChannel(f: (b: Uint8Array) => void): string;
       } }).__lumvik;
       const status = await shell.invoke("get_status", {});
       const failure = await shell.invoke("load_show", { id: "a" }).catch((e: unknown) => e);
@@ -39,11 +39,14 @@ describe("browser test support", () => {
       await shell.invoke("subscribe_dmx", { onFrames: channel }).catch(() => {});
       (window as unknown as { seen: unknown[]; bytes: number[][] }).seen = seen;
       (window as unknown as { seen: unknown[]; bytes: number[][] }).bytes = bytes;
-      return { status, failure, unknown };
+      return { status, failure, unknown, channel };
     });
     expect(outcome.status).toEqual({ showsRev: 3 });
     expect(outcome.failure).toEqual({ kind: "io", message: "gone" });
     expect(outcome.unknown).toBe("Command no_such not found");
+    // The reference the page passes on, in the shell's own form.
+    expect(outcome.channel).toMatch(/^__CHANNEL__:\d+$/);
+    expect(await double.callsOf("subscribe_dmx")).toEqual([{ onFrames: outcome.channel }]);
     await double.emit("lumvik://status", { showsRev: 4 });
     const [channel] = await double.channelsOf("subscribe_dmx");
     await double.sendChannel(channel, new Uint8Array([1, 0, 2, 0, 255, 7]));

@@ -3,7 +3,8 @@ import type { Page } from "playwright-core";
 // The page-side stand-in for the native shell. It defines `window.__lumvik` before any page
 // script runs, with the same surface the shell injects (window, platform, invoke, listen,
 // openChannel, and emit and channel for the native side), answers commands from a script
-// of replies, and records every call.
+// of replies, and records every call. Byte channels are referred to as the shell does, by
+// the text "__CHANNEL__:<id>".
 // Test code only: it never reaches the product bundle.
 
 export interface DoubleReply {
@@ -28,6 +29,14 @@ export interface ShellDoubleOptions {
 export interface RecordedCall {
   cmd: string;
   args: Record<string, unknown>;
+}
+
+const CHANNEL_REF = /^__CHANNEL__:(\d+)$/;
+
+/** The id in a byte-channel reference as a page passes it ("__CHANNEL__:<id>"), or null. */
+export function channelIdOf(reference: unknown): number | null {
+  const match = typeof reference === "string" ? CHANNEL_REF.exec(reference) : null;
+  return match ? Number(match[1]) : null;
 }
 
 interface DoubleState {
@@ -91,10 +100,10 @@ function pageScript(options: {
     emit(event: string, payload: unknown): void {
       for (const fn of [...(state.listeners[event] ?? [])]) fn(clone(payload));
     },
-    openChannel(fn: (bytes: Uint8Array) => void): { __lumvikChannel: number } {
+    openChannel(fn: (bytes: Uint8Array) => void): string {
       const id = nextChannel++;
       state.channels[id] = fn;
-      return Object.freeze({ __lumvikChannel: id });
+      return "__CHANNEL__:" + id;
     },
     channel(id: number, base64: string): void {
       const text = atob(base64);
@@ -161,17 +170,18 @@ export class ShellDouble {
     const ids: number[] = [];
     for (const args of await this.callsOf(cmd)) {
       for (const value of Object.values(args)) {
-        const id = (value as { __lumvikChannel?: unknown } | null)?.__lumvikChannel;
-        if (typeof id === "number") ids.push(id);
+        const id = channelIdOf(value);
+        if (id !== null) ids.push(id);
       }
     }
     return ids;
   }
 
   /** Delivers one message on a byte channel the page opened, Base64-encoded as the shell does. */
-  sendChannel(channel: number | { __lumvikChannel: number }, bytes: Uint8Array): Promise<void> {
-    // Takes the id, or the channel argument as the page sent it ({__lumvikChannel: id}).
-    const id = typeof channel === "number" ? channel : channel.__lumvikChannel;
+  sendChannel(channel: number | string, bytes: Uint8Array): Promise<void> {
+    // Takes the id, or the channel reference as the page sent it.
+    const id = typeof channel === "number" ? channel : channelIdOf(channel);
+    if (id === null) throw new Error(`not a channel reference: ${channel}`);
     const base64 = Buffer.from(bytes).toString("base64");
     return this.page.evaluate(([channel, data]) => (window as unknown as { __lumvik: { channel(i: number, b: string): void } }).__lumvik.channel(channel, data), [id, base64] as const);
   }

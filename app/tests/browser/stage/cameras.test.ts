@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type StaticServer } from "../support";
-import { encodeDmxFrames } from "../../../src/stage/dmxStore";
+import { encodeDmxFrames } from "../../../src/live/dmxStore";
 import { buildStagePage } from "./buildStagePage";
 import { testShow } from "./testShow";
 
@@ -27,7 +27,7 @@ describe("stage cameras in a browser", () => {
     await page.goto(server.url + "index.html" + query);
     await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
     expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
-    const channel = (await double.callsOf("subscribe_dmx"))[0].onFrames as number;
+    const channel = (await double.channelsOf("subscribe_dmx"))[0];
     const universe = new Array(512).fill(0);
     const send = async (values: Record<number, number>) => {
       for (const [ch, v] of Object.entries(values)) universe[Number(ch) - 1] = v;
@@ -137,18 +137,19 @@ describe("stage cameras in a browser", () => {
       };
       const wait = (ms: number) => new Promise((r) => setTimeout(r, ms));
       const counts: number[] = [];
-      // A warm-up may hold drawing for a moment; on a loaded machine that moment can be
-      // long, so wait for frames to come back rather than counting them in a fixed time.
       for (const q of ["low", "max", "standard"] as const) {
         view.setStageQuality(q);
         const from = frames;
-        for (let waited = 0; frames - from <= 2 && waited < 30_000; waited += 100) await wait(100);
+        // A busy machine compiles slowly: wait for frames to come again, within a bound.
+        const until = performance.now() + 30_000;
+        do await wait(250);
+        while (frames - from <= 2 && performance.now() < until);
         counts.push(frames - from);
       }
       return { counts, programs: view.stats().programs };
     });
     await page.close();
-    // Frames come again after each change.
+    // Each change may hold drawing for a while; frames come again after it.
     for (const n of drawn.counts) expect(n).toBeGreaterThan(2);
     expect(drawn.programs).toBeGreaterThan(0);
   });

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type ShellDouble, type StaticServer } from "../support";
-import { encodeDmxFrames } from "../../../src/stage/dmxStore";
+import { encodeDmxFrames } from "../../../src/live/dmxStore";
 import { buildStagePage } from "./buildStagePage";
 import { DRESSED_SPACES, HEAD_A, PAR, PAR_A, WASH_A, testShow } from "./testShow";
 import type { StageHandle } from "./page/main";
@@ -29,7 +29,7 @@ describe("stage view in a browser", () => {
     await page.goto(server.url + "index.html?manual");
     await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
     expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
-    channel = (await double.callsOf("subscribe_dmx"))[0].onFrames as number;
+    channel = (await double.channelsOf("subscribe_dmx"))[0];
   });
   afterAll(async () => {
     await browser?.close();
@@ -94,7 +94,7 @@ describe("stage view in a browser", () => {
     await send({ [WASH_A.pan]: 128, [WASH_A.tilt]: 128, [WASH_A.dimmer]: 255, [WASH_A.red]: 255, [WASH_A.green]: 255, [WASH_A.blue]: 255, [WASH_A.white]: 255 });
     const glow = async (setUp: string) => {
       await page.evaluate((script) => {
-        const passes = window.__stage!.view.composer.passes as unknown as Record<string, unknown>[];
+        const passes = window.__stage!.view.pipeline.composer.passes as unknown as Record<string, unknown>[];
         new Function("bloom", "output", script)(passes[3], passes[4]);
       }, setUp);
       await draw();
@@ -113,7 +113,7 @@ describe("stage view in a browser", () => {
     const between = await page.evaluate(() => {
       const s = window.__stage!;
       const view = s.view;
-      const [, , , bloom, output] = view.composer.passes as unknown as [unknown, unknown, unknown, { enabled: boolean; refreshes: number }, { folded: boolean }];
+      const [, , , bloom, output] = view.pipeline.composer.passes as unknown as [unknown, unknown, unknown, { enabled: boolean; refreshes: number }, { folded: boolean }];
       bloom.enabled = true;
       output.folded = true;
       view.setPixelRatio(0.5);
@@ -134,6 +134,22 @@ describe("stage view in a browser", () => {
       expect(folded[c]).toBeGreaterThan(none[c] * 1.5);
       expect(Math.abs(folded[c] - blended[c])).toBeLessThan(0.05 * blended[c]);
     }
+  });
+
+  it("reads the lights' values again only when DMX arrives or the lights are set", async () => {
+    const reads = () => page.evaluate(() => window.__stage!.reads());
+    const lit = (await page.evaluate(() => window.__stage!.view.stats())).lit;
+    await send({});
+    await draw();
+    const settled = await reads();
+    await draw();
+    expect(await reads()).toBe(settled);
+    await send({});
+    await draw();
+    expect(await reads()).toBe(settled + lit);
+    await page.evaluate((fixtures) => window.__stage!.setFixtures(fixtures), testShow.fixtures);
+    await draw();
+    expect(await reads()).toBe(settled + 2 * lit);
   });
 
   it("draws an uplight's beam in the colour its channels set", async () => {
@@ -162,7 +178,7 @@ describe("stage view in a browser", () => {
   it("shrinks the beams and bloom targets with a pixel ratio below 1", async () => {
     const sizes = await page.evaluate(() => {
       const view = window.__stage!.view;
-      const passes = view.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
+      const passes = view.pipeline.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
       const beams = passes.find((p) => p.target)!.target!;
       const bloom = passes.find((p) => p.renderTargetBright)!.renderTargetBright!;
       const css = view.canvas.getBoundingClientRect().width;

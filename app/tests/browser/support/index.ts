@@ -7,7 +7,7 @@ import type { Page } from "playwright-core";
 
 export { startStaticServer, distDir, type StaticServer } from "./staticServer";
 export { launchChromium, launchPersistentChromium, chromiumArgs, chromiumPath } from "./chromium";
-export { installShellDouble, ShellDouble, type DoubleReply, type ShellDoubleOptions, type RecordedCall } from "../../double/shellDouble";
+export { channelIdOf, installShellDouble, ShellDouble, type DoubleReply, type ShellDoubleOptions, type RecordedCall } from "../../double/shellDouble";
 export { statusFixture } from "../../double/status";
 
 export const resultsDir = fileURLToPath(new URL("../../../test-results", import.meta.url));

@@ -1,7 +1,8 @@
 import { bridge } from "../../../../src/shell/bridge";
 import { validateProfile } from "../../../../src/library/validate";
-import { dmxStore } from "../../../../src/stage/dmxStore";
-import { modelFromProfiles } from "../../../../src/stage/fixtureModel";
+import { dmxStore } from "../../../../src/live/dmxStore";
+import { pageLightReads } from "../../../../src/live/lightValues";
+import { modelFromProfiles } from "../../../../src/library/fixtureModel";
 import { readShow } from "../../../../src/show/readShow";
 import { StageView, type StageQuality } from "../../../../src/render/stageView";
 import type { ShowFixture } from "../../../../src/show/showDocument";
@@ -26,6 +27,8 @@ export interface StageHandle {
   // Mean linear-ish RGB (0..255) of a rectangle of the drawn canvas.
   regionMean(x: number, y: number, w: number, h: number): [number, number, number];
   memory(): { geometries: number; textures: number };
+  // How many times the stage has read a light's values so far.
+  reads(): number;
 }
 
 async function start(): Promise<void> {
@@ -35,8 +38,16 @@ async function start(): Promise<void> {
   }
   const params = new URLSearchParams(location.search);
   const manual = params.has("manual");
+  const model = modelFromProfiles(TEST_PROFILES);
+  const live = pageLightReads(model);
+  let reads = 0;
   const view = new StageView(document.getElementById("stage")!, {
-    model: modelFromProfiles(TEST_PROFILES),
+    model,
+    readValues: (fixture, mode, reuse) => {
+      reads++;
+      return live.readValues(fixture, mode, reuse);
+    },
+    valuesVersion: live.valuesVersion,
     manual,
     adaptive: !params.has("fixed"),
   });
@@ -72,6 +83,7 @@ async function start(): Promise<void> {
       return [sum[0] / n, sum[1] / n, sum[2] / n];
     },
     memory: () => ({ geometries: view.renderer.info.memory.geometries, textures: view.renderer.info.memory.textures }),
+    reads: () => reads,
   };
   document.body.dataset.ready = "true";
 }

@@ -1,20 +1,20 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { dmxStore, type DmxStore } from "./dmxStore";
+import { useDmxFeed, type DmxFeedBridge } from "./useDmxFeed";
 
-// Keeps the page's latest status and feeds the page DMX store from the DMX channel.
+// The page's latest status, asked once and then followed, and the page DMX store fed from
+// the DMX channel: the one hook a page holds its live picture of the native side with.
 
 // The part of the status snapshot this hook reads; the bridge owns the full type.
 export interface LiveStatusLike {
   showsRev: number;
   source?: string;
-  [key: string]: unknown;
 }
 
 // What the hook needs of the bridge to the native side.
-export interface LiveBridge<S extends LiveStatusLike = LiveStatusLike> {
+export interface LiveBridge<S extends LiveStatusLike = LiveStatusLike> extends DmxFeedBridge {
   getStatus(): Promise<S>;
   onStatus(listener: (status: S) => void): Promise<() => void> | (() => void);
-  subscribeDmx(onMessage: (message: Uint8Array) => void): Promise<unknown>;
 }
 
 // A snapshot replaces the held one unless it is older (a lower showsRev).
@@ -31,6 +31,7 @@ export function useLiveStatus<S extends LiveStatusLike>(
   store: DmxStore = dmxStore,
 ): { status: S | null; setStatus: (status: S) => void } {
   const [status, setHeld] = useState<S | null>(null);
+  // Also takes the snapshot a command resolved with.
   const setStatus = useCallback((next: S) => setHeld((held) => acceptStatus(held, next)), []);
 
   useEffect(() => {
@@ -55,28 +56,4 @@ export function useLiveStatus<S extends LiveStatusLike>(
 
   useDmxFeed(bridge, status?.source, report, store);
   return { status, setStatus };
-}
-
-// Feeds the page DMX store from the DMX channel; for pages that hold the status elsewhere.
-export function useDmxFeed(
-  bridge: Pick<LiveBridge, "subscribeDmx">,
-  source: string | undefined,
-  report: (error: unknown) => void = warn,
-  store: DmxStore = dmxStore,
-): void {
-  useEffect(() => {
-    let mounted = true;
-    store.clear();
-    bridge.subscribeDmx((message) => mounted && store.apply(message)).catch((e) => mounted && report(e));
-    return () => {
-      mounted = false;
-    };
-  }, [bridge, report, store]);
-
-  // Nothing of live DMX is drawn during a replay, nor of a replay after it.
-  const previousSource = useRef<string | undefined>(undefined);
-  useEffect(() => {
-    if (previousSource.current !== source) store.clear();
-    previousSource.current = source;
-  }, [source, store]);
 }

@@ -1,5 +1,5 @@
 import { dmxStore, type DmxStore } from "./dmxStore";
-import type { AttributeState, CompiledMode, FixtureModel } from "./fixtureModel";
+import type { AttributeState, CompiledMode, FixtureModel } from "../library/fixtureModel";
 
 // Chooses, per light and frame, which values the light is drawn from: a playing autoloop,
 // then a playing scene, then the channel tester's held values, then live DMX.
@@ -41,4 +41,21 @@ export function readLightValues(
   if (held) return model.mapSlots(mode, held, 1, reuse);
   const universe = store.universes.get(fixture.universe);
   return model.mapSlots(mode, universe ? universe.data : null, fixture.address, reuse);
+}
+
+// Changes whenever readLightValues could answer differently, so the stage can skip reading a
+// quiet frame; null while a player or the tester feeds values, which change without a count.
+export function lightValuesVersion(store: DmxStore = dmxStore, sources: LightValueSources = lightValueSources): number | null {
+  return sources.autoloop || sources.scene || sources.tester ? null : store.version;
+}
+
+// What a stage is given to read its lights from: the page's sources and its DMX store.
+export function pageLightReads(model: FixtureModel): {
+  readValues: (fixture: LightRef, mode: CompiledMode, reuse?: AttributeState) => AttributeState;
+  valuesVersion: () => number | null;
+} {
+  return {
+    readValues: (fixture, mode, reuse) => readLightValues(model, fixture, mode, reuse),
+    valuesVersion: () => lightValuesVersion(),
+  };
 }

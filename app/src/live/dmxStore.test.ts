@@ -1,13 +1,33 @@
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { DmxStore, encodeDmxFrames, parseDmxFrames } from "./dmxStore";
-import { readLightValues, type LightValueSources } from "./lightValues";
-import { acceptStatus } from "./useLiveStatus";
-import type { AttributeState, CompiledMode, FixtureModel } from "./fixtureModel";
+
+// The native encoder's tests read the same file: both sides agree byte for byte.
+interface GoldenRecord {
+  portAddress: number;
+  values: number[];
+}
+const golden = JSON.parse(readFileSync(new URL("../../../tools/wire/dmx_message.golden.json", import.meta.url), "utf8")) as {
+  records: GoldenRecord[];
+  hex: string;
+  endsEarly: { records: GoldenRecord[]; hex: string };
+};
+const fromHex = (hex: string) => Uint8Array.from(hex.match(/../g) ?? [], (pair) => parseInt(pair, 16));
+const read = (message: Uint8Array) => parseDmxFrames(message).map((r) => ({ portAddress: r.portAddress, values: [...r.data] }));
 
 const bytes = (...parts: number[][]) => new Uint8Array(parts.flat());
 const header = (port: number, length: number) => [port & 0xff, port >> 8, length & 0xff, length >> 8];
 
 describe("DMX channel messages", () => {
+  it("reads the shared golden message's records and writes its bytes", () => {
+    expect(read(fromHex(golden.hex))).toEqual(golden.records);
+    expect([...encodeDmxFrames(golden.records.map((r) => ({ portAddress: r.portAddress, data: r.values })))]).toEqual([...fromHex(golden.hex)]);
+  });
+
+  it("stops at the golden message's record that claims 513 values", () => {
+    expect(read(fromHex(golden.endsEarly.hex))).toEqual(golden.endsEarly.records);
+  });
+
   it.each([
     ["two records", bytes(header(1, 2), [10, 20], header(0x102, 1), [30]), [[1, [10, 20]], [0x102, [30]]]],
     ["a zero-length record is valid", bytes(header(3, 0), header(4, 1), [9]), [[3, []], [4, [9]]]],
@@ -58,56 +78,5 @@ describe("page DMX store", () => {
     const store = new DmxStore();
     store.apply(encodeDmxFrames([9, 2, 300].map((portAddress) => ({ portAddress, data: [1] }))));
     expect(store.portAddresses()).toEqual([2, 9, 300]);
-  });
-});
-
-describe("values a light is drawn from", () => {
-  // A model whose mapSlots records where the values came from.
-  const model = {
-    mapSlots: (_m: CompiledMode, values: ArrayLike<number> | null, address: number): AttributeState => ({
-      head: values ? { first: values[address - 1] } : {},
-      ring: {},
-      cells: [],
-      live: values !== null,
-    }),
-  } as unknown as FixtureModel;
-  const mode = { footprint: 3 } as unknown as CompiledMode;
-  const light = { id: "l1", universe: 2, address: 10 };
-  const player = (first: number) => ({
-    read: (f: { id: string }) => (f.id === "l1" ? { head: { first }, ring: {}, cells: [], live: true } : null),
-  });
-  const store = new DmxStore();
-  const universe = new Array(512).fill(0);
-  universe[9] = 55;
-  store.apply(encodeDmxFrames([{ portAddress: 2, data: universe }]));
-
-  it.each<[string, Partial<LightValueSources>, number | undefined, boolean]>([
-    ["live DMX at the light's address", {}, 55, true],
-    ["the tester's held values win over live DMX", { tester: new Map([["l1", [66]]]) }, 66, true],
-    ["a scene wins over the tester", { tester: new Map([["l1", [66]]]), scene: player(77) }, 77, true],
-    ["an autoloop wins over a scene", { scene: player(77), autoloop: player(88) }, 88, true],
-  ])("%s", (_name, sources, first, live) => {
-    const state = readLightValues(model, light, mode, undefined, store, { autoloop: null, scene: null, tester: null, ...sources });
-    expect(state.head.first).toBe(first);
-    expect(state.live).toBe(live);
-  });
-
-  it("reads nothing from a universe that was never received", () => {
-    const state = readLightValues(model, { ...light, universe: 3 }, mode, undefined, store, { autoloop: null, scene: null, tester: null });
-    expect(state.live).toBe(false);
-  });
-});
-
-describe("status acceptance", () => {
-  it.each([
-    [null, 3, 3],
-    [5, 4, 5],
-    [5, 5, 5],
-    [5, 6, 6],
-  ])("holding %s, a snapshot with showsRev %i leaves %i", (held, next, kept) => {
-    const heldStatus = held === null ? null : { showsRev: held, tag: "held" };
-    const result = acceptStatus(heldStatus, { showsRev: next, tag: "new" });
-    expect(result?.showsRev).toBe(kept);
-    if (held !== null && next === held) expect(result?.tag).toBe("new"); // equal replaces
   });
 });

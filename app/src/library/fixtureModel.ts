@@ -1,12 +1,12 @@
-import { compileMode, decodeFixture, mapSlots, type AttributeState, type CompiledMode, type DrawnState } from "../library/decode";
-import type { FixtureProfile } from "../library/profile";
+import { compileMode, decodeFixture, mapSlots, type AttributeState, type CompiledMode, type DrawnState } from "./decode";
+import type { FixtureProfile } from "./profile";
 
 // What the stage needs of the fixture library and the decoder: which profile and compiled
 // mode a show fixture uses, and the decoder's two steps. The stage draws drawn states only;
 // it never interprets a light's DMX values itself.
 
 export type { AttributeState, CompiledMode, DrawnState, FixtureProfile };
-export type { Rgb } from "../library/colour";
+export type { Rgb } from "./colour";
 
 export interface ResolvedFixture {
   profile: FixtureProfile;

@@ -1,0 +1,96 @@
+import * as THREE from "three";
+import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer.js";
+import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
+import { AirGlow } from "./beams/airGlow";
+import { BeamsPass } from "./beams/beamsPass";
+import { BloomOutputPass, StageBloomPass } from "./bloom";
+import type { RendererPolicy } from "./rendererPolicy";
+
+// The stage's post-processing chain, in the order it draws: the scene, the volumetric beams
+// (into a target of their own), the air glow that lays them and the haze over the picture,
+// the bloom, and the output pass (tone mapping, colour space and the bloom's glow).
+
+export class StagePipeline {
+  readonly composer: EffectComposer;
+  readonly beams: BeamsPass;
+  readonly air: AirGlow;
+  readonly bloom: StageBloomPass;
+  readonly output: BloomOutputPass;
+
+  constructor(
+    renderer: THREE.WebGLRenderer,
+    scene: THREE.Scene,
+    camera: THREE.PerspectiveCamera,
+    private readonly policy: RendererPolicy,
+    light: boolean,
+    ratio: number,
+  ) {
+    const type = policy.targetType;
+    this.composer =
+      type === THREE.HalfFloatType
+        ? new EffectComposer(renderer)
+        : new EffectComposer(renderer, new THREE.WebGLRenderTarget(1, 1, { type }));
+    this.composer.setPixelRatio(ratio);
+    this.composer.addPass(new RenderPass(scene, camera));
+    this.beams = new BeamsPass(scene, camera, type);
+    this.air = new AirGlow(this.composer, camera, light, this.beams.target.texture, prefersReducedMotion);
+    this.composer.addPass(this.beams);
+    this.composer.addPass(this.air.pass);
+    this.bloom = new StageBloomPass(new THREE.Vector2(256, 256), 0.85, 0.55, 0.82);
+    if (type !== THREE.HalfFloatType) {
+      for (const target of [this.bloom.renderTargetBright, ...this.bloom.renderTargetsHorizontal, ...this.bloom.renderTargetsVertical]) {
+        target.texture.type = type;
+      }
+    }
+    this.composer.addPass(this.bloom);
+    this.output = new BloomOutputPass(this.bloom);
+    this.composer.addPass(this.output);
+  }
+
+  setPixelRatio(ratio: number): void {
+    this.composer.setPixelRatio(ratio);
+  }
+
+  // The canvas's size in CSS pixels and its pixel ratio.
+  setSize(width: number, height: number, ratio: number): void {
+    this.composer.setSize(width, height);
+    // Bloom works from the canvas's CSS size, or from its drawing buffer when that is smaller.
+    const bloom = this.policy.bloomScale(ratio);
+    this.bloom.setSize(Math.max(1, Math.round(width * bloom)), Math.max(1, Math.round(height * bloom)));
+    this.bloom.refreshEvery = this.policy.bloomRefreshEvery(ratio, this.output.folded);
+    this.beams.setCssSize(width, height);
+  }
+
+  // Low quality: no bloom, flat air.
+  setLow(low: boolean): void {
+    this.bloom.enabled = !low;
+    this.bloom.invalidate();
+    this.air.setFlat(low);
+  }
+
+  // Before the lights of a frame add their light to the air.
+  beginFrame(now: number): void {
+    this.air.begin(now);
+  }
+
+  // After the lights of a frame: whether the beams are drawn, and at which resolution.
+  endFrame(haze: number, low: boolean, ratio: number): void {
+    this.beams.enabled = this.air.end(haze);
+    this.beams.setScale(this.policy.beamScale(low, ratio));
+  }
+
+  render(): void {
+    this.composer.render();
+  }
+
+  dispose(): void {
+    this.beams.dispose();
+    this.air.dispose();
+    this.bloom.dispose();
+    this.composer.dispose();
+  }
+}
+
+function prefersReducedMotion(): boolean {
+  return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches;
+}

@@ -1,0 +1,53 @@
+import * as THREE from "three";
+import { SOFTWARE_STEPS } from "./adaptiveResolution";
+import type { SurfaceTextures } from "./textures/surfaceTextures";
+
+// What the stage does differently when it is drawn without a GPU (SwiftShader, llvmpipe):
+// every cheaper path in one place. Fill rate rules there, so the picture's intermediate
+// targets are 8-bit, textures go without anisotropy and normal maps, adaptive resolution may
+// step below full resolution, beams are drawn at half resolution, and below full resolution
+// the bloom works at half the drawing buffer and refreshes its glow every second frame.
+
+export interface RendererPolicy {
+  readonly software: boolean;
+  // The texture type of the composer's, the beams' and the bloom's targets. Half-float
+  // targets cost a software renderer dearly; 8-bit ones look nearly alike (beams saturate a
+  // little earlier, before tone mapping).
+  readonly targetType: THREE.TextureDataType;
+  // The levels adaptive resolution may take below a pixel ratio of 1.
+  readonly adaptiveSteps: readonly number[];
+  configureTextures(textures: SurfaceTextures): void;
+  // The beams' resolution as a share of the canvas's CSS size. Below a pixel ratio of 1 they
+  // follow it, as bloom does, so that every step of adaptive resolution makes the frame cheaper.
+  beamScale(low: boolean, ratio: number): number;
+  // The bloom's resolution as a share of the canvas's CSS size.
+  bloomScale(ratio: number): number;
+  // Every how many frames the bloom computes its glow afresh; above 1 only when the output
+  // pass adds the latest glow in between (the bloom's own blend would leave it out).
+  bloomRefreshEvery(ratio: number, outputAddsGlow: boolean): number;
+}
+
+export function rendererPolicy(software: boolean): RendererPolicy {
+  const belowFull = (ratio: number) => ratio < 1 && software;
+  return {
+    software,
+    targetType: software ? THREE.UnsignedByteType : THREE.HalfFloatType,
+    adaptiveSteps: software ? SOFTWARE_STEPS : [],
+    configureTextures(textures) {
+      if (!software) return;
+      textures.anisotropy = 1;
+      textures.normalMaps = false;
+    },
+    beamScale: (low, ratio) => (low || software ? 0.5 : 1) * Math.min(1, ratio),
+    bloomScale: (ratio) => (belowFull(ratio) ? ratio / 2 : Math.min(1, ratio)),
+    bloomRefreshEvery: (ratio, outputAddsGlow) => (belowFull(ratio) && outputAddsGlow ? 2 : 1),
+  };
+}
+
+// The policy for the renderer the stage got, told by the name of what draws.
+export function policyFor(renderer: THREE.WebGLRenderer): RendererPolicy {
+  const gl = renderer.getContext();
+  const info = gl.getExtension("WEBGL_debug_renderer_info");
+  const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  return rendererPolicy(/swiftshader|llvmpipe|software/i.test(name));
+}
