@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "core/base/ascii_text.h"
+
 namespace lumvik {
 namespace {
 
@@ -24,13 +26,6 @@ struct ListDeleter {
 struct UrlDeleter {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -106,7 +101,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 
 std::optional<std::string_view> HttpsAnswer::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (equals_ignoring_case(key, name)) return std::string_view(value);
+    if (equal_ignoring_ascii_case(key, name)) return std::string_view(value);
   }
   return std::nullopt;
 }

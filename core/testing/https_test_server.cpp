@@ -14,12 +14,10 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "core/base/ascii_text.h"
+
 namespace lumvik::testing {
 namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -123,7 +121,7 @@ void write_response(SSL* ssl, const HttpResponse& response, const std::function<
 
 std::optional<std::string> HttpRequest::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (same_ignoring_case(key, name)) return value;
+    if (equal_ignoring_ascii_case(key, name)) return value;
   }
   return std::nullopt;
 }

@@ -50,6 +50,8 @@ class Reply {
 
  private:
   std::shared_ptr<Responder> take();
+  template <typename Json>
+  void resolve_value(const Json& value);
 
   std::shared_ptr<Responder> responder_;
   std::string command_;

@@ -13,11 +13,9 @@
 
 namespace lumvik {
 
-inline constexpr std::string_view kAppVersion = "0.35.0";
-
 struct ProductInfo {
   std::string name;         // "lumvik"
-  std::string version;      // "0.35.0"
+  std::string version;      // kAppVersion
   int version_major = 0;
   int version_minor = 0;
   int version_patch = 0;

@@ -1,5 +1,7 @@
 #include "app/native/handlers/gdtf_share_handlers.h"
 
+#include "app/native/handlers/register_commands.h"
+
 #include "core/desktop/open_in_browser.h"
 #include "core/gdtf_share/share_client.h"
 #include "core/gdtf_share/share_download.h"

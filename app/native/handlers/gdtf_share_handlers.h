@@ -1,16 +1,14 @@
 #pragma once
-// The GDTF Share commands (status, list, download, opening the site) and the start-up
-// clean-up of what older versions left in the GDTF Share folder.
+// What the GDTF Share commands share with start-up (their bodies register through
+// register_commands.h): the service of the managed config, and the start-up clean-up of
+// what older versions left in the GDTF Share folder.
 
-#include "app/native/commands/command_registry.h"
 #include "app/native/state/gdtf_share_config.h"
 #include "core/gdtf_share/share_service.h"
 #include "core/keychain/keychain.h"
 #include "core/tasks/task_pool.h"
 
 namespace lumvik {
-
-void register_gdtf_share_commands(CommandRegistry& registry);
 
 ShareService share_service_of(const GdtfShareConfig& config);
 

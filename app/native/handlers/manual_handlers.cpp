@@ -1,5 +1,7 @@
 #include "app/native/handlers/manual_handlers.h"
 
+#include "app/native/handlers/register_commands.h"
+
 #include "app/native/state/app_state.h"
 
 namespace lumvik {

@@ -1,10 +1,10 @@
 #pragma once
-// Read a manual: the page's request relayed to the assistant service.
+// Read a manual: the page's request relayed to the assistant service (its body registers
+// through register_commands.h).
 
 #include <chrono>
 #include <cstdint>
 
-#include "app/native/commands/command_registry.h"
 #include "core/assistant/assistant_client.h"
 
 namespace lumvik {
@@ -14,7 +14,5 @@ inline constexpr std::uint64_t kManualAnswerLimit = 512u * 1024;
 
 // The call read_manual makes: POST /v1/manual, answered by an object holding "fixture".
 AssistantCall manual_call();
-
-void register_manual_commands(CommandRegistry& registry);
 
 }  // namespace lumvik

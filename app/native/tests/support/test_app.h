@@ -7,10 +7,11 @@
 #include <string>
 
 #include "app/native/commands/dispatcher.h"
-#include "app/native/commands/register_commands.h"
+#include "app/native/handlers/register_commands.h"
 #include "app/native/state/app_handle.h"
 #include "support/fake_shell.h"
 #include "support/state_folder.h"
+#include "support/thread_task_runner.h"
 
 namespace lumvik::testing {
 
