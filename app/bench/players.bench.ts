@@ -27,6 +27,7 @@ const FRAMES = 3000;
 const FRAME_GOAL = { median: 1, p99: 2 };
 const BUILD_GOAL_MS = 100;
 const ALLOCATION_FRAMES = 100;
+const FRAME_MS = 16.7;
 
 // A full collection on demand, so that the heap in use before and after a run of frames
 // differs by exactly what the frames allocated.
@@ -91,11 +92,13 @@ const settle = (): Promise<void> => new Promise((resolve) => setTimeout(resolve,
 const collectionsIn = (from: number, to: number): number => collections.filter((t) => t >= from && t <= to).length;
 
 /**
- * Bytes the heap in use grew by over a run of frames begun on a collected heap, per frame,
- * less what reading the figures costs; null when a collection ran during every try.
+ * Bytes the heap in use grows by over a run of frames begun on a collected heap, per frame,
+ * less what reading the figures costs; null when a collection ran during every try. Other
+ * work (compiling the measuring code, at first) only adds, so the least growth of several
+ * tries is the truest.
  */
 async function allocatedPerFrame(run: (frames: number) => void): Promise<number | null> {
-  const grown = async (frames: number): Promise<number | null> => {
+  const grown = async (frames: number): Promise<number> => {
     collect();
     const from = performance.now();
     const before = heapUsed();
@@ -103,38 +106,34 @@ async function allocatedPerFrame(run: (frames: number) => void): Promise<number 
     const after = heapUsed();
     const to = performance.now();
     await settle();
-    return collectionsIn(from, to) === 0 ? after - before : null;
+    return collectionsIn(from, to) === 0 ? after - before : Infinity;
   };
-  let best: number | null = null;
-  for (let attempt = 0; attempt < 5; attempt++) {
-    const overhead = await grown(0);
-    const total = await grown(ALLOCATION_FRAMES);
-    if (overhead === null || total === null) continue;
-    const perFrame = Math.max(0, total - overhead) / ALLOCATION_FRAMES;
-    best = best === null ? perFrame : Math.min(best, perFrame);
+  let overhead = Infinity;
+  let total = Infinity;
+  for (let attempt = 0; attempt < 8; attempt++) {
+    overhead = Math.min(overhead, await grown(0));
+    total = Math.min(total, await grown(ALLOCATION_FRAMES));
   }
-  return best;
+  return Number.isFinite(total) && Number.isFinite(overhead) ? Math.max(0, total - overhead) / ALLOCATION_FRAMES : null;
 }
 
 async function frames(label: string, fixtures: readonly StageFixture[], store: DmxStore, sources: LightValueSources, clock: { now: number }): Promise<void> {
   const resolved = fixtures.map((f) => library.mode(f.fixtureId, f.modeId)!);
   const states: AttributeState[] = fixtures.map(() => emptyAttributeState());
   let lit = 0;
+  // Advances the clock itself: a loop left to the interpreter would box the new time.
   const frame = (): void => {
+    clock.now += FRAME_MS;
     for (let i = 0; i < fixtures.length; i++) {
       const state = readLightValues(model, fixtures[i], resolved[i], states[i], store, sources);
       if (state.live) lit++;
     }
   };
-  for (let f = 0; f < WARMUP_FRAMES; f++) {
-    clock.now += 16.7;
-    frame();
-  }
+  for (let f = 0; f < WARMUP_FRAMES; f++) frame();
   const times = new Float64Array(FRAMES);
   await settle();
   const timedFrom = performance.now();
   for (let f = 0; f < FRAMES; f++) {
-    clock.now += 16.7;
     const start = performance.now();
     frame();
     times[f] = performance.now() - start;
@@ -143,10 +142,7 @@ async function frames(label: string, fixtures: readonly StageFixture[], store: D
   await settle();
   const timedCollections = collectionsIn(timedFrom, timedTo);
   const perFrame = await allocatedPerFrame((count) => {
-    for (let f = 0; f < count; f++) {
-      clock.now += 16.7;
-      frame();
-    }
+    for (let f = 0; f < count; f++) frame();
   });
   const median = quantile(times, 0.5);
   const p99 = quantile(times, 0.99);
@@ -180,7 +176,9 @@ const universes = Math.max(...fixtures.map((f) => f.universe)) + 1;
 const live = Array.from({ length: universes }, (_, u) => ({ portAddress: u, data: Array.from({ length: 512 }, (_, c) => (c * 31 + u * 7) & 255) }));
 store.apply(encodeDmxFrames(live));
 const clock = { now: 0 };
-const deps = { library, store, clock: () => clock.now };
+// Timers that never fire, so a fade preview lasts however long the frames run.
+const timers = { setTimeout: (): null => null, clearTimeout: (): void => {} };
+const deps = { library, store, clock: () => clock.now, timers };
 const sources: LightValueSources = { autoloop: new AutoloopPlayer(deps), scene: new ScenePlayer(deps), tester: null };
 const aimOf = () => ({ pan: 0.45, tilt: 0.6 });
 
@@ -189,5 +187,7 @@ await frames("autoloop", fixtures, store, sources, clock);
 (sources.autoloop as AutoloopPlayer).show(null, []);
 (sources.scene as ScenePlayer).show(benchScene(fixtures), fixtures, new Map(fixtures.map((f) => [f.id, { pan: 0.45, tilt: 0.6 }])));
 await frames("scene", fixtures, store, sources, clock);
+(sources.scene as ScenePlayer).playFade(30, 30);
+await frames("scene, fade preview", fixtures, store, sources, clock);
 build(100);
 build(1000);
