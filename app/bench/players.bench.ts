@@ -1,13 +1,14 @@
 // Players benchmark (not a test): 1,000 patched fixtures of mixed kinds under a 16-bar
 // autoloop of chases, palettes, random levels and movements, then under a scene; every
 // fixture's values read per frame through the stage's light-value sources, laid over live
-// DMX. Prints the median and p99 frame time, the collections that ran during the timed
-// frames and what each frame allocates, then the time the effect engine and the compile
-// take for 100 and 1,000 fixtures.
+// DMX, then under the scene during a fade preview. Prints the median and p99 frame time
+// (also without the frames another program preempted), what each frame allocates, then
+// the time the effect engine and the compile take for 100 and 1,000 fixtures.
 // Run: npm run bench:players (bundled first, as the page runs it).
 import { PerformanceObserver, performance } from "node:perf_hooks";
 import { getHeapStatistics, setFlagsFromString } from "node:v8";
 import { runInNewContext } from "node:vm";
+import { availableParallelism, loadavg } from "node:os";
 import { BUILT_IN_PROFILES } from "../src/library/builtin/index";
 import { emptyAttributeState, type AttributeState } from "../src/library/decode";
 import { FixtureLibrary } from "../src/library/library";
@@ -130,13 +131,18 @@ async function frames(label: string, fixtures: readonly StageFixture[], store: D
     }
   };
   for (let f = 0; f < WARMUP_FRAMES; f++) frame();
+  // Frames during which the system took the processor away (another program ran): on a
+  // busy machine they, not the frame's work, make the p99, so it is also given without them.
   const times = new Float64Array(FRAMES);
+  const preempted = new Uint8Array(FRAMES);
   await settle();
   const timedFrom = performance.now();
   for (let f = 0; f < FRAMES; f++) {
+    const switches = process.resourceUsage().involuntaryContextSwitches;
     const start = performance.now();
     frame();
     times[f] = performance.now() - start;
+    preempted[f] = process.resourceUsage().involuntaryContextSwitches === switches ? 0 : 1;
   }
   const timedTo = performance.now();
   await settle();
@@ -146,9 +152,12 @@ async function frames(label: string, fixtures: readonly StageFixture[], store: D
   });
   const median = quantile(times, 0.5);
   const p99 = quantile(times, 0.99);
+  const kept = times.filter((_, f) => preempted[f] === 0);
   console.log(`players: ${label}: ${FRAMES} frames of ${fixtures.length} fixtures, median ${ms(median)}, p99 ${ms(p99)}, worst ${ms(times.reduce((a, b) => Math.max(a, b), 0))}`);
+  console.log(`players: ${label}: ${FRAMES - kept.length} frames preempted; the other ${kept.length}: median ${ms(quantile(kept, 0.5))}, p99 ${ms(quantile(kept, 0.99))}`);
   const allocated = perFrame === null ? "unknown (a collection ran in every try)" : `${Math.round(perFrame)} bytes`;
-  console.log(`players: ${label}: allocated per frame ${allocated}, collections during the timed frames ${timedCollections}${lit < 0 ? "" : ""}`);
+  // Collections during the timed run come from the run's own bookkeeping between frames.
+  console.log(`players: ${label}: allocated per frame ${allocated}, collections during the timed run ${timedCollections}${lit < 0 ? "" : ""}`);
   console.log(`players: ${label}: goal no allocation per frame ${perFrame !== null && perFrame < 1 ? "met" : "missed"}`);
   console.log(`players: ${label}: goal median under ${FRAME_GOAL.median} ms ${median < FRAME_GOAL.median ? "met" : "missed"}, p99 under ${FRAME_GOAL.p99} ms ${p99 < FRAME_GOAL.p99 ? "met" : "missed"}`);
 }
@@ -161,7 +170,7 @@ function build(count: number): void {
   const aimOf = () => ({ pan: 0.45, tilt: 0.6 });
   player.show(loop, fixtures, { aimOf });
   const times: number[] = [];
-  for (let r = 0; r < 7; r++) {
+  for (let r = 0; r < 15; r++) {
     const start = performance.now();
     player.show({ ...loop, id: `bench-${r}` }, fixtures, { aimOf });
     times.push(performance.now() - start);
@@ -170,6 +179,7 @@ function build(count: number): void {
   console.log(`players: effect engine and compile of the 16-bar loop for ${count} fixtures: median ${ms(median)}${count === 100 ? `, goal under ${BUILD_GOAL_MS} ms ${median < BUILD_GOAL_MS ? "met" : "missed"}` : ""}`);
 }
 
+console.log(`players: load average ${loadavg()[0].toFixed(1)} on ${availableParallelism()} processors`);
 const fixtures = patch(FIXTURES);
 const store = new DmxStore();
 const universes = Math.max(...fixtures.map((f) => f.universe)) + 1;
