@@ -14,6 +14,7 @@ constexpr std::string_view kScript = R"JS(
 //   openChannel(fn) -> "__CHANNEL__:<id>", to pass as a command argument; fn gets each
 //     Uint8Array the native side sends on it.
 //   window, platform: this page's window label and "linux".
+//   renderer: the GL renderer the native side found drawing on this machine, or null.
 //   emit(event, payload) and channel(id, base64) are called by the native side.
 (() => {
   "use strict";
@@ -28,6 +29,7 @@ constexpr std::string_view kScript = R"JS(
   const shell = {
     window: __LABEL__,
     platform: "linux",
+    renderer: __RENDERER__,
     invoke(cmd, args) {
       let message;
       try {
@@ -76,10 +78,13 @@ constexpr std::string_view kScript = R"JS(
 
 }  // namespace
 
-std::string page_shell_script(std::string_view window_label) {
+std::string page_shell_script(std::string_view window_label, std::string_view renderer) {
   std::string script(kScript);
-  const std::string_view marker = "__LABEL__";
-  script.replace(script.find(marker), marker.size(), nlohmann::json(std::string(window_label)).dump());
+  auto bake = [&](std::string_view marker, const nlohmann::json& value) {
+    script.replace(script.find(marker), marker.size(), value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  };
+  bake("__LABEL__", std::string(window_label));
+  bake("__RENDERER__", renderer.empty() ? nlohmann::json(nullptr) : nlohmann::json(std::string(renderer)));
   return script;
 }
 

@@ -8,13 +8,19 @@ import type { SurfaceTextures } from "./textures/surfaceTextures";
 // step below full resolution, beams are drawn at half resolution, and below full resolution
 // the bloom works at half the drawing buffer and refreshes its glow every second frame.
 
+// What draws the stage: software (no GPU), a GPU, or unknown (the name is masked and nobody
+// said).
+export type RendererKind = "software" | "gpu" | "unknown";
+
 export interface RendererPolicy {
+  readonly kind: RendererKind;
   readonly software: boolean;
   // The texture type of the composer's, the beams' and the bloom's targets. Half-float
   // targets cost a software renderer dearly; 8-bit ones look nearly alike (beams saturate a
   // little earlier, before tone mapping).
   readonly targetType: THREE.TextureDataType;
-  // The levels adaptive resolution may take below a pixel ratio of 1.
+  // The levels adaptive resolution may take below a pixel ratio of 1: those of a software
+  // renderer also when what draws is unknown, so that measured frame times alone can go there.
   readonly adaptiveSteps: readonly number[];
   configureTextures(textures: SurfaceTextures): void;
   // The beams' resolution as a share of the canvas's CSS size. Below a pixel ratio of 1 they
@@ -27,12 +33,14 @@ export interface RendererPolicy {
   bloomRefreshEvery(ratio: number, outputAddsGlow: boolean): number;
 }
 
-export function rendererPolicy(software: boolean): RendererPolicy {
+export function rendererPolicy(kind: RendererKind): RendererPolicy {
+  const software = kind === "software";
   const belowFull = (ratio: number) => ratio < 1 && software;
   return {
+    kind,
     software,
     targetType: software ? THREE.UnsignedByteType : THREE.HalfFloatType,
-    adaptiveSteps: software ? SOFTWARE_STEPS : [],
+    adaptiveSteps: kind === "gpu" ? [] : SOFTWARE_STEPS,
     configureTextures(textures) {
       if (!software) return;
       textures.anisotropy = 1;
@@ -44,10 +52,28 @@ export function rendererPolicy(software: boolean): RendererPolicy {
   };
 }
 
-// The policy for the renderer the stage got, told by the name of what draws.
-export function policyFor(renderer: THREE.WebGLRenderer): RendererPolicy {
+const SOFTWARE_NAME = /swiftshader|llvmpipe|softpipe|software/i;
+// WebKit answers this for every renderer, whatever draws.
+const MASKED_NAME = /^apple gpu$/i;
+
+// What draws, from the name the native side found (`told`: WebKit masks the name a page reads,
+// so the program's shell asks GL itself) or else from the name the page reads (Chromium gives
+// the real one).
+export function rendererKind(told: string | null | undefined, read: string | null): RendererKind {
+  if (told) return SOFTWARE_NAME.test(told) ? "software" : "gpu";
+  if (read === null || MASKED_NAME.test(read.trim())) return "unknown";
+  return SOFTWARE_NAME.test(read) ? "software" : "gpu";
+}
+
+// The name of what draws a renderer's context as the page can read it, or null.
+export function readRendererName(renderer: THREE.WebGLRenderer): string | null {
   const gl = renderer.getContext();
   const info = gl.getExtension("WEBGL_debug_renderer_info");
-  const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-  return rendererPolicy(/swiftshader|llvmpipe|software/i.test(name));
+  const name = gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+  return typeof name === "string" && name !== "" ? name : null;
+}
+
+// The policy for the renderer the stage got.
+export function policyFor(renderer: THREE.WebGLRenderer, told?: string | null): RendererPolicy {
+  return rendererPolicy(rendererKind(told, readRendererName(renderer)));
 }

@@ -22,6 +22,8 @@ export interface ShellDoubleOptions {
   unscripted?: "reject" | "null";
   /** The page's window label (default "main"). */
   windowLabel?: "main" | "mini" | "settings";
+  /** The GL renderer the shell says draws the pages (default null: it could not tell). */
+  renderer?: string | null;
 }
 
 export interface RecordedCall {
@@ -52,7 +54,7 @@ declare global {
 }
 
 // Runs inside the page (serialised by Playwright): everything it needs is in here.
-function pageScript(options: { replies: Record<string, DoubleReply>; unscripted: "reject" | "null"; windowLabel: string }): void {
+function pageScript(options: { replies: Record<string, DoubleReply>; unscripted: "reject" | "null"; windowLabel: string; renderer: string | null }): void {
   const state: DoubleState = {
     calls: [],
     replies: options.replies,
@@ -65,6 +67,7 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
   const shell = {
     window: options.windowLabel,
     platform: "linux",
+    renderer: options.renderer,
     invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> {
       state.calls.push({ cmd, args: clone(args ?? {}) });
       const reply = state.replies[cmd];
@@ -113,6 +116,7 @@ export async function installShellDouble(page: Page, options: ShellDoubleOptions
     replies: options.replies ?? {},
     unscripted: options.unscripted ?? "reject",
     windowLabel: options.windowLabel ?? "main",
+    renderer: options.renderer ?? null,
   });
   return new ShellDouble(page);
 }
