@@ -30,8 +30,11 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
   const finish = () => gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
   const totals: Record<string, number> = {};
   const add = (name: string, t: number) => (totals[name] = (totals[name] ?? 0) + t);
-  const names = v.pipeline.composer.passes.map((p, i) => `${i} ${p.constructor.name}`);
+  // The chain's passes in the order pipeline.ts adds them.
+  const known = ["pass: scene", "pass: beams", "pass: air", "pass: bloom", "pass: output"];
+  const names = v.pipeline.composer.passes.map((_p, i) => known[i] ?? `pass ${i}`);
   const originals = v.pipeline.composer.passes.map((p) => p.render);
+  v.setActive(false);
   v.pipeline.composer.passes.forEach((pass, i) => {
     pass.render = function (...args: unknown[]) {
       const t0 = performance.now();
@@ -40,10 +43,12 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
       add(names[i], performance.now() - t0);
     };
   });
-  v.setActive(false);
   let frames = 0;
   let now = performance.now();
   try {
+    // A few frames first, so that shaders changed just before are compiled.
+    for (let i = 0; i < 3; i++) v.step((now += 16.7));
+    for (const name of Object.keys(totals)) delete totals[name];
     finish();
     const end = performance.now() + ms;
     while (performance.now() < end) {

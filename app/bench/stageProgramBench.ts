@@ -119,7 +119,27 @@ async function soak(): Promise<void> {
   });
 }
 
-// Where a frame's time goes, at 1 and at 100 heads, each quality (STAGE_PROFILE_COUNTS narrows).
+// In-page A/B: each variant is a script run on the view (`view`) before the profile, on top of
+// the variants before it; `patch(what, by)` changes the beams' shader.
+const PATCH = `const patch = (what, by) => view.scene.traverse((o) => {
+  const m = o.material;
+  if (m && m.uniforms && m.uniforms.uQuadrature && m.fragmentShader.includes(what)) { m.fragmentShader = m.fragmentShader.replace(what, by); m.needsUpdate = true; }
+});`;
+const VARIANTS: Record<string, string> = {
+  "as built": "",
+  "beams: the jittered march": "view.scene.traverse((o) => { const u = o.material?.uniforms?.uQuadrature; if (u) u.value = 0; });",
+  "beams: quadrature": "view.scene.traverse((o) => { const u = o.material?.uniforms?.uQuadrature; if (u) u.value = 1; });",
+  "beams: no haze noise": "patch('* hazeDensity(w) *', '*');",
+  "beams: one quadrature panel": "patch('length(wd) > 2.0', 'length(wd) > 2000.0');",
+  "beams: an eighth of the canvas": "view.pipeline.policy.beamScale = () => 0.125;",
+  "beams: a quarter of the canvas": "view.pipeline.policy.beamScale = () => 0.25;",
+  "beams: no march (rasterising alone)": "patch('float integral;', 'gl_FragColor = vec4(0.001); return;\\n  float integral;');",
+  "air: its own full-resolution pass": "view.pipeline.foldAir(false, view.pixelRatio);",
+  "air: small, added in the output pass": "view.pipeline.foldAir(true, view.pixelRatio);",
+};
+
+// Where a frame's time goes, at 1 and at 100 heads, each quality (STAGE_PROFILE_COUNTS narrows),
+// for each variant of STAGE_PROFILE_VARIANTS (default: as built).
 async function profile(): Promise<void> {
   await withProgram(async ({ session }) => {
     const show = await createBenchShow(session);
@@ -131,9 +151,17 @@ async function profile(): Promise<void> {
         for (const quality of QUALITIES) {
           await setQuality(session, quality);
           await sleep(SETTLE_MS);
-          const ratio = await session.execute<number>(`return window.__lumvikStage.view.pixelRatio;`);
-          const costs = await profileStage(session, MEASURE_MS, MEASURE_MS);
-          console.log(`\n${formatCosts(`${count} heads, ${quality}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
+          // STAGE_PROFILE_RATIO holds the pixel ratio (adaptive resolution off) for the variants.
+          if (env.STAGE_PROFILE_RATIO) {
+            await session.execute(`const view = window.__lumvikStage.view; view.adaptive = null; view.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
+          }
+          for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
+            if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);
+            await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[variant]}`);
+            const ratio = await session.execute<number>(`return window.__lumvikStage.view.pixelRatio;`);
+            const costs = await profileStage(session, MEASURE_MS, MEASURE_MS);
+            console.log(`\n${formatCosts(`${count} heads, ${quality}, ${variant}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
+          }
         }
       } finally {
         sender.stop();

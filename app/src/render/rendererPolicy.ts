@@ -5,8 +5,10 @@ import type { SurfaceTextures } from "./textures/surfaceTextures";
 // What the stage does differently when it is drawn without a GPU (SwiftShader, llvmpipe):
 // every cheaper path in one place. Fill rate rules there, so the picture's intermediate
 // targets are 8-bit, textures go without anisotropy and normal maps, adaptive resolution may
-// step below full resolution, beams are drawn at half resolution, and below full resolution
-// the bloom works at half the drawing buffer and refreshes its glow every second frame.
+// step below full resolution, beams are drawn at half resolution and take each ray's light
+// in four samples, the air is drawn at a quarter of the resolution and added with the beams in
+// the output pass, and below full resolution the bloom works at half the drawing buffer and
+// refreshes its glow every second frame.
 
 // What draws the stage: software (no GPU), a GPU, or unknown (the name is masked and nobody
 // said).
@@ -31,6 +33,12 @@ export interface RendererPolicy {
   // Every how many frames the bloom computes its glow afresh; above 1 only when the output
   // pass adds the latest glow in between (the bloom's own blend would leave it out).
   bloomRefreshEvery(ratio: number, outputAddsGlow: boolean): number;
+  // The air's resolution as a share of the canvas's CSS size when the output pass adds the air
+  // and the beams (no full-resolution air pass of its own), or null for the air pass's own.
+  airScale(ratio: number): number | null;
+  // Whether a beam takes each ray's light by quadrature in four samples instead of marching it
+  // in fourteen (or more).
+  beamQuadrature: boolean;
 }
 
 export function rendererPolicy(kind: RendererKind): RendererPolicy {
@@ -49,6 +57,8 @@ export function rendererPolicy(kind: RendererKind): RendererPolicy {
     beamScale: (low, ratio) => (low || software ? 0.5 : 1) * Math.min(1, ratio),
     bloomScale: (ratio) => (belowFull(ratio) ? ratio / 2 : Math.min(1, ratio)),
     bloomRefreshEvery: (ratio, outputAddsGlow) => (belowFull(ratio) && outputAddsGlow ? 2 : 1),
+    airScale: (ratio) => (software ? 0.25 * Math.min(1, ratio) : null),
+    beamQuadrature: software,
   };
 }
 
