@@ -56,8 +56,9 @@ uniform float uQuadrature;
 varying vec3 vPos;
 varying float vViewZ;
 
-// What a sample at ray parameter t adds (w0 and wd: the ray's world start and direction).
-float beamSample(vec3 ro, vec3 rd, float t, vec3 w0, vec3 wd, vec3 apex) {
+// What a sample at ray parameter t adds (w0 and wd: the ray's world start and direction);
+// haze, when not negative, stands for the haze's density there.
+float beamSample(vec3 ro, vec3 rd, float t, vec3 w0, vec3 wd, vec3 apex, float haze) {
   vec3 p = ro + rd * t;
   if (p.y <= 0.0) return 0.0;
   vec2 q = p.xz / p.y;
@@ -70,17 +71,20 @@ float beamSample(vec3 ro, vec3 rd, float t, vec3 w0, vec3 wd, vec3 apex) {
   float g = 1.0;
   if (uUseGobo > 0.5) g = textureLod(uGobo, q * 0.5 + 0.5, 3.0 * uBlur).r;
   vec3 w = w0 + wd * t;
-  return edge * density * start * g * hazeDensity(w) * hazePhase(dot(normalize(w - apex), normalize(cameraPosition - w)));
+  if (haze < 0.0) haze = hazeDensity(w);
+  return edge * density * start * g * haze * hazePhase(dot(normalize(w - apex), normalize(cameraPosition - w)));
 }
 
 // Four-point Gauss-Legendre quadrature of a ray's samples over [a, b]: the integrand is a
 // smooth bump across the cone, which four well-placed samples take as closely as fourteen
-// jittered ones, without their grain.
+// jittered ones, without their grain. The haze, whose pattern is metres across, is read once
+// in the middle: its noise is what costs a software renderer most.
 float beamQuadrature(vec3 ro, vec3 rd, float a, float b, vec3 w0, vec3 wd, vec3 apex) {
   float m = 0.5 * (a + b);
   float h = 0.5 * (b - a);
-  float s = 0.3478548451 * (beamSample(ro, rd, m - 0.8611363116 * h, w0, wd, apex) + beamSample(ro, rd, m + 0.8611363116 * h, w0, wd, apex))
-          + 0.6521451549 * (beamSample(ro, rd, m - 0.3399810436 * h, w0, wd, apex) + beamSample(ro, rd, m + 0.3399810436 * h, w0, wd, apex));
+  float haze = hazeDensity(w0 + wd * m);
+  float s = 0.3478548451 * (beamSample(ro, rd, m - 0.8611363116 * h, w0, wd, apex, haze) + beamSample(ro, rd, m + 0.8611363116 * h, w0, wd, apex, haze))
+          + 0.6521451549 * (beamSample(ro, rd, m - 0.3399810436 * h, w0, wd, apex, haze) + beamSample(ro, rd, m + 0.3399810436 * h, w0, wd, apex, haze));
   return s * h;
 }
 
@@ -148,7 +152,7 @@ void main() {
     float sum = 0.0;
     for (int i = 0; i < 32; i++) {
       if (i >= steps) break;
-      sum += beamSample(ro, rd, tA + (float(i) + j) * dt, w0, wd, apex);
+      sum += beamSample(ro, rd, tA + (float(i) + j) * dt, w0, wd, apex, -1.0);
     }
     integral = sum * dt;
   }
