@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/g_callbacks.h"
+
 namespace lumvik {
 namespace {
 
@@ -35,11 +37,6 @@ void add_filters(GtkFileChooser* chooser, const nlohmann::json& args) {
   }
 }
 
-struct DialogJob {
-  std::shared_ptr<Responder> responder;
-  bool multiple = false;
-};
-
 std::string path_of(GFile* file) {
   char* raw = g_file_get_path(file);
   std::string path = raw ? raw : "";
@@ -47,12 +44,12 @@ std::string path_of(GFile* file) {
   return path;
 }
 
-void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<DialogJob> job(static_cast<DialogJob*>(data));
+// The chosen path, the list of them, or null when cancelled.
+nlohmann::json chosen(GtkNativeDialog* dialog, gint response, bool multiple) {
   nlohmann::json result = nullptr;
   if (response == GTK_RESPONSE_ACCEPT) {
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    if (job->multiple) {
+    if (multiple) {
       result = nlohmann::json::array();
       GSList* files = gtk_file_chooser_get_files(chooser);
       for (GSList* item = files; item; item = item->next) {
@@ -65,8 +62,7 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
       g_object_unref(file);
     }
   }
-  job->responder->resolve(result.dump());
-  g_object_unref(dialog);
+  return result;
 }
 
 void open_chooser(GtkWindow* parent, bool save, const nlohmann::json& args, std::shared_ptr<Responder> responder) {
@@ -78,10 +74,8 @@ void open_chooser(GtkWindow* parent, bool save, const nlohmann::json& args, std:
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(title.c_str(), parent, action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  auto job = std::make_unique<DialogJob>();
-  job->responder = std::move(responder);
-  job->multiple = !save && bool_arg(args, "multiple");
-  gtk_file_chooser_set_select_multiple(chooser, job->multiple);
+  const bool multiple = !save && bool_arg(args, "multiple");
+  gtk_file_chooser_set_select_multiple(chooser, multiple);
   gtk_file_chooser_set_create_folders(chooser, save || bool_arg(args, "canCreateDirectories"));
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, args);
@@ -99,14 +93,13 @@ void open_chooser(GtkWindow* parent, bool save, const nlohmann::json& args, std:
     }
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  g_signal_connect(dialog, "response", G_CALLBACK(on_chooser_response), job.release());
+  // The handler, and with it the responder, goes with the dialog.
+  connect_signal<void(GtkNativeDialog*, gint)>(
+      dialog, "response", [responder = std::move(responder), multiple](GtkNativeDialog* shown, gint response) {
+        responder->resolve(chosen(shown, response, multiple).dump());
+        g_object_unref(shown);
+      });
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-}
-
-void on_message_response(GtkDialog* dialog, gint, gpointer data) {
-  std::unique_ptr<DialogJob> job(static_cast<DialogJob*>(data));
-  job->responder->resolve("null");
-  gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
 void show_message(GtkWindow* parent, const nlohmann::json& args, std::shared_ptr<Responder> responder) {
@@ -116,9 +109,10 @@ void show_message(GtkWindow* parent, const nlohmann::json& args, std::shared_ptr
                                              text_arg(args, "message").c_str());
   std::string title = text_arg(args, "title");
   if (!title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-  auto job = std::make_unique<DialogJob>();
-  job->responder = std::move(responder);
-  g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), job.release());
+  connect_signal<void(GtkDialog*, gint)>(dialog, "response", [responder = std::move(responder)](GtkDialog* shown, gint) {
+    responder->resolve("null");
+    gtk_widget_destroy(GTK_WIDGET(shown));
+  });
   gtk_widget_show(dialog);
 }
 

@@ -1,8 +1,5 @@
 #include "platform/gtk_shell.h"
 
-#include <libsoup/soup.h>
-
-#include <chrono>
 #include <cstdio>
 #include <future>
 #include <utility>
@@ -11,180 +8,26 @@
 
 #include "app/native/shell/page_interface.h"
 #include "platform/dialogs.h"
+#include "platform/g_callbacks.h"
+#include "platform/page_scheme.h"
 #include "platform/page_shell_script.h"
+#include "platform/script_reply.h"
+#include "platform/window_operations.h"
 
 namespace lumvik {
 namespace {
 
-constexpr const char* kScheme = "lumvik";
-constexpr const char* kPageOrigin = "lumvik://app";
-
-std::string json_text(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
-
-// A script that calls into the page's shell object and yields nothing.
-std::string call_script(std::string_view method, const std::string& first, const std::string& second) {
-  return "window.__lumvik && window.__lumvik." + std::string(method) + "(" + first + ", " + second + "); void 0";
-}
-
-// Runs a std::function once on the main loop.
-gboolean run_posted(gpointer data) {
-  (*static_cast<std::function<void()>*>(data))();
-  return G_SOURCE_REMOVE;
-}
-void drop_posted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
-
-// The answer to one script message: returned to the page on the main loop, exactly once.
-// A request dropped without an answer still gets one, so no page promise hangs.
-class ScriptReply final : public Responder {
- public:
-  ScriptReply(GtkShell& shell, std::string command, WebKitScriptMessageReply* reply, JSCContext* jsc)
-      : shell_(shell), command_(std::move(command)), reply_(webkit_script_message_reply_ref(reply)),
-        jsc_(JSC_CONTEXT(g_object_ref(jsc))) {}
-  ~ScriptReply() override {
-    if (!answered_.load()) finish("err", json_text("command " + command_ + " gave no answer"));
-  }
-  void resolve(std::string json_value) override { finish("ok", std::move(json_value)); }
-  void reject(std::string json_error) override { finish("err", std::move(json_error)); }
-
- private:
-  void finish(const char* key, std::string json) {
-    if (answered_.exchange(true)) return;
-    if (!nlohmann::json::accept(json)) {
-      key = "err";
-      json = json_text("command " + command_ + " answered with something that is not JSON");
-    }
-    std::string text = std::string("{\"") + key + "\":" + json + "}";
-    WebKitScriptMessageReply* reply = reply_;
-    JSCContext* jsc = jsc_;
-    shell_.post_to_main([reply, jsc, text = std::move(text)] {
-      JSCValue* value = jsc_value_new_string(jsc, text.c_str());
-      webkit_script_message_reply_return_value(reply, value);
-      g_object_unref(value);
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(jsc);
-    });
-  }
-
-  GtkShell& shell_;
-  std::string command_;
-  WebKitScriptMessageReply* reply_;
-  JSCContext* jsc_;
-  std::atomic<bool> answered_{false};
-};
-
-// --- signal trampolines ---
-
-void on_scheme_request(WebKitURISchemeRequest* request, gpointer shell) {
-  static_cast<GtkShell*>(shell)->serve(request);
-}
-
-gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                           gpointer data) {
-  auto* binding = static_cast<std::pair<GtkShell*, WebKitWebView*>*>(data);
-  return binding->first->on_script_message(binding->second, value, reply);
-}
-
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
-  }
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  std::string_view target = uri ? uri : "";
-  std::string_view origin = kPageOrigin;
-  bool own_page = target.starts_with(origin) && (target.size() == origin.size() || target[origin.size()] == '/');
-  if (own_page) return FALSE;
-  webkit_policy_decision_ignore(decision);  // the pages never leave the program's own scheme
-  return TRUE;
-}
-
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
-
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer window) {
-  auto* web_window = static_cast<WebWindow*>(window);
-  if (event == WEBKIT_LOAD_COMMITTED) web_window->page->generation.fetch_add(1);
-}
-
-struct WindowBinding {
-  GtkShell* shell;
-  WebWindow* window;
-};
-
-gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* binding = static_cast<WindowBinding*>(data);
-  return binding->shell->on_delete(*binding->window);
-}
-
-gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* binding = static_cast<WindowBinding*>(data);
-  binding->shell->on_window_event(binding->window->spec.label, WindowEventKind::focus_gained);
-  return FALSE;
-}
-
-gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* binding = static_cast<WindowBinding*>(data);
-  binding->shell->on_window_event(binding->window->spec.label, WindowEventKind::focus_lost);
-  return FALSE;
-}
-
-gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
-  auto* binding = static_cast<WindowBinding*>(data);
-  WebWindow& window = *binding->window;
-  if (event->width != window.width || event->height != window.height) {
-    window.width = event->width;
-    window.height = event->height;
-    binding->shell->on_window_event(window.spec.label, WindowEventKind::resized);
-  }
-  return FALSE;
-}
-
-gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-  auto* binding = static_cast<WindowBinding*>(data);
-  if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
-    binding->window->minimised = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-    binding->shell->on_window_event(binding->window->spec.label, WindowEventKind::minimised_changed);
-  }
-  return FALSE;
-}
-
-void on_window_destroy(GtkWidget*, gpointer data) {
-  auto* binding = static_cast<WindowBinding*>(data);
-  binding->shell->on_destroyed(binding->window->spec.label);
-}
-
-void free_binding(gpointer data, GClosure*) { delete static_cast<WindowBinding*>(data); }
-void free_view_binding(gpointer data, GClosure*) { delete static_cast<std::pair<GtkShell*, WebKitWebView*>*>(data); }
-
-#ifdef LUMVIK_AUTOMATION
-WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer shell) {
-  return static_cast<GtkShell*>(shell)->automation_view();
-}
-
-void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer shell) {
-  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), shell);
-}
-#endif
-
-void on_evaluated(GObject* view, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<std::shared_ptr<PageState>> counted(static_cast<std::shared_ptr<PageState>*>(data));
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  if (value) g_object_unref(value);
-  if (error) g_error_free(error);
-  if (*counted) (*counted)->in_flight.fetch_sub(1);
+// The background of a view before its page paints, from 0xRRGGBBAA.
+GdkRGBA rgba_of(std::uint32_t rgba) {
+  return {((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0, ((rgba >> 8) & 0xFF) / 255.0,
+          (rgba & 0xFF) / 255.0};
 }
 
 }  // namespace
 
 GtkShell::GtkShell(ShellHooks hooks, GtkApplication* app) : hooks_(std::move(hooks)), app_(app) {}
 
-void GtkShell::post_to_main(std::function<void()> fn) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new std::function<void()>(std::move(fn)), drop_posted);
-}
+void GtkShell::post_to_main(std::function<void()> fn) { post_to_main_loop(std::move(fn)); }
 
 void GtkShell::activate() {
   if (set_up_) {
@@ -205,13 +48,19 @@ void GtkShell::activate() {
                                                                    nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
-  webkit_web_context_register_uri_scheme(context_, kScheme, on_scheme_request, this, nullptr);
+  const auto serve = box_callback<void(WebKitURISchemeRequest*)>(
+      [this](WebKitURISchemeRequest* request) { serve_page_request(request, hooks_.serve_page); });
+  webkit_web_context_register_uri_scheme(context_, kPageScheme, serve.function, serve.data, serve.destroy);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);
 #ifdef LUMVIK_AUTOMATION
   webkit_web_context_set_automation_allowed(context_, TRUE);
-  g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), this);
+  connect_signal<void(WebKitWebContext*, WebKitAutomationSession*)>(
+      context_, "automation-started", [this](WebKitWebContext*, WebKitAutomationSession* session) {
+        connect_signal<WebKitWebView*(WebKitAutomationSession*)>(
+            session, "create-web-view", [this](WebKitAutomationSession*) { return automation_view(); });
+      });
 #endif
 
   // The windows keep the dark look whatever the desktop's theme.
@@ -256,16 +105,23 @@ WebKitWebView* GtkShell::make_view(WebWindow& window, bool automation) {
   g_object_unref(settings);
   g_object_unref(content);
 
-  std::string signal = "script-message-with-reply-received::" + std::string(kScriptMessageHandler);
-  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(lumvik::on_script_message),
-                        new std::pair<GtkShell*, WebKitWebView*>(this, view), free_view_binding, GConnectFlags(0));
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &window);
+  const std::string signal = "script-message-with-reply-received::" + std::string(kScriptMessageHandler);
+  connect_signal<gboolean(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*)>(
+      content, signal.c_str(), [this, view](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply) {
+        return on_script_message(view, value, reply) ? TRUE : FALSE;
+      });
+  connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
+      view, "decide-policy", [](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+        return keep_view_on_own_pages(decision, type) ? TRUE : FALSE;
+      });
+  connect_signal<GtkWidget*(WebKitWebView*, WebKitNavigationAction*)>(
+      view, "create", [](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; });
+  connect_signal<void(WebKitWebView*, WebKitLoadEvent)>(
+      view, "load-changed", [page = window.page](WebKitWebView*, WebKitLoadEvent event) {
+        if (event == WEBKIT_LOAD_COMMITTED) page->generation.fetch_add(1);
+      });
 
-  GdkRGBA background{((window.spec.background_rgba >> 24) & 0xFF) / 255.0,
-                     ((window.spec.background_rgba >> 16) & 0xFF) / 255.0,
-                     ((window.spec.background_rgba >> 8) & 0xFF) / 255.0, (window.spec.background_rgba & 0xFF) / 255.0};
+  const GdkRGBA background = rgba_of(window.spec.background_rgba);
   webkit_web_view_set_background_color(view, &background);
   return view;
 }
@@ -293,16 +149,7 @@ Result<void> GtkShell::open_window(const WindowSpec& spec) {
   window.view = make_view(window, automation_started_);
   gtk_container_add(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
 
-  auto connect = [&](const char* signal, GCallback callback) {
-    g_signal_connect_data(window.window, signal, callback, new WindowBinding{this, &window}, free_binding,
-                          GConnectFlags(0));
-  };
-  connect("delete-event", G_CALLBACK(on_delete_event));
-  connect("focus-in-event", G_CALLBACK(on_focus_in));
-  connect("focus-out-event", G_CALLBACK(on_focus_out));
-  connect("configure-event", G_CALLBACK(on_configure));
-  connect("window-state-event", G_CALLBACK(on_window_state));
-  connect("destroy", G_CALLBACK(on_window_destroy));
+  connect_window_signals(window);
 
   {
     std::lock_guard lock(pages_mutex_);
@@ -346,37 +193,39 @@ WebWindow* GtkShell::find(WebKitWebView* view) {
   return nullptr;
 }
 
-void GtkShell::serve(WebKitURISchemeRequest* request) {
-  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_PATH, nullptr);
-  std::string host = uri && g_uri_get_host(uri) ? g_uri_get_host(uri) : "";
-  char* decoded = uri ? g_uri_unescape_string(g_uri_get_path(uri), nullptr) : nullptr;
-  std::string path = decoded ? decoded : "";
-  g_free(decoded);
-  if (uri) g_uri_unref(uri);
-
-  PageResponse page;
-  if (host != "app" || !decoded) {
-    page.status = 404;
-    page.content_type = "text/plain";
-    std::string text = "not found";
-    page.body.assign(text.begin(), text.end());
-  } else {
-    page = hooks_.serve_page(path);
-  }
-  GBytes* bytes = g_bytes_new(page.body.data(), page.body.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(page.body.size()));
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(page.status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response, page.content_type.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  if (!page.content_security_policy.empty()) {
-    soup_message_headers_append(headers, "Content-Security-Policy", page.content_security_policy.c_str());
-  }
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+// The window's events, each told to the program by its label (the window record outlives
+// its signals: it is freed a turn of the loop after "destroy").
+void GtkShell::connect_window_signals(WebWindow& window) {
+  const std::string label = window.spec.label;
+  const auto tell = [this, label](WindowEventKind kind) { on_window_event(label, kind); };
+  connect_signal<gboolean(GtkWidget*, GdkEvent*)>(window.window, "delete-event",
+                                                   [this, &window](GtkWidget*, GdkEvent*) { return on_delete(window); });
+  connect_signal<gboolean(GtkWidget*, GdkEvent*)>(window.window, "focus-in-event", [tell](GtkWidget*, GdkEvent*) {
+    tell(WindowEventKind::focus_gained);
+    return FALSE;
+  });
+  connect_signal<gboolean(GtkWidget*, GdkEvent*)>(window.window, "focus-out-event", [tell](GtkWidget*, GdkEvent*) {
+    tell(WindowEventKind::focus_lost);
+    return FALSE;
+  });
+  connect_signal<gboolean(GtkWidget*, GdkEventConfigure*)>(
+      window.window, "configure-event", [tell, &window](GtkWidget*, GdkEventConfigure* event) {
+        if (event->width != window.width || event->height != window.height) {
+          window.width = event->width;
+          window.height = event->height;
+          tell(WindowEventKind::resized);
+        }
+        return FALSE;
+      });
+  connect_signal<gboolean(GtkWidget*, GdkEventWindowState*)>(
+      window.window, "window-state-event", [tell, &window](GtkWidget*, GdkEventWindowState* event) {
+        if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
+          window.minimised = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+          tell(WindowEventKind::minimised_changed);
+        }
+        return FALSE;
+      });
+  connect_signal<void(GtkWidget*)>(window.window, "destroy", [this, label](GtkWidget*) { on_destroyed(label); });
 }
 
 bool GtkShell::on_script_message(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply) {
@@ -388,9 +237,9 @@ bool GtkShell::on_script_message(WebKitWebView* view, JSCValue* value, WebKitScr
   std::string command = message.is_object() && message.contains("cmd") && message["cmd"].is_string()
                             ? message["cmd"].get<std::string>()
                             : std::string();
-  auto responder = std::make_shared<ScriptReply>(*this, command, reply, jsc);
+  auto responder = std::make_shared<ScriptReply>(command, reply, jsc);
   if (!window || command.empty()) {
-    responder->reject(json_text("malformed request"));
+    responder->reject(json_string_literal("malformed request"));
     return true;
   }
   nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
@@ -408,47 +257,13 @@ void GtkShell::run_shell_operation(WebWindow& window, const std::string& operati
                                    std::shared_ptr<Responder> responder) {
   if (hooks_.refuse_shell_operation) {
     if (auto refusal = hooks_.refuse_shell_operation(operation, window.spec.label)) {
-      responder->reject(json_text(*refusal));
+      responder->reject(json_string_literal(*refusal));
       return;
     }
   }
   if (run_dialog(window.window, operation, args, responder)) return;
-  if (operation == "plugin:window|set_title") {
-    auto title = args.value("title", std::string());
-    gtk_window_set_title(window.window, title.c_str());
-  } else if (operation == "plugin:window|set_size") {
-    gtk_window_resize(window.window, std::max(1, args.value("width", 1)), std::max(1, args.value("height", 1)));
-  } else if (operation == "plugin:window|set_position") {
-    gtk_window_move(window.window, args.value("x", 0), args.value("y", 0));
-  } else if (operation == "plugin:window|show") {
-    gtk_window_present(window.window);
-  } else if (operation == "plugin:window|set_fullscreen") {
-    if (args.value("fullscreen", false)) gtk_window_fullscreen(window.window);
-    else gtk_window_unfullscreen(window.window);
-  } else if (operation == "plugin:window|is_visible") {
-    responder->resolve(gtk_widget_get_visible(GTK_WIDGET(window.window)) ? "true" : "false");
-    return;
-  } else if (operation == "plugin:window|is_minimized") {
-    responder->resolve(window.minimised ? "true" : "false");
-    return;
-  } else if (operation == "plugin:window|is_focused") {
-    responder->resolve(gtk_window_is_active(window.window) ? "true" : "false");
-    return;
-  } else if (operation == "plugin:window|is_fullscreen") {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window.window));
-    bool full = gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN);
-    responder->resolve(full ? "true" : "false");
-    return;
-  } else if (operation == "plugin:window|inner_size") {
-    int width = 0, height = 0;
-    gtk_window_get_size(window.window, &width, &height);
-    responder->resolve(nlohmann::json{{"width", width}, {"height", height}}.dump());
-    return;
-  } else {
-    responder->reject(json_text("Command " + operation + " not found"));
-    return;
-  }
-  responder->resolve("null");
+  if (run_window_operation(window.window, window.minimised, operation, args, *responder)) return;
+  responder->reject(json_string_literal("Command " + operation + " not found"));
 }
 
 gboolean GtkShell::on_delete(WebWindow& window) {
@@ -479,21 +294,21 @@ void GtkShell::on_destroyed(const std::string& label) {
 
 void GtkShell::emit_all(std::string_view event, std::string payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
-  post_to_main([this, script = call_script("emit", json_text(event), payload_json)] {
+  post_to_main([this, script = page_emit_call(event, payload_json)] {
     for (auto& [label, window] : windows_) send_script(label, script, nullptr);
   });
 }
 
 void GtkShell::emit_to(std::string_view window, std::string_view event, std::string payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
-  post_to_main([this, label = std::string(window), script = call_script("emit", json_text(event), payload_json)] {
+  post_to_main([this, label = std::string(window), script = page_emit_call(event, payload_json)] {
     send_script(label, script, nullptr);
   });
 }
 
 void GtkShell::send(std::string_view label, std::string_view event, const std::string& payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
-  send_script(label, call_script("emit", json_text(event), payload_json), nullptr);
+  send_script(label, page_emit_call(event, payload_json), nullptr);
 }
 
 void GtkShell::send_script(std::string_view label, const std::string& script, std::shared_ptr<PageState> counted) {
@@ -502,9 +317,15 @@ void GtkShell::send_script(std::string_view label, const std::string& script, st
     if (counted) counted->in_flight.fetch_sub(1);
     return;
   }
+  const auto [on_evaluated, data] = once_ready([counted = std::move(counted)](GObject* view, GAsyncResult* result) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+    if (counted) counted->in_flight.fetch_sub(1);
+  });
   webkit_web_view_evaluate_javascript(window->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, on_evaluated,
-                                      new std::shared_ptr<PageState>(std::move(counted)));
+                                      nullptr, nullptr, on_evaluated, data);
 }
 
 std::shared_ptr<ByteChannel> GtkShell::channel(std::string_view window, std::uint64_t channel_id) {
@@ -516,8 +337,11 @@ std::shared_ptr<ByteChannel> GtkShell::channel(std::string_view window, std::uin
     page = it->second;
   }
   return std::make_shared<PageChannel>(
-      channel_id, std::move(page), [this, label = std::string(window)](std::string script, std::shared_ptr<PageState> page) {
-        post_to_main([this, label, script = std::move(script), page = std::move(page)] { send_script(label, script, page); });
+      std::move(page), [this, label = std::string(window), channel_id](std::span<const std::uint8_t> message,
+                                                                       std::shared_ptr<PageState> page) {
+        post_to_main([this, label, script = page_channel_call(channel_id, message), page = std::move(page)] {
+          send_script(label, script, page);
+        });
       });
 }
 

@@ -4,8 +4,9 @@
 // the "ipc" script-message handler onto one ordered request thread.
 //
 // Threads: everything that touches GTK or WebKit runs on the main thread; other threads
-// reach it only through post_to_main (g_idle_add_full). The pages map is the one
-// structure read from other threads (channels), behind its own mutex.
+// reach it only through post_to_main. The pages map is the one structure read from other
+// threads (channels), behind its own mutex. Serving pages, answering requests, window
+// operations and dialogs live in files of their own beside this one.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -64,20 +65,20 @@ class GtkShell final : public ShellHost {
   void quit(int status) override;
   std::string appearance_json() override;
 
-  // Called from the C signal trampolines.
-  void serve(WebKitURISchemeRequest* request);
-  bool on_script_message(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply);
-  gboolean on_delete(WebWindow& window);
-  void on_window_event(const std::string& label, WindowEventKind kind);
-  void on_destroyed(const std::string& label);
-  void on_load_committed(WebWindow& window);
-  WebKitWebView* automation_view();
   // Evaluates a script in a window's page; `counted` (may be null) is the page whose
   // in-flight count drops when the evaluation ends.
   void send_script(std::string_view label, const std::string& script, std::shared_ptr<PageState> counted);
 
  private:
+  // Signal handlers (main thread).
+  bool on_script_message(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply);
+  gboolean on_delete(WebWindow& window);
+  void on_window_event(const std::string& label, WindowEventKind kind);
+  void on_destroyed(const std::string& label);
+  WebKitWebView* automation_view();
+
   WebKitWebView* make_view(WebWindow& window, bool automation);
+  void connect_window_signals(WebWindow& window);
   WebWindow* find(std::string_view label);
   WebWindow* find(WebKitWebView* view);
   void run_shell_operation(WebWindow& window, const std::string& operation, const nlohmann::json& args,

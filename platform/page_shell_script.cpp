@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/native/shell/page_interface.h"
+#include "core/base/base64.h"
+
 namespace lumvik {
 namespace {
 
@@ -54,7 +57,7 @@ constexpr std::string_view kScript = R"JS(
     openChannel(fn) {
       const id = nextChannel++;
       channels.set(id, fn);
-      return "__CHANNEL__:" + id;
+      return __CHANNEL_PREFIX__ + id;
     },
     emit(event, payload) {
       const set = listeners.get(event);
@@ -76,16 +79,38 @@ constexpr std::string_view kScript = R"JS(
 })();
 )JS";
 
+void fill_in(std::string& script, std::string_view marker, std::string_view text) {
+  script.replace(script.find(marker), marker.size(), json_string_literal(text));
+}
+
+// window.__lumvik && window.__lumvik.<method>(<arguments>); void 0
+std::string shell_call(std::string_view method, std::string_view arguments) {
+  const std::string shell = "window." + std::string(kPageInterfaceGlobal);
+  return shell + " && " + shell + "." + std::string(method) + "(" + std::string(arguments) + "); void 0";
+}
+
 }  // namespace
+
+std::string json_string_literal(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
 
 std::string page_shell_script(std::string_view window_label, std::string_view renderer) {
   std::string script(kScript);
-  auto bake = [&](std::string_view marker, const nlohmann::json& value) {
-    script.replace(script.find(marker), marker.size(), value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  };
-  bake("__LABEL__", std::string(window_label));
-  bake("__RENDERER__", renderer.empty() ? nlohmann::json(nullptr) : nlohmann::json(std::string(renderer)));
+  fill_in(script, "__LABEL__", window_label);
+  fill_in(script, "__CHANNEL_PREFIX__", kChannelRefPrefix);
+  // The driver's name is outside text: never let a stray byte stop the script being made.
+  const std::string renderer_literal =
+      renderer.empty() ? std::string("null")
+                       : nlohmann::json(std::string(renderer)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  script.replace(script.find("__RENDERER__"), std::string_view("__RENDERER__").size(), renderer_literal);
   return script;
+}
+
+std::string page_emit_call(std::string_view event, std::string_view payload_json) {
+  return shell_call("emit", json_string_literal(event) + ", " + std::string(payload_json));
+}
+
+std::string page_channel_call(std::uint64_t channel_id, std::span<const std::uint8_t> message) {
+  return shell_call("channel", std::to_string(channel_id) + ", \"" + encode_base64(message) + "\"");
 }
 
 }  // namespace lumvik

@@ -1,16 +1,14 @@
 #include "platform/shell_app.h"
 
-#include "platform/gtk_shell.h"
-
 #include <csignal>
 
 #include <glib-unix.h>
 
+#include "platform/g_callbacks.h"
+#include "platform/gtk_shell.h"
+
 namespace lumvik {
 namespace {
-
-void on_activate(GApplication*, gpointer shell) { static_cast<GtkShell*>(shell)->activate(); }
-void on_shutdown(GApplication*, gpointer shell) { static_cast<GtkShell*>(shell)->shutdown(); }
 
 // A terminating signal (log-out, `kill`, Ctrl+C in a terminal) quits like the Quit
 // command, so the exit hook still finishes a running recording.
@@ -27,8 +25,8 @@ int run_shell_app(ShellHooks hooks) {
   // The shell lives until the process ends: worker threads (requests, tasks, the pump)
   // may still hold its channels and replies while the process exits.
   auto* shell = new GtkShell(std::move(hooks), app);
-  g_signal_connect(app, "activate", G_CALLBACK(on_activate), shell);
-  g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), shell);
+  connect_signal<void(GApplication*)>(app, "activate", [shell](GApplication*) { shell->activate(); });
+  connect_signal<void(GApplication*)>(app, "shutdown", [shell](GApplication*) { shell->shutdown(); });
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal_number, on_terminate, app);
   // The program takes no command-line options (WebDriver passes some: ignore them).
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);

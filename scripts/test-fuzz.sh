@@ -2,7 +2,7 @@
 # The node under sanitizers:
 #  1. the Art-Net fuzz target (clang, libFuzzer, ASan, UBSan) over the packet parser and
 #     handler, run for a bounded time: any crash or sanitizer report fails;
-#  2. the node's, store's and pump's tests built with g++ under ASan and UBSan.
+#  2. the node's, store's, pump's and byte readers' tests built with g++ under ASan and UBSan.
 #   scripts/test-fuzz.sh [main build dir, unused]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,4 +30,4 @@ cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMVIK_SANITIZ
 cmake --build "$sanitize_dir" --target lumvik_core_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$sanitize_dir/core/lumvik_core_tests" \
-  --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*'
+  --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*:Utf8Text*:ByteFields*:Base64*:StrictJson*'

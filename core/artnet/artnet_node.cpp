@@ -48,7 +48,7 @@ std::vector<PlannedSocket> node_socket_plan(const NodeBind& bind, std::uint16_t 
 }
 
 void node_receive_loop(NodeShared& node, const UdpSocket& socket) {
-  std::array<std::uint8_t, kMaxDatagram> buffer{};
+  std::array<std::uint8_t, art_net::kMaxDatagram> buffer{};
   SocketReplySender replies(socket);
   while (!node.stop.load(std::memory_order_relaxed)) {
     const Received received = socket.receive(buffer);

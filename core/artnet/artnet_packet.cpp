@@ -1,107 +1,61 @@
 #include "core/artnet/artnet_packet.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "core/base/byte_reader.h"
+#include "core/base/utf8_text.h"
 
 namespace lumvik {
 namespace {
 
-constexpr std::uint8_t kArtNetId[8] = {'A', 'r', 't', '-', 'N', 'e', 't', 0};
-constexpr std::size_t kPollSize = 14;
-constexpr std::size_t kPollReplyMinSize = 207;
-constexpr std::size_t kDmxHeaderSize = 18;
-
-std::uint16_t u16le(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-std::uint16_t u16be(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);
-}
-
 // A fixed text field: up to its first zero byte.
 std::string text_field(std::span<const std::uint8_t> field) {
   const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  return utf8_lossy(field.first(static_cast<std::size_t>(end - field.begin())));
+  return utf8_or_replacement(field.first(static_cast<std::size_t>(end - field.begin())));
+}
+
+ParsedPacket read_poll_reply(const ByteReader& in) {
+  namespace reply = art_poll_reply;
+  if (!in.fits(0, reply::kMinSizeRead)) return DropReason::short_header;
+  const auto field = [&](ArtField f) { return in.bytes_at(f.at, f.size).value_or(std::span<const std::uint8_t>{}); };
+  const auto octet = [&](std::size_t i) { return in.u8_at(reply::kIpAddress + i).value_or(0); };
+  ArtPollReplyIn read;
+  read.ip = Ipv4::from_octets(octet(0), octet(1), octet(2), octet(3));
+  read.short_name = text_field(field(reply::kShortName));
+  read.long_name = text_field(field(reply::kLongName));
+  return read;
+}
+
+ParsedPacket read_dmx(const ByteReader& in) {
+  if (!in.fits(0, art_dmx::kHeaderSize)) return DropReason::short_header;
+  const std::size_t length = in.u16be_at(art_dmx::kLengthHi).value_or(0);
+  if (length < 1 || length > art_dmx::kMaxLength) return DropReason::length_out_of_range;
+  const auto data = in.bytes_at(art_dmx::kData, length);
+  if (!data) return DropReason::length_past_datagram;
+  ArtDmx dmx;
+  dmx.sequence = in.u8_at(art_dmx::kSequence).value_or(0);
+  const std::uint8_t net = in.u8_at(art_dmx::kNet).value_or(0);
+  dmx.port_address = static_cast<std::uint16_t>(((net & 0x7F) << 8) | in.u8_at(art_dmx::kSubUni).value_or(0));
+  dmx.data = *data;
+  return dmx;
 }
 
 }  // namespace
 
-std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
-  static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-  std::string text;
-  text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::uint8_t lead = bytes[i];
-    if (lead < 0x80) {
-      text += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    std::size_t need = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      need = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      need = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    // Count the continuation bytes that fit; a short or broken sequence becomes one U+FFFD.
-    std::size_t good = 0;
-    while (good < need && i + 1 + good < bytes.size()) {
-      const std::uint8_t next = bytes[i + 1 + good];
-      const bool ok = good == 0 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
-      if (!ok) break;
-      ++good;
-    }
-    if (need > 0 && good == need) {
-      text.append(reinterpret_cast<const char*>(bytes.data() + i), need + 1);
-      i += need + 1;
-    } else {
-      text += kReplacement;
-      i += 1 + good;
-    }
-  }
-  return text;
-}
+ParsedPacket parse_artnet_packet(std::span<const std::uint8_t> datagram) {
+  const ByteReader in(datagram);
+  const auto id = in.bytes_at(art_net::kIdField.at, art_net::kIdField.size);
+  const auto op = in.u16le_at(art_net::kOpCode);
+  if (!id || !op) return DropReason::short_header;
+  if (!std::ranges::equal(*id, art_net::kId)) return DropReason::wrong_id;
 
-std::optional<ArtPacket> parse_artnet_packet(std::span<const std::uint8_t> datagram) {
-  if (datagram.size() < kArtNetHeaderSize) return std::nullopt;
-  if (std::memcmp(datagram.data(), kArtNetId, sizeof kArtNetId) != 0) return std::nullopt;
-  const std::uint16_t op = u16le(datagram, 8);
-
-  switch (op) {
-    case kOpPoll:
-      if (datagram.size() < kPollSize) return std::nullopt;
+  switch (*op) {
+    case art_net::kOpPoll:
+      if (!in.fits(0, art_poll::kSize)) return DropReason::short_header;
       return ArtPoll{};
-
-    case kOpPollReply: {
-      if (datagram.size() < kPollReplyMinSize) return std::nullopt;
-      ArtPollReplyIn reply;
-      reply.ip = Ipv4::from_octets(datagram[10], datagram[11], datagram[12], datagram[13]);
-      reply.short_name = text_field(datagram.subspan(26, 18));
-      reply.long_name = text_field(datagram.subspan(44, 64));
-      return reply;
-    }
-
-    case kOpDmx: {
-      if (datagram.size() < kDmxHeaderSize) return std::nullopt;
-      const std::size_t length = u16be(datagram, 16);
-      if (length < 1 || length > 512 || datagram.size() < kDmxHeaderSize + length) return std::nullopt;
-      ArtDmx dmx;
-      dmx.sequence = datagram[12];
-      dmx.port_address = static_cast<std::uint16_t>(((datagram[15] & 0x7F) << 8) | datagram[14]);
-      dmx.data = datagram.subspan(kDmxHeaderSize, length);
-      return dmx;
-    }
-
-    default:
-      return std::nullopt;
+    case art_net::kOpPollReply: return read_poll_reply(in);
+    case art_net::kOpDmx: return read_dmx(in);
+    default: return DropReason::unknown_opcode;
   }
 }
 

@@ -1,22 +1,19 @@
 #pragma once
 // The Art-Net datagrams the node understands, checked and read: ArtPoll, ArtPollReply
-// (from other nodes) and ArtDmx. Anything else is not a packet for us.
+// (from other nodes) and ArtDmx. Anything else is dropped, with the reason.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
+#include "core/artnet/artnet_fields.h"
+#include "core/artnet/drop_reason.h"
 #include "core/net/ipv4.h"
 
 namespace lumvik {
-
-inline constexpr std::uint16_t kOpPoll = 0x2000;
-inline constexpr std::uint16_t kOpPollReply = 0x2100;
-inline constexpr std::uint16_t kOpDmx = 0x5000;
-inline constexpr std::size_t kArtNetHeaderSize = 10;  // ID and OpCode
-inline constexpr std::size_t kMaxDatagram = 1024;
 
 struct ArtPoll {};
 
@@ -34,11 +31,26 @@ struct ArtDmx {
 
 using ArtPacket = std::variant<ArtPoll, ArtPollReplyIn, ArtDmx>;
 
+// A packet, or why the datagram was dropped: std::expected's shape, which the fuzz build's
+// compiler does not offer.
+class ParsedPacket {
+ public:
+  template <typename Packet>
+    requires std::is_constructible_v<ArtPacket, Packet&&>
+  ParsedPacket(Packet&& packet) : value_(ArtPacket(std::forward<Packet>(packet))) {}
+  ParsedPacket(DropReason reason) : value_(reason) {}
+  bool has_value() const { return std::holds_alternative<ArtPacket>(value_); }
+  explicit operator bool() const { return has_value(); }
+  const ArtPacket& operator*() const { return std::get<ArtPacket>(value_); }
+  const ArtPacket* operator->() const { return &std::get<ArtPacket>(value_); }
+  DropReason error() const { return std::get<DropReason>(value_); }
+
+ private:
+  std::variant<DropReason, ArtPacket> value_;
+};
+
 // Guard the size, guard the ID, read the OpCode, guard that operation's size, then read.
 // The protocol version bytes are not looked at: controllers differ in what they put there.
-std::optional<ArtPacket> parse_artnet_packet(std::span<const std::uint8_t> datagram);
-
-// Bytes as UTF-8 text, each invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::span<const std::uint8_t> bytes);
+ParsedPacket parse_artnet_packet(std::span<const std::uint8_t> datagram);
 
 }  // namespace lumvik

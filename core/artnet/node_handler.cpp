@@ -82,7 +82,10 @@ void handle_dmx(NodeShared& node, const ArtDmx& dmx, const Endpoint& source) {
     NodeState& state = node.state;
     auto last = state.last_frames.find(dmx.port_address);
     if (last == state.last_frames.end()) {
-      if (state.last_frames.size() >= kMaxPortAddresses) return;  // bounded: new port addresses are dropped
+      if (state.last_frames.size() >= kMaxPortAddresses) {  // bounded: new port addresses are dropped
+        count_drop(node, DropReason::too_many_universes);
+        return;
+      }
       last = state.last_frames.emplace(dmx.port_address, LastFrame{now - std::chrono::milliseconds(16), {}}).first;
     }
     LastFrame& frame = last->second;
@@ -93,12 +96,7 @@ void handle_dmx(NodeShared& node, const ArtDmx& dmx, const Endpoint& source) {
     }
     frame.time = now;
     frame.data.assign(dmx.data.begin(), dmx.data.end());
-  }
 
-  const auto now2 = node.now();
-  {
-    std::lock_guard lock(node.mutex);
-    NodeState& state = node.state;
     bool gap = false;
     if (dmx.sequence != 0) {
       auto known = state.last_sequence.find(source);
@@ -111,13 +109,11 @@ void handle_dmx(NodeShared& node, const ArtDmx& dmx, const Endpoint& source) {
       }
     }
 
-    auto [entry, created] = state.universes.try_emplace(dmx.port_address);
-    UniverseStats& stats = entry->second;
-    if (created) stats.last_seen = now2;
+    UniverseStats& stats = state.universes.try_emplace(dmx.port_address).first->second;
     ++stats.frames;
-    stats.arrivals.push_back(now2);
+    stats.arrivals.push_back(now);
     while (stats.arrivals.size() > kMaxArrivals) stats.arrivals.pop_front();
-    stats.last_seen = now2;
+    stats.last_seen = now;
     if (gap) ++stats.sequence_gaps;
     if (stats.senders.size() < kMaxSendersListed &&
         std::find(stats.senders.begin(), stats.senders.end(), source) == stats.senders.end()) {
@@ -136,7 +132,10 @@ void handle_dmx(NodeShared& node, const ArtDmx& dmx, const Endpoint& source) {
 void handle_datagram(NodeShared& node, ReplySender& replies, std::span<const std::uint8_t> datagram,
                      const Endpoint& source) {
   const auto packet = parse_artnet_packet(datagram);
-  if (!packet) return;
+  if (!packet) {
+    count_drop(node, packet.error());
+    return;
+  }
   if (std::holds_alternative<ArtPoll>(*packet)) {
     handle_poll(node, replies, source);
   } else if (const auto* reply = std::get_if<ArtPollReplyIn>(&*packet)) {

@@ -3,6 +3,7 @@
 // filters behind the node lock, the interface cache (own lock) and the atomic counters.
 // Everything keyed by what peers send is bounded, so forged floods cannot grow memory.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/artnet/drop_reason.h"
 #include "core/artnet/node_config.h"
 #include "core/dmx/dmx_sink.h"
 #include "core/net/ipv4.h"
@@ -94,9 +96,15 @@ struct NodeShared {
 
   InterfaceCache interfaces;  // its own lock, never taken under the node lock
   std::atomic<std::uint64_t> replies_sent{0};
+  std::array<std::atomic<std::uint64_t>, kDropReasonCount> drops{};  // by DropReason
   std::atomic<bool> stop{false};
   std::function<NodeClock::time_point()> now = [] { return NodeClock::now(); };
 };
+
+// Counts one datagram dropped for `reason`; no lock needed.
+inline void count_drop(NodeShared& node, DropReason reason) {
+  node.drops[static_cast<std::size_t>(reason)].fetch_add(1, std::memory_order_relaxed);
+}
 
 // Adds a line unless it equals the newest; keeps the last five. The caller holds the node lock.
 void push_node_error(NodeState& state, std::string line);

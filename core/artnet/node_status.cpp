@@ -8,10 +8,14 @@ std::uint64_t ms_ago(NodeClock::time_point then, NodeClock::time_point now) {
 }
 
 NodeStatus node_status(const RunningNode& node, NodeClock::time_point now) {
-  NodeShared& shared = *node.shared();
+  return node_status(*node.shared(), node.socket_names(), now);
+}
+
+NodeStatus node_status(NodeShared& shared, std::vector<std::string> sockets, NodeClock::time_point now) {
   NodeStatus status;
-  status.sockets = node.socket_names();
+  status.sockets = std::move(sockets);
   status.replies_sent = shared.replies_sent.load();
+  for (std::size_t i = 0; i < kDropReasonCount; ++i) status.drops[i] = shared.drops[i].load(std::memory_order_relaxed);
 
   std::lock_guard lock(shared.mutex);
   const NodeState& state = shared.state;
@@ -88,6 +92,9 @@ nlohmann::ordered_json to_json(const NodeStatus& status) {
   json["sameIpAsController"] = status.same_ip_as_controller;
   json["duplicateFrames"] = status.duplicate_frames;
   json["errors"] = status.errors;
+  ordered_json drops = ordered_json::object();
+  for (std::size_t i = 0; i < kDropReasonCount; ++i) drops[std::string(kDropReasonKeys[i])] = status.drops[i];
+  json["drops"] = std::move(drops);
   return json;
 }
 

@@ -2,6 +2,7 @@
 // The node as the status snapshot shows it (`node`, `config`), as plain data and as JSON
 // in the fixed key order.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/artnet/artnet_node.h"
+#include "core/artnet/drop_reason.h"
 #include "core/artnet/node_config.h"
 
 namespace lumvik {
@@ -49,10 +51,12 @@ struct NodeStatus {
   bool same_ip_as_controller = false;
   std::uint64_t duplicate_frames = 0;
   std::vector<std::string> errors;
+  std::array<std::uint64_t, kDropReasonCount> drops{};  // datagrams let go, by DropReason
 };
 
 // Reads the node under its lock; drops arrivals more than 1 s old (they stay dropped).
 NodeStatus node_status(const RunningNode& node, NodeClock::time_point now);
+NodeStatus node_status(NodeShared& shared, std::vector<std::string> sockets, NodeClock::time_point now);
 
 // Whole milliseconds from `then` to `now`; 0 when `then` is later.
 std::uint64_t ms_ago(NodeClock::time_point then, NodeClock::time_point now);

@@ -2,20 +2,22 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
+#include "core/base/byte_writer.h"
 #include "core/net/udp_socket_port.h"
 
 namespace lumvik {
 namespace {
 
-void put_text(PollReply& reply, std::size_t at, std::size_t max_chars, std::string_view text) {
-  const std::string ascii = printable_ascii(text, max_chars);
-  std::memcpy(reply.data() + at, ascii.data(), ascii.size());
+namespace field = art_poll_reply;
+
+void put_text(PollReply& reply, ArtField at, std::string_view text) {
+  const std::string ascii = printable_ascii(text, at.size - 1);  // the last byte stays zero
+  put_bytes(reply, at.at, std::span(reinterpret_cast<const std::uint8_t*>(ascii.data()), ascii.size()));
 }
 
 void put_ipv4(PollReply& reply, std::size_t at, Ipv4 address) {
-  for (int i = 0; i < 4; ++i) reply[at + static_cast<std::size_t>(i)] = address.octet(i);
+  for (int i = 0; i < 4; ++i) put_u8(reply, at + static_cast<std::size_t>(i), address.octet(i));
 }
 
 }  // namespace
@@ -86,41 +88,33 @@ std::string node_report_text(std::uint64_t replies_sent) {
 
 PollReply build_poll_reply(const NodeConfig& config, const PollReplyFacts& facts) {
   PollReply reply{};
-  static constexpr char kId[] = "Art-Net";
-  std::memcpy(reply.data(), kId, sizeof kId);  // with its zero byte
-  reply[8] = 0x00;
-  reply[9] = 0x21;
-  put_ipv4(reply, 10, facts.advertised);
-  reply[14] = static_cast<std::uint8_t>(kArtNetUdpPort & 0xFF);
-  reply[15] = static_cast<std::uint8_t>(kArtNetUdpPort >> 8);
-  reply[16] = 0x00;
-  reply[17] = 0x01;
+  put_bytes(reply, art_net::kIdField.at, art_net::kId);
+  put_u16le(reply, art_net::kOpCode, art_net::kOpPollReply);
+  put_ipv4(reply, field::kIpAddress, facts.advertised);
+  put_u16le(reply, field::kPort, kArtNetUdpPort);
+  put_u16be(reply, field::kVersInfoHi, field::kFirmwareVersion);
   const std::uint16_t first = config.port_addresses.empty() ? 0 : config.port_addresses[0];
-  reply[18] = static_cast<std::uint8_t>((first >> 8) & 0x7F);
-  reply[19] = static_cast<std::uint8_t>((first >> 4) & 0x0F);
-  reply[20] = 0x00;
-  reply[21] = 0xFF;
-  reply[22] = 0x00;
-  reply[23] = 0xD0;
-  put_text(reply, 26, 17, config.short_name);
-  put_text(reply, 44, 63, config.short_name + " 3D visualizer");
-  put_text(reply, 108, 63, node_report_text(facts.replies_sent));
+  put_u8(reply, field::kNetSwitch, static_cast<std::uint8_t>((first >> 8) & 0x7F));
+  put_u8(reply, field::kSubSwitch, static_cast<std::uint8_t>((first >> 4) & 0x0F));
+  put_u16be(reply, field::kOemHi, field::kOemUnknown);
+  put_u8(reply, field::kStatus1, field::kStatus1IndicatorsNormal | field::kStatus1AddressesFromFrontPanel);
+  put_text(reply, field::kShortName, config.short_name);
+  put_text(reply, field::kLongName, config.short_name + " 3D visualizer");
+  put_text(reply, field::kNodeReport, node_report_text(facts.replies_sent));
 
-  const std::size_t n = std::min<std::size_t>(config.port_addresses.size(), 4);
-  reply[172] = 0x00;
-  reply[173] = static_cast<std::uint8_t>(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    reply[174 + i] = 0x80;
-    reply[182 + i] = facts.any_dmx ? 0x80 : 0x00;
-    reply[190 + i] = static_cast<std::uint8_t>(config.port_addresses[i] & 0x0F);
+  const std::size_t ports = std::min(config.port_addresses.size(), field::kMaxPorts);
+  put_u16be(reply, field::kNumPortsHi, static_cast<std::uint16_t>(ports));
+  for (std::size_t i = 0; i < ports; ++i) {
+    put_u8(reply, field::kPortTypes.at + i, field::kPortTypeOutputsDmx);
+    put_u8(reply, field::kGoodOutputA.at + i, facts.any_dmx ? field::kGoodOutputTransmitting : 0x00);
+    put_u8(reply, field::kSwOut.at + i, static_cast<std::uint8_t>(config.port_addresses[i] & 0x0F));
   }
-  reply[200] = config.style_visual ? 0x06 : 0x00;
-  if (facts.mac) std::copy(facts.mac->begin(), facts.mac->end(), reply.begin() + 201);
-  put_ipv4(reply, 207, facts.advertised);
-  reply[211] = 0x01;
-  reply[212] = 0x08;
-  reply[226] = 0x00;
-  reply[227] = 44;
+  put_u8(reply, field::kStyle, config.style_visual ? field::kStyleVisual : field::kStyleNode);
+  if (facts.mac) put_bytes(reply, field::kMac.at, *facts.mac);
+  put_ipv4(reply, field::kBindIp, facts.advertised);
+  put_u8(reply, field::kBindIndex, 1);
+  put_u8(reply, field::kStatus2, field::kStatus2FifteenBitPortAddress);
+  put_u16be(reply, field::kRefreshRateHi, field::kRefreshRate);
   return reply;
 }
 

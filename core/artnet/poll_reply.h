@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/artnet/artnet_fields.h"
 #include "core/artnet/node_config.h"
 #include "core/net/ipv4.h"
 #include "core/net/net_interfaces.h"
 
 namespace lumvik {
 
-inline constexpr std::size_t kPollReplySize = 239;
-using PollReply = std::array<std::uint8_t, kPollReplySize>;
+using PollReply = std::array<std::uint8_t, art_poll_reply::kSize>;
 
 // The interface that faces a poller, as the reply needs it.
 struct FacingInterface {

@@ -10,6 +10,7 @@ class ByteChannel {
  public:
   virtual ~ByteChannel() = default;
   // Sends one message; false once the page behind it is gone (the caller drops the channel).
+  // The bytes are the caller's and valid only during the call: a channel copies what it keeps.
   virtual bool send(std::span<const std::uint8_t> bytes) = 0;
 };
 

@@ -19,9 +19,7 @@ std::size_t pump_send_dirty(LiveShared& live) {
 
   std::lock_guard lock(live.subscribers_mutex);
   for (auto it = live.subscribers.begin(); it != live.subscribers.end();) {
-    // Each subscriber gets its own copy: a channel may keep the bytes it was given.
-    const std::vector<std::uint8_t> copy = message;
-    if (it->second && it->second->send(copy)) {
+    if (it->second && it->second->send(message)) {
       ++it;
     } else {
       it = live.subscribers.erase(it);

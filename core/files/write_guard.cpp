@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/base/ascii_text.h"
+
 namespace lumvik {
 namespace fs = std::filesystem;
 
@@ -27,16 +29,7 @@ std::string_view extension_of(std::string_view name) {
   return name.substr(dot + 1);
 }
 
-bool is_project_extension(std::string_view extension) {
-  constexpr std::string_view kProject = "ssproj";
-  if (extension.size() != kProject.size()) return false;
-  for (std::size_t i = 0; i < kProject.size(); ++i) {
-    char c = extension[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kProject[i]) return false;
-  }
-  return true;
-}
+bool is_project_extension(std::string_view extension) { return equal_ignoring_ascii_case(extension, "ssproj"); }
 
 bool is_project_folder(const fs::path& prefix) {
   return is_regular_file_followed(prefix / "SoundSwitchVenues.bin") && is_regular_file_followed(prefix / ".ssproj");

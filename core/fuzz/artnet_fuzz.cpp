@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::uint8_t who = data[0];
   harness.now += std::chrono::milliseconds(data[1]);
-  const std::span<const std::uint8_t> datagram(data + 2, std::min<std::size_t>(size - 2, kMaxDatagram));
+  const std::span<const std::uint8_t> datagram(data + 2, std::min<std::size_t>(size - 2, art_net::kMaxDatagram));
 
   const Endpoint source{who < 128 ? Ipv4::from_octets(192, 168, 1, who) : Ipv4::from_octets(10, 0, who & 7, 1),
                         static_cast<std::uint16_t>(6454 + (who & 3))};

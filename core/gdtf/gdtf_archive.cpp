@@ -10,8 +10,9 @@
 #include <memory>
 #include <string_view>
 
+#include "core/base/ascii_text.h"
+#include "core/base/utf8_text.h"
 #include "core/gdtf/zip_directory_count.h"
-#include "core/shows/utf8_text.h"
 
 namespace lumvik {
 
@@ -38,16 +39,7 @@ struct EntryCloser {
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
 
-bool is_description_name(std::string_view name) {
-  constexpr std::string_view kName = "description.xml";
-  if (name.size() != kName.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kName[i]) return false;
-  }
-  return true;
-}
+bool is_description_name(std::string_view name) { return equal_ignoring_ascii_case(name, "description.xml"); }
 
 // An entry that an unpacker would put outside its folder: absolute, a drive, or a ".." part.
 bool leaves_the_archive(std::string_view name) {

@@ -1,43 +1,20 @@
 #include "core/prefs/preferences.h"
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <system_error>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/strict_json.h"
 #include "core/files/atomic_writer.h"
 #include "core/files/write_guard.h"
 
 namespace lumvik {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
-
-// Parses strictly and tells whether any object repeats a key (the parser alone keeps the last).
-std::optional<json> parse_without_repeated_keys(std::string_view text) {
-  std::vector<std::set<std::string>> open_objects;
-  bool repeated = false;
-  const json::parser_callback_t watch = [&](int /*depth*/, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start: open_objects.emplace_back(); break;
-      case json::parse_event_t::object_end:
-        if (!open_objects.empty()) open_objects.pop_back();
-        break;
-      case json::parse_event_t::key:
-        if (!open_objects.empty() && !open_objects.back().insert(parsed.get<std::string>()).second) repeated = true;
-        break;
-      default: break;
-    }
-    return true;
-  };
-  json value = json::parse(text.begin(), text.end(), watch, /*allow_exceptions=*/false);
-  if (value.is_discarded() || repeated) return std::nullopt;
-  return value;
-}
 
 bool read_bool(const json& object, const char* key, bool& out) {
   const auto found = object.find(key);
@@ -111,7 +88,7 @@ std::string escaped_in_quotes(std::string_view text) {
 }  // namespace
 
 std::optional<Preferences> parse_preferences(std::string_view text) {
-  const auto parsed = parse_without_repeated_keys(text);
+  const auto parsed = parse_json_without_repeated_keys(text);
   if (!parsed || !parsed->is_object()) return std::nullopt;
   const json& object = *parsed;
   Preferences preferences;
@@ -137,18 +114,19 @@ Preferences read_preferences(const fs::path& path) {
   return parse_preferences(text.str()).value_or(Preferences{});
 }
 
+nlohmann::ordered_json guide_json(const std::optional<Guide>& guide) {
+  if (!guide) return nullptr;
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  object["dismissed"] = guide->dismissed;
+  object["done"] = guide->done;
+  return object;
+}
+
 std::string preferences_to_text(const Preferences& preferences) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   object["keepInMenuBar"] = preferences.keep_in_menu_bar;
   object["seenLive"] = preferences.seen_live;
-  if (preferences.guide) {
-    nlohmann::ordered_json guide = nlohmann::ordered_json::object();
-    guide["dismissed"] = preferences.guide->dismissed;
-    guide["done"] = preferences.guide->done;
-    object["guide"] = std::move(guide);
-  } else {
-    object["guide"] = nullptr;
-  }
+  object["guide"] = guide_json(preferences.guide);
   object["recordMusic"] = preferences.record_music;
   object["musicOffsetMs"] = preferences.music_offset_ms;
   return object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

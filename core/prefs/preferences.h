@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/base/error.h"
 
 namespace lumvik {
@@ -35,6 +37,9 @@ std::optional<Preferences> parse_preferences(std::string_view text);
 
 // Never fails: a missing, unreadable or damaged file gives the defaults.
 Preferences read_preferences(const std::filesystem::path& path);
+
+// The guide as the file and the status write it: {"dismissed", "done"}, or null.
+nlohmann::ordered_json guide_json(const std::optional<Guide>& guide);
 
 // The file's exact text: two-space indent, all five keys, no final line break.
 std::string preferences_to_text(const Preferences& preferences);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/recording/path_text.h"
+#include "core/base/utf8_text.h"
 #include "core/recording/recording_file.h"
 #include "core/recording/write_check.h"
 

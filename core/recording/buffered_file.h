@@ -30,6 +30,8 @@ class BufferedFile {
   // a failure there leaves the bytes unappended (the buffered ones stay for a retry).
   Result<void> write(std::span<const std::uint8_t> bytes);
   Result<void> flush();
+  // The open descriptor, for in-place header updates and syncing (-1 once moved from).
+  int native_handle() const { return fd_; }
 
  private:
   explicit BufferedFile(int fd);

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/base64.h"
+#include "core/base/utf8_text.h"
 #include "core/base/version.h"
-#include "core/recording/base64.h"
-#include "core/recording/path_text.h"
 #include "core/recording/recording_names.h"
 #include "core/recording/write_check.h"
 
@@ -85,8 +85,6 @@ class LineReader {
   std::size_t end_ = 0;
 };
 
-bool is_valid_utf8(std::string_view text) { return utf8_or_replacement(text) == text; }
-
 bool is_blank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
@@ -148,7 +146,7 @@ Result<Recording> import_capture_lines(const std::filesystem::path& path, const 
     if (!next) break;
     auto& [line, too_long] = *next;
     if (too_long) continue;
-    if (!is_valid_utf8(line)) return fail("the capture is not valid UTF-8 text");
+    if (!is_utf8(line)) return fail("the capture is not valid UTF-8 text");
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (is_blank(line)) continue;
     auto dmx = parse_dmx_line(line);

@@ -7,18 +7,12 @@
 #include <cerrno>
 #include <string>
 
+#include "core/base/byte_reader.h"
+#include "core/base/byte_writer.h"
+
 namespace lumvik {
 
 namespace {
-
-void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xff));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xff));
-}
 
 // Reads a file front to back through an 8 KiB buffer, knowing how many bytes are left.
 class FileReader {
@@ -95,15 +89,6 @@ class FileReader {
   std::size_t end_ = 0;
 };
 
-std::uint16_t get_u16(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::uint32_t get_u32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
 // Reads exactly out.size() bytes or fails with the end-of-file error.
 Result<void> read_exact(FileReader& reader, std::span<std::uint8_t> out) {
   LUMVIK_TRY(got, reader.read(out));
@@ -116,18 +101,16 @@ Result<void> read_exact(FileReader& reader, std::span<std::uint8_t> out) {
 std::vector<std::uint8_t> encode_recording_header(const RecordingMeta& meta) {
   std::string json = recording_meta_text(meta);
   std::vector<std::uint8_t> out(kRecordingMagic.begin(), kRecordingMagic.end());
-  put_u16(out, kRecordingVersion);
-  put_u32(out, static_cast<std::uint32_t>(json.size()));
-  out.insert(out.end(), json.begin(), json.end());
+  ByteWriter(out)
+      .u16le(kRecordingVersion)
+      .u32le(static_cast<std::uint32_t>(json.size()))
+      .bytes(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
   return out;
 }
 
 void append_frame_record(std::vector<std::uint8_t>& out, std::uint32_t time_ms, std::uint16_t port_address,
                          std::span<const std::uint8_t> bytes) {
-  put_u32(out, time_ms);
-  put_u16(out, port_address);
-  put_u16(out, static_cast<std::uint16_t>(bytes.size()));
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  ByteWriter(out).u32le(time_ms).u16le(port_address).u16le(static_cast<std::uint16_t>(bytes.size())).bytes(bytes);
 }
 
 Result<void> write_recording_frame(BufferedFile& file, std::uint32_t time_ms, std::uint16_t port_address,
@@ -147,14 +130,15 @@ Result<Recording> read_recording(const std::filesystem::path& path) {
   if (!std::equal(kRecordingMagic.begin(), kRecordingMagic.end(), fixed.begin())) {
     return fail("not a lumvik recording");
   }
+  const ByteReader header(fixed);
   LUMVIK_TRY_VOID(read_exact(reader, std::span(fixed).subspan(8, 2)));
-  std::uint16_t version = get_u16(&fixed[8]);
-  if (version != kRecordingVersion) return fail("unsupported recording version " + std::to_string(version));
+  const auto version = header.u16le_at(8);
+  if (version != kRecordingVersion) return fail("unsupported recording version " + std::to_string(version.value_or(0)));
   LUMVIK_TRY_VOID(read_exact(reader, std::span(fixed).subspan(10, 4)));
-  std::uint32_t meta_length = get_u32(&fixed[10]);
+  const auto meta_length = header.u32le_at(10);
   // The length is only trusted as far as the file reaches.
-  if (meta_length > reader.remaining()) return fail(kEndOfFileText);
-  std::vector<std::uint8_t> meta_bytes(meta_length);
+  if (!meta_length || *meta_length > reader.remaining()) return fail(kEndOfFileText);
+  std::vector<std::uint8_t> meta_bytes(*meta_length);
   LUMVIK_TRY_VOID(read_exact(reader, meta_bytes));
   LUMVIK_TRY(meta, parse_recording_meta(std::string_view(reinterpret_cast<const char*>(meta_bytes.data()), meta_bytes.size())));
 
@@ -164,13 +148,17 @@ Result<Recording> read_recording(const std::filesystem::path& path) {
     LUMVIK_TRY(time_got, reader.read(std::span(head).first(4)));
     if (time_got < 4) break;  // the end of the file ends the frame list
     LUMVIK_TRY_VOID(read_exact(reader, std::span(head).subspan(4, 4)));
-    std::uint16_t channels = get_u16(&head[6]);
-    if (channels > kMaxFrameChannels) return fail("frame longer than 512 channels");
-    RecordingFrame frame{get_u32(&head[0]), get_u16(&head[4]), {}};
-    if (channels > reader.remaining()) break;  // cut inside its values: dropped
-    frame.data.resize(channels);
+    ByteReader fields(head);
+    const auto time_ms = fields.u32le();
+    const auto port_address = fields.u16le();
+    const auto channels = fields.u16le();
+    if (!time_ms || !port_address || !channels) return fail(kEndOfFileText);
+    if (*channels > kMaxFrameChannels) return fail("frame longer than 512 channels");
+    RecordingFrame frame{*time_ms, *port_address, {}};
+    if (*channels > reader.remaining()) break;  // cut inside its values: dropped
+    frame.data.resize(*channels);
     LUMVIK_TRY(data_got, reader.read(frame.data));
-    if (data_got < channels) break;
+    if (data_got < *channels) break;
     recording.frames.push_back(std::move(frame));
   }
   return recording;

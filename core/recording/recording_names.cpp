@@ -7,51 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/utf8_text.h"
 #include "core/recording/recording_file.h"
 
 namespace lumvik {
 
 namespace {
-
-// Decodes UTF-8; a byte that does not start a valid sequence becomes U+FFFD.
-std::vector<char32_t> decode_utf8(std::string_view text) {
-  std::vector<char32_t> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<std::uint8_t>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    char32_t code = length == 1 ? lead : length ? (lead & (0x7F >> length)) : 0;
-    bool valid = length != 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (valid && (code < kMin[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) valid = false;
-    out.push_back(valid ? code : U'\uFFFD');
-    i += valid ? length : 1;
-  }
-  return out;
-}
-
-void encode_utf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
 
 // Letters and digits of any script, by the C library's Unicode tables (its own locale
 // object, so the process locale is never touched).
@@ -80,7 +41,7 @@ bool path_exists(const std::filesystem::path& path) {
 }  // namespace
 
 std::string sanitize_recording_name(std::string_view display_name) {
-  std::vector<char32_t> chars = decode_utf8(display_name);
+  std::vector<char32_t> chars = decode_utf8_lossy(display_name);
   for (auto& code : chars) {
     bool kept = is_alphanumeric(code) || code == U' ' || code == U'-' || code == U'_' || code == U'(' || code == U')' ||
                 code == U'.';
@@ -92,7 +53,7 @@ std::string sanitize_recording_name(std::string_view display_name) {
   while (end > begin && is_white_space(chars[end - 1])) --end;
   end = std::min(end, begin + 80);
   std::string out;
-  for (std::size_t i = begin; i < end; ++i) encode_utf8(chars[i], out);
+  for (std::size_t i = begin; i < end; ++i) append_utf8(out, chars[i]);
   return out.empty() ? "Show" : out;
 }
 

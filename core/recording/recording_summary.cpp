@@ -9,7 +9,7 @@
 #include <limits>
 #include <set>
 
-#include "core/recording/path_text.h"
+#include "core/base/utf8_text.h"
 #include "core/recording/write_check.h"
 
 namespace lumvik {

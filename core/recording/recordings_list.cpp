@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/recording/path_text.h"
+#include "core/base/utf8_text.h"
 
 namespace lumvik {
 

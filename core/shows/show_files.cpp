@@ -5,8 +5,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "core/files/durable_file.h"
 #include "core/files/write_guard.h"
-#include "core/shows/durable_file.h"
 #include "core/shows/show_names.h"
 
 namespace lumvik {

@@ -1,6 +1,6 @@
 #include "core/shows/show_names.h"
 
-#include "core/shows/utf8_text.h"
+#include "core/base/utf8_text.h"
 
 namespace lumvik {
 

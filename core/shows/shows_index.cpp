@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/shows/path_name.h"
-#include "core/shows/strict_json.h"
+#include "core/base/strict_json.h"
+#include "core/files/path_name.h"
 
 namespace lumvik {
 

@@ -4,12 +4,12 @@
 #include <system_error>
 #include <vector>
 
+#include "core/base/utf8_text.h"
 #include "core/files/atomic_writer.h"
+#include "core/files/durable_file.h"
+#include "core/files/path_name.h"
 #include "core/files/write_guard.h"
-#include "core/shows/durable_file.h"
-#include "core/shows/path_name.h"
 #include "core/shows/show_names.h"
-#include "core/shows/utf8_text.h"
 
 namespace lumvik {
 namespace fs = std::filesystem;

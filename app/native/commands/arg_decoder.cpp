@@ -1,9 +1,10 @@
 #include "app/native/commands/arg_decoder.h"
 
 #include <charconv>
-#include "app/native/commands/format_text.h"
 
+#include "app/native/commands/format_text.h"
 #include "app/native/commands/json_read.h"
+#include "app/native/shell/page_interface.h"
 #include "app/native/shell/shell_port.h"
 
 namespace lumvik {
@@ -17,24 +18,28 @@ Result<std::shared_ptr<ByteChannel>> read_channel(const json& value, const ArgSo
     return fail(format_text("invalid channel value `{}`, expected a string in the `{}ID` format", as_sent,
                             kChannelRefPrefix));
   };
+  if (!value.is_string()) return refuse();
+  const auto text = value.get<std::string>();
+  if (!text.starts_with(kChannelRefPrefix)) return refuse();
+  const std::string_view digits = std::string_view(text).substr(kChannelRefPrefix.size());
   std::uint64_t id = 0;
-  if (const json* object_id = json_member(value, kChannelRefKey); object_id && value.size() == 1) {
-    // The page shell's own form of the reference.
-    const auto read = read_json_u64(*object_id);
-    if (!read) return refuse();
-    id = *read;
-  } else {
-    if (!value.is_string()) return refuse();
-    const auto text = value.get<std::string>();
-    if (!text.starts_with(kChannelRefPrefix)) return refuse();
-    const std::string_view digits = std::string_view(text).substr(kChannelRefPrefix.size());
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return refuse();
-  }
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return refuse();
   if (source.shell == nullptr) return refuse();
   auto channel = source.shell->channel(source.window, id);
   if (!channel) return refuse();
   return channel;
+}
+
+// A kind whose reader the handlers registered.
+Result<ArgValue> read_registered(ArgKind kind, const json& value, const ArgSource& source) {
+  const auto found = source.readers ? source.readers->find(kind) : ArgReaders::const_iterator{};
+  if (!source.readers || found == source.readers->end()) {
+    return fail(format_text("no reader for the {} kind", arg_kind_name(kind)));
+  }
+  auto read = found->second(value);
+  if (!read) return std::unexpected(std::move(read.error()));
+  return ArgValue(std::move(*read));
 }
 
 // One present argument value, read as its kind.
@@ -59,8 +64,8 @@ Result<ArgValue> read_value(ArgKind kind, const json& value, const ArgSource& so
     case ArgKind::MenuState: return wrap(read_menu_state(value));
     case ArgKind::Usage: return wrap(read_usage(value));
     case ArgKind::UsageEvent: return wrap(read_usage_event(value));
-    case ArgKind::Looks: return wrap(read_looks_to_send(value));
-    case ArgKind::Autoloops: return wrap(read_autoloops_to_send(value));
+    case ArgKind::Looks:
+    case ArgKind::Autoloops: return read_registered(kind, value, source);
   }
   return fail("unknown argument kind");
 }

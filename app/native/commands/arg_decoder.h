@@ -3,6 +3,9 @@
 // failing argument refuses the whole request with
 // "invalid args `{key}` for command `{command}`: {reason}".
 
+#include <any>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,14 +19,15 @@ namespace lumvik {
 
 class ShellPort;
 
-// How a page names a byte channel it opened: this prefix, then the channel's decimal id, or
-// the page shell's object {"__lumvikChannel": id}.
-inline constexpr std::string_view kChannelRefPrefix = "__CHANNEL__:";
-inline constexpr std::string_view kChannelRefKey = "__lumvikChannel";
+// Reads an argument of a kind whose value type lives with its command bodies (the
+// SoundSwitch send requests), so that a bad value is still refused before the body runs.
+using ArgReader = std::function<Result<std::any>(const nlohmann::json& value)>;
+using ArgReaders = std::map<ArgKind, ArgReader>;
 
 struct ArgSource {
   ShellPort* shell = nullptr;  // resolves byte channels; may be null where no command takes one
   std::string_view window;     // the calling window's label
+  const ArgReaders* readers = nullptr;  // the registered readers; may be null where no command needs one
 };
 
 Result<CommandArgs> decode_args(const CommandSpec& command, const nlohmann::json& payload, const ArgSource& source);

@@ -2,6 +2,7 @@
 // A command's arguments after decoding: each key of the command's table row holds a value of
 // its kind, so a command body only reads, never checks.
 
+#include <any>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/native/commands/named_args.h"
-#include "app/native/commands/send_requests.h"
 #include "core/dmx/byte_channel.h"
 
 namespace lumvik {
@@ -22,14 +22,14 @@ namespace lumvik {
 using ArgValue = std::variant<std::monostate,  // an optional argument given as null or left out
                               std::string, bool, double, std::int32_t, std::uint64_t, nlohmann::json,
                               std::shared_ptr<ByteChannel>, MenuState, Usage, UsageEvent,
-                              std::vector<LookToSend>, std::vector<AutoloopToSend>>;
+                              std::any>;  // a kind read by a registered reader (the send requests)
 
 class CommandArgs {
  public:
   void set(std::string_view key, ArgValue value) { values_.insert_or_assign(std::string(key), std::move(value)); }
 
   // Accessors for the kinds of the table; asking for a key or kind the command does not
-  // have is a programming error (std::bad_variant_access).
+  // have is a programming error (std::bad_variant_access, std::bad_any_cast).
   const std::string& text(std::string_view key) const { return get<std::string>(key); }
   std::optional<std::string> optional_text(std::string_view key) const { return optional<std::string>(key); }
   bool boolean(std::string_view key) const { return get<bool>(key); }
@@ -46,13 +46,17 @@ class CommandArgs {
 
   template <typename T>
   const T& get(std::string_view key) const {
-    return std::get<T>(find(key));
+    const ArgValue& value = find(key);
+    if (const auto* read = std::get_if<std::any>(&value)) return std::any_cast<const T&>(*read);
+    return std::get<T>(value);
   }
 
   // Moves a large value (a show document, the send requests) out of the arguments.
   template <typename T>
   T take(std::string_view key) {
-    return std::move(std::get<T>(values_.at(std::string(key))));
+    ArgValue& value = values_.at(std::string(key));
+    if (auto* read = std::get_if<std::any>(&value)) return std::any_cast<T>(std::move(*read));
+    return std::move(std::get<T>(value));
   }
 
  private:

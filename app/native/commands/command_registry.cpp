@@ -16,6 +16,14 @@ void CommandRegistry::add(std::string_view name, CommandHandler handler) {
   handlers_.emplace(std::string(name), std::move(handler));
 }
 
+void CommandRegistry::add_reader(ArgKind kind, ArgReader reader) {
+  if (!readers_.emplace(kind, std::move(reader)).second) {
+    const auto name = arg_kind_name(kind);
+    std::fprintf(stderr, "lumvik: a second reader for the %.*s kind\n", static_cast<int>(name.size()), name.data());
+    std::abort();
+  }
+}
+
 const CommandHandler* CommandRegistry::find(std::string_view name) const {
   const auto found = handlers_.find(name);
   return found == handlers_.end() ? nullptr : &found->second;

@@ -1,7 +1,7 @@
 #pragma once
 // The command bodies by name. Each group of commands registers its bodies from its own file:
 //
-//   // app/native/handlers/shows.cpp
+//   // app/native/handlers/shows_commands.cpp
 //   void register_show_commands(CommandRegistry& registry) {
 //     registry.add("load_show", [](CommandCall& call) {
 //       const std::string& id = call.args.text("id");       // already decoded and checked
@@ -11,17 +11,19 @@
 //     });
 //   }
 //
-// then adds one line calling it to register_all_commands (register_commands.cpp). The
+// then adds one line calling it to register_all_commands (handlers/register_commands.cpp). The
 // dispatcher decodes the arguments of the command's table row before the body runs, on the
 // request thread or in a task as the table says; the body answers through call.reply exactly
 // once (respond_with_status for the Status replies). A command of the table without a
-// registered body answers "Command {} not found".
+// registered body answers "Command {} not found". An argument kind whose type belongs to
+// the handlers is read by the reader they register for it (add_reader).
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_args.h"
 #include "app/native/commands/reply.h"
 #include "app/native/state/app_handle.h"
@@ -50,8 +52,13 @@ class CommandRegistry {
   void add(std::string_view name, CommandHandler handler);
   const CommandHandler* find(std::string_view name) const;
 
+  // A second reader for one kind is a programming error too.
+  void add_reader(ArgKind kind, ArgReader reader);
+  const ArgReaders& readers() const { return readers_; }
+
  private:
   std::map<std::string, CommandHandler, std::less<>> handlers_;
+  ArgReaders readers_;
 };
 
 }  // namespace lumvik

@@ -20,8 +20,8 @@ enum class ArgKind {
   MenuState,
   Usage,
   UsageEvent,
-  Looks,           // a list of LookToSend
-  Autoloops,       // a list of AutoloopToSend
+  Looks,           // a list of LookToSend (read by the reader its handlers register)
+  Autoloops,       // a list of AutoloopToSend (likewise)
 };
 
 enum class Runs {

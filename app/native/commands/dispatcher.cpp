@@ -1,18 +1,17 @@
 #include "app/native/commands/dispatcher.h"
 
-#include "app/native/commands/format_text.h"
-
 #include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_table.h"
+#include "app/native/commands/format_text.h"
 
 namespace lumvik {
 namespace {
 
 // Decodes, then runs the body; the same steps on the request thread and inside a task.
-void run_command(AppHandle* app, ShellPort& shell, const CommandSpec& spec, const CommandHandler& body,
-                 CommandRequest request) {
+void run_command(AppHandle* app, ShellPort& shell, const ArgReaders& readers, const CommandSpec& spec,
+                 const CommandHandler& body, CommandRequest request) {
   Reply reply(std::move(request.responder), std::string(spec.name));
-  auto args = decode_args(spec, request.args, ArgSource{&shell, request.window});
+  auto args = decode_args(spec, request.args, ArgSource{&shell, request.window, &readers});
   if (!args) {
     reply.reject_text(args.error().message);
     return;
@@ -26,16 +25,6 @@ void run_command(AppHandle* app, ShellPort& shell, const CommandSpec& spec, cons
 Dispatcher::Dispatcher(AppHandle* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry)
     : app_(app), shell_(shell), tasks_(tasks), registry_(std::move(registry)) {}
 
-namespace {
-std::unique_ptr<TaskRunner> runner_for(AppHandle& app) {
-  if (app.tasks) return std::make_unique<TaskPoolRunner>(*app.tasks);
-  return std::make_unique<ThreadTaskRunner>();
-}
-}  // namespace
-
-Dispatcher::Dispatcher(AppHandle& app, CommandRegistry registry)
-    : owned_tasks_(runner_for(app)), app_(&app), shell_(app.shell), tasks_(*owned_tasks_), registry_(std::move(registry)) {}
-
 bool Dispatcher::dispatch(CommandRequest request) {
   const CommandSpec* spec = find_command(request.command);
   const CommandHandler* body = spec ? registry_.find(spec->name) : nullptr;
@@ -46,12 +35,13 @@ bool Dispatcher::dispatch(CommandRequest request) {
   }
   if (spec->runs == Runs::Task || spec->runs == Runs::TaskBlocking) {
     // The registry lives as long as the dispatcher, which lives as long as the program.
-    tasks_.spawn([app = app_, &shell = shell_, spec, body, request = std::move(request)]() mutable {
-      run_command(app, shell, *spec, *body, std::move(request));
+    tasks_.spawn([app = app_, &shell = shell_, &readers = registry_.readers(), spec, body,
+                  request = std::move(request)]() mutable {
+      run_command(app, shell, readers, *spec, *body, std::move(request));
     });
     return true;
   }
-  run_command(app_, shell_, *spec, *body, std::move(request));
+  run_command(app_, shell_, registry_.readers(), *spec, *body, std::move(request));
   return true;
 }
 

@@ -5,10 +5,8 @@
 //
 //   CommandRegistry registry;
 //   register_all_commands(registry);
-//   Dispatcher dispatcher(app_handle, std::move(registry));
+//   Dispatcher dispatcher(&app_handle, shell, task_runner, std::move(registry));
 //   ... on the request thread: dispatcher.dispatch(std::move(request));
-
-#include <memory>
 
 #include "app/native/commands/command_registry.h"
 #include "app/native/commands/task_runner.h"
@@ -18,16 +16,14 @@ namespace lumvik {
 
 class Dispatcher {
  public:
+  // `app` may be null in tests of bodies that take no managed state.
   Dispatcher(AppHandle* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry);
-  // The program's dispatcher: task commands go to the handle's task pool.
-  Dispatcher(AppHandle& app, CommandRegistry registry);
 
   // Called on the shell's ordered request thread. Returns false when the name is no command
   // with a body (the request is then already rejected with "Command {} not found").
   bool dispatch(CommandRequest request);
 
  private:
-  std::unique_ptr<TaskRunner> owned_tasks_;
   AppHandle* app_;
   ShellPort& shell_;
   TaskRunner& tasks_;

@@ -26,12 +26,7 @@ nlohmann::ordered_json serialize_command_error(CommandError error) {
   return object;
 }
 
-nlohmann::ordered_json serialize_share_error(ShareError error) {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  object["code"] = std::move(error.code);
-  object["message"] = std::move(error.message);
-  return object;
-}
+nlohmann::ordered_json serialize_share_error(ShareError error) { return share_error_to_json(error); }
 
 nlohmann::ordered_json serialize_relay_error(RelayError error) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
@@ -58,7 +53,8 @@ std::shared_ptr<Responder> Reply::take() { return std::exchange(responder_, null
 
 void Reply::resolve_null() { resolve_json_text("null"); }
 
-void Reply::resolve(const nlohmann::json& value) {
+template <typename Json>
+void Reply::resolve_value(const Json& value) {
   auto text = write_json(value);
   if (text) {
     resolve_json_text(std::move(*text));
@@ -67,14 +63,8 @@ void Reply::resolve(const nlohmann::json& value) {
   }
 }
 
-void Reply::resolve(const nlohmann::ordered_json& value) {
-  auto text = write_json(value);
-  if (text) {
-    resolve_json_text(std::move(*text));
-  } else {
-    reject_text(text.error());
-  }
-}
+void Reply::resolve(const nlohmann::json& value) { resolve_value(value); }
+void Reply::resolve(const nlohmann::ordered_json& value) { resolve_value(value); }
 
 void Reply::resolve_json_text(std::string json_text) {
   if (auto responder = take()) responder->resolve(std::move(json_text));

@@ -1,11 +1,8 @@
 #pragma once
-// Where the dispatcher starts task commands. The program hands in its task pool; this
-// thread-per-task runner serves tests and stands in until the pool is wired.
+// Where the dispatcher starts task commands: the program's task pool behind a small
+// interface, so that tests can hand in a runner of their own.
 
-#include <condition_variable>
-#include <cstddef>
 #include <functional>
-#include <mutex>
 
 namespace lumvik {
 
@@ -26,18 +23,6 @@ class TaskPoolRunner final : public TaskRunner {
 
  private:
   TaskPool& pool_;
-};
-
-class ThreadTaskRunner final : public TaskRunner {
- public:
-  ~ThreadTaskRunner() override;  // waits for the jobs still running
-  void spawn(std::function<void()> job) override;
-  void wait_idle();
-
- private:
-  std::mutex mutex_;
-  std::condition_variable idle_;
-  std::size_t running_ = 0;
 };
 
 }  // namespace lumvik

@@ -1,6 +1,7 @@
 #include "app/native/config/app_config.h"
 
 #include "app/native/config/build_settings.h"
+#include "core/base/version.h"
 
 namespace lumvik {
 
@@ -13,7 +14,7 @@ const WindowSpec* AppContext::window(std::string_view label) const {
 
 AppContext build_generated_context(const AssetTable& assets) {
   AppContext context;
-  context.product = ProductInfo{"lumvik", std::string(kAppVersion), 0, 35, 0,
+  context.product = ProductInfo{"lumvik", std::string(kAppVersion), kAppVersionMajor, kAppVersionMinor, kAppVersionPatch,
                                 "lumvik \u2014 3D visualizer for SoundSwitch light shows", "lumvik-app"};
   context.identifier = "app.lumvik";
   context.product_name = "lumvik";
@@ -39,7 +40,7 @@ AppContext build_generated_context(const AssetTable& assets) {
   if (!endpoint.empty() && !key.empty()) context.updater = UpdaterConfig{{endpoint}, key};
   context.services = OutsideServices{build_settings::kAnalyticsHost, build_settings::kAnalyticsKey,
                                      build_settings::kCrashReportDsn, build_settings::kGdtfShareUrl,
-                                     build_settings::kAssistantUrl};
+                                     build_settings::kAssistantUrl, build_settings::kTestCaFile};
   context.assets = &assets;
   return context;
 }

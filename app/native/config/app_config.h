@@ -13,11 +13,9 @@
 
 namespace lumvik {
 
-inline constexpr std::string_view kAppVersion = "0.35.0";
-
 struct ProductInfo {
   std::string name;         // "lumvik"
-  std::string version;      // "0.35.0"
+  std::string version;      // kAppVersion
   int version_major = 0;
   int version_minor = 0;
   int version_patch = 0;
@@ -38,6 +36,7 @@ struct OutsideServices {
   std::string crash_report_dsn;
   std::string gdtf_share_url;
   std::string assistant_url;
+  std::string ca_file;  // a test build's certificate authority for the services above, else empty
 };
 
 struct AppContext {

@@ -1,5 +1,4 @@
-#include "app/native/commands/command_registry.h"
-#include "app/native/handlers/shows_commands.h"
+#include "app/native/handlers/register_commands.h"
 #include "app/native/state/app_state.h"
 #include "core/files/write_guard.h"
 #include "core/fixtures/fixture_file.h"

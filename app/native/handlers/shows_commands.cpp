@@ -1,10 +1,8 @@
-#include "app/native/handlers/shows_commands.h"
-
-#include "app/native/commands/command_registry.h"
+#include "app/native/handlers/register_commands.h"
 #include "app/native/handlers/shows_ops.h"
+#include "app/native/handlers/status_reply.h"
 #include "app/native/session/show_switch.h"
 #include "app/native/state/app_state.h"
-#include "app/native/status/status_builder.h"
 
 namespace lumvik {
 

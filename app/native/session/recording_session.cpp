@@ -6,16 +6,18 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/native/state/app_state.h"
 #include "app/native/state/update_state.h"
+#include "audio/playback/music_output.h"
+#include "core/base/utf8_text.h"
 #include "core/base/version.h"
 #include "core/dmx/dmx_sinks.h"
 #include "core/files/write_guard.h"
 #include "core/recording/active_recording.h"
 #include "core/recording/capture_import.h"
 #include "core/recording/live_recording.h"
-#include "core/recording/path_text.h"
 #include "core/recording/recording_names.h"
 #include "core/recording/recordings_list.h"
 #include "core/shows/shows_store.h"
@@ -85,13 +87,25 @@ Result<void> start_recording(AppState& app, const UpdateState& update, std::stri
   const auto path = unique_recording_path(folder, display_name);
   RecordingMeta meta{display_name, created, kLiveSource, std::string(kAppVersion)};
   LUMVIK_TRY(recording, create_recording_file(path, meta));
-  // Music capture joins here when it lands: until then no system supports it, so a
-  // recording never has music whatever recordMusic says.
+  const bool record_music = app.preferences.with([](Preferences& preferences) { return preferences.record_music; });
+  if (record_music && app.music_supported.load()) {
+    // Nothing when a thread cannot start: the recording then runs without music.
+    auto capture = start_music_capture(recording.started, recording.path);
+    std::unique_ptr<MusicCapture> left_over;
+    {
+      auto slot = app.music_capture.lock();
+      left_over = std::exchange(*slot, std::move(capture));
+    }
+  }
   app.live->recording = std::make_unique<LiveRecording>(std::move(recording));
   return {};
 }
 
-Result<RecordingSummary> stop_recording(AppState& app) {
+namespace {
+
+enum class AfterStop { convert_music, keep_wav };
+
+Result<RecordingSummary> stop_recording(AppState& app, AfterStop after) {
   std::unique_ptr<LiveRecorder> taken;
   {
     std::lock_guard slot_lock(app.live->recording_mutex);
@@ -101,11 +115,28 @@ Result<RecordingSummary> stop_recording(AppState& app) {
   auto* live = live_recording_in(taken);
   if (!live) return fail(kNotRecordingText);
   ActiveRecording recording = std::move(*live).take();
+  std::unique_ptr<MusicCapture> capture;
+  {
+    auto slot = app.music_capture.lock();
+    capture = std::move(*slot);
+  }
+  bool music = false;
+  if (capture) {
+    auto stopped = stop_music_capture(std::move(capture), stopped_at);
+    music = stopped && *stopped;  // a failure counts as no music, unreported
+  }
+  const std::filesystem::path path = recording.path;
   const std::uint32_t length_ms = elapsed_ms(recording.started, stopped_at);
-  return finish_recording(std::move(recording), length_ms);
+  LUMVIK_TRY(summary, finish_recording(std::move(recording), length_ms));
+  if (music && after == AfterStop::convert_music) app.music_conversions.start(path);
+  return summary;
 }
 
-void finish_recording_at_exit(AppState& app) { (void)stop_recording(app); }
+}  // namespace
+
+Result<RecordingSummary> stop_recording(AppState& app) { return stop_recording(app, AfterStop::convert_music); }
+
+void finish_recording_at_exit(AppState& app) { (void)stop_recording(app, AfterStop::keep_wav); }
 
 std::vector<RecordingSummary> list_recordings(AppState& app) {
   std::optional<std::filesystem::path> in_progress;
@@ -157,10 +188,12 @@ Result<void> play_recording(AppState& app, std::string_view file) {
 
   stop_loaded_player(app);
   reset_store(app, DmxStoreSource::replay);
-  // Music playback joins here when it lands; until then a replay has no music.
+  // The M4A, else the WAV; a file that cannot be opened leaves the replay without music.
+  std::unique_ptr<MusicPlayer> music;
+  if (const auto music_file = find_music_file(path)) music = open_music_player(*music_file);
   const double offset_ms = app.preferences.with([](Preferences& preferences) { return preferences.music_offset_ms; });
   auto player = Player::start(recording->meta.name, std::string(file), recording, make_replay_dmx_sink(app.live),
-                              nullptr, offset_ms);
+                              std::move(music), offset_ms);
   auto slot = app.player.lock();
   if (*slot) (*slot)->stop();
   *slot = std::move(player);

@@ -50,8 +50,8 @@ Result<void> playback(AppState& app, std::string_view action, std::optional<doub
 // A new music offset for a loaded replay (after set_music_offset saved it).
 void set_player_music_offset(AppState& app, std::int32_t offset_ms);
 
-// At exit: the recording in progress is finished at the elapsed time; the outcome is not
-// reported.
+// At exit: the recording in progress is finished at the elapsed time and its music capture
+// stopped, without a conversion (the WAV stays the music); the outcome is not reported.
 void finish_recording_at_exit(AppState& app);
 
 // The status parts: the recording in progress and the loaded replay.

@@ -1,13 +1,13 @@
 #pragma once
-// A byte channel into one page: each message becomes a script call that hands the page
-// the bytes in Base64. At most a few messages are in flight per page; a page that cannot
-// keep up loses messages, never memory. Sending fails once the page is gone or reloaded.
+// A byte channel into one page, and its policy: at most a few messages in flight per
+// page, so that a page that cannot keep up loses messages, never memory; sending fails
+// once the page is gone or reloaded. How a message reaches the page is the sender's job.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <span>
 
 #include "core/dmx/byte_channel.h"
 
@@ -22,23 +22,19 @@ struct PageState {
   std::atomic<bool> gone{false};             // the window was destroyed
 };
 
-// Evaluates `script` in the page; must lower page->in_flight by one when it is done
-// (or could not be delivered).
-using PageScriptSender = std::function<void(std::string script, std::shared_ptr<PageState> page)>;
+// Hands one message to the page; the bytes are valid only during the call. Must lower
+// page->in_flight by one once the page has it (or it could not be delivered).
+using PageMessageSender = std::function<void(std::span<const std::uint8_t> message, std::shared_ptr<PageState> page)>;
 
 class PageChannel final : public ByteChannel {
  public:
-  PageChannel(std::uint64_t id, std::shared_ptr<PageState> page, PageScriptSender sender);
+  PageChannel(std::shared_ptr<PageState> page, PageMessageSender sender);
   bool send(std::span<const std::uint8_t> bytes) override;
 
  private:
-  std::uint64_t id_;
   std::shared_ptr<PageState> page_;
   std::uint64_t generation_;
-  PageScriptSender sender_;
+  PageMessageSender sender_;
 };
-
-// Standard Base64 with padding.
-std::string base64_encode(std::span<const std::uint8_t> bytes);
 
 }  // namespace lumvik

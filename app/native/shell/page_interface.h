@@ -5,6 +5,8 @@
 //
 //   window.__lumvik.window : "main" | "mini" | "settings"   this page's window label
 //   window.__lumvik.platform : "linux"
+//   window.__lumvik.renderer : string | null   the GL renderer that draws the pages on this
+//       machine as the shell found it at start (WebKit masks the name a page reads), or null
 //   window.__lumvik.invoke(cmd: string, args?: object): Promise<unknown>
 //       Runs a native command (or a shell operation named "plugin:<plugin>|<op>", e.g.
 //       "plugin:dialog|open"). Resolves with the command's value, JSON-decoded (null when
@@ -17,10 +19,10 @@
 //       sent to its own window label.
 //   window.__lumvik.openChannel(onMessage: (bytes: Uint8Array) => void): string
 //       Makes a byte channel. Pass the returned value, unchanged, as a command argument
-//       (it is the text "__CHANNEL__:<id>"); each binary message the native side
-//       sends on it is handed to onMessage, in order. A slow page drops messages rather
-//       than queueing them.
-//   Called by the native side only:
+//       (it is the text "__CHANNEL__:<id>", the only form a command takes); each binary
+//       message the native side sends on it is handed to onMessage, in order. A slow page
+//       drops messages rather than queueing them.
+//   Called by the native side only (the calls are built by platform/page_shell_script.h):
 //   window.__lumvik.emit(event: string, payload: unknown): void
 //   window.__lumvik.channel(id: number, base64: string): void
 //
@@ -36,5 +38,7 @@ namespace lumvik {
 
 inline constexpr std::string_view kPageInterfaceGlobal = "__lumvik";
 inline constexpr std::string_view kScriptMessageHandler = "ipc";
+// A byte channel's reference as a command argument: this prefix, then the decimal id.
+inline constexpr std::string_view kChannelRefPrefix = "__CHANNEL__:";
 
 }  // namespace lumvik

@@ -7,8 +7,8 @@
 
 #include "app/native/commands/dispatcher.h"
 #include "app/native/config/app_config.h"
-#include "app/native/shell/host_shell_port.h"
 #include "app/native/state/app_handle.h"
+#include "app/native/windows/host_shell_port.h"
 #include "app/native/windows/window_rules.h"
 
 namespace lumvik {

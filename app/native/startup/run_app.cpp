@@ -58,9 +58,10 @@ std::unique_ptr<AppContext> build_context_on_big_stack() {
 }  // namespace
 
 int run_app(ShellRunner run_shell) {
-  // Both live until the process ends: threads may still use them after the loop.
-  static std::unique_ptr<AppContext> context = build_context_on_big_stack();
-  static Program program(*context);
+  // Both live until the process ends, never destroyed: the pump, heartbeat and task
+  // threads may still use them while the process exits after the loop.
+  static const AppContext* const context = build_context_on_big_stack().release();
+  static Program& program = *new Program(*context);
 
   ShellHooks hooks;
   hooks.application_id = context->identifier;

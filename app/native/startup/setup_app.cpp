@@ -1,28 +1,17 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/native/commands/register_commands.h"
+#include "app/native/handlers/gdtf_share_handlers.h"
+#include "app/native/handlers/register_commands.h"
+#include "app/native/handlers/shows_setup.h"
 #include "app/native/session/node_session.h"
 #include "app/native/session/recording_session.h"
-#include "app/native/handlers/shows_setup.h"
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/program.h"
 #include "app/native/windows/mini_window.h"
+#include "audio/pulse/music_support.h"
 
 namespace lumvik {
-namespace {
-
-// Task commands run on the program's task pool.
-class PoolTaskRunner final : public TaskRunner {
- public:
-  explicit PoolTaskRunner(TaskPool& pool) : pool_(pool) {}
-  void spawn(std::function<void()> job) override { pool_.post(std::move(job)); }
-
- private:
-  TaskPool& pool_;
-};
-
-}  // namespace
 
 Result<void> setup_app(Program& program, ShellHost& host) {
   program.host = &host;
@@ -47,7 +36,8 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   // 6-7. Shows store, crash hook and pending crash join here as their parts land.
 
   // 12, 15. AppState.
-  program.state = std::make_unique<AppState>(paths);
+  program.state = std::make_unique<AppState>(
+      paths, AssistantConfig{context.services.assistant_url, assistant_https_settings(context.services.ca_file)});
 
   // 6, 10. The shows store (its failure stops the start-up) and the user fixture folder.
   if (auto opened = open_app_stores(*program.state); !opened) return std::unexpected(opened.error().wrapped("shows store"));
@@ -61,19 +51,24 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   // 13. Art-Net node start (a failure is kept in node_error), 14. crash reporting: later.
   start_node(*program.state);
 
-  // 16. GDTF Share: the start-up clean-up joins the task pool when it lands.
-  program.gdtf_share = std::make_unique<GdtfShareConfig>(
-      GdtfShareConfig{paths.gdtf_share_dir, context.services.gdtf_share_url, context.identifier + ".gdtf-share"});
+  // 16. GDTF Share (its start-up clean-up is queued once the task pool runs, below).
+  program.gdtf_share = std::make_unique<GdtfShareConfig>(GdtfShareConfig{
+      paths.gdtf_share_dir, context.services.gdtf_share_url, context.identifier + ".gdtf-share", context.services.ca_file});
 
   // 17. The menu-bar item comes with the menu issue; on Linux a missing tray host is
   // never fatal.
 
   program.port = std::make_unique<HostShellPort>(host);
   program.tasks = std::make_unique<TaskPool>("lumvik tasks", std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+  start_gdtf_share_startup(*program.tasks, *program.gdtf_share);
   program.handle_storage = std::make_unique<AppHandle>(
       AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get()});
 
-  program.task_runner = std::make_unique<PoolTaskRunner>(*program.tasks);
+  // Whether music can be recorded: asked once, off the main thread, never starting a
+  // server; recordings have no music until a server answered.
+  program.tasks->post([&state = *program.state] { state.music_supported.store(music_server_answers()); });
+
+  program.task_runner = std::make_unique<TaskPoolRunner>(*program.tasks);
   CommandRegistry registry;
   register_all_commands(registry);
   program.dispatcher = std::make_unique<Dispatcher>(program.handle_storage.get(), *program.port,
@@ -95,9 +90,11 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 void handle_exit(Program& program) {
   AppHandle* app = program.handle.load();
   if (!app) return;
-  // A recording running at quit is finished with its length up to now (music capture and
-  // the usage session join here as they land).
+  // A recording running at quit is finished with its length up to now, its music capture
+  // stopped (the usage session joins here when it lands).
   finish_recording_at_exit(app->state);
+  // Conversions still running stop now, before the teardown: their WAV stays the music.
+  app->state.music_conversions.stop_all();
   // An update downloaded and waiting is installed once, unless one is already installing.
   if (!app->update.installing.exchange(true)) {
     auto slots = app->update.slots.lock();

@@ -10,6 +10,7 @@
 //   show switching:  live recording slot -> shows_store -> player (DmxStore only after
 //                    the recording slot is released)
 //   recording start: live recording slot -> shows_store -> preferences -> music_capture
+//   exit:            music_capture (held while the capture's threads are joined)
 //   node start:      node (held while the old node's threads are joined)
 // The DmxStore lock is never held together with another lock.
 //
@@ -21,7 +22,10 @@
 #include <memory>
 
 #include "app/native/state/guarded.h"
+#include "audio/capture/music_capture.h"
+#include "audio/convert/music_conversions.h"
 #include "core/artnet/node_slots.h"
+#include "core/assistant/assistant_client.h"
 #include "core/dmx/live_shared.h"
 #include "core/fixtures/user_fixture_store.h"
 #include "core/prefs/preferences.h"
@@ -44,12 +48,15 @@ struct AppPaths {
 };
 
 struct AppState {
-  explicit AppState(AppPaths paths_at_start) : paths(std::move(paths_at_start)) {}
+  explicit AppState(AppPaths paths_at_start, AssistantConfig assistant_at_start = {})
+      : paths(std::move(paths_at_start)), assistant(std::move(assistant_at_start)) {}
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
   // Never change after start: read without a lock.
   const AppPaths paths;
+  // The assistant service (Read a manual, Describe): its address, empty when the build has none.
+  const AssistantConfig assistant;
 
   // --- Live DMX (filled by artnet: core/dmx, core/artnet) ---
   std::shared_ptr<LiveShared> live = std::make_shared<LiveShared>();  // DmxStore, active-recording slot, subscribers
@@ -59,7 +66,12 @@ struct AppState {
   // --- Recording and replay (core/recording) ---
   // The loaded replay (playing, paused or finished), or none.
   Guarded<std::unique_ptr<Player>> player;
-  // Guarded<std::optional<MusicCapture>> music_capture;  (with music capture)
+  // The music capture of the recording in progress, or none.
+  Guarded<std::unique_ptr<MusicCapture>> music_capture;
+  // Music conversions still running; stopped and joined at exit.
+  MusicConversions music_conversions;
+  // A PulseAudio server answered the check made once at start (false until it did).
+  std::atomic<bool> music_supported{false};
   // (the active recording lives in LiveShared's recording slot)
 
   // --- Stores (core/shows, core/fixtures; filled by open_app_stores at start) ---

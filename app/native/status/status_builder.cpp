@@ -3,12 +3,13 @@
 #include <mutex>
 
 #include "app/native/state/app_state.h"
+#include "audio/base/host_time.h"
 #include "core/artnet/node_config.h"
 #include "core/artnet/node_status.h"
+#include "core/base/utf8_text.h"
 #include "core/base/version.h"
 #include "core/dmx/live_shared.h"
 #include "core/recording/live_recording.h"
-#include "core/recording/path_text.h"
 #include "core/shows/shows_store.h"
 
 namespace lumvik {
@@ -33,6 +34,14 @@ void copy_alone(AppState& app, StatusSnapshot& snapshot) {
     snapshot.record_music = preferences.record_music;
     snapshot.music_offset_ms = preferences.music_offset_ms;
   });
+  snapshot.music_supported = app.music_supported.load();
+}
+
+// The music capture's state, read under the music-capture lock alone.
+std::optional<std::string> music_capture_state(AppState& app) {
+  auto capture = app.music_capture.lock();
+  if (!*capture) return std::nullopt;
+  return std::string(music_state_name((*capture)->state(host_time_now_ns())));
 }
 
 std::optional<RecordingStatus> recording_status(const std::unique_ptr<LiveRecorder>& slot,
@@ -51,6 +60,7 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
   snapshot.config = to_json(default_node_config());
   snapshot.app_version = std::string(kAppVersion);
   copy_alone(app, snapshot);
+  const std::optional<std::string> music = music_capture_state(app);
 
   // These five are held together until the snapshot is assembled, so the node, the
   // recording, the replay and the crash flag are one moment's picture. Lock order: running
@@ -65,18 +75,11 @@ StatusSnapshot build_status_snapshot(AppState& app, std::chrono::steady_clock::t
   if (app.node.node) snapshot.node = to_json(node_status(*app.node.node, now));  // takes the node's statistics lock briefly
   if (app.node_error.error) snapshot.node_error = NodeErrorStatus{app.node_error.error->code, app.node_error.error->message};
   snapshot.recording = recording_status(app.live->recording, now);
+  if (snapshot.recording) snapshot.recording->music = music;
   if (*player) snapshot.playback = (*player)->playback_status();
   snapshot.pending_crash = *pending_crash;
   snapshot.mini_pinned = app.mini_pinned.load();
   return snapshot;
-}
-
-void respond_with_status(Reply& reply, AppState& app, const Result<void>& outcome) {
-  if (!outcome) {
-    reply.reject_text(outcome.error().message);
-    return;
-  }
-  reply.resolve_json_text(status_to_json(build_status_snapshot(app)));
 }
 
 }  // namespace lumvik

@@ -10,14 +10,6 @@ ordered_json or_null(const std::optional<T>& value) {
   return value ? ordered_json(*value) : ordered_json(nullptr);
 }
 
-ordered_json guide_json(const std::optional<Guide>& guide) {
-  if (!guide) return nullptr;
-  ordered_json object = ordered_json::object();
-  object["dismissed"] = guide->dismissed;
-  object["done"] = guide->done;
-  return object;
-}
-
 ordered_json recording_json(const std::optional<RecordingStatus>& recording) {
   if (!recording) return nullptr;
   ordered_json object = ordered_json::object();
@@ -92,13 +84,6 @@ std::string status_to_json(const StatusSnapshot& s) {
 std::uint64_t whole_ms_between(std::chrono::steady_clock::time_point then, std::chrono::steady_clock::time_point now) {
   if (then > now) return 0;
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - then).count());
-}
-
-std::string music_state(std::optional<std::uint64_t> last_sound_host_ns, std::uint64_t now_host_ns) {
-  constexpr std::uint64_t kHeardWithinNs = 3'000'000'000ULL;
-  if (!last_sound_host_ns || *last_sound_host_ns == 0) return "waiting";
-  const std::uint64_t since = now_host_ns > *last_sound_host_ns ? now_host_ns - *last_sound_host_ns : 0;
-  return since < kHeardWithinNs ? "music" : "waiting";
 }
 
 }  // namespace lumvik

@@ -63,8 +63,4 @@ std::string status_to_json(const StatusSnapshot& snapshot);
 // down); 0 when `then` lies after `now`.
 std::uint64_t whole_ms_between(std::chrono::steady_clock::time_point then, std::chrono::steady_clock::time_point now);
 
-// The music capture's state: "music" while the last non-silent buffer is less than 3 s old
-// (host times in nanoseconds; a host time before it counts as 0 ns past), else "waiting".
-std::string music_state(std::optional<std::uint64_t> last_sound_host_ns, std::uint64_t now_host_ns);
-
 }  // namespace lumvik

@@ -2,6 +2,7 @@
 // shapes with their scales and fit tests, aiming a head along a direction (and
 // back), and splitting a fraction into coarse and fine DMX bytes. Pan and tilt are
 // fractions of the head's full range (0.5 = centre) until they become DMX.
+import { translatable } from "../i18n/translate";
 import type { Physical } from "./profile";
 
 export interface PanTilt {
@@ -28,16 +29,16 @@ const TILT_BASE = 0.02;
 const TILT_SLOPE = 0.18;
 
 export const MOVEMENT_SHAPES = [
-  "Circle",
-  "Horizontal Scan",
-  "Vertical Scan",
-  "Oval Horizontal",
-  "Oval Vertical",
-  "Figure 8 Horizontal",
-  "Figure 8 Vertical",
-  "Square",
-  "Triple 8 Horizontal",
-  "Triple 8 Vertical",
+  translatable("Circle"),
+  translatable("Horizontal Scan"),
+  translatable("Vertical Scan"),
+  translatable("Oval Horizontal"),
+  translatable("Oval Vertical"),
+  translatable("Figure 8 Horizontal"),
+  translatable("Figure 8 Vertical"),
+  translatable("Square"),
+  translatable("Triple 8 Horizontal"),
+  translatable("Triple 8 Vertical"),
 ] as const;
 
 const EXTENTS: readonly [number, number][] = [

@@ -46,6 +46,12 @@ describe("values a light is drawn from", () => {
     expect(lightValuesVersion(store, { autoloop: null, scene: null, tester: null })).not.toBe(quiet);
   });
 
+  it("keeps counting while the installed players show nothing", () => {
+    const idle = { ...player(1), active: () => false };
+    expect(lightValuesVersion(store, { autoloop: idle, scene: idle, tester: null })).toBe(store.version);
+    expect(lightValuesVersion(store, { autoloop: null, scene: { ...idle, active: () => true }, tester: null })).toBeNull();
+  });
+
   it.each<[string, Partial<LightValueSources>]>([
     ["the tester", { tester: new Map() }],
     ["a scene", { scene: player(1) }],

@@ -13,7 +13,11 @@ export interface LightRef {
 // The players answer null when they hold nothing for the light.
 export interface LightValuePlayer {
   read(fixture: LightRef, mode: CompiledMode, reuse?: AttributeState): AttributeState | null;
+  // Whether the player shows anything now; a player without it counts as always showing.
+  active?(): boolean;
 }
+
+const feeding = (player: LightValuePlayer | null): boolean => player !== null && (player.active ? player.active() : true);
 
 export interface LightValueSources {
   autoloop: LightValuePlayer | null;
@@ -47,7 +51,7 @@ export function readLightValues(
 // can skip reading and drawing a quiet frame; null while a player or the tester feeds values,
 // which change without a count.
 export function lightValuesVersion(store: DmxStore = dmxStore, sources: LightValueSources = lightValueSources): number | null {
-  return sources.autoloop || sources.scene || sources.tester ? null : store.changes;
+  return feeding(sources.autoloop) || feeding(sources.scene) || sources.tester ? null : store.changes;
 }
 
 // What a stage is given to read its lights from: the page's sources and its DMX store.

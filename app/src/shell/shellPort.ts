@@ -70,13 +70,30 @@ export const pageShellPort: ShellPort = {
   },
 };
 
-/** The calling window, as far as the pages need it. */
-export function shellWindow(): { isFullscreen(): Promise<boolean> } {
+/** The calling window, as far as the pages need it: its full screen and its size changes. */
+export interface ShellWindow {
+  isFullscreen(): Promise<boolean>;
+  setFullscreen(on: boolean): Promise<void>;
+  /** Calls fn after every change of the window's size (full screen included). */
+  onResize(fn: () => void): () => void;
+}
+
+export function shellWindow(): ShellWindow {
   return {
     isFullscreen: async () => {
       const shell = pageShell();
-      if (!shell?.isFullscreen) return false;
-      return (await shell.isFullscreen()) === true;
+      if (!shell) return false;
+      if (shell.isFullscreen) return (await shell.isFullscreen()) === true;
+      return (await shell.invoke("plugin:window|is_fullscreen", {})) === true;
+    },
+    setFullscreen: async (on) => {
+      const shell = pageShell();
+      if (!shell) throw new Error(outsideShell);
+      await shell.invoke("plugin:window|set_fullscreen", { fullscreen: on });
+    },
+    onResize: (fn) => {
+      window.addEventListener("resize", fn);
+      return () => window.removeEventListener("resize", fn);
     },
   };
 }

@@ -11,7 +11,7 @@ export interface ShowInfo {
 /** The one picture of the native side; a page swaps it in whole (ignoring a lower `showsRev`).
  *  Keys that may be absent may also come as null. */
 export interface StatusSnapshot {
-  node?: Record<string, unknown> | null;
+  node?: ({ drops: Record<"shortHeader" | "wrongId" | "unknownOpcode" | "lengthOutOfRange" | "lengthPastDatagram" | "tooManyUniverses", number> } & Record<string, unknown>) | null;
   nodeError?: { code: string; message: string } | null;
   config: Record<string, unknown>;
   platform: string;
@@ -53,8 +53,8 @@ export interface Usage {
   language: string;
   lights: number;
   customLights: number;
-  movingHeads: number;
-  fixtureProfiles: number;
+  movingHeads: boolean;
+  fixtureProfiles: string[];
   gpu: string;
 }
 

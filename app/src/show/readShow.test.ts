@@ -40,25 +40,20 @@ describe("upgrade chain", () => {
     expect(read.show.fixtures.map((f) => f.id)).toEqual(expect.arrayContaining(["f1", "f2"]));
   });
 
-  it("turns looks into scenes with one light per fixture", () => {
+  it("turns looks into scenes with one light per fixture, which the scene readers then check", () => {
     const read = readShow(fixtureFile(9), plainShowServices, NOW);
     if (!read.ok) throw new Error(read.error);
-    const [red, odd, other] = read.show.scenes!;
-    expect(red).toEqual({
-      id: "l1",
-      name: "Red",
-      lights: [
-        { fixtureId: "f1", intensity: 1, color: [1, 0, 0], strobe: null, point: null, movement: null },
-        { fixtureId: "f2", intensity: 1, color: [1, 0, 0], strobe: null, point: null, movement: null },
-      ],
+    const light = (fixtureId: string) => ({
+      fixtureId, intensity: 1, color: [1, 0, 0], strobe: null, point: null, position: null, movement: null, attributes: null,
     });
-    // fixtureIds that is no list passes through as lights unchanged.
-    expect(odd).toEqual({ id: "l2", name: "Odd", lights: "f1" });
-    expect(other).toBeUndefined(); // a non-object is not a scene
-    // The look's other keys stay on the scene.
-    const v8 = readShow(fixtureFile(8), plainShowServices, NOW);
-    if (!v8.ok) throw new Error(v8.error);
-    expect(v8.show.scenes![0]).toMatchObject({ sent: 3, name: "Red" });
+    // "Odd", whose lights are no list, and a non-object are no scenes.
+    expect(read.show.scenes).toEqual([{ id: "l1", name: "Red", lights: [light("f1"), light("f2")], fadeIn: 0, fadeOut: 0 }]);
+    // The upgrade itself passes an odd fixture list through and keeps a look's other keys.
+    const v9 = upgradeShow(fixtureFile(9));
+    const v8 = upgradeShow(fixtureFile(8));
+    if (!v9.ok || !v8.ok) throw new Error("upgrade failed");
+    expect((v9.value.scenes as unknown[])[1]).toEqual({ id: "l2", name: "Odd", lights: "f1" });
+    expect((v8.value.scenes as unknown[])[0]).toMatchObject({ sent: 3, name: "Red" });
   });
 
   it.each([

@@ -1,5 +1,8 @@
 import { upgradeShow, isPlainObject } from "./upgradeShow";
 import { plainShowServices, type ShowServices } from "./showServices";
+import { isMovingHeadCategory } from "./linkedGroups";
+import { readAutoloops, readReadyMadeLoops } from "../soundswitch/readAutoloops";
+import { readReadyMade, readScenes } from "../soundswitch/readScenes";
 import {
   DEFAULT_HAZE, SHOW_VERSION, defaultStage, nowIso,
   type AttachRecord, type CustomFixture, type ParamValue, type ShowDocument, type ShowFixture,
@@ -55,18 +58,12 @@ export function readShow(value: unknown, services: ShowServices = plainShowServi
   if (customFixtures.length > 0) show.customFixtures = customFixtures;
 
   const fixtureIds = new Set(fixtures.map((f) => f.id));
-  const headIds = new Set(
-    fixtures
-      .filter((f) => {
-        const category = services.category(f.fixtureId);
-        return category === "moving-head-spot" || category === "moving-head-wash";
-      })
-      .map((f) => f.id),
-  );
-  const scenes = services.normalizeScenes(doc.scenes, fixtureIds, headIds);
-  const readyMade = services.normalizeReadyMade(doc.readyMade, fixtureIds, headIds);
-  const autoloops = services.normalizeAutoloops(doc.autoloops, fixtureIds, headIds);
-  const readyMadeLoops = services.normalizeReadyMadeLoops(doc.readyMadeLoops, fixtureIds, headIds);
+  const headIds = new Set(fixtures.filter((f) => isMovingHeadCategory(services.category(f.fixtureId))).map((f) => f.id));
+  const sets = { fixtureIds, headIds };
+  const scenes = readScenes(doc.scenes, sets);
+  const readyMade = readReadyMade(doc.readyMade, sets);
+  const autoloops = readAutoloops(doc.autoloops, sets);
+  const readyMadeLoops = readReadyMadeLoops(doc.readyMadeLoops, sets);
   if (scenes.length > 0) show.scenes = scenes;
   if (readyMade.length > 0) show.readyMade = readyMade;
   if (autoloops.length > 0) show.autoloops = autoloops;

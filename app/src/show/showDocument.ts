@@ -1,5 +1,6 @@
 // The show document: the stage the editor edits and the native side stores as show.json.
 // Plain data; every change makes a new document (see editHistory).
+import type { Autoloop, ReadyMadeEntry, ReadyMadeLoopEntry, Scene } from "../soundswitch/records";
 
 export const SHOW_VERSION = 15;
 export const DEFAULT_HAZE = 0.35;
@@ -53,9 +54,6 @@ export interface ShowObject {
   locked?: true;
 }
 
-// Scene data belongs to the scene editor; the document only carries it.
-export type SceneData = Record<string, unknown>;
-
 // A fixture profile as the library defines it; the show only carries it and sorts it by id.
 export interface CustomFixture {
   id: string;
@@ -72,10 +70,10 @@ export interface ShowDocument {
   roomLight?: number;
   objects?: ShowObject[];
   customFixtures?: CustomFixture[];
-  scenes?: SceneData[];
-  readyMade?: SceneData[];
-  autoloops?: SceneData[];
-  readyMadeLoops?: SceneData[];
+  scenes?: Scene[];
+  readyMade?: ReadyMadeEntry[];
+  autoloops?: Autoloop[];
+  readyMadeLoops?: ReadyMadeLoopEntry[];
 }
 
 // The order in which a document's keys are written.

@@ -1,9 +1,8 @@
-import type { CustomFixture, SceneData } from "./showDocument";
+import type { CustomFixture } from "./showDocument";
 
-// What reading and deriving a show needs from the fixture library and the scene editor.
-// Both land on their own; until a page wires them in, `plainShowServices` stands in:
-// it keeps custom fixtures that have an id, keeps mode ids as they are, and passes scene
-// lists through with only non-objects dropped.
+// What reading and deriving a show needs from the fixture library. `plainShowServices`
+// stands in where no library is at hand: it keeps custom fixtures that have an id, keeps
+// mode ids as they are and knows no categories (so no fixture reads as a moving head).
 export interface ShowServices {
   // Problems the profile validator finds in a definition (none: valid).
   validateProfile(def: unknown): string[];
@@ -15,16 +14,7 @@ export interface ShowServices {
   category(fixtureId: string): string | undefined;
   // The library's latest definition of a non-built-in profile (user layer, then open layer).
   latestDefinition(fixtureId: string): CustomFixture | undefined;
-  normalizeScenes(value: unknown, fixtureIds: Set<string>, headIds: Set<string>): SceneData[];
-  normalizeReadyMade(value: unknown, fixtureIds: Set<string>, headIds: Set<string>): SceneData[];
-  normalizeAutoloops(value: unknown, fixtureIds: Set<string>, headIds: Set<string>): SceneData[];
-  normalizeReadyMadeLoops(value: unknown, fixtureIds: Set<string>, headIds: Set<string>): SceneData[];
 }
-
-const objectsOnly = (value: unknown): SceneData[] =>
-  Array.isArray(value)
-    ? (value.filter((v) => typeof v === "object" && v !== null && !Array.isArray(v)) as SceneData[])
-    : [];
 
 export const plainShowServices: ShowServices = {
   validateProfile: (def) =>
@@ -35,8 +25,4 @@ export const plainShowServices: ShowServices = {
   currentModeId: (_fixtureId, modeId) => modeId,
   category: () => undefined,
   latestDefinition: () => undefined,
-  normalizeScenes: objectsOnly,
-  normalizeReadyMade: objectsOnly,
-  normalizeAutoloops: objectsOnly,
-  normalizeReadyMadeLoops: objectsOnly,
 };

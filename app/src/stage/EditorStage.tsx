@@ -1,28 +1,31 @@
-import { useMemo, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
 import { translate } from "../i18n";
 import { fixtureLibrary } from "../library/shared";
 import { bridge } from "../shell/bridge";
+import { installShowModeInput, setShowModeFlag } from "../shell/showMode";
 import type { ShowDocument } from "../show/showDocument";
-import type { ShowStoreApi } from "../show/showPersistence";
 import { effectiveSpace } from "../show/spaceEdit";
-import { useShowDocument } from "../show/useShowDocument";
 import { modelFromLibrary } from "../library/fixtureModel";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 
-// The editor's stage until the full stage component comes: the active show's document on a
-// live stage that reads the page's light values (fed by the page's status hook). It shows the picture and the failure card only, with
-// no toolbar, selection or editing; the room is the show's space with its edits applied.
-
-const showStore: ShowStoreApi = {
-  loadShow: (id) => bridge.loadShow(id),
-  saveShow: (id, show: ShowDocument) => bridge.saveShow(id, show as unknown as Record<string, unknown>),
-};
+// The editor's stage until the full stage component comes: the editor's show document on a
+// live stage that reads the page's light values (fed by the page's status hook). It shows
+// the picture and the failure card only, with no toolbar, selection or editing; the room is
+// the show's space with its edits applied.
 
 const model = modelFromLibrary(fixtureLibrary);
 
-// `activeShow` comes from the page's status (null until it has arrived).
-export function EditorStage({ activeShow }: { activeShow: string | null }) {
-  const document = useShowDocument(activeShow, showStore);
+export interface EditorStageProps {
+  /** The editor's show document (the editor root owns it). */
+  document: { show: ShowDocument; loaded: boolean; loadedFor: string | null };
+  /** A camera view to move to, each time its counter rises. */
+  view: { id: string; counter: number };
+  /** Show mode is on: any press, key or wheel turn ends it. */
+  showMode: boolean;
+  onFailure?: (message: string) => void;
+}
+
+export function EditorStage({ document, view, showMode, onFailure }: EditorStageProps) {
   const libraryVersion = useSyncExternalStore(
     (listener) => fixtureLibrary.subscribe(listener),
     () => fixtureLibrary.version,
@@ -43,7 +46,17 @@ export function EditorStage({ activeShow }: { activeShow: string | null }) {
         : null,
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
-  const { hostRef, failed } = useStageView(stageShow, { model, visible, libraryVersion });
+  const { hostRef, viewRef, failed } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
+
+  const movedFor = useRef(0);
+  useEffect(() => {
+    if (view.counter === movedFor.current) return;
+    movedFor.current = view.counter;
+    viewRef.current?.setView(view.id);
+  }, [view, viewRef]);
+
+  useEffect(() => (showMode ? installShowModeInput() : undefined), [showMode]);
+  useEffect(() => () => setShowModeFlag(false), []);
 
   return (
     <section

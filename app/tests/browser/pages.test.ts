@@ -15,11 +15,14 @@ import { useChromium } from "./support/useChromium";
 
 const chromium = useChromium();
 
+// Each page's root, and the element whose text shows the page's language (the editor's
+// connection capsule reads "Starting…" until a status arrives).
 const pages = [
-  { file: "index.html", text: "Starting…", german: "Wird gestartet…", background: "rgb(14, 19, 28)" },
-  { file: "mini.html", text: "Mini stage", german: "Mini-Bühne", background: "rgb(14, 19, 28)" },
-  { file: "settings.html", text: "Settings", german: "Einstellungen", background: "rgb(20, 29, 45)" },
+  { file: "index.html", root: ".app", text: "Starting…", german: "Wird gestartet…", background: "rgb(14, 19, 28)", textAt: ".conn-capsule" },
+  { file: "mini.html", root: "main", text: "Mini stage", german: "Mini-Bühne", background: "rgb(14, 19, 28)", textAt: "main" },
+  { file: "settings.html", root: "main", text: "Settings", german: "Einstellungen", background: "rgb(20, 29, 45)", textAt: "main" },
 ] as const;
+const rootOf = (file: string) => pages.find((p) => p.file === file)!.root;
 
 async function open(
   context: BrowserContext,
@@ -38,7 +41,7 @@ async function open(
     },
   });
   await page.goto(chromium.server.url + file);
-  await page.waitForSelector("#root main");
+  await page.waitForSelector(`#root ${rootOf(file)}`);
   return { page, double, errors };
 }
 
@@ -49,7 +52,7 @@ const rootMarks = (page: Page) =>
     return { ...marks, lang: root.lang, zoom: root.style.getPropertyValue("--ui-zoom") };
   });
 
-describe.each(pages)("$file", ({ file, text, german, background }) => {
+describe.each(pages)("$file", ({ file, root, text, german, background, textAt }) => {
   it("starts with its marks, theme and Inter, and follows the language set in another window", async () => {
     const context = await chromium.browser.newContext({ locale: "en-US", viewport: { width: 1200, height: 760 } });
     const { page, double, errors } = await open(context, file);
@@ -60,13 +63,13 @@ describe.each(pages)("$file", ({ file, text, german, background }) => {
     expect(marks).not.toHaveProperty("titlebar");
     expect(marks).not.toHaveProperty("settings");
     expect(marks.window).toBe(file === "settings.html" ? "settings" : undefined);
-    expect(await page.textContent("main")).toBe(text);
+    expect(await page.textContent(textAt)).toBe(text);
     expect(await double.callsOf("get_appearance")).toHaveLength(1);
     expect(await double.listenerCount("lumvik://appearance")).toBe(1);
 
-    const look = await page.evaluate(async () => {
+    const look = await page.evaluate(async (root) => {
       await document.fonts.ready;
-      const main = getComputedStyle(document.querySelector("main")!);
+      const main = getComputedStyle(document.querySelector(root)!);
       return {
         background: getComputedStyle(document.documentElement).backgroundColor,
         color: main.color,
@@ -74,7 +77,7 @@ describe.each(pages)("$file", ({ file, text, german, background }) => {
         fontSize: main.fontSize,
         interLoaded: document.fonts.check('13px "Inter Variable"'),
       };
-    });
+    }, root);
     expect(look).toMatchObject({ background, color: "rgb(185, 210, 234)", fontSize: "13px", interLoaded: true });
     expect(look.fontFamily).toContain("Inter Variable");
     expect(chromium.server.requests.some((path) => /inter-latin-wght-normal.*\.woff2$/.test(path))).toBe(true);
@@ -85,11 +88,11 @@ describe.each(pages)("$file", ({ file, text, german, background }) => {
     const other = await context.newPage();
     await other.goto(chromium.server.url + "settings.html");
     await other.evaluate(() => localStorage.setItem("lumvik-language", "de"));
-    await expect.poll(() => page.textContent("main")).toBe(german);
+    await expect.poll(() => page.textContent(textAt)).toBe(german);
     expect(await page.evaluate(() => document.documentElement.lang)).toBe("de");
     // Clearing local storage is a storage event without a key: back to the system language.
     await other.evaluate(() => localStorage.clear());
-    await expect.poll(() => page.textContent("main")).toBe(text);
+    await expect.poll(() => page.textContent(textAt)).toBe(text);
 
     expect(errors).toEqual([]);
     await context.close();
@@ -103,13 +106,14 @@ describe("every page", () => {
     const { page, double } = await open(context, "index.html", {
       get_status: { value: statusFixture({ shows, activeShow: "a", showsRev: 4 }) },
     });
-    await expect.poll(() => page.textContent("main")).toBe("Warehouse");
+    const shown = () => page.textContent(".show-button .show-name");
+    await expect.poll(shown).toBe("Warehouse");
     await expect.poll(() => double.listenerCount("lumvik://status")).toBe(1);
     await double.emit("lumvik://status", statusFixture({ shows, activeShow: "b", showsRev: 3 }));
     await page.waitForTimeout(100);
-    expect(await page.textContent("main")).toBe("Warehouse");
+    expect(await shown()).toBe("Warehouse");
     await double.emit("lumvik://status", statusFixture({ shows, activeShow: "b", showsRev: 5 }));
-    await expect.poll(() => page.textContent("main")).toBe("Rooftop");
+    await expect.poll(shown).toBe("Rooftop");
     await context.close();
   });
 
@@ -188,7 +192,7 @@ describe("every page", () => {
         target.dispatchEvent(event);
         return event.defaultPrevented;
       };
-      return { input: fire(input), main: fire(document.querySelector("main")!) };
+      return { input: fire(input), main: fire(document.querySelector("#root > *")!) };
     });
     expect(prevented).toEqual({ input: false, main: true });
     await context.close();

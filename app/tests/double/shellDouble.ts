@@ -18,6 +18,8 @@ export interface DoubleReply {
 
 export interface ShellDoubleOptions {
   replies?: Record<string, DoubleReply>;
+  /** Replies used once each, in order, before the standing reply of `replies`. */
+  queued?: Record<string, DoubleReply[]>;
   /** What an unscripted command does: reject like the dispatcher's unknown command (default) or resolve null. */
   unscripted?: "reject" | "null";
   /** The page's window label (default "main"). */
@@ -41,7 +43,10 @@ export function channelIdOf(reference: unknown): number | null {
 
 interface DoubleState {
   calls: RecordedCall[];
+  /** "call <cmd>" when the page invokes a command, "reply <cmd>" when the double answers it. */
+  log: string[];
   replies: Record<string, DoubleReply>;
+  queued: Record<string, DoubleReply[]>;
   unscripted: "reject" | "null";
   listeners: Record<string, Array<(payload: unknown) => void>>;
   channels: Record<number, (bytes: Uint8Array) => void>;
@@ -54,10 +59,18 @@ declare global {
 }
 
 // Runs inside the page (serialised by Playwright): everything it needs is in here.
-function pageScript(options: { replies: Record<string, DoubleReply>; unscripted: "reject" | "null"; windowLabel: string; renderer: string | null }): void {
+function pageScript(options: {
+  replies: Record<string, DoubleReply>;
+  queued: Record<string, DoubleReply[]>;
+  unscripted: "reject" | "null";
+  windowLabel: string;
+  renderer: string | null;
+}): void {
   const state: DoubleState = {
     calls: [],
+    log: [],
     replies: options.replies,
+    queued: options.queued,
     unscripted: options.unscripted,
     listeners: {},
     channels: {},
@@ -70,9 +83,11 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
     renderer: options.renderer,
     invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> {
       state.calls.push({ cmd, args: clone(args ?? {}) });
-      const reply = state.replies[cmd];
+      state.log.push(`call ${cmd}`);
+      const reply = state.queued[cmd]?.shift() ?? state.replies[cmd];
       return new Promise((resolve, reject) => {
         const answer = () => {
+          state.log.push(`reply ${cmd}`);
           if (!reply) {
             if (state.unscripted === "null") resolve(null);
             else reject(`Command ${cmd} not found`);
@@ -114,6 +129,7 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
 export async function installShellDouble(page: Page, options: ShellDoubleOptions = {}): Promise<ShellDouble> {
   await page.addInitScript(pageScript, {
     replies: options.replies ?? {},
+    queued: options.queued ?? {},
     unscripted: options.unscripted ?? "reject",
     windowLabel: options.windowLabel ?? "main",
     renderer: options.renderer ?? null,
@@ -127,6 +143,11 @@ export class ShellDouble {
   /** Every command the page invoked so far, in order, with its arguments as sent. */
   calls(): Promise<RecordedCall[]> {
     return this.page.evaluate(() => window.__lumvikDouble?.calls ?? []);
+  }
+
+  /** The order in which commands were sent and answered ("call save_show", "reply save_show", …). */
+  log(): Promise<string[]> {
+    return this.page.evaluate(() => window.__lumvikDouble?.log ?? []);
   }
 
   async callsOf(cmd: string): Promise<Array<Record<string, unknown>>> {

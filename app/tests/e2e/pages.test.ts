@@ -16,14 +16,10 @@ describe("the editor page in the real shell", () => {
       shows: Array<{ id: string; name: string }>;
       activeShow: string;
     };
-    // The root carries the active show's id once the page holds a status.
-    const shown = await program.session.waitFor<{ show: string; text: string }>(
-      `const main = document.querySelector("main[data-active-show]");
-       return main && { show: main.dataset.activeShow, text: main.textContent };`,
-    );
-    expect(shown.show).toBe(status.activeShow);
+    // The top bar's show menu names the active show once the page holds a status.
+    const shown = await program.session.waitFor<string>(`return document.querySelector(".show-button .show-name")?.textContent;`);
     const active = status.shows.find((show) => show.id === status.activeShow);
-    expect(shown.text).toBe(active ? active.name : "Starting…");
+    expect(shown).toBe(active?.name);
   });
 
   it("follows lumvik://status through its own bridge: a show renamed elsewhere shows without reload", async () => {
@@ -34,8 +30,8 @@ describe("the editor page in the real shell", () => {
       ok: { activeShow: status.activeShow },
     });
     const shown = await program.session.waitFor<{ text: string; sameLoad: boolean }>(
-      `const main = document.querySelector("main[data-active-show]");
-       return main?.textContent === "Status tick check" && { text: main.textContent, sameLoad: window.__e2eLoaded === true };`,
+      `const name = document.querySelector(".show-button .show-name");
+       return name?.textContent === "Status tick check" && { text: name.textContent, sameLoad: window.__e2eLoaded === true };`,
     );
     expect(shown).toEqual({ text: "Status tick check", sameLoad: true });
   });
@@ -51,7 +47,7 @@ describe("the editor page in the real shell", () => {
          glass: root.dataset.glass ?? null,
          zoom: root.style.getPropertyValue("--ui-zoom"),
          lang: root.lang,
-         font: getComputedStyle(document.querySelector("main")).fontFamily,
+         font: getComputedStyle(document.querySelector(".app")).fontFamily,
        };`,
     );
     expect(marks).toMatchObject({ platform: "other", menuBar: null, titlebar: null, settings: null, glass: "tinted", zoom: "1" });

@@ -77,23 +77,8 @@ TEST(ArtNetNode, AnswersAnArtPollWithThe239ByteReply) {
   ASSERT_TRUE(reply);
   ASSERT_EQ(reply->size(), 239u);
 
-  Bytes expected(239, 0);
-  const std::string id = "Art-Net";
-  std::copy(id.begin(), id.end(), expected.begin());
-  const Bytes fields = {0x00, 0x21, 127, 0, 0, 1, 0x36, 0x19, 0x00, 0x01, 0, 0, 0x00, 0xFF, 0x00, 0xD0};
-  std::copy(fields.begin(), fields.end(), expected.begin() + 8);
-  for (const auto& [at, text] : std::vector<std::pair<std::size_t, std::string>>{
-           {26, "lumvik"}, {44, "lumvik 3D visualizer"}, {108, "#0001 [0001] Power On Tests successful"}}) {
-    std::copy(text.begin(), text.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
-  }
-  expected[173] = 4;
-  for (std::size_t i = 0; i < 4; ++i) {
-    expected[174 + i] = 0x80;
-    expected[190 + i] = static_cast<std::uint8_t>(i);
-  }
-  const Bytes tail = {127, 0, 0, 1, 0x01, 0x08};
-  std::copy(tail.begin(), tail.end(), expected.begin() + 207);
-  expected[227] = 44;
+  const Bytes expected =
+      test::expected_default_reply(kLoopbackAddress, std::nullopt, false, "#0001 [0001] Power On Tests successful");
   EXPECT_EQ(*reply, expected);
 
   const NodeStatus status = node.status();

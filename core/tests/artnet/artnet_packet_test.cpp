@@ -10,53 +10,55 @@ namespace {
 
 using test::Bytes;
 
-TEST(ArtNetPacket, RejectsWhatFailsAGuardAndReadsWhatPasses) {
+TEST(ArtNetPacket, ReadsWhatPassesTheGuardsAndSaysWhyTheRestIsDropped) {
   Bytes bad_id = test::art_poll();
-  bad_id[7] = 'x';
+  bad_id[art_net::kIdField.at + 7] = 'x';
   Bytes short_poll = test::art_poll();
-  short_poll.resize(13);
+  short_poll.resize(art_poll::kSize - 1);
   Bytes other_version = test::art_dmx(1, {5});
-  other_version[10] = 9;  // the version bytes are not looked at
+  other_version[art_dmx::kProtVerHi] = 9;  // the version bytes are not looked at
   Bytes truncated = test::art_dmx(1, Bytes(10, 1));
   truncated.pop_back();
   Bytes short_reply = test::art_poll_reply_from("x", "y", kLoopbackAddress);
-  short_reply.resize(206);
+  short_reply.resize(art_poll_reply::kMinSizeRead - 1);
 
+  using Kind = std::variant<DropReason, std::size_t>;  // why it was dropped, or the variant index
   struct Case {
     const char* name;
     Bytes datagram;
-    int kind;  // -1 rejected, else the variant index
+    Kind kind;
   };
   const Case cases[] = {
-      {"nine bytes", Bytes(9, 0), -1},
-      {"wrong ID", bad_id, -1},
-      {"unknown OpCode", test::art_header(0x9999), -1},
-      {"ArtPoll", test::art_poll(), 0},
-      {"ArtPoll under 14 bytes", short_poll, -1},
-      {"ArtPollReply", test::art_poll_reply_from("SS", "SoundSwitch", kLoopbackAddress), 1},
-      {"ArtPollReply under 207 bytes", short_reply, -1},
-      {"ArtDmx", test::art_dmx(1, {5}), 2},
-      {"ArtDmx of another version", other_version, 2},
-      {"ArtDmx Length 0", test::art_dmx(1, {}), -1},
-      {"ArtDmx Length 513", test::art_dmx(1, Bytes(513, 1)), -1},
-      {"ArtDmx Length past the data", truncated, -1},
-      {"ArtDmx header only", test::art_header(0x5000), -1},
+      {"nine bytes", Bytes(9, 0), DropReason::short_header},
+      {"wrong ID", bad_id, DropReason::wrong_id},
+      {"unknown OpCode", test::art_header(0x9999), DropReason::unknown_opcode},
+      {"ArtPoll", test::art_poll(), std::size_t{0}},
+      {"ArtPoll under 14 bytes", short_poll, DropReason::short_header},
+      {"ArtPollReply", test::art_poll_reply_from("SS", "SoundSwitch", kLoopbackAddress), std::size_t{1}},
+      {"ArtPollReply under 207 bytes", short_reply, DropReason::short_header},
+      {"ArtDmx", test::art_dmx(1, {5}), std::size_t{2}},
+      {"ArtDmx of another version", other_version, std::size_t{2}},
+      {"ArtDmx Length 0", test::art_dmx(1, {}), DropReason::length_out_of_range},
+      {"ArtDmx Length 513", test::art_dmx(1, Bytes(513, 1)), DropReason::length_out_of_range},
+      {"ArtDmx Length past the data", truncated, DropReason::length_past_datagram},
+      {"ArtDmx header only", test::art_header(art_net::kOpDmx), DropReason::short_header},
   };
   for (const auto& c : cases) {
     const auto packet = parse_artnet_packet(c.datagram);
-    if (c.kind < 0) {
-      EXPECT_FALSE(packet.has_value()) << c.name;
+    if (const auto* reason = std::get_if<DropReason>(&c.kind)) {
+      ASSERT_FALSE(packet.has_value()) << c.name;
+      EXPECT_EQ(drop_reason_key(packet.error()), drop_reason_key(*reason)) << c.name;
     } else {
       ASSERT_TRUE(packet.has_value()) << c.name;
-      EXPECT_EQ(static_cast<int>(packet->index()), c.kind) << c.name;
+      EXPECT_EQ(packet->index(), std::get<std::size_t>(c.kind)) << c.name;
     }
   }
 }
 
 TEST(ArtNetPacket, ReadsArtDmxFieldsAndFifteenBitPortAddress) {
   Bytes datagram = test::art_dmx(0, {1, 2, 3}, 77);
-  datagram[14] = 0x34;  // SubUni
-  datagram[15] = 0xF2;  // Net: the top bit is not part of the port address
+  datagram[art_dmx::kSubUni] = 0x34;
+  datagram[art_dmx::kNet] = 0xF2;  // the top bit is not part of the port address
   datagram.push_back(99);  // bytes after Length are not channel data
   const auto packet = parse_artnet_packet(datagram);
   ASSERT_TRUE(packet);
@@ -72,10 +74,6 @@ TEST(ArtNetPacket, ReadsReplyNamesUpToTheirZeroAndReplacesInvalidUtf8) {
   EXPECT_EQ(reply.short_name, "SoundSw\xC3\xA9");
   EXPECT_EQ(reply.long_name, "Long \xEF\xBF\xBD name");
   EXPECT_EQ(reply.ip, Ipv4::from_octets(10, 0, 0, 7));
-
-  EXPECT_EQ(utf8_lossy(Bytes{0xE2, 0x82}), "\xEF\xBF\xBD");            // cut short
-  EXPECT_EQ(utf8_lossy(Bytes{0xED, 0xA0, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
-  EXPECT_EQ(utf8_lossy(Bytes{0xF0, 0x9F, 0x8E, 0xA7}), "\xF0\x9F\x8E\xA7");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "artnet/artnet_test_support.h"
 #include "core/artnet/node_handler.h"
+#include "core/artnet/node_status.h"
 
 namespace lumvik {
 namespace {
@@ -30,6 +31,7 @@ struct NodeFixture {
   void receive(const Bytes& datagram, const Endpoint& from = kController) {
     handle_datagram(*node, replies, datagram, from);
   }
+  NodeStatus status() { return node_status(*node, {}, clock.now); }
   test::ManualClock clock;
   std::vector<Delivered> delivered;
   test::ReplyRecorder replies;
@@ -140,6 +142,38 @@ TEST(ArtNetReceive, BoundsWhatForgedTrafficCanMakeTheNodeRemember) {
     f.receive(test::art_poll_reply_from("C", "C", Ipv4{0x0B000000u + i}));
   }
   EXPECT_EQ(f.node->state.controllers.size(), kMaxControllers);
+}
+
+TEST(ArtNetReceive, CountsEachDroppedDatagramUnderItsReasonInTheStatus) {
+  NodeFixture f;
+  for (std::uint16_t pa = 0; pa < kMaxPortAddresses; ++pa) f.receive(test::art_dmx(pa, {1}));
+  Bytes wrong_id = test::art_dmx(1, {1});
+  wrong_id[art_net::kIdField.at] = 'a';
+  Bytes cut = test::art_dmx(1, {1, 2, 3});
+  cut.pop_back();
+  struct Case {
+    const char* name;
+    Bytes datagram;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {"short header", Bytes(art_net::kHeaderSize - 1, 0), "shortHeader"},
+      {"wrong ID", wrong_id, "wrongId"},
+      {"unknown OpCode", test::art_header(0x5200), "unknownOpcode"},
+      {"Length 0", test::art_dmx(1, {}), "lengthOutOfRange"},
+      {"Length past the datagram", cut, "lengthPastDatagram"},
+      {"a universe past the bound", test::art_dmx(static_cast<std::uint16_t>(kMaxPortAddresses), {1}),
+       "tooManyUniverses"},
+  };
+  for (const auto& c : cases) {
+    const auto before = to_json(f.status())["drops"];
+    f.receive(c.datagram);
+    const auto after = to_json(f.status())["drops"];
+    for (const auto& [key, count] : after.items()) {
+      EXPECT_EQ(count, before[key].get<std::uint64_t>() + (key == c.reason ? 1 : 0)) << c.name << ": " << key;
+    }
+  }
+  EXPECT_EQ(f.delivered.size(), kMaxPortAddresses);
 }
 
 TEST(ArtNetReceive, AnswersPollsAndRateLimitsRepliesToOneSource) {

@@ -2,6 +2,7 @@
 
 #include "artnet/artnet_test_support.h"
 #include "core/artnet/poll_reply.h"
+#include "core/base/byte_reader.h"
 
 namespace lumvik {
 namespace {
@@ -19,39 +20,16 @@ std::vector<NetInterface> rig_interfaces() {
   };
 }
 
-void put(Bytes& b, std::size_t at, std::string_view text) { std::copy(text.begin(), text.end(), b.begin() + at); }
+namespace field = art_poll_reply;
 
 TEST(PollReply, DefaultReplyMatchesTheLayoutByteForByte) {
-  Bytes expected(239, 0);
-  put(expected, 0, "Art-Net");
-  expected[9] = 0x21;
-  expected[10] = 192, expected[11] = 168, expected[12] = 1, expected[13] = 5;
-  expected[14] = 0x36, expected[15] = 0x19;
-  expected[17] = 0x01;
-  expected[21] = 0xFF;
-  expected[23] = 0xD0;
-  put(expected, 26, "lumvik");
-  put(expected, 44, "lumvik 3D visualizer");
-  put(expected, 108, "#0001 [0001] Power On Tests successful");
-  expected[173] = 4;
-  for (std::size_t i = 0; i < 4; ++i) {
-    expected[174 + i] = 0x80;
-    expected[182 + i] = 0x80;  // DMX has arrived
-    expected[190 + i] = static_cast<std::uint8_t>(i);
-  }
-  std::copy(kMac.begin(), kMac.end(), expected.begin() + 201);
-  expected[207] = 192, expected[208] = 168, expected[209] = 1, expected[210] = 5;
-  expected[211] = 0x01;
-  expected[212] = 0x08;
-  expected[227] = 44;
-
   const PollReply reply = build_poll_reply(default_node_config(), PollReplyFacts{kLan, kMac, true, 0});
-  EXPECT_EQ(Bytes(reply.begin(), reply.end()), expected);
+  EXPECT_EQ(Bytes(reply.begin(), reply.end()),
+            test::expected_default_reply(kLan, kMac, true, "#0001 [0001] Power On Tests successful"));
 
   const PollReply quiet = build_poll_reply(default_node_config(), PollReplyFacts{kLan, std::nullopt, false, 9999});
-  EXPECT_EQ(quiet[182], 0x00);  // no DMX yet
-  EXPECT_EQ(quiet[201], 0x00);  // no MAC
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(quiet.data() + 108)), "#0001 [0000] Power On Tests successful");
+  EXPECT_EQ(Bytes(quiet.begin(), quiet.end()),
+            test::expected_default_reply(kLan, std::nullopt, false, "#0001 [0000] Power On Tests successful"));
 }
 
 TEST(PollReply, PortAddressesSetSwitchesAndMustShareNetAndSubNet) {
@@ -60,18 +38,18 @@ TEST(PollReply, PortAddressesSetSwitchesAndMustShareNetAndSubNet) {
   config.style_visual = true;
   ASSERT_FALSE(check_reply_port_addresses(config.port_addresses));
   const PollReply reply = build_poll_reply(config, PollReplyFacts{kLan, std::nullopt, false, 0});
-  EXPECT_EQ(reply[18], 0);
-  EXPECT_EQ(reply[19], 1);
-  EXPECT_EQ(reply[173], 4);
-  EXPECT_EQ((Bytes{reply[190], reply[191], reply[192], reply[193]}), (Bytes{0, 1, 2, 3}));
-  EXPECT_EQ(reply[200], 0x06);
+  EXPECT_EQ(reply[field::kNetSwitch], 0);
+  EXPECT_EQ(reply[field::kSubSwitch], 1);
+  EXPECT_EQ(ByteReader(reply).u16be_at(field::kNumPortsHi), 4);
+  EXPECT_EQ(Bytes(reply.begin() + field::kSwOut.at, reply.begin() + field::kSwOut.at + 4), (Bytes{0, 1, 2, 3}));
+  EXPECT_EQ(reply[field::kStyle], 0x06);  // a visualiser
 
   config.port_addresses = {0x1234, 0x1235};
   const PollReply two = build_poll_reply(config, PollReplyFacts{kLan, std::nullopt, false, 0});
-  EXPECT_EQ(two[18], 0x12);
-  EXPECT_EQ(two[19], 0x03);
-  EXPECT_EQ(two[173], 2);
-  EXPECT_EQ(two[176], 0x00);
+  EXPECT_EQ(two[field::kNetSwitch], 0x12);
+  EXPECT_EQ(two[field::kSubSwitch], 0x03);
+  EXPECT_EQ(ByteReader(two).u16be_at(field::kNumPortsHi), 2);
+  EXPECT_EQ(two[field::kPortTypes.at + 2], 0x00);
 
   EXPECT_EQ(check_reply_port_addresses({}), "need at least one port address");
   EXPECT_EQ(check_reply_port_addresses({0, 0x100}), "all advertised port addresses must share Net and SubNet");
@@ -82,9 +60,9 @@ TEST(PollReply, NamesKeepOnlyPrintableAsciiWithinTheirFields) {
   NodeConfig config;
   config.short_name = "Lüm\tvik-0123456789abcdefghij";  // 30 characters
   const PollReply reply = build_poll_reply(config, PollReplyFacts{kLan, std::nullopt, false, 0});
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.data() + 26)), "Lmvik-0123456789a");
-  EXPECT_EQ(reply[43], 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.data() + 44)),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.data() + field::kShortName.at)), "Lmvik-0123456789a");
+  EXPECT_EQ(reply[field::kShortName.at + field::kShortName.size - 1], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.data() + field::kLongName.at)),
             "Lmvik-0123456789abcdefghij 3D visualizer");
 }
 

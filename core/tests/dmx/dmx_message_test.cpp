@@ -1,20 +1,56 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "core/dmx/dmx_message.h"
 
 namespace lumvik {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using nlohmann::json;
 
-TEST(DmxMessage, EncodesRecordsLittleEndianBackToBack) {
-  const std::vector<DirtyUniverse> universes{{0x0102, {9, 8}}, {0x7FFF, {}}};
-  EXPECT_EQ(encode_dmx_message(universes), (Bytes{0x02, 0x01, 2, 0, 9, 8, 0xFF, 0x7F, 0, 0}));
-  const auto decoded = decode_dmx_message(encode_dmx_message(universes));
-  ASSERT_EQ(decoded.size(), 2u);
-  EXPECT_EQ(decoded[0].port_address, 0x0102);
-  EXPECT_EQ(decoded[0].data, (Bytes{9, 8}));
-  EXPECT_EQ(decoded[1].port_address, 0x7FFF);
+json read_golden() {
+  std::ifstream in(LUMVIK_DMX_MESSAGE_GOLDEN);
+  return json::parse(in);
+}
+
+Bytes from_hex(const std::string& hex) {
+  Bytes bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+std::vector<DirtyUniverse> records_of(const json& records) {
+  std::vector<DirtyUniverse> universes;
+  for (const auto& record : records) {
+    universes.push_back({record["portAddress"].get<std::uint16_t>(), record["values"].get<Bytes>()});
+  }
+  return universes;
+}
+
+void expect_same_records(const std::vector<DirtyUniverse>& read, const std::vector<DirtyUniverse>& expected) {
+  ASSERT_EQ(read.size(), expected.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i].port_address, expected[i].port_address) << i;
+    EXPECT_EQ(read[i].data, expected[i].data) << i;
+  }
+}
+
+TEST(DmxMessage, WritesAndReadsTheGoldenMessageTheChannelSharesWithThePages) {
+  const json golden = read_golden();
+  const auto records = records_of(golden["records"]);
+  ASSERT_FALSE(records.empty());
+  const Bytes message = from_hex(golden["hex"]);
+  EXPECT_EQ(encode_dmx_message(records), message);
+  expect_same_records(decode_dmx_message(message), records);
+  // A record that claims 513 values ends the message; the records before it are kept.
+  expect_same_records(decode_dmx_message(from_hex(golden["endsEarly"]["hex"])),
+                      records_of(golden["endsEarly"]["records"]));
 }
 
 TEST(DmxMessage, DecodingStopsAtARecordTooLongOrRunningPastTheEnd) {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/base/base64.h"
+#include "core/base/version.h"
 #include "core/recording/active_recording.h"
-#include "core/recording/base64.h"
 #include "core/recording/capture_import.h"
 #include "core/recording/recordings_list.h"
 #include "recording_fixtures.h"
@@ -11,34 +12,9 @@ namespace {
 
 using namespace recording_testing;
 
-std::string base64_of(const std::vector<std::uint8_t>& bytes) {
-  static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t group = bytes[i] << 16;
-    if (i + 1 < bytes.size()) group |= bytes[i + 1] << 8;
-    if (i + 2 < bytes.size()) group |= bytes[i + 2];
-    out += kAlphabet[(group >> 18) & 63];
-    out += kAlphabet[(group >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(group >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
-  }
-  return out;
-}
-
 std::string dmx_line(std::uint64_t t, int pa, const std::vector<std::uint8_t>& data) {
   return "{\"t\":" + std::to_string(t) + ",\"op\":\"ArtDmx\",\"pa\":" + std::to_string(pa) + ",\"data\":\"" +
-         base64_of(data) + "\"}\n";
-}
-
-TEST(CaptureImport, Base64IsStrictPaddedStandard) {
-  EXPECT_EQ(decode_base64("AQID"), (std::vector<std::uint8_t>{1, 2, 3}));
-  EXPECT_EQ(decode_base64("AQI="), (std::vector<std::uint8_t>{1, 2}));
-  EXPECT_EQ(decode_base64("AQ=="), (std::vector<std::uint8_t>{1}));
-  EXPECT_EQ(decode_base64(""), (std::vector<std::uint8_t>{}));
-  for (const char* bad : {"AQ", "AQI", "A-_=", "AQ=A", "AR==", "AQ ID", "====", "A==="}) {
-    EXPECT_FALSE(decode_base64(bad)) << bad;
-  }
+         encode_base64(data) + "\"}\n";
 }
 
 TEST(CaptureImport, KeepsChangedArtDmxFramesFromZero) {
@@ -56,7 +32,7 @@ TEST(CaptureImport, KeepsChangedArtDmxFramesFromZero) {
   text += "{\"t\":120018,\"op\":\"ArtDmx\",\"pa\":1,\"data\":\"AQI=\"} trailing\n";
   text += dmx_line(120020, 1, {1, 2});  // repeat of pa 1: dropped
   text += dmx_line(120030, 2, {1, 2});  // same values on another universe: kept
-  text += "{\"t\":120040,\"op\":\"ArtDmx\",\"pa\":1,\"data\":\"" + base64_of({1, 3}) + "\",\"seq\":4}\r\n";
+  text += "{\"t\":120040,\"op\":\"ArtDmx\",\"pa\":1,\"data\":\"" + encode_base64(std::vector<std::uint8_t>{1, 3}) + "\",\"seq\":4}\r\n";
   text += dmx_line(119000, 3, {9});     // before the first kept line: skipped, not wrapped
   text += dmx_line(120050, 3, std::vector<std::uint8_t>(600, 5));  // cut to 512
   text += dmx_line(120060, 1, {1, 4});  // last line without a line feed
@@ -65,7 +41,7 @@ TEST(CaptureImport, KeepsChangedArtDmxFramesFromZero) {
 
   auto recording = import_capture_lines(path, "club", "2024-05-01T10:00:00Z");
   ASSERT_TRUE(recording) << recording.error().message;
-  EXPECT_EQ(recording->meta, (RecordingMeta{"club", "2024-05-01T10:00:00Z", "phase0-capture", "0.35.0"}));
+  EXPECT_EQ(recording->meta, (RecordingMeta{"club", "2024-05-01T10:00:00Z", "phase0-capture", std::string(kAppVersion)}));
   EXPECT_EQ(recording->frames, (std::vector<RecordingFrame>{{0, 1, {1, 2}},
                                                             {30, 2, {1, 2}},
                                                             {40, 1, {1, 3}},

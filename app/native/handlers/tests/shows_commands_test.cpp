@@ -1,4 +1,4 @@
-#include "app/native/handlers/shows_commands.h"
+#include "app/native/handlers/register_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include "app/native/commands/format_text.h"
 #include <string>
 
 #include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_table.h"
 #include "app/native/commands/dispatcher.h"
+#include "app/native/commands/format_text.h"
+#include "app/native/handlers/register_commands.h"
 #include "support/fake_shell.h"
+#include "support/thread_task_runner.h"
 
 namespace lumvik {
 namespace {
@@ -17,6 +19,7 @@ namespace {
 using nlohmann::json;
 using testing::Answer;
 using testing::FakeShell;
+using testing::ThreadTaskRunner;
 
 json valid_value(ArgKind kind) {
   switch (kind) {
@@ -81,6 +84,7 @@ class EveryCommand : public ::testing::Test {
   EveryCommand() {
     shell.open_channel("main", 7);
     CommandRegistry registry;
+    register_send_request_readers(registry);
     for (const auto& command : command_table()) {
       registry.add(command.name, [this](CommandCall& call) {
         ++runs;
@@ -226,6 +230,7 @@ TEST(Dispatcher, spot_checks_of_the_exact_texts) {
   FakeShell shell;
   ThreadTaskRunner tasks;
   CommandRegistry registry;
+  register_send_request_readers(registry);
   int runs = 0;
   for (const auto& c : cases) {
     if (!registry.find(c.command)) registry.add(c.command, [&runs](CommandCall& call) { ++runs; call.reply.resolve_null(); });
@@ -269,16 +274,15 @@ TEST(Dispatcher, answers_once_even_when_a_body_forgets_or_answers_twice) {
   EXPECT_TRUE(twice->wait().resolved);
 }
 
-TEST(ArgDecoder, takes_a_byte_channel_of_the_calling_window_by_either_reference_form) {
+TEST(ArgDecoder, takes_a_byte_channel_of_the_calling_window_by_its_reference_text_only) {
   FakeShell shell;
   const auto channel = shell.open_channel("mini", 3);
   const CommandSpec* subscribe = find_command("subscribe_dmx");
-  for (const json& reference : {json("__CHANNEL__:3"), json{{"__lumvikChannel", 3}}}) {
-    const auto args = decode_args(*subscribe, json{{"onFrames", reference}}, ArgSource{&shell, "mini"});
-    ASSERT_TRUE(args) << args.error().message;
-    EXPECT_EQ(args->channel("onFrames"), channel);
-    EXPECT_FALSE(decode_args(*subscribe, json{{"onFrames", reference}}, ArgSource{&shell, "main"}));
-  }
+  const auto args = decode_args(*subscribe, json{{"onFrames", "__CHANNEL__:3"}}, ArgSource{&shell, "mini"});
+  ASSERT_TRUE(args) << args.error().message;
+  EXPECT_EQ(args->channel("onFrames"), channel);
+  EXPECT_FALSE(decode_args(*subscribe, json{{"onFrames", "__CHANNEL__:3"}}, ArgSource{&shell, "main"}));
+  EXPECT_FALSE(decode_args(*subscribe, json{{"onFrames", json{{"__lumvikChannel", 3}}}}, ArgSource{&shell, "mini"}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/native/status/status_builder.h"
+#include "core/artnet/node_status.h"
+#include "core/base/version.h"
 #include "support/test_app.h"
 
 namespace lumvik {
@@ -32,7 +34,10 @@ TEST(StatusSnapshot, writes_every_key_in_order_as_compact_json) {
             R"("recordMusic":false,"musicOffsetMs":0})");
 
   StatusSnapshot full = empty;
-  full.node = nlohmann::ordered_json::parse(R"({"running":true})");
+  NodeStatus node;
+  node.running = true;
+  node.drops[static_cast<std::size_t>(DropReason::wrong_id)] = 2;
+  full.node = to_json(node);
   full.node_error = NodeErrorStatus{"port_in_use", "UDP port 6454 is in use"};
   full.source = "replay";
   full.recording = RecordingStatus{"Set", "", 1500, 42, std::nullopt};
@@ -44,7 +49,11 @@ TEST(StatusSnapshot, writes_every_key_in_order_as_compact_json) {
   full.guide = Guide{true, {"move"}};
   full.music_offset_ms = -250;
   const auto json = nlohmann::ordered_json::parse(status_to_json(full));
-  EXPECT_EQ(json["node"].dump(), R"({"running":true})");
+  EXPECT_EQ(json["node"].dump(),
+            R"({"running":true,"sockets":[],"advertisedIp":null,"polls":0,"lastPollMsAgo":null,"repliesSent":0,)"
+            R"("controllers":[],"universes":[],"sameIpAsController":false,"duplicateFrames":0,"errors":[],)"
+            R"("drops":{"shortHeader":0,"wrongId":2,"unknownOpcode":0,"lengthOutOfRange":0,"lengthPastDatagram":0,)"
+            R"("tooManyUniverses":0}})");
   EXPECT_EQ(json["nodeError"].dump(), R"({"code":"port_in_use","message":"UDP port 6454 is in use"})");
   EXPECT_EQ(json["recording"].dump(), R"({"name":"Set","file":"","elapsedMs":1500,"frames":42,"music":null})");
   EXPECT_EQ(json["playback"].dump(),
@@ -56,19 +65,11 @@ TEST(StatusSnapshot, writes_every_key_in_order_as_compact_json) {
   EXPECT_EQ(json.back(), -250);  // the last key
 }
 
-TEST(StatusSnapshot, counts_whole_milliseconds_and_the_music_window) {
+TEST(StatusSnapshot, counts_whole_milliseconds) {
   const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
   EXPECT_EQ(whole_ms_between(t0, t0 + nanoseconds(1'999'999)), 1u);
   EXPECT_EQ(whole_ms_between(t0, t0 + milliseconds(1500)), 1500u);
   EXPECT_EQ(whole_ms_between(t0 + milliseconds(5), t0), 0u);
-
-  const std::uint64_t heard = 10'000'000'000ULL;
-  EXPECT_EQ(music_state(heard, heard + 2'900'000'000ULL), "music");
-  EXPECT_EQ(music_state(heard, heard + 2'999'999'999ULL), "music");
-  EXPECT_EQ(music_state(heard, heard + 3'000'000'000ULL), "waiting");
-  EXPECT_EQ(music_state(heard, heard - 5), "music");  // a host time before it counts as 0 ns
-  EXPECT_EQ(music_state(std::nullopt, heard), "waiting");
-  EXPECT_EQ(music_state(0, heard), "waiting");
 }
 
 TEST(StatusSnapshot, builds_from_the_application_state) {
@@ -80,7 +81,7 @@ TEST(StatusSnapshot, builds_from_the_application_state) {
   app.state.mini_pinned = true;
   const auto json = nlohmann::ordered_json::parse(status_to_json(build_status_snapshot(app.state)));
   EXPECT_EQ(json["platform"], "linux");
-  EXPECT_EQ(json["appVersion"], "0.35.0");
+  EXPECT_EQ(json["appVersion"], std::string(kAppVersion));
   EXPECT_EQ(json["keepInMenuBar"], false);
   EXPECT_EQ(json["musicOffsetMs"], -40);
   EXPECT_EQ(json["miniPinned"], true);

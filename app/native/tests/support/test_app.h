@@ -7,10 +7,11 @@
 #include <string>
 
 #include "app/native/commands/dispatcher.h"
-#include "app/native/commands/register_commands.h"
+#include "app/native/handlers/register_commands.h"
 #include "app/native/state/app_handle.h"
 #include "support/fake_shell.h"
 #include "support/state_folder.h"
+#include "support/thread_task_runner.h"
 
 namespace lumvik::testing {
 
@@ -21,7 +22,7 @@ class TestApp {
               ("lumvik-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))),
         state(paths_below(root_)),
         update(state.paths.skipped_update, false),
-        gdtf_share{state.paths.gdtf_share_dir, "", "app.lumvik.gdtf-share"},
+        gdtf_share{state.paths.gdtf_share_dir, "", "app.lumvik.gdtf-share", ""},
         handle{shell, state, update, gdtf_share} {
     std::filesystem::remove_all(root_);
     CommandRegistry registry;

@@ -24,6 +24,10 @@ const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export class WebDriverError extends Error {}
 
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+export type ElementRef = { [elementKey]: string };
+const elementId = (ref: ElementRef) => ref[elementKey];
+
 export class WebDriver {
   private constructor(
     private readonly process: ChildProcess,
@@ -127,6 +131,48 @@ export class Session {
       if (Date.now() > deadline) throw new WebDriverError(`timed out waiting for: ${body}`);
       await sleep(100);
     }
+  }
+
+  // ---- Elements, found by CSS selector, or by XPath when the selector starts with "//".
+
+  /** The element's reference; waits (up to `timeoutMs`) until it exists. */
+  async element(selector: string, timeoutMs = 10_000): Promise<ElementRef> {
+    const using = selector.startsWith("//") ? "xpath" : "css selector";
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      try {
+        return (await this.call("POST", "/element", { using, value: selector })) as ElementRef;
+      } catch (error) {
+        if (Date.now() > deadline) throw error;
+        await sleep(100);
+      }
+    }
+  }
+
+  /** Clicks the element as a user would (the driver's own pointer). */
+  async click(selector: string): Promise<void> {
+    const ref = await this.element(selector);
+    await this.call("POST", `/element/${elementId(ref)}/click`, {});
+  }
+
+  /** Empties a text field and types into it. */
+  async type(selector: string, text: string): Promise<void> {
+    const ref = await this.element(selector);
+    await this.call("POST", `/element/${elementId(ref)}/clear`, {});
+    await this.call("POST", `/element/${elementId(ref)}/value`, { text });
+  }
+
+  /** Moves the pointer to an offset from the element's centre. */
+  async hover(selector: string, x = 0, y = 0): Promise<void> {
+    const ref = await this.element(selector);
+    await this.call("POST", "/actions", {
+      actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: [{ type: "pointerMove", origin: ref, x, y, duration: 0 }] }],
+    });
+  }
+
+  /** The window's screenshot as PNG bytes. */
+  async screenshot(): Promise<Buffer> {
+    return Buffer.from((await this.call("GET", "/screenshot")) as string, "base64");
   }
 
   async delete(): Promise<void> {

@@ -9,6 +9,11 @@ import { StageView, type StageQuality } from "../../../../src/render/stageView";
 import type { ShowFixture } from "../../../../src/show/showDocument";
 import { TEST_PROFILES } from "./profiles";
 import { GENERIC_PROFILES } from "../../../../src/library/builtin";
+import { FixtureLibrary } from "../../../../src/library/library";
+import { lightValueSources } from "../../../../src/live/lightValues";
+import { AutoloopPlayer } from "../../../../src/soundswitch/autoloopPlayer";
+import { ScenePlayer } from "../../../../src/soundswitch/scenePlayer";
+import type { Autoloop, Scene } from "../../../../src/soundswitch/records";
 
 // A page that shows one stage fed through the bridge: the show from load_show, live DMX from
 // the DMX channel. Used by the stage's browser test and benchmark; never shipped.
@@ -29,6 +34,13 @@ export interface StageHandle {
   // Mean linear-ish RGB (0..255) of a rectangle of the drawn canvas.
   regionMean(x: number, y: number, w: number, h: number): [number, number, number];
   memory(): { geometries: number; textures: number };
+  // The scene and autoloop players, installed as the stage's first sources, on a clock the test sets.
+  players: {
+    setClock(ms: number): void;
+    showScene(scene: Scene | null): void;
+    playFade(fadeIn: number, fadeOut: number): void;
+    showAutoloop(autoloop: Autoloop | null): void;
+  };
   // How many times the stage has read a light's values so far.
   reads(): number;
 }
@@ -62,10 +74,21 @@ async function start(): Promise<void> {
   view.setHaze(read.show.haze);
   view.setRoomLight(read.show.roomLight ?? 0);
 
+  let playerMs = 0;
+  const playerDeps = { library: new FixtureLibrary(TEST_PROFILES), store: dmxStore, clock: () => playerMs };
+  const scenePlayer = new ScenePlayer(playerDeps);
+  const autoloopPlayer = new AutoloopPlayer(playerDeps);
+  lightValueSources.scene = scenePlayer;
+  lightValueSources.autoloop = autoloopPlayer;
+  let shownFixtures: ShowFixture[] = read.show.fixtures;
+
   const scratch = document.createElement("canvas");
   window.__stage = {
     view,
-    setFixtures: (f) => view.setFixtures(f),
+    setFixtures: (f) => {
+      shownFixtures = f;
+      view.setFixtures(f);
+    },
     step: (now) => view.step(now),
     setQuality: (q) => view.setStageQuality(q),
     project(x, y, z) {
@@ -87,6 +110,14 @@ async function start(): Promise<void> {
       return [sum[0] / n, sum[1] / n, sum[2] / n];
     },
     memory: () => ({ geometries: view.renderer.info.memory.geometries, textures: view.renderer.info.memory.textures }),
+    players: {
+      setClock: (ms) => {
+        playerMs = ms;
+      },
+      showScene: (scene) => scenePlayer.show(scene, shownFixtures),
+      playFade: (fadeIn, fadeOut) => scenePlayer.playFade(fadeIn, fadeOut),
+      showAutoloop: (autoloop) => autoloopPlayer.show(autoloop, shownFixtures),
+    },
     reads: () => reads,
   };
   document.body.dataset.ready = "true";

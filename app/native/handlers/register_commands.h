@@ -1,0 +1,23 @@
+#pragma once
+// Fills the registry with every command body, group by group; a new group adds its
+// function here and one line to register_all_commands.
+
+#include "app/native/commands/command_registry.h"
+
+namespace lumvik {
+
+void register_all_commands(CommandRegistry& registry);
+
+void register_inline_commands(CommandRegistry& registry);     // status, flags, preferences, guide
+void register_window_commands(CommandRegistry& registry);     // get_stage_visible, get_appearance, open_main_window
+void register_node_commands(CommandRegistry& registry);       // subscribe_dmx, restart_node
+void register_show_commands(CommandRegistry& registry);       // the shows store and the floor-plan PDF
+void register_fixture_commands(CommandRegistry& registry);    // user fixtures and fixture files
+void register_recording_commands(CommandRegistry& registry);  // recordings and playback
+void register_venue_commands(CommandRegistry& registry);      // soundswitch_venues_saved
+void register_gdtf_share_commands(CommandRegistry& registry);  // GDTF Share's list, downloads and site
+void register_manual_commands(CommandRegistry& registry);      // read_manual
+// The SoundSwitch send requests' argument readers (looks, autoloops).
+void register_send_request_readers(CommandRegistry& registry);
+
+}  // namespace lumvik

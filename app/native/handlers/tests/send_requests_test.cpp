@@ -1,0 +1,88 @@
+// Reading the SoundSwitch send requests and GUID text from command arguments.
+#include <gtest/gtest.h>
+
+#include "app/native/handlers/send_requests.h"
+
+namespace lumvik {
+namespace {
+
+using nlohmann::json;
+
+TEST(GuidText, reverses_the_first_three_groups_and_accepts_braces) {
+  const auto guid = parse_guid_text("{00112233-4455-6677-8899-AABBCCDDEEFF}");
+  ASSERT_TRUE(guid);
+  const std::array<std::uint8_t, 16> stored = {0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,
+                                               0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+  EXPECT_EQ(guid->bytes, stored);
+  EXPECT_EQ(guid_to_text(*guid), "00112233-4455-6677-8899-aabbccddeeff");
+  for (const char* bad : {"xyz", "00112233-4455-6677-8899-aabbccddeef", "00112233-4455-6677-8899_aabbccddeeff",
+                          "{00112233-4455-6677-8899-aabbccddeeff", "0011223g-4455-6677-8899-aabbccddeeff"}) {
+    EXPECT_EQ(parse_guid_text(bad).error().message, std::string("not a GUID: ") + bad);
+  }
+}
+
+constexpr const char* kVenue = "00112233-4455-6677-8899-aabbccddeeff";
+
+TEST(SendRequests, reads_a_look_with_defaults_and_the_array_form) {
+  const json as_object = json::array({json{{"venue", kVenue}, {"slot", 3}, {"name", "Red"}, {"fadeIn", 0.5},
+                                           {"lights", json::array({json{{"cell", 9}, {"color", {255, 0, 0}}}})}}});
+  const auto looks = read_looks_to_send(as_object);
+  ASSERT_TRUE(looks) << looks.error().message;
+  ASSERT_EQ(looks->size(), 1u);
+  const LookToSend& look = (*looks)[0];
+  EXPECT_EQ(look.slot, 3u);
+  EXPECT_EQ(look.fade_out, 0.0);
+  EXPECT_FALSE(look.aim);
+  EXPECT_FALSE(look.fingerprint);
+  ASSERT_EQ(look.lights.size(), 1u);
+  EXPECT_EQ(look.lights[0].color, (Colour{255, 0, 0}));
+  EXPECT_FALSE(look.lights[0].intensity);
+
+  const json as_array = json::array({json::array({kVenue, 3, "Red", 0.5, 1.0, json::array()})});
+  const auto positional = read_looks_to_send(as_array);
+  ASSERT_TRUE(positional) << positional.error().message;
+  EXPECT_EQ((*positional)[0].fade_out, 1.0);
+}
+
+TEST(SendRequests, refuses_with_the_first_failing_fields_reason) {
+  const auto base = [] {
+    return json{{"venue", kVenue}, {"slot", 1}, {"name", "Loop"}, {"bars", 8}, {"tracks", json::array()}};
+  };
+  struct Case {
+    json autoloop;
+    std::string reason;
+  };
+  json no_bars = base();
+  no_bars.erase("bars");
+  json cue_both = base();
+  cue_both["tracks"] = json::array({json{{"node", 1},
+                                         {"positions", json::array({json{{"start", 0}, {"end", 10},
+                                                                         {"cues", json::array({json{{"time", 0}, {"position", kVenue}, {"aim", 0}}})}}})}}});
+  json cue_neither = cue_both;
+  cue_neither["tracks"][0]["positions"][0]["cues"][0] = json{{"time", 0}};
+  json short_colour = base();
+  short_colour["main"] = json{{"colors", json::array({json{{"start", 0}, {"end", 1}, {"from", {1, 2}}, {"to", {1, 2, 3}}}})}};
+  json big_u8 = base();
+  big_u8["aims"] = json::array({json{{"name", "A"}, {"color", {1, 2, 300}}, {"heads", json::array()}}});
+  json fraction = base();
+  fraction["slot"] = 1.5;
+  const std::vector<Case> cases = {
+      {no_bars, "missing field `bars`"},
+      {cue_both, "a position cue takes a position or an aim, one of the two"},
+      {cue_neither, "a position cue takes a position or an aim, one of the two"},
+      {short_colour, "invalid length 2, expected an array of length 3"},
+      {big_u8, "invalid value: integer `300`, expected u8"},
+      {fraction, "invalid type: floating point `1.5`, expected u32"},
+      {json::array({kVenue, 1, "L", 8, json::array(), json::object(), json::array(), nullptr, 9}),
+       "invalid length 9, expected struct AutoloopToSend with 8 elements"},
+  };
+  for (const auto& c : cases) {
+    const auto read = read_autoloops_to_send(json::array({c.autoloop}));
+    ASSERT_FALSE(read) << c.autoloop.dump();
+    EXPECT_EQ(read.error().message, c.reason);
+  }
+  EXPECT_TRUE(read_autoloops_to_send(json::array({base()})));
+}
+
+}  // namespace
+}  // namespace lumvik

@@ -1,0 +1,339 @@
+// The editor window's root: it holds the live status, the show document, the recordings,
+// the panels, the dock, the toasts and the update offer, lays out the window and wires
+// every control to the native side.
+import { Fragment, useCallback, useEffect, useMemo, useState } from "react";
+import { translate, useLanguage } from "../../i18n";
+import type { ShowDocument } from "../../show/showDocument";
+import type { ShowStoreApi } from "../../show/showPersistence";
+import { useShowDocument } from "../../show/useShowDocument";
+import { libraryShowServices } from "../../show/libraryShowServices";
+import { fixtureLibrary } from "../../library/shared";
+import { EditorStage } from "../../stage/EditorStage";
+import { useLiveStatus } from "../../live/useLiveStatus";
+import { useAppMenu } from "../appMenu";
+import { bridge as pageBridge, type Bridge } from "../bridge";
+import { connectionOf, isReplaying } from "../connection/connection";
+import { Dock, type DockTab } from "../dock/Dock";
+import { EditorLayout } from "../EditorLayout";
+import { errorText } from "../errorText";
+import { useBridgeEvent } from "../listening";
+import { settingsInWindow } from "../platform";
+import { setShowModeFlag, useShowModeFlag } from "../showMode";
+import { starterStandIn } from "../shows/starterStandIn";
+import type { StarterCatalogue } from "../shows/starters";
+import { TopBar } from "../topbar/TopBar";
+import type { RecordingSummary, StatusSnapshot } from "../types";
+import { DmxTab } from "./DmxTab";
+import { editorSlots, type DialogName, type EditorContext, type EditorSlots, type Selection } from "./editorSlots";
+import { FooterCard, ListeningError } from "./StageOverlays";
+import { runMenuCommand } from "./menuCommands";
+import { InspectorPanel, Sidebar, type ScenesKind, type SidebarTab } from "./Sidebar";
+import { Toast, useToast } from "./Toast";
+import { usePanels } from "./usePanels";
+import { useRecordingActions } from "./useRecordingActions";
+import { useShowActions } from "./useShowActions";
+import { useUpdates, type RunAction } from "./useUpdates";
+import { useDmxDock, useSeenUniverses } from "./useDmxDock";
+import { useUsageFigures } from "./useUsageFigures";
+import "./editor.css";
+
+export interface AppProps {
+  slots?: EditorSlots;
+  bridge?: Bridge;
+  starters?: StarterCatalogue;
+}
+
+export function App({ slots = editorSlots, bridge = pageBridge, starters = starterStandIn }: AppProps) {
+  useLanguage();
+  const { toast, showToast, hideToast } = useToast();
+  const runAction = useCallback<RunAction>(
+    async (action) => {
+      try {
+        return await action();
+      } catch (failure) {
+        showToast(errorText(failure), true);
+        return undefined;
+      }
+    },
+    [showToast],
+  );
+
+  // ---- Status, recordings, the DMX store's universes
+  const reportStatusError = useCallback((error: unknown) => showToast(errorText(error), true), [showToast]);
+  const { status, setStatus: takeStatus } = useLiveStatus<StatusSnapshot>(bridge, reportStatusError);
+  const take = useCallback((next: StatusSnapshot | undefined) => next && takeStatus(next), [takeStatus]);
+  const [recordings, setRecordings] = useState<RecordingSummary[]>([]);
+  const listRecordings = useCallback(async () => {
+    const list = await runAction(() => bridge.listRecordings());
+    if (list) setRecordings(list);
+  }, [bridge, runAction]);
+  useEffect(() => void listRecordings(), [listRecordings]);
+
+  const portAddresses = useSeenUniverses();
+
+  // ---- The show document
+  const showStore = useMemo<ShowStoreApi>(
+    () => ({
+      loadShow: (id) => bridge.loadShow(id),
+      saveShow: (id, show: ShowDocument) => bridge.saveShow(id, show as unknown as Record<string, unknown>),
+    }),
+    [bridge],
+  );
+  // Show services on the page's library, so a show's own fixtures and scenes read with it.
+  const showServices = useMemo(() => libraryShowServices(fixtureLibrary), []);
+  const document = useShowDocument(status?.activeShow ?? null, showStore, showServices);
+  const fixtures = document.loaded ? document.show.fixtures : [];
+
+  // ---- Window state
+  const { panels, toggle: togglePanel } = usePanels();
+  const [dock, setDock] = useState<{ open: boolean; tab: DockTab }>({ open: false, tab: "shows" });
+  const [sidebarTab, setSidebarTab] = useState<SidebarTab>("lights");
+  const [scenesKind, setScenesKind] = useState<ScenesKind>("scenes");
+  const [selection, setSelection] = useState<Selection>({ primary: null, also: [] });
+  const [view, setView] = useState({ id: "front", counter: 0 });
+  const [plan, setPlan] = useState(false);
+  const [describeOpen, setDescribeOpen] = useState(false);
+  const [rendererFailed, setRendererFailed] = useState(false);
+  const [dialogs, setDialogs] = useState<ReadonlySet<DialogName>>(new Set());
+  const [popovers, setPopovers] = useState({ showMenu: false, topBar: false, addMenu: false });
+  const showMode = useShowModeFlag();
+  const conn = connectionOf(status);
+
+  const openDialog = useCallback(
+    (name: DialogName) => {
+      if (slots.dialogs?.[name]) setDialogs((held) => new Set(held).add(name));
+    },
+    [slots],
+  );
+  const closeDialog = useCallback((name: DialogName) => {
+    setDialogs((held) => {
+      const next = new Set(held);
+      next.delete(name);
+      return next;
+    });
+  }, []);
+  const busy = dialogs.size > 0 || popovers.showMenu || popovers.topBar || popovers.addMenu;
+  const popover = (key: keyof typeof popovers) => (open: boolean) => setPopovers((held) => (held[key] === open ? held : { ...held, [key]: open }));
+
+  const select = useCallback((id: string | null) => setSelection({ primary: id, also: [] }), []);
+
+  const updates = useUpdates(bridge, {
+    runAction,
+    showToast,
+    appVersion: status?.appVersion,
+    canShowSheet: !!slots.dialogs?.updateSheet,
+    beforeManualCheck: () => closeDialog("settings"),
+  });
+
+  const context: EditorContext = {
+    status,
+    document,
+    recordings,
+    listRecordings,
+    selection,
+    select,
+    takeStatus,
+    runAction,
+    showToast,
+    updates,
+  };
+
+  // Switching shows drops what belonged to the old one.
+  const cleanUpAfterSwitch = useCallback(() => {
+    setSelection({ primary: null, also: [] });
+    setDescribeOpen(false);
+  }, []);
+  const describeSentence = slots.describeSentence;
+  const showActions = useShowActions({
+    bridge,
+    status,
+    document,
+    take,
+    runAction,
+    listRecordings,
+    cleanUp: cleanUpAfterSwitch,
+    starters,
+    describe: describeSentence ? (sentence) => describeSentence(context, sentence) : undefined,
+  });
+  const recordingActions = useRecordingActions({ bridge, take, runAction, showToast, listRecordings });
+
+  // ---- Views, show mode and the menu commands
+  const moveCamera = useCallback((id: string) => {
+    setPlan(false);
+    setView((held) => ({ id, counter: held.counter + 1 }));
+  }, []);
+  const openDock = useCallback((tab: DockTab) => setDock({ open: true, tab }), []);
+  const enterShowMode = useCallback(() => {
+    if (rendererFailed) return;
+    setPlan(false);
+    setShowModeFlag(true);
+  }, [rendererFailed]);
+  const openSettings = () => (settingsInWindow() ? void runAction(() => bridge.openSettings()) : openDialog("settings"));
+  const getStarted = () => void runAction(() => bridge.setGuide("open")).then(take);
+  const addLights = slots.dialogs?.library ? () => (setSidebarTab("lights"), openDialog("library")) : undefined;
+  const addObject = slots.dialogs?.addObject ? () => (setSidebarTab("objects"), openDialog("addObject")) : undefined;
+  const importSoundSwitch = slots.dialogs?.soundSwitchImport ? () => (setSidebarTab("lights"), openDialog("soundSwitchImport")) : undefined;
+  const exportPlanPdf = slots.exportPlanPdf ? () => void slots.exportPlanPdf?.(context) : undefined;
+
+  const onMenuCommand = (id: Parameters<typeof runMenuCommand>[0]) =>
+    runMenuCommand(id, {
+      showMode,
+      leaveShowMode: () => setShowModeFlag(false),
+      openSettings,
+      checkForUpdates: () => void updates.manualCheck(),
+      addLights,
+      addObject,
+      importCapture: slots.importRecording && (() => void slots.importRecording?.(context)),
+      exportPlanPdf,
+      moveCamera,
+      showPlan: slots.floorPlan && (() => setPlan(true)),
+      togglePanel,
+      openDock,
+      enterShowMode,
+      getStarted,
+      report: () => openDialog("problemReport"),
+    });
+  useAppMenu(bridge, onMenuCommand, {
+    busy,
+    available: { "app:check-updates": updates.enabled, "app:report": status?.reportsEnabled === true, "app:show-mode": !rendererFailed },
+    panels,
+  });
+  useBridgeEvent(bridge.onEditorCommand, (command) => {
+    if (command === "app:check-updates") void updates.manualCheck();
+  });
+
+  useUsageFigures(bridge, { status, document, rendererFailed });
+
+  const dmx = useDmxDock({ seen: portAddresses, fixtures, selected: selection.primary, status, channelNames: slots.channelNames });
+
+  // ---- Layout
+  const replaying = isReplaying(status);
+  const playing = !!status?.playback;
+  const showError = status !== null && !replaying && conn.kind === "error";
+  const guideShown = !!slots.guideVisible?.(context) && conn.kind !== "error";
+  const previewing: string | null = null;
+
+  const topBar = (
+    <TopBar
+      status={status}
+      conn={conn}
+      previewing={showMode ? null : previewing}
+      previewingLoop={false}
+      shows={status ? showActions.menu(popover("showMenu")) : undefined}
+      view={view.id}
+      onView={moveCamera}
+      plan={plan}
+      onPlan={slots.floorPlan ? setPlan : undefined}
+      portAddresses={portAddresses}
+      fixtures={fixtures}
+      onSelectUniverse={(p) => {
+        dmx.setUniverse(p);
+        openDock("dmx");
+      }}
+      onRetryNode={() => void runAction(() => bridge.restartNode()).then(take)}
+      onBusyChange={popover("topBar")}
+      receiving={conn.kind === "receiving"}
+      onStartRecording={recordingActions.start}
+      onStopRecording={recordingActions.stop}
+      onRecordMusic={recordingActions.recordMusic}
+      recordings={recordings}
+      onPlay={recordingActions.play}
+      onDock={openDock}
+      onAddLights={addLights}
+      onAddObject={addObject}
+      onImportSoundSwitch={importSoundSwitch}
+      describeOpen={describeOpen}
+      onDescribe={slots.describe ? () => setDescribeOpen((open) => !open) : undefined}
+      onSettings={settingsInWindow() || slots.dialogs?.settings ? openSettings : undefined}
+      onGetStarted={slots.guideCard ? getStarted : undefined}
+      onExportPlanPdf={exportPlanPdf}
+      onReport={slots.dialogs?.problemReport ? () => openDialog("problemReport") : undefined}
+      update={updates.chip}
+      onUpdate={updates.openSheet}
+      panels={panels}
+      onTogglePanel={togglePanel}
+    />
+  );
+
+  const listSlot = { lights: slots.fixtureList, objects: slots.objectList, scenes: scenesKind === "scenes" ? slots.sceneList : slots.autoloopList }[sidebarTab];
+  const newScene = slots.newScene;
+  const sidebar = (
+    <Sidebar
+      tab={sidebarTab}
+      onTab={setSidebarTab}
+      scenesKind={scenesKind}
+      onScenesKind={setScenesKind}
+      onHide={() => togglePanel("sidebar")}
+      list={(filter) => listSlot?.({ ...context, filter })}
+      onAddLights={addLights}
+      onAddObject={addObject}
+      onImportSoundSwitch={importSoundSwitch}
+      onAddMenuOpen={popover("addMenu")}
+      onNewScene={newScene ? (fixtures.length === 0 ? null : () => newScene(context, scenesKind)) : undefined}
+    />
+  );
+
+  return (
+    <EditorLayout
+      panels={panels}
+      topBar={topBar}
+      sidebar={sidebar}
+      inspector={<InspectorPanel onHide={() => togglePanel("inspector")}>{slots.inspector?.(context)}</InspectorPanel>}
+      centerClassName={[dock.open && "dock-open", playing && "playing"].filter(Boolean).join(" ")}
+      overlays={
+        <>
+          {slots.coachMarks?.(context)}
+          {[...dialogs].map((name) => (
+            <Fragment key={name}>{slots.dialogs?.[name]?.({ ...context, onClose: () => closeDialog(name) })}</Fragment>
+          ))}
+          {toast && <Toast toast={toast} onHide={hideToast} />}
+        </>
+      }
+    >
+      <div className="stage-viewport">
+        <EditorStage document={document} view={view} showMode={showMode} onFailure={() => setRendererFailed(true)} />
+        {plan && slots.floorPlan?.(context)}
+        {slots.planTools?.(context)}
+        {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
+        {guideShown ? (
+          <div className="stage-corner">{slots.guideCard?.(context)}</div>
+        ) : (
+          showError &&
+          conn.kind === "error" && <ListeningError message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />
+        )}
+        {status && (
+          <div className="stage-footer">
+            <FooterCard
+              analyticsConsent={status.analyticsConsent}
+              pendingCrash={status.pendingCrash}
+              onConsent={(share) => void runAction(() => bridge.setAnalyticsConsent(share)).then(take)}
+              onCrashReport={async (send) => {
+                const next = await runAction(() => (send ? bridge.sendPendingCrash() : bridge.discardPendingCrash()));
+                take(next);
+                if (next && send) showToast(translate("Thanks, the crash report was sent."));
+              }}
+            />
+          </div>
+        )}
+      </div>
+      {playing && slots.transport?.(context)}
+      {dock.open && (
+        <Dock
+          tab={dock.tab}
+          onTab={(tab) => setDock({ open: true, tab })}
+          onClose={() => setDock((held) => ({ ...held, open: false }))}
+          status={dock.tab === "dmx" ? dmx.statusLine : undefined}
+          shows={slots.recordingsList?.(context)}
+          dmx={
+            <DmxTab universes={dmx.universes} universe={dmx.universe} onUniverse={dmx.setUniverse} highlight={dmx.highlight} names={dmx.names} />
+          }
+        />
+      )}
+      {document.saveError && (
+        <div className="save-error" role="alert">
+          {document.saveError}
+        </div>
+      )}
+    </EditorLayout>
+  );
+}

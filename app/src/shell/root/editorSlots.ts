@@ -1,0 +1,80 @@
+// The places in the editor window that other parts of the program fill: the sidebar's
+// lists, the inspector, the floor plan and Describe, the guide, the transport and the
+// recordings list, and the dialogs. An empty slot draws nothing, and the controls that
+// would open it are not offered.
+import type { ReactNode } from "react";
+import type { ShowFixture } from "../../show/showDocument";
+import type { ShowDocumentHandle } from "../../show/useShowDocument";
+import type { RecordingSummary, StatusSnapshot } from "../types";
+import type { ShowToast } from "./Toast";
+import type { RunAction, Updates } from "./useUpdates";
+
+export interface Selection {
+  primary: string | null;
+  also: readonly string[];
+}
+
+/** What every slot is given. */
+export interface EditorContext {
+  status: StatusSnapshot | null;
+  document: ShowDocumentHandle;
+  recordings: readonly RecordingSummary[];
+  listRecordings(): Promise<void>;
+  selection: Selection;
+  select(id: string | null): void;
+  takeStatus(status: StatusSnapshot): void;
+  runAction: RunAction;
+  showToast: ShowToast;
+  updates: Updates;
+}
+
+export interface ListSlotProps extends EditorContext {
+  filter: string;
+}
+
+export interface DialogSlotProps extends EditorContext {
+  onClose(): void;
+}
+
+export type Slot<P = EditorContext> = (props: P) => ReactNode;
+
+export type DialogName =
+  | "library"
+  | "soundSwitchImport"
+  | "fixtureEditor"
+  | "addObject"
+  | "array"
+  | "settings"
+  | "problemReport"
+  | "updateSheet"
+  | "send"
+  | "autoloop";
+
+export interface EditorSlots {
+  fixtureList?: Slot<ListSlotProps>;
+  objectList?: Slot<ListSlotProps>;
+  sceneList?: Slot<ListSlotProps>;
+  autoloopList?: Slot<ListSlotProps>;
+  /** The add button of the Scenes tab (a new scene or autoloop of the selected fixtures). */
+  newScene?: (context: EditorContext, kind: "scenes" | "autoloops") => void;
+  inspector?: Slot;
+  floorPlan?: Slot;
+  planTools?: Slot;
+  describe?: Slot<DialogSlotProps>;
+  /** Plans the event sentence a new show was created with, once its document has loaded. */
+  describeSentence?: (context: EditorContext, sentence: string) => void;
+  /** The get-started card, and whether it shows. */
+  guideCard?: Slot;
+  guideVisible?: (context: EditorContext) => boolean;
+  coachMarks?: Slot;
+  transport?: Slot;
+  recordingsList?: Slot;
+  importRecording?: (context: EditorContext) => Promise<void>;
+  exportPlanPdf?: (context: EditorContext) => Promise<void>;
+  /** Channel names of one universe of the show's fixtures, for the DMX monitor. */
+  channelNames?: (portAddress: number, fixtures: readonly ShowFixture[]) => ReadonlyMap<number, string>;
+  dialogs?: Partial<Record<DialogName, Slot<DialogSlotProps>>>;
+}
+
+/** The slots filled so far. */
+export const editorSlots: EditorSlots = {};

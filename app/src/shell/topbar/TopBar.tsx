@@ -1,0 +1,179 @@
+// The bar across the editor window above the stage: panels, shows, camera views, the
+// connection, recording, Describe, the "More" menu and a known update. It is also the
+// window's drag area.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { translate } from "../../i18n";
+import type { ConnectionKind } from "../connection/connection";
+import type { Panels } from "../EditorLayout";
+import { Icon } from "../Icon";
+import { byPlatform, hasOverlayTitleBar } from "../platform";
+import { ShowMenu, type ShowMenuProps } from "../shows/ShowMenu";
+import type { RecordingSummary, StatusSnapshot } from "../types";
+import { useUiZoom } from "../zoom";
+import { AddMenu } from "./AddMenu";
+import { CameraViews } from "./CameraViews";
+import { ConnectionCapsule, type AutoloopClock } from "./ConnectionCapsule";
+import { MoreMenu } from "./MoreMenu";
+import { PanelToggle } from "./PanelToggle";
+import { RecordButton } from "./RecordButton";
+import { UpdateCapsule, type UpdateChip } from "./UpdateCapsule";
+import { fitSceneName } from "./fitSceneName";
+import "./topBar.css";
+
+export interface TopBarProps {
+  status: StatusSnapshot | null;
+  conn: ConnectionKind;
+  previewing: string | null;
+  previewingLoop: boolean;
+  autoloop?: AutoloopClock | null;
+  shows?: ShowMenuProps;
+  view: string;
+  onView: (id: string) => void;
+  plan: boolean;
+  onPlan?: (on: boolean) => void;
+  portAddresses: readonly number[];
+  fixtures: readonly { universe: number }[];
+  onSelectUniverse: (portAddress: number) => void;
+  onRetryNode: () => void;
+  onBusyChange?: (busy: boolean) => void;
+  receiving: boolean;
+  onStartRecording: (name: string) => void;
+  onStopRecording: () => void;
+  onRecordMusic: (on: boolean) => void;
+  recordings: readonly RecordingSummary[];
+  onPlay: (file: string) => void;
+  onDock: (tab: "shows" | "dmx") => void;
+  onAddLights?: () => void;
+  onAddObject?: () => void;
+  onImportSoundSwitch?: () => void;
+  describeOpen: boolean;
+  onDescribe?: () => void;
+  onSettings?: () => void;
+  onGetStarted?: () => void;
+  onExportPlanPdf?: () => void;
+  onReport?: () => void;
+  update: UpdateChip | null;
+  onUpdate: () => void;
+  panels: Panels;
+  onTogglePanel: (panel: keyof Panels) => void;
+}
+
+const WRAP_BELOW_PX = 480;
+type Popover = "connection" | "record" | "add" | "more";
+
+export function TopBar(props: TopBarProps) {
+  const { status, panels } = props;
+  const bar = useRef<HTMLElement | null>(null);
+  const tools = useRef<HTMLDivElement | null>(null);
+  const zoom = useUiZoom();
+
+  // Busy while any popover of the bar is open.
+  const [open, setOpen] = useState<ReadonlySet<Popover>>(new Set());
+  const tell = useCallback(
+    (which: Popover) => (isOpen: boolean) =>
+      setOpen((held) => {
+        if (held.has(which) === isOpen) return held;
+        const next = new Set(held);
+        if (isOpen) next.add(which);
+        else next.delete(which);
+        return next;
+      }),
+    [],
+  );
+  const onBusy = useRef(props.onBusyChange);
+  onBusy.current = props.onBusyChange;
+  useEffect(() => onBusy.current?.(open.size > 0), [open]);
+  const popoverReports = useRef({ connection: tell("connection"), record: tell("record"), add: tell("add"), more: tell("more") }).current;
+
+  // Layout: wrapped when zoomed in on a narrow bar; then the stage learns the bar's height.
+  useLayoutEffect(() => {
+    const element = bar.current;
+    if (!element) return;
+    const appRoot = element.closest<HTMLElement>(".app");
+    let frame: number | null = null;
+    const apply = () => {
+      frame = null;
+      const wrapped = zoom > 1 && element.getBoundingClientRect().width < WRAP_BELOW_PX;
+      element.dataset.layout = wrapped ? "wrapped" : "row";
+      if (wrapped) appRoot?.style.setProperty("--topbar-screen-height", `${element.getBoundingClientRect().height}px`);
+      else appRoot?.style.removeProperty("--topbar-screen-height");
+      if (tools.current) fitSceneName(element, tools.current);
+    };
+    const schedule = () => {
+      if (frame === null) frame = requestAnimationFrame(apply);
+    };
+    apply();
+    const observer = new ResizeObserver(schedule);
+    observer.observe(element);
+    return () => {
+      observer.disconnect();
+      if (frame !== null) cancelAnimationFrame(frame);
+      appRoot?.style.removeProperty("--topbar-screen-height");
+    };
+  }, [zoom]);
+  useLayoutEffect(() => {
+    if (bar.current && tools.current) fitSceneName(bar.current, tools.current);
+  }, [props.previewing, status?.activeShow]);
+
+  return (
+    <header className="top-bar" ref={bar} data-drag-region data-layout="row">
+      <div className="top-bar-tools" ref={tools} data-drag-region>
+        {!panels.sidebar && (
+          <>
+            <PanelToggle panel="sidebar" shown={false} onToggle={() => props.onTogglePanel("sidebar")} />
+            <AddMenu onAddLights={props.onAddLights} onAddObject={props.onAddObject} onImportSoundSwitch={props.onImportSoundSwitch} onOpenChange={popoverReports.add} />
+          </>
+        )}
+        {props.shows && <ShowMenu {...props.shows} />}
+        <CameraViews view={props.view} onView={props.onView} plan={props.plan} onPlan={props.onPlan} />
+        <ConnectionCapsule
+          status={status}
+          conn={props.conn}
+          previewing={props.previewing}
+          previewingLoop={props.previewingLoop}
+          autoloop={props.autoloop}
+          portAddresses={props.portAddresses}
+          fixtures={props.fixtures}
+          onSelectUniverse={props.onSelectUniverse}
+          onRetryNode={props.onRetryNode}
+          onMonitor={() => props.onDock("dmx")}
+          onOpenChange={popoverReports.connection}
+        />
+        <RecordButton
+          status={status}
+          receiving={props.receiving}
+          recordings={props.recordings}
+          onStartRecording={props.onStartRecording}
+          onStopRecording={props.onStopRecording}
+          onRecordMusic={props.onRecordMusic}
+          onPlay={props.onPlay}
+          onAllRecordings={() => props.onDock("shows")}
+          onOpenChange={popoverReports.record}
+        />
+        {props.onDescribe && (
+          <button
+            type="button"
+            className="ghost icon-only"
+            data-coach="describe"
+            aria-pressed={props.describeOpen}
+            title={translate("Describe ({0})", { 0: byPlatform("⌘K", "Ctrl+K") })}
+            onClick={props.onDescribe}
+          >
+            <Icon name="sparkle" />
+          </button>
+        )}
+        {!hasOverlayTitleBar() && (
+          <MoreMenu
+            onSettings={props.onSettings}
+            onGetStarted={props.onGetStarted}
+            onExportPlanPdf={props.onExportPlanPdf}
+            onReport={status?.reportsEnabled ? props.onReport : undefined}
+            onOpenChange={popoverReports.more}
+          />
+        )}
+        {props.update && <UpdateCapsule update={props.update} onUpdate={props.onUpdate} />}
+        {!panels.inspector && <PanelToggle panel="inspector" shown={false} onToggle={() => props.onTogglePanel("inspector")} />}
+      </div>
+    </header>
+  );
+}

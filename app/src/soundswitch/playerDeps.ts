@@ -1,0 +1,47 @@
+// What the players need of the page: the fixture library, the DMX store whose bytes they
+// lay their values over, a clock and timers (injected in tests).
+import type { DmxSource } from "./axes";
+import type { FixtureSource } from "./fixtureSource";
+
+export { resolveFixture, type FixtureSource, type StageFixture } from "./fixtureSource";
+
+/** The light a frame asks about. */
+export interface LightRef {
+  id: string;
+  universe: number;
+  address: number;
+}
+
+export interface Timers {
+  setTimeout(fn: () => void, ms: number): unknown;
+  clearTimeout(handle: unknown): void;
+}
+
+export interface PlayerDeps {
+  library: FixtureSource;
+  store: DmxSource;
+  /** Milliseconds of a monotonic clock; the page's by default. */
+  clock?: () => number;
+  timers?: Timers;
+}
+
+export const pageClock = (): number => (typeof performance !== "undefined" ? performance.now() : Date.now());
+
+export const pageTimers: Timers = {
+  setTimeout: (fn, ms) => globalThis.setTimeout(fn, ms),
+  clearTimeout: (handle) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
+};
+
+/** The 18 Hz flash: dark in every odd half-period of 1000/36 ms. */
+export const flashIsDark = (nowMs: number): boolean => Math.floor(nowMs / (1000 / 36)) % 2 === 1;
+
+export class Listeners {
+  private readonly set = new Set<() => void>();
+  subscribe(listener: () => void): () => void {
+    this.set.add(listener);
+    return () => this.set.delete(listener);
+  }
+  notify(): void {
+    for (const listener of [...this.set]) listener();
+  }
+}

@@ -1,0 +1,97 @@
+#include "core/files/durable_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace lumvik {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unexpected<Error> system_error(int code) { return fail(std::strerror(code)); }
+
+void flush_folder_of(const fs::path& path) {
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  while (::fsync(fd) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+Result<void> write_file_flushed(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return system_error(errno);
+  Result<void> outcome;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      outcome = system_error(errno);
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  while (outcome && ::fsync(fd) != 0) {
+    if (errno != EINTR) outcome = system_error(errno);
+  }
+  if (::close(fd) != 0 && outcome && errno != EINTR) outcome = system_error(errno);
+  return outcome;
+}
+
+Result<void> rename_flushed(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return system_error(errno);
+  flush_folder_of(to);
+  return {};
+}
+
+Result<std::string> read_whole_file(const fs::path& path, bool* missing) {
+  if (missing) *missing = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT && missing) {
+      *missing = true;
+      return std::string();
+    }
+    return system_error(errno);
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      ::close(fd);
+      return system_error(code);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+Result<void> copy_file_flushed(const fs::path& from, const fs::path& to) {
+  LUMVIK_TRY(bytes, read_whole_file(from));
+  fs::path temporary = to;
+  temporary += ".tmp";
+  if (auto written = write_file_flushed(temporary, bytes); !written) {
+    ::unlink(temporary.c_str());
+    return written;
+  }
+  if (auto renamed = rename_flushed(temporary, to); !renamed) {
+    ::unlink(temporary.c_str());
+    return renamed;
+  }
+  return {};
+}
+
+}  // namespace lumvik
