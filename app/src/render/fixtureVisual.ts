@@ -32,6 +32,10 @@ export interface FixtureVisual {
   readonly root: THREE.Object3D;
   configure(fixture: ShowFixture): void;
   update(state: DrawnState, ctx: FrameContext): void;
+  // Whether the last update changed anything it draws (a level, a colour, an aim, a beam);
+  // while any visual does, the stage keeps drawing every frame. A visual without it counts
+  // as always changing.
+  changed?(): boolean;
   setHidden(hidden: boolean): void;
   setLightsHidden(hidden: boolean): void;
   // The world direction its (main) beam shines in as last drawn; focus frames along it.
@@ -106,6 +110,10 @@ class KindPart {
   private readonly euler = new THREE.Euler();
   private readonly localDir = new THREE.Vector3();
   private lens: THREE.Mesh | null = null;
+  // What the last update drew, value by value, and whether the update before drew otherwise.
+  private readonly drawn: number[] = [];
+  private drawnAt = 0;
+  changed = true;
 
   constructor(readonly kind: Kind, private readonly ctx: VisualContext) {
     const add = (look: keyof typeof LOOKS, y = 0) => {
@@ -171,17 +179,40 @@ class KindPart {
   // The plain visual has no light sources of its own (no lamps lighting the room).
   setLightsHidden(_hidden: boolean): void {}
 
+  private see(value: number): void {
+    if (this.drawn[this.drawnAt] !== value) {
+      this.drawn[this.drawnAt] = value;
+      this.changed = true;
+    }
+    this.drawnAt++;
+  }
+
+  private seeColor(c: THREE.Color): void {
+    this.see(c.r);
+    this.see(c.g);
+    this.see(c.b);
+  }
+
   update(state: DrawnState, ctx: FrameContext): void {
+    this.changed = false;
+    this.drawnAt = 0;
+    this.see(ctx.haze);
     switch (state.kind) {
       case "moving-head": {
         const level = mix(state.lens, this.color);
         showLens(this.lensColor, this.color, level);
+        this.see(state.pan);
+        this.see(state.tilt);
+        this.see(state.beamDeg);
+        this.see(level);
+        this.seeColor(this.color);
         this.aimHead(state.pan, state.tilt, state.beamDeg, level, ctx);
         break;
       }
       case "uplight": {
         const level = mix([state.color], this.color);
         showLens(this.lensColor, this.color, level);
+        this.seeColor(this.lensColor);
         this.setCones([state.color], ctx.haze);
         break;
       }
@@ -189,12 +220,14 @@ class KindPart {
       case "laser": {
         const level = mix(state.colors, this.color);
         showLens(this.lensColor, this.color, level);
+        this.seeColor(this.lensColor);
         this.setCones(state.colors, ctx.haze);
         break;
       }
       case "flash": {
         const level = mix(state.cells, this.color);
         showLens(this.lensColor, this.color, level);
+        this.seeColor(this.lensColor);
         break;
       }
       case "pixel-tube": {
@@ -202,6 +235,7 @@ class KindPart {
           const c = state.cells[Math.floor((i * state.cells.length) / this.cells.length)];
           const level = c ? mix([c], this.color) : 0;
           showLens(out, this.color, level);
+          this.seeColor(out);
         });
         break;
       }
@@ -231,6 +265,8 @@ class KindPart {
     this.cones.forEach((cone, i) => {
       const c = colors.length ? colors[i % colors.length] : ([0, 0, 0] as Rgb);
       const level = mix([c], this.color);
+      this.see(level);
+      this.seeColor(this.color);
       cone.set(this.color, level, haze);
     });
   }
@@ -296,6 +332,10 @@ export class PlainFixtureVisual implements FixtureVisual {
     if (this.hidden) return;
     if (state.kind === "multi") this.parts.forEach((p, i) => state.units[i] && p.update(state.units[i], ctx));
     else this.parts[0]?.update(state, ctx);
+  }
+
+  changed(): boolean {
+    return this.parts.some((p) => p.changed);
   }
 
   setHidden(hidden: boolean): void {

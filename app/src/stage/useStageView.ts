@@ -1,6 +1,8 @@
 import { useEffect, useRef, useState, type RefObject } from "react";
 import { pageLightReads } from "../live/lightValues";
+import { shellRenderer } from "../shell/shellPort";
 import { StageView, type StageViewOptions } from "../render/stageView";
+import { exposeToAutomation } from "./automationProbe";
 import type { ShowFixture } from "../show/showDocument";
 import type { SpaceDefinition } from "../show/space";
 
@@ -51,7 +53,7 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       // A caller's own reads come with their own counter, or none.
       const { readValues, valuesVersion } = viewOptions;
       const reads = readValues ? { readValues, valuesVersion } : pageLightReads(viewOptions.model);
-      view = new StageView(host, { ...viewOptions, ...reads, active: false });
+      view = new StageView(host, { rendererName: shellRenderer(), ...viewOptions, ...reads, active: false });
     } catch (error) {
       const message = error instanceof Error ? error.message : String(error);
       setFailed(message);
@@ -59,8 +61,10 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       return;
     }
     viewRef.current = view;
+    const unexpose = exposeToAutomation(view);
     const cleanUp = onReady?.(view);
     return () => {
+      unexpose();
       view.setActive(false);
       if (typeof cleanUp === "function") cleanUp();
       view.dispose();
