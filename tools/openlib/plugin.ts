@@ -51,3 +51,12 @@ export function openLibraryPlugin(): Plugin {
     },
   };
 }
+
+/** Only the sources module (which data the build takes in), for pages built without the library. */
+export function librarySourcesPlugin(): Plugin {
+  return {
+    name: "lumvik-library-sources",
+    resolveId: (id) => (id === kSources ? "\0" + id : undefined),
+    load: (id) => (id === "\0" + kSources ? `export const sources = ${JSON.stringify(librarySources())};` : undefined),
+  };
+}

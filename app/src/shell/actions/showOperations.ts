@@ -2,7 +2,7 @@
 // the rest (moving along a truss, standing on the floor, mirror positions, arranging,
 // placing on trusses, objects from presets) stand in as plain position changes until the
 // show model offers them.
-import type { ShowDocument, ShowFixture, ShowObject, Vec3 } from "../../show/showDocument";
+import { newId, type ShowDocument, type ShowFixture, type ShowObject, type Vec3 } from "../../show/showDocument";
 
 export interface ShowOperations {
   remove(show: ShowDocument, ids: ReadonlySet<string>): ShowDocument;
@@ -13,8 +13,6 @@ export interface ShowOperations {
   setFlag(show: ShowDocument, ids: readonly string[], flag: "hidden" | "locked", on: boolean): ShowDocument;
 }
 
-let counter = 0;
-export const newId = (prefix: string): string => `${prefix}-${Date.now().toString(36)}-${(counter++).toString(36)}`;
 
 const moved = (position: Vec3, dx: number, dz: number): Vec3 => [position[0] + dx, position[1], position[2] + dz];
 const beside = (position: Vec3): Vec3 => [position[0] + 0.5, position[1], position[2]];
@@ -65,11 +63,11 @@ export const landedOperations: ShowOperations = {
         if (address === null) return null;
         list.push([address, span]);
         taken.set(fixture.universe, list);
-        fixtures.push({ ...fixture, id: newId("fx"), address, position: beside(fixture.position), locked: undefined });
+        fixtures.push({ ...fixture, id: newId(), address, position: beside(fixture.position), locked: undefined });
         continue;
       }
       const object = show.objects?.find((o) => o.id === id);
-      if (object) objects.push({ ...object, id: newId("obj"), position: beside(object.position), locked: undefined });
+      if (object) objects.push({ ...object, id: newId(), position: beside(object.position), locked: undefined });
     }
     return {
       show: { ...show, fixtures: [...show.fixtures, ...fixtures], objects: [...(show.objects ?? []), ...objects] },
