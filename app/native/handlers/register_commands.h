@@ -17,6 +17,8 @@ void register_recording_commands(CommandRegistry& registry);  // recordings and 
 void register_venue_commands(CommandRegistry& registry);      // soundswitch_venues_saved
 void register_menu_commands(CommandRegistry& registry);       // set_menu_state, editor_command
 void register_settings_commands(CommandRegistry& registry);   // open_settings
+void register_gdtf_share_commands(CommandRegistry& registry);  // GDTF Share's list, downloads and site
+void register_manual_commands(CommandRegistry& registry);      // read_manual
 // The SoundSwitch send requests' argument readers (looks, autoloops).
 void register_send_request_readers(CommandRegistry& registry);
 

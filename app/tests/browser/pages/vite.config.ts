@@ -1,6 +1,7 @@
 import { defineConfig } from "vite";
 import { fileURLToPath } from "node:url";
 import { librarySourcesPlugin } from "../../../../tools/openlib/plugin";
+import { pdfjsWasmPlugin } from "../../../../tools/assets/pdfjsWasm";
 
 // Test-only pages, built apart from the product (into app/test-results/test-pages).
 const appDir = fileURLToPath(new URL("../../..", import.meta.url));
@@ -9,7 +10,7 @@ export default defineConfig({
   root: appDir,
   base: "./",
   logLevel: "warn",
-  plugins: [librarySourcesPlugin()],
+  plugins: [librarySourcesPlugin(), pdfjsWasmPlugin()],
   build: {
     outDir: "test-results/test-pages",
     emptyOutDir: true,
@@ -23,6 +24,8 @@ export default defineConfig({
         showMode: fileURLToPath(new URL("./showMode.html", import.meta.url)),
         editor: fileURLToPath(new URL("./editor.html", import.meta.url)),
         actions: fileURLToPath(new URL("./actions.html", import.meta.url)),
+        share: fileURLToPath(new URL("./share.html", import.meta.url)),
+        manual: fileURLToPath(new URL("./manual.html", import.meta.url)),
       },
     },
   },
