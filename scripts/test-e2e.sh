@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build-test}
 binary=$(realpath "$build_dir/app/native/lumvik")
 [ -x "$binary" ] || { echo "no program at $binary (build it first)" >&2; exit 1; }
+# The tests' stand-in status-notifier host (a tray on the session bus).
+export LUMVIK_TRAY_WATCHER=$(realpath "$build_dir/platform/lumvik_test_tray_watcher")
 
 # The outside services' addresses and authority file the program was built with, for the
 # tests' stand-in of those services.
