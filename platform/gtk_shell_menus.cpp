@@ -53,6 +53,9 @@ Result<BuiltMenu> GtkShell::install_app_menu(std::function<void(std::string)> on
   if (!built) return built;
   gtk_application_set_menubar(app_, menubar);
   g_object_unref(menubar);
+  // A window realized before the menu bar existed (the main window opens first) takes it
+  // in only when the shell-shows-menubar setting is announced again.
+  g_object_notify(G_OBJECT(gtk_settings_get_default()), "gtk-shell-shows-menubar");
   return built;
 }
 
