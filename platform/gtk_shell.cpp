@@ -144,6 +144,9 @@ Result<void> GtkShell::open_window(const WindowSpec& spec) {
     hints.min_height = spec.min_height;
     gtk_window_set_geometry_hints(window.window, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
+  // The application menu bar belongs to the editor window alone.
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window.window), spec.label == "main");
+  if (spec.centred) gtk_window_set_position(window.window, GTK_WIN_POS_CENTER);
   if (spec.always_on_top) gtk_window_set_keep_above(window.window, TRUE);
   if (spec.all_workspaces) gtk_window_stick(window.window);
   window.view = make_view(window, automation_started_);
@@ -261,6 +264,7 @@ void GtkShell::run_shell_operation(WebWindow& window, const std::string& operati
       return;
     }
   }
+  if (operation == "plugin:menu|popup") return popup_menu(window, args, std::move(responder));
   if (run_dialog(window.window, operation, args, responder)) return;
   if (run_window_operation(window.window, window.minimised, operation, args, *responder)) return;
   responder->reject(json_string_literal("Command " + operation + " not found"));

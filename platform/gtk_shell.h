@@ -51,6 +51,10 @@ class GtkShell final : public ShellHost {
   void emit_to(std::string_view window, std::string_view event, std::string payload_json) override;
   std::shared_ptr<ByteChannel> channel(std::string_view window, std::uint64_t channel_id) override;
   Result<void> open_window(const WindowSpec& spec) override;
+  void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> fn) override;
+  Result<BuiltMenu> install_app_menu(std::function<void(std::string)> on_choice) override;
+  Result<void> create_menu_bar_item(std::function<void(std::string)> on_menu,
+                                    std::function<void(bool)> host_changed) override;
 
   // WindowHost (main thread)
   bool exists(std::string_view label) override;
@@ -64,6 +68,10 @@ class GtkShell final : public ShellHost {
   void send(std::string_view label, std::string_view event, const std::string& payload_json) override;
   void quit(int status) override;
   std::string appearance_json() override;
+  std::optional<bool> has_focus(std::string_view label) override;
+  std::optional<ScreenRect> outer_rect(std::string_view label) override;
+  void move(std::string_view label, int x, int y) override;
+  std::optional<ScreenRect> work_area() override;
 
   // Evaluates a script in a window's page; `counted` (may be null) is the page whose
   // in-flight count drops when the evaluation ends.
@@ -81,6 +89,11 @@ class GtkShell final : public ShellHost {
   void connect_window_signals(WebWindow& window);
   WebWindow* find(std::string_view label);
   WebWindow* find(WebKitWebView* view);
+  // The menu's system items ("sys:quit", "sys:copy", ...), on the window that has focus.
+  void run_system_item(std::string_view id);
+  // A native pop-up menu at the pointer over the window's page (gtk_shell_menus.cpp).
+  void popup_menu(WebWindow& window, const nlohmann::json& args, std::shared_ptr<Responder> responder);
+  WebWindow* active_window();
   void run_shell_operation(WebWindow& window, const std::string& operation, const nlohmann::json& args,
                            std::shared_ptr<Responder> responder);
 
@@ -92,6 +105,8 @@ class GtkShell final : public ShellHost {
   std::map<std::string, std::shared_ptr<PageState>, std::less<>> pages_;
   std::unique_ptr<SerialWorker> requests_;
   std::shared_future<GlRenderer> renderer_;
+  GtkWidget* popup_ = nullptr;                     // the page's pop-up menu now shown, if any
+  std::shared_ptr<Responder> popup_responder_;      // answered with the pick, or null
   bool set_up_ = false;
   bool automation_started_ = false;  // views made from then on are controlled by automation
   bool exited_ = false;

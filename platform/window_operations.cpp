@@ -8,6 +8,38 @@ namespace {
 
 const char* json_bool(bool value) { return value ? "true" : "false"; }
 
+// The window with its frame (the window manager's decorations), in pixels.
+nlohmann::json outer_size(GtkWindow* window) {
+  int width = 0, height = 0;
+  gtk_window_get_size(window, &width, &height);
+  if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window))) {
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdk, &frame);
+    width = std::max(width, frame.width);
+    height = std::max(height, frame.height);
+  }
+  return {{"width", width}, {"height", height}};
+}
+
+// The monitor the window is on: its size, position, scale and work area (the screen less
+// panels), in pixels; null when the window is not on any.
+nlohmann::json current_monitor(GtkWindow* window) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk) : gdk_display_get_primary_monitor(display);
+  if (!monitor) return nullptr;
+  GdkRectangle geometry, work;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  gdk_monitor_get_workarea(monitor, &work);
+  const char* model = gdk_monitor_get_model(monitor);
+  return {{"name", model ? model : ""},
+          {"position", {{"x", geometry.x}, {"y", geometry.y}}},
+          {"size", {{"width", geometry.width}, {"height", geometry.height}}},
+          {"scaleFactor", gdk_monitor_get_scale_factor(monitor)},
+          {"workArea",
+           {{"position", {{"x", work.x}, {"y", work.y}}}, {"size", {{"width", work.width}, {"height", work.height}}}}}};
+}
+
 }  // namespace
 
 bool run_window_operation(GtkWindow* window, bool minimised, std::string_view operation, const nlohmann::json& args,
@@ -38,6 +70,20 @@ bool run_window_operation(GtkWindow* window, bool minimised, std::string_view op
   } else if (operation == "plugin:window|is_fullscreen") {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
     responder.resolve(json_bool(gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN)));
+    return true;
+  } else if (operation == "plugin:window|scale_factor") {
+    responder.resolve(std::to_string(gtk_widget_get_scale_factor(GTK_WIDGET(window))));
+    return true;
+  } else if (operation == "plugin:window|outer_position") {
+    int x = 0, y = 0;
+    gtk_window_get_position(window, &x, &y);
+    responder.resolve(nlohmann::json{{"x", x}, {"y", y}}.dump());
+    return true;
+  } else if (operation == "plugin:window|outer_size") {
+    responder.resolve(outer_size(window).dump());
+    return true;
+  } else if (operation == "plugin:window|current_monitor") {
+    responder.resolve(current_monitor(window).dump());
     return true;
   } else if (operation == "plugin:window|inner_size") {
     int width = 0, height = 0;

@@ -12,7 +12,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev libgles-dev libayatana-appindicator3-dev libsecret-1-dev
   libpulse-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   pulseaudio pulseaudio-utils
-  xvfb xauth webkit2gtk-driver chromium dbus-daemon procps
+  xvfb xauth webkit2gtk-driver chromium dbus-daemon procps openbox
   qlcplus-data
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )

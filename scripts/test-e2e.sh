@@ -9,6 +9,8 @@ binary=$(realpath "$build_dir/app/native/lumvik")
 [ -x "$binary" ] || { echo "no program at $binary (build it first)" >&2; exit 1; }
 # Writes synthetic SoundSwitch projects for the tests.
 generator=$(realpath "$build_dir/soundswitch/soundswitch_project_gen")
+# The tests' stand-in status-notifier host (a tray on the session bus).
+export LUMVIK_TRAY_WATCHER=$(realpath "$build_dir/platform/lumvik_test_tray_watcher")
 
 # The outside services' addresses and authority file the program was built with, for the
 # tests' stand-in of those services.

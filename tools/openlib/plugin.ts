@@ -4,10 +4,12 @@
 // Type only: the plugin runs inside the app's Vite, whose types live with the app.
 import type { Plugin } from "../../app/node_modules/vite";
 import { collectOpenLibrary, type OpenLibraryBuild } from "./collect";
+import { librarySources } from "./sources";
 
 // The last part of each id names its chunk: "openlib-index-….js", "openlib-ofl-american-dj-….js".
 const kIndex = "virtual:lumvik-open-library/openlib-index";
 const kFiles = "virtual:lumvik-open-library/files";
+const kSources = "virtual:lumvik-open-library/sources";
 const kFilePrefix = "virtual:lumvik-open-library/openlib-";
 const moduleOf = (file: string) => kFilePrefix + file.replace("/", "-");
 
@@ -17,12 +19,13 @@ export function openLibraryPlugin(): Plugin {
   return {
     name: "lumvik-open-library",
     resolveId(id) {
-      if (id === kIndex || id === kFiles || id.startsWith(kFilePrefix)) return "\0" + id;
+      if (id === kIndex || id === kFiles || id === kSources || id.startsWith(kFilePrefix)) return "\0" + id;
       return undefined;
     },
     load(id) {
       if (!id.startsWith("\0virtual:lumvik-open-library/")) return undefined;
       const name = id.slice(1);
+      if (name === kSources) return `export const sources = ${JSON.stringify(librarySources())};`;
       const { rows, files } = data();
       const fileOf = new Map([...files.keys()].map((file) => [moduleOf(file), file]));
       if (name === kIndex) return `export const fixtures = ${JSON.stringify(rows)};`;
@@ -46,5 +49,14 @@ export function openLibraryPlugin(): Plugin {
         }
       }
     },
+  };
+}
+
+/** Only the sources module (which data the build takes in), for pages built without the library. */
+export function librarySourcesPlugin(): Plugin {
+  return {
+    name: "lumvik-library-sources",
+    resolveId: (id) => (id === kSources ? "\0" + id : undefined),
+    load: (id) => (id === "\0" + kSources ? `export const sources = ${JSON.stringify(librarySources())};` : undefined),
   };
 }

@@ -35,6 +35,7 @@ enum class CloseDecision { allow, prevent };
 
 struct ShellHooks {
   std::string application_id;  // "app.lumvik": single instance and the data folder
+  std::string version;         // shown by the menu's About item
   // Any thread: the page for a lumvik://app path ("/index.html").
   std::function<PageResponse(std::string_view path)> serve_page;
   // Main thread: the refusal text for a shell operation ("plugin:dialog|open") from a

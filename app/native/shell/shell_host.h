@@ -3,6 +3,7 @@
 // operations and the ways into the main loop. No GTK here, so the window rules and
 // start-up are tested with a stand-in host.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/native/menu/native_menu.h"
 #include "core/base/error.h"
 #include "core/dmx/byte_channel.h"
 
@@ -31,6 +33,15 @@ struct WindowSpec {
   bool dark = false;       // the dark theme whatever the system's
   bool always_on_top = false;
   bool all_workspaces = false;
+  bool centred = false;    // placed in the middle of the screen
+};
+
+// A rectangle on screen, in physical pixels.
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
 };
 
 // Window operations: main thread only. Each is best effort; a missing window is ignored.
@@ -53,6 +64,14 @@ class WindowHost {
   virtual void set_activation_regular(bool /*regular*/) {}
   // The system's appearance settings as the Appearance object (JSON text).
   virtual std::string appearance_json() = 0;
+  // Whether the window has the keyboard focus; nothing when unknown.
+  virtual std::optional<bool> has_focus(std::string_view /*label*/) { return std::nullopt; }
+  // The window's outer size (x, y: its position); nothing when unknown.
+  virtual std::optional<ScreenRect> outer_rect(std::string_view /*label*/) { return std::nullopt; }
+  // Moves the window's outer top-left corner there.
+  virtual void move(std::string_view /*label*/, int /*x*/, int /*y*/) {}
+  // The work area of the screen the windows are on (the screen less panels and docks).
+  virtual std::optional<ScreenRect> work_area() { return std::nullopt; }
 };
 
 class ShellHost : public WindowHost {
@@ -66,6 +85,19 @@ class ShellHost : public WindowHost {
   virtual std::shared_ptr<ByteChannel> channel(std::string_view window, std::uint64_t channel_id) = 0;
   // Main thread: creates a window (a label already in use is refused).
   virtual Result<void> open_window(const WindowSpec& spec) = 0;
+  // Any thread: runs fn on the main loop once `delay` has passed.
+  virtual void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
+  // Main thread: builds the application menu from its table and shows it as the main
+  // window's menu bar. A chosen "app:" item goes to on_choice; system items act by themselves.
+  virtual Result<BuiltMenu> install_app_menu(std::function<void(std::string)> /*on_choice*/) {
+    return fail("this shell has no application menu");
+  }
+  // Main thread: the menu-bar item (tray icon) with its menu ids "open", "mini" and "quit".
+  // host_changed tells whether a host shows the item, now and whenever that changes.
+  virtual Result<void> create_menu_bar_item(std::function<void(std::string)> /*on_menu*/,
+                                            std::function<void(bool)> /*host_changed*/) {
+    return fail("this shell has no menu-bar item");
+  }
 };
 
 }  // namespace lumvik

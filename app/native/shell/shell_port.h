@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/native/shell/shell_host.h"
+#include "core/base/error.h"
 #include "core/dmx/byte_channel.h"
 
 namespace lumvik {
@@ -52,6 +54,9 @@ class ShellPort {
   virtual std::string appearance_json() { return R"({"reduceTransparency":false,"macos":null})"; }
   // Ends the event loop; the run events' exit sequence follows.
   virtual void quit(int /*status*/) {}
+  // Brings the window of spec.label forward (unminimised, shown, focused) when it exists,
+  // else creates it; the failure to create it is the error.
+  virtual Result<void> open_or_raise(const WindowSpec& spec) { return fail("cannot open the window " + spec.label); }
 };
 
 }  // namespace lumvik

@@ -7,6 +7,8 @@
 
 #include "app/native/commands/dispatcher.h"
 #include "app/native/config/app_config.h"
+#include "app/native/menu/native_menu.h"
+#include "app/native/menubar/menu_bar_item.h"
 #include "app/native/state/app_handle.h"
 #include "app/native/windows/host_shell_port.h"
 #include "app/native/windows/window_rules.h"
@@ -26,6 +28,11 @@ struct Program {
   std::unique_ptr<AppHandle> handle_storage;
   std::unique_ptr<TaskRunner> task_runner;
   std::unique_ptr<Dispatcher> dispatcher;
+  std::unique_ptr<NativeMenu> menu;
+  std::unique_ptr<MenuBarState> menu_bar;
+  std::unique_ptr<MenuBarContext> menu_bar_context;
+  // Whether a status-notifier host shows the menu-bar item now.
+  std::atomic<bool> menu_bar_shown{false};
   WindowRules window_rules;
   // Set last by the setup hook; requests only arrive after it (they come through the
   // main loop, which the setup hook holds).

@@ -65,6 +65,7 @@ int run_app(ShellRunner run_shell) {
 
   ShellHooks hooks;
   hooks.application_id = context->identifier;
+  hooks.version = context->product.version;
   hooks.serve_page = [](std::string_view path) {
     return serve_page(*context->assets, context->security_policy, path);
   };

@@ -7,6 +7,8 @@
 #include "app/native/session/node_session.h"
 #include "app/native/session/recording_session.h"
 #include "app/native/startup/app_paths.h"
+#include "app/native/startup/first_start.h"
+#include "app/native/startup/menu_bar_setup.h"
 #include "app/native/startup/program.h"
 #include "app/native/windows/mini_window.h"
 #include "audio/pulse/music_support.h"
@@ -27,7 +29,10 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   // a page to reach. Its failure is not fatal.
   create_mini_window(host);
 
-  // 2. The application menu comes with the menu issue (NativeMenu).
+  // 2. The application menu (NativeMenu); its failure stops the start.
+  if (auto installed = install_app_menu(program, host); !installed) {
+    return std::unexpected(installed.error().wrapped("application menu"));
+  }
 
   // 3-5. Folders; UpdateState.
   LUMVIK_TRY(paths, resolve_app_paths(context.identifier, context.product_name));
@@ -42,9 +47,10 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   // 6, 10. The shows store (its failure stops the start-up) and the user fixture folder.
   if (auto opened = open_app_stores(*program.state); !opened) return std::unexpected(opened.error().wrapped("shows store"));
 
-  // 8. Preferences (a missing or damaged file gives the defaults); the first-start guide
-  // joins with the shows store.
+  // 8. Preferences (a missing or damaged file gives the defaults); the first start opens
+  // the get-started guide.
   *program.state->preferences.lock() = read_preferences(paths.preferences);
+  open_guide_on_first_start(*program.state);
 
   // 9-11. LiveShared, user fixtures and usage analytics join here as their parts land.
 
@@ -55,14 +61,14 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   program.gdtf_share = std::make_unique<GdtfShareConfig>(GdtfShareConfig{
       paths.gdtf_share_dir, context.services.gdtf_share_url, context.identifier + ".gdtf-share", context.services.ca_file});
 
-  // 17. The menu-bar item comes with the menu issue; on Linux a missing tray host is
-  // never fatal.
+  // 17. The menu-bar item; on Linux a missing tray or tray host is never fatal.
+  install_menu_bar_item(program, host);
 
   program.port = std::make_unique<HostShellPort>(host);
   program.tasks = std::make_unique<TaskPool>("lumvik tasks", std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
   start_gdtf_share_startup(*program.tasks, *program.gdtf_share);
-  program.handle_storage = std::make_unique<AppHandle>(
-      AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get()});
+  program.handle_storage = std::make_unique<AppHandle>(AppHandle{
+      *program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get(), program.menu.get()});
 
   // Whether music can be recorded: asked once, off the main thread, never starting a
   // server; recordings have no music until a server answered.
@@ -76,8 +82,6 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 
   AppState& state = *program.state;
   program.window_rules.keep_in_menu_bar = [&state] { return state.preferences.lock()->keep_in_menu_bar; };
-  // No menu-bar item yet: closing the main window quits instead of hiding it for good.
-  program.window_rules.menu_bar_item_present = [] { return false; };
 
   // 18-19. The threads "lumvik pump" and "lumvik heartbeat" (fatal when they cannot start).
   start_pump_thread(*program.handle_storage);

@@ -8,7 +8,10 @@
 #include "app/native/state/update_state.h"
 #include "core/tasks/task_pool.h"
 
+
 namespace lumvik {
+
+class NativeMenu;
 
 struct AppHandle {
   ShellPort& shell;
@@ -18,7 +21,8 @@ struct AppHandle {
   // Asynchronous commands and blocking work run here, never on the request thread
   // (null only in tests that run no asynchronous command).
   TaskPool* tasks = nullptr;
-  // NativeMenu and MenuBarState join here when the menu issue lands.
+  // The application menu's entries (null when no menu was built, as in tests).
+  NativeMenu* menu = nullptr;
 };
 
 }  // namespace lumvik

@@ -46,6 +46,16 @@ std::string HostShellPort::appearance_json() {
                   [this] { return host_.appearance_json(); });
 }
 
+Result<void> HostShellPort::open_or_raise(const WindowSpec& spec) {
+  return ask_main(host_, Result<void>(fail("the window " + spec.label + " did not open in time")), [this, spec] {
+    if (!host_.exists(spec.label)) return host_.open_window(spec);
+    host_.unminimise(spec.label);
+    host_.show(spec.label);
+    host_.focus(spec.label);
+    return Result<void>{};
+  });
+}
+
 void HostShellPort::quit(int status) {
   host_.post_to_main([this, status] { host_.quit(status); });
 }

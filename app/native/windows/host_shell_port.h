@@ -18,6 +18,7 @@ class HostShellPort final : public ShellPort {
   void show_main_window() override;
   std::string appearance_json() override;
   void quit(int status) override;
+  Result<void> open_or_raise(const WindowSpec& spec) override;
 
  private:
   ShellHost& host_;

@@ -1,11 +1,6 @@
-import { translate, useLanguage } from "../i18n";
+import { SettingsWindow } from "../shell/settings/SettingsWindow";
 
-// Placeholder root until the settings window lands.
+// The settings page: the settings window's root.
 export function SettingsRoot({ inShell }: { inShell: boolean }) {
-  useLanguage();
-  return (
-    <main className="page-root" data-in-shell={inShell ? "true" : "false"}>
-      <h1>{translate("Settings")}</h1>
-    </main>
-  );
+  return <SettingsWindow inShell={inShell} />;
 }

@@ -6,6 +6,7 @@ import type { Unlisten } from "./bridge";
 export function listenWhileOpen<T>(
   listen: (callback: (payload: T) => void) => Promise<Unlisten>,
   callback: (payload: T) => void,
+  onError?: (failure: unknown) => void,
 ): () => void {
   let closed = false;
   let stop: Unlisten | undefined;
@@ -16,7 +17,9 @@ export function listenWhileOpen<T>(
       if (closed) unlisten();
       else stop = unlisten;
     },
-    () => {},
+    (failure: unknown) => {
+      if (!closed) onError?.(failure);
+    },
   );
   return () => {
     closed = true;

@@ -20,8 +20,10 @@ const chromium = useChromium();
 const pages = [
   { file: "index.html", root: ".app", text: "Starting…", german: "Wird gestartet…", background: "rgb(14, 19, 28)", textAt: ".conn-capsule" },
   { file: "mini.html", root: "main", text: "Mini stage", german: "Mini-Bühne", background: "rgb(14, 19, 28)", textAt: "main" },
-  { file: "settings.html", root: "main", text: "Settings", german: "Einstellungen", background: "rgb(20, 29, 45)", textAt: "main" },
+  // The settings window names itself in its label: its sections wait for the status.
+  { file: "settings.html", root: "main", text: "Settings", german: "Einstellungen", background: "rgb(20, 29, 45)", textAt: "main", label: true },
 ] as const;
+const shownText = (page: Page, at: string, label = false) => (label ? page.getAttribute(at, "aria-label") : page.textContent(at));
 const rootOf = (file: string) => pages.find((p) => p.file === file)!.root;
 
 async function open(
@@ -52,7 +54,9 @@ const rootMarks = (page: Page) =>
     return { ...marks, lang: root.lang, zoom: root.style.getPropertyValue("--ui-zoom") };
   });
 
-describe.each(pages)("$file", ({ file, root, text, german, background, textAt }) => {
+describe.each(pages)("$file", (entry) => {
+  const { file, root, text, german, background, textAt } = entry;
+  const label = "label" in entry && entry.label;
   it("starts with its marks, theme and Inter, and follows the language set in another window", async () => {
     const context = await chromium.browser.newContext({ locale: "en-US", viewport: { width: 1200, height: 760 } });
     const { page, double, errors } = await open(context, file);
@@ -63,7 +67,7 @@ describe.each(pages)("$file", ({ file, root, text, german, background, textAt })
     expect(marks).not.toHaveProperty("titlebar");
     expect(marks).not.toHaveProperty("settings");
     expect(marks.window).toBe(file === "settings.html" ? "settings" : undefined);
-    expect(await page.textContent(textAt)).toBe(text);
+    expect(await shownText(page, textAt, label)).toBe(text);
     expect(await double.callsOf("get_appearance")).toHaveLength(1);
     expect(await double.listenerCount("lumvik://appearance")).toBe(1);
 
@@ -88,11 +92,11 @@ describe.each(pages)("$file", ({ file, root, text, german, background, textAt })
     const other = await context.newPage();
     await other.goto(chromium.server.url + "settings.html");
     await other.evaluate(() => localStorage.setItem("lumvik-language", "de"));
-    await expect.poll(() => page.textContent(textAt)).toBe(german);
+    await expect.poll(() => shownText(page, textAt, label)).toBe(german);
     expect(await page.evaluate(() => document.documentElement.lang)).toBe("de");
     // Clearing local storage is a storage event without a key: back to the system language.
     await other.evaluate(() => localStorage.clear());
-    await expect.poll(() => page.textContent(textAt)).toBe(text);
+    await expect.poll(() => shownText(page, textAt, label)).toBe(text);
 
     expect(errors).toEqual([]);
     await context.close();
@@ -120,7 +124,7 @@ describe("every page", () => {
   it("shows the browser's language when none is chosen", async () => {
     const context = await chromium.browser.newContext({ locale: "pt-PT" });
     const { page } = await open(context, "settings.html");
-    expect(await page.textContent("main")).toBe("Configurações");
+    expect(await page.getAttribute("main", "aria-label")).toBe("Configurações");
     expect(await page.evaluate(() => document.documentElement.lang)).toBe("pt-BR");
     await context.close();
   });

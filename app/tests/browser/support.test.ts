@@ -53,7 +53,8 @@ describe("browser test support", () => {
     expect(await page.evaluate(() => (window as unknown as { seen: unknown[] }).seen)).toEqual([{ showsRev: 4 }]);
     expect(await page.evaluate(() => (window as unknown as { bytes: number[][] }).bytes)).toEqual([[1, 0, 2, 0, 255, 7]]);
     const ours = new Set(["get_status", "load_show", "no_such", "subscribe_dmx"]);
-    expect((await double.calls()).map((call) => call.cmd).filter((cmd) => ours.has(cmd))).toEqual([...ours]);
+    // The settings window asks for the status itself as well: each command counts once.
+    expect([...new Set((await double.calls()).map((call) => call.cmd).filter((cmd) => ours.has(cmd)))]).toEqual([...ours]);
     expect(await double.callsOf("load_show")).toEqual([{ id: "a" }]);
     await page.close();
   });

@@ -90,6 +90,19 @@ class FakeShell final : public ShellPort {
     std::lock_guard lock(mutex_);
     return events_;
   }
+  // Window requests are recorded as events of their own name ("show_main_window",
+  // "open_or_raise" with the label as payload); a refusal text fails open_or_raise.
+  void show_main_window() override {
+    std::lock_guard lock(mutex_);
+    events_.push_back({"", "show_main_window", ""});
+  }
+  Result<void> open_or_raise(const WindowSpec& spec) override {
+    std::lock_guard lock(mutex_);
+    events_.push_back({"", "open_or_raise", spec.label});
+    if (!refusal.empty()) return fail(refusal);
+    return {};
+  }
+  std::string refusal;
 
  private:
   std::mutex mutex_;

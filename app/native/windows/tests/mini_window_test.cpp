@@ -28,6 +28,7 @@ class FakeShellHost final : public testing::FakeWindowHost, public ShellHost {
   std::string appearance_json() override { return FakeWindowHost::appearance_json(); }
 
   void post_to_main(std::function<void()> fn) override { fn(); }
+  void post_to_main_after(std::chrono::milliseconds, std::function<void()> fn) override { fn(); }
   void emit_all(std::string_view, std::string) override {}
   void emit_to(std::string_view, std::string_view, std::string) override {}
   std::shared_ptr<ByteChannel> channel(std::string_view, std::uint64_t) override { return nullptr; }

@@ -34,6 +34,9 @@ import { useRecordingActions } from "./useRecordingActions";
 import { useShowActions } from "./useShowActions";
 import { useUpdates, type RunAction } from "./useUpdates";
 import { useDmxDock, useSeenUniverses } from "./useDmxDock";
+import { useGuide } from "./useGuide";
+import { useEditorActions } from "../actions/useEditorActions";
+import { toggle as toggleInSelection } from "../actions/selection";
 import { useUsageFigures } from "./useUsageFigures";
 import "./editor.css";
 
@@ -112,7 +115,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       return next;
     });
   }, []);
-  const busy = dialogs.size > 0 || popovers.showMenu || popovers.topBar || popovers.addMenu;
+  const dialogOpen = dialogs.size > 0 || popovers.showMenu || popovers.topBar || popovers.addMenu;
   const popover = (key: keyof typeof popovers) => (open: boolean) => setPopovers((held) => (held[key] === open ? held : { ...held, [key]: open }));
 
   const select = useCallback((id: string | null) => setSelection({ primary: id, also: [] }), []);
@@ -124,6 +127,12 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
     canShowSheet: !!slots.dialogs?.updateSheet,
     beforeManualCheck: () => closeDialog("settings"),
   });
+  const busy = dialogOpen || updates.sheetOpen;
+  const recordingActions = useRecordingActions({ bridge, take, runAction, showToast, listRecordings });
+  const replayRuns = isReplaying(status);
+  const guide = useGuide({ bridge, status, take, conn, replaying: replayRuns, settled: document.loaded, fixtures });
+  const addLights = slots.dialogs?.library ? () => (setSidebarTab("lights"), openDialog("library")) : undefined;
+  const importSoundSwitch = slots.dialogs?.soundSwitchImport ? () => (setSidebarTab("lights"), openDialog("soundSwitchImport")) : undefined;
 
   const context: EditorContext = {
     status,
@@ -136,6 +145,21 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
     runAction,
     showToast,
     updates,
+    bridge,
+    playback: {
+      play: recordingActions.play,
+      playback: recordingActions.playback,
+      backToLive: recordingActions.backToLive,
+      remove: (file) => void recordingActions.remove(file),
+      musicOffset: recordingActions.musicOffset,
+    },
+    guide,
+    conn,
+    starters,
+    addLights,
+    importSoundSwitch,
+    toggleSelect: (id) => setSelection((held) => toggleInSelection(held, id)),
+    openContextMenu: (id) => editorActions.openContextMenu(id),
   };
 
   // Switching shows drops what belonged to the old one.
@@ -155,7 +179,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
     starters,
     describe: describeSentence ? (sentence) => describeSentence(context, sentence) : undefined,
   });
-  const recordingActions = useRecordingActions({ bridge, take, runAction, showToast, listRecordings });
 
   // ---- Views, show mode and the menu commands
   const moveCamera = useCallback((id: string) => {
@@ -170,9 +193,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   }, [rendererFailed]);
   const openSettings = () => (settingsInWindow() ? void runAction(() => bridge.openSettings()) : openDialog("settings"));
   const getStarted = () => void runAction(() => bridge.setGuide("open")).then(take);
-  const addLights = slots.dialogs?.library ? () => (setSidebarTab("lights"), openDialog("library")) : undefined;
   const addObject = slots.dialogs?.addObject ? () => (setSidebarTab("objects"), openDialog("addObject")) : undefined;
-  const importSoundSwitch = slots.dialogs?.soundSwitchImport ? () => (setSidebarTab("lights"), openDialog("soundSwitchImport")) : undefined;
   const exportPlanPdf = slots.exportPlanPdf ? () => void slots.exportPlanPdf?.(context) : undefined;
 
   const onMenuCommand = (id: Parameters<typeof runMenuCommand>[0]) =>
@@ -193,6 +214,19 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       getStarted,
       report: () => openDialog("problemReport"),
     });
+  const editorActions = useEditorActions({
+    document,
+    selection,
+    setSelection,
+    showToast,
+    dialogOpen: busy,
+    footprintOf: (fixture) => fixtureLibrary.mode(fixture.fixtureId, fixture.modeId)?.footprint ?? 1,
+    enterShowMode,
+    togglePlan: () => slots.floorPlan && setPlan((on) => !on),
+    moveCamera,
+    openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
+  });
+
   useAppMenu(bridge, onMenuCommand, {
     busy,
     available: { "app:check-updates": updates.enabled, "app:report": status?.reportsEnabled === true, "app:show-mode": !rendererFailed },
@@ -286,6 +320,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
           {[...dialogs].map((name) => (
             <Fragment key={name}>{slots.dialogs?.[name]?.({ ...context, onClose: () => closeDialog(name) })}</Fragment>
           ))}
+          {updates.sheetOpen && !dialogs.has("updateSheet") && slots.dialogs?.updateSheet?.({ ...context, onClose: updates.later })}
           {toast && <Toast toast={toast} onHide={hideToast} />}
         </>
       }

@@ -3,10 +3,16 @@
 // recordings list, and the dialogs. An empty slot draws nothing, and the controls that
 // would open it are not offered.
 import type { ReactNode } from "react";
+import { shellSlots } from "./shellSlots";
 import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
+import type { Bridge } from "../bridge";
+import type { ConnectionKind } from "../connection/connection";
+import type { StarterCatalogue } from "../shows/starters";
+import type { TransportActions } from "../transport/Transport";
 import type { RecordingSummary, StatusSnapshot } from "../types";
 import type { ShowToast } from "./Toast";
+import type { GuideWiring } from "./useGuide";
 import type { RunAction, Updates } from "./useUpdates";
 
 export interface Selection {
@@ -26,6 +32,19 @@ export interface EditorContext {
   runAction: RunAction;
   showToast: ShowToast;
   updates: Updates;
+  bridge: Bridge;
+  /** Replay controls: play, seek, loop, speed, back to live, delete, music offset. */
+  playback: TransportActions;
+  guide: GuideWiring;
+  conn: ConnectionKind;
+  starters: StarterCatalogue;
+  /** Runs the fixture library or the SoundSwitch import from the guide (when they exist). */
+  addLights?: () => void;
+  importSoundSwitch?: () => void;
+  /** Adds to the selection, or takes out, as a Shift-click does. */
+  toggleSelect(id: string): void;
+  /** The right-click menu of a fixture, an object or the selection it belongs to. */
+  openContextMenu(id: string): void;
 }
 
 export interface ListSlotProps extends EditorContext {
@@ -77,4 +96,4 @@ export interface EditorSlots {
 }
 
 /** The slots filled so far. */
-export const editorSlots: EditorSlots = {};
+export const editorSlots: EditorSlots = { ...shellSlots };

@@ -21,6 +21,7 @@ export {
   isolateHome,
   startProgram,
   countProgramProcesses,
+  waitForProgramExit,
   launchAgain,
   invoke,
   recordEvents,
@@ -42,3 +43,8 @@ export {
   type StandInRequest,
   type StandInRoute,
 } from "./httpsStandIn";
+// The menu bar over the session bus, as GtkApplication exports it.
+export { chooseMenuItem, menuAction, menuActionsEnabled, menuLabels } from "./gtkApplication";
+// A stand-in tray (status-notifier host) and the menu of the item it holds.
+export { startTrayWatcher, trayMenu, type TrayItem, type TrayWatcher } from "./trayWatcher";
+export { miniWindow } from "./windows";

@@ -58,11 +58,14 @@ export interface RunningProgram {
   close(): Promise<void>;
 }
 
-/** Starts the program under WebDriver and opens a page of its own (default: the editor). */
-export async function startProgram(page = "lumvik://app/index.html"): Promise<RunningProgram> {
+/**
+ * Starts the program under WebDriver and opens a page of its own (default: the editor).
+ * `binary` may name a wrapper that runs the program (to keep its exit status, say).
+ */
+export async function startProgram(page = "lumvik://app/index.html", binary = programPath()): Promise<RunningProgram> {
   const driver = await WebDriver.start();
   try {
-    const session = await driver.newSession(programPath());
+    const session = await driver.newSession(binary);
     await session.navigate(page);
     return {
       driver,

@@ -12,16 +12,17 @@ export interface ProgramInTest {
 
 /**
  * The real program for the tests of one file or block: a fresh home, the program started on
- * `page` before the tests and ended after them, its home removed.
+ * `page` before the tests and ended after them, its home removed. `binary`, given the home,
+ * may name a wrapper to start in the program's place.
  */
-export function useProgram(page?: string): ProgramInTest {
+export function useProgram(page?: string, binary?: (home: string) => string): ProgramInTest {
   let home: ReturnType<typeof isolateHome> | undefined;
   let running: RunningProgram | undefined;
   beforeAll(async () => {
     // One instance per D-Bus session: the program of the file before may still be quitting.
     await waitForProgramExit(30_000);
     home = isolateHome();
-    running = await startProgram(page);
+    running = await startProgram(page, binary?.(home.home));
   });
   afterAll(async () => {
     await running?.close();

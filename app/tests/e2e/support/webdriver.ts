@@ -170,6 +170,13 @@ export class Session {
     });
   }
 
+  /** Presses and releases one key where the focus is ("\uE00C" is Escape). */
+  async press(key: string): Promise<void> {
+    await this.call("POST", "/actions", {
+      actions: [{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: key }, { type: "keyUp", value: key }] }],
+    });
+  }
+
   /** The window's screenshot as PNG bytes. */
   async screenshot(): Promise<Buffer> {
     return Buffer.from((await this.call("GET", "/screenshot")) as string, "base64");
