@@ -13,6 +13,7 @@
 
 #include "core/crash/crash_hook.h"
 #include "core/crash/crash_reporter.h"
+#include "core/crash/report_post.h"
 #include "core/tasks/task_pool.h"
 
 namespace {
@@ -28,7 +29,12 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const std::string how = argv[1];
   lumvik::install_crash_hook(argv[2], "0.35.0");
-  // CONSENT-CLIENT
+  if (argc >= 4) {
+    auto dsn = lumvik::parse_sentry_dsn(argv[3]);
+    if (!dsn) return 3;
+    lumvik::set_default_crash_reporter(std::make_shared<lumvik::CrashReporter>(
+        lumvik::CrashReporterSettings{*dsn, "0.35.0", lumvik::https_envelope_transport(argc >= 5 ? argv[4] : "")}));
+  }
   if (how == "task") {
     throw_in_pool("boom in /home/bob/show.json from 192.168.1.20");
   } else if (how == "two-tasks") {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the crash child program (core/crash/testing/crash_child.cpp) and reports how it ended.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
