@@ -91,7 +91,8 @@ TEST(ReportPost, the_environment_never_turns_certificate_checks_off_or_changes_t
 }
 
 TEST(CrashReporterClient, sends_captures_from_its_thread_and_closes_within_its_shutdown_time) {
-  ReportService service;
+  auto owned = std::make_unique<ReportService>();
+  ReportService& service = *owned;
   auto dsn = parse_sentry_dsn(service.dsn());
   ASSERT_TRUE(dsn);
   CrashReporter client({*dsn, "0.35.0", https_envelope_transport(shared_test_certificates().ca_file.string())});
@@ -117,6 +118,10 @@ TEST(CrashReporterClient, sends_captures_from_its_thread_and_closes_within_its_s
   EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
   EXPECT_FALSE(client.enabled());
   EXPECT_FALSE(client.capture(build_ui_error_event("late", "", "", wall_clock_now())));
+
+  // The post still waiting fails once the service goes; its thread ends before the process.
+  owned.reset();
+  std::this_thread::sleep_for(300ms);
 }
 
 TEST(CrashHook, with_consent_a_panic_is_sent_at_once_and_no_file_is_written) {

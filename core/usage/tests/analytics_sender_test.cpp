@@ -60,6 +60,11 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit
   return true;
 }
 
+// Sender threads are detached: a test waits for them before its process may end.
+void wait_for_senders(const SharedAnalytics& analytics) {
+  EXPECT_TRUE(wait_for([&] { return analytics.use_count() == 1; }));
+}
+
 TEST(AnalyticsSender, a_flush_posts_its_events_in_order_as_compact_json) {
   CaptureService service;
   auto analytics = consenting(service.config());
@@ -71,6 +76,7 @@ TEST(AnalyticsSender, a_flush_posts_its_events_in_order_as_compact_json) {
   EXPECT_EQ(request.header("Content-Type"), "application/json");
   EXPECT_EQ(request.body, events[0].dump());
   EXPECT_EQ(nlohmann::json::parse(request.body)["api_key"], "phc_test_key");
+  wait_for_senders(analytics);
 }
 
 TEST(AnalyticsSender, consent_withdrawn_mid_batch_stops_the_rest) {
@@ -106,7 +112,8 @@ TEST(AnalyticsSender, only_a_2xx_answer_is_a_delivered_event) {
 }
 
 TEST(AnalyticsSender, a_silent_service_holds_no_lock_and_the_exit_waits_at_most_its_limit) {
-  CaptureService service{HttpResponse(200).stalling()};
+  auto silent = std::make_unique<CaptureService>(HttpResponse(200).stalling());
+  CaptureService& service = *silent;
   auto analytics = consenting(service.config());
   flush_analytics(analytics, first_events(analytics));
   ASSERT_TRUE(wait_for([&] { return service.server.requests().size() == 1; }));
@@ -122,6 +129,11 @@ TEST(AnalyticsSender, a_silent_service_holds_no_lock_and_the_exit_waits_at_most_
     return exit_round(state, kLive, kStart + 2s);
   }));
   EXPECT_LT(std::chrono::steady_clock::now() - exit_started, 3s);
+
+  // The service goes: the posts still waiting fail and their threads end.
+  silent.reset();
+  wait_for_senders(analytics);
+  std::this_thread::sleep_for(300ms);  // the exit's own thread holds no handle to wait on
 }
 
 }  // namespace

@@ -187,6 +187,9 @@ TEST(UsageCommands, events_leave_only_after_consent_and_the_first_report) {
 
   analytics_exit(app.state);
   EXPECT_EQ(app.sent(3).back(), "session_end");
+  // The flushes' threads are detached: they end before the test's process may.
+  const auto until = std::chrono::steady_clock::now() + 5s;
+  while (app.state.analytics.use_count() > 1 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
 }
 
 }  // namespace
