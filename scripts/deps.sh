@@ -9,6 +9,7 @@ packages=(
   nodejs npm
   libgtest-dev libgmock-dev
   nlohmann-json3-dev libplist-dev libzip-dev libssl-dev libbrotli-dev libcurl4-openssl-dev
+  minisign
   libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev libgles-dev libayatana-appindicator3-dev libsecret-1-dev
   libpulse-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   pulseaudio pulseaudio-utils

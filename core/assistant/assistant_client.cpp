@@ -31,14 +31,7 @@ bool is_date_text(std::string_view text) {
 
 }  // namespace
 
-HttpsSettings assistant_https_settings(std::string ca_file) {
-  HttpsSettings settings;
-  settings.user_agent = "lumvik/" + std::string(kAppVersion);
-  settings.connect_timeout = std::chrono::seconds(10);
-  settings.read_timeout = std::chrono::seconds(30);
-  settings.ca_file = std::move(ca_file);
-  return settings;
-}
+HttpsSettings assistant_https_settings(std::string ca_file) { return program_https_settings(std::move(ca_file)); }
 
 RelayError relay_error_of_answer(std::string_view body) {
   RelayError error{std::string(relay_code::kNoFixture), "", std::nullopt};

@@ -13,6 +13,7 @@
 #include "core/base/ascii_text.h"
 #include "core/base/utf8_text.h"
 #include "core/gdtf/zip_directory_count.h"
+#include "core/gdtf/zip_entry_name.h"
 
 namespace lumvik {
 
@@ -41,21 +42,6 @@ using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
 
 bool is_description_name(std::string_view name) { return equal_ignoring_ascii_case(name, "description.xml"); }
 
-// An entry that an unpacker would put outside its folder: absolute, a drive, or a ".." part.
-bool leaves_the_archive(std::string_view name) {
-  if (name.empty()) return false;
-  if (name[0] == '/' || name[0] == '\\') return true;
-  if (name.size() >= 2 && name[1] == ':') return true;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 Outcome description_text(std::string bytes) {
   if (!is_utf8(bytes)) return damaged("its description isn't UTF-8 text");
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -72,7 +58,7 @@ Outcome read_description(zip_t* archive) {
     const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (raw == nullptr) return damaged(zip_error_text(zip_get_error(archive)));
     const std::string_view name(raw);
-    if (leaves_the_archive(name)) {
+    if (zip_entry_leaves_folder(name)) {
       return damaged("the entry \u201C" + std::string(name) + "\u201D points outside the archive");
     }
     if (found < 0 && is_description_name(name)) found = i;

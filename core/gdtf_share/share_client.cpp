@@ -4,14 +4,7 @@
 
 namespace lumvik {
 
-HttpsSettings share_https_settings(std::string ca_file) {
-  HttpsSettings settings;
-  settings.user_agent = "lumvik/" + std::string(kAppVersion);
-  settings.connect_timeout = std::chrono::seconds(10);
-  settings.read_timeout = std::chrono::seconds(30);
-  settings.ca_file = std::move(ca_file);
-  return settings;
-}
+HttpsSettings share_https_settings(std::string ca_file) { return program_https_settings(std::move(ca_file)); }
 
 std::expected<ShareClient, ShareError> make_share_client(std::string_view base, HttpsSettings https) {
   auto normalised = normalise_base_url(base);

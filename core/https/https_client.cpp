@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/base/ascii_text.h"
+#include "core/base/version.h"
 
 namespace lumvik {
 namespace {
@@ -38,6 +39,8 @@ std::string_view trim(std::string_view text) {
 // What the callbacks learn while the answer arrives.
 struct Exchange {
   std::uint64_t limit = 0;
+  const HttpsRequest* request = nullptr;
+  std::optional<std::uint64_t> announced;  // the final answer's Content-Length
   HttpsAnswer answer;
   std::optional<HttpsFailure> refused;  // set by a callback that stopped the transfer
 };
@@ -75,6 +78,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
         exchange.refused = HttpsFailure::TooBig;
         return 0;
       }
+      if (error == std::errc() && end == stated->data() + stated->size()) exchange.announced = bytes;
     }
     return length;
   }
@@ -94,10 +98,20 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return 0;  // stops the transfer
   }
   exchange.answer.body.append(data, length);
+  if (exchange.request->on_body) exchange.request->on_body(exchange.answer.body.size(), exchange.announced);
   return length;
 }
 
 }  // namespace
+
+HttpsSettings program_https_settings(std::string ca_file) {
+  HttpsSettings settings;
+  settings.user_agent = "lumvik/" + std::string(kAppVersion);
+  settings.connect_timeout = std::chrono::seconds(10);
+  settings.read_timeout = std::chrono::seconds(30);
+  settings.ca_file = std::move(ca_file);
+  return settings;
+}
 
 std::optional<std::string_view> HttpsAnswer::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
@@ -114,6 +128,7 @@ std::expected<HttpsAnswer, HttpsFailure> https_exchange(const HttpsSettings& set
 
   Exchange exchange;
   exchange.limit = request.limit;
+  exchange.request = &request;
 
   curl_slist* raw_headers = nullptr;
   // No "Expect: 100-continue" round trip before a large body.

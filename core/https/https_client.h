@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct HttpsRequest {
   std::string body;  // sent with POST
   std::chrono::milliseconds timeout{30'000};  // the whole exchange
   std::uint64_t limit = 0;  // the largest answer body accepted, in bytes
+  // Called after each piece of a final answer's body with the bytes received so far and
+  // the length the server announced (nothing when it announced none).
+  std::function<void(std::uint64_t received, std::optional<std::uint64_t> announced)> on_body;
 };
 
 struct HttpsAnswer {
@@ -47,6 +51,10 @@ enum class HttpsFailure {
   Redirect,     // a 3xx other than 304 (never followed)
   TooBig,       // a stated Content-Length or the body read so far above the limit
 };
+
+// The program's settings for its outside services: user agent "lumvik/<version>", 10 s to
+// connect, 30 s for the next piece of an answer; `ca_file` for test builds alone.
+HttpsSettings program_https_settings(std::string ca_file = {});
 
 // Never throws. A stated Content-Length above the limit fails before the body is read; a
 // body that grows past the limit stops being read there.

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include "core/base/panic.h"
+
 namespace lumvik {
 
 void name_this_thread(const std::string& name) {
@@ -49,7 +51,8 @@ void TaskPool::work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job();
+    // A job that throws is a panic: reported, and the worker goes on with the next.
+    (void)run_catching_panic(job);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A small pool of worker threads for the program's asynchronous commands and blocking
-// work (files, processes, network). Jobs run in any order on any worker.
+// work (files, processes, network). Jobs run in any order on any worker; an exception
+// escaping a job is reported as a panic (core/base/panic.h) and the worker goes on.
 
 #include <condition_variable>
 #include <cstddef>

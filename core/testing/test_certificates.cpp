@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <random>
@@ -62,6 +63,24 @@ TestCertificates make_test_certificates(const fs::path& folder) {
                "-set_serial", serial, "-days", "2", "-extfile", server_extensions.string(), "-out",
                made.cert_file.string()});
   return made;
+}
+
+const TestCertificates& shared_test_certificates() {
+  struct Made {
+    fs::path folder;
+    TestCertificates certificates;
+    Made() {
+      std::string pattern = (fs::temp_directory_path() / "lumvik-tls-XXXXXX").string();
+      folder = ::mkdtemp(pattern.data());
+      certificates = make_test_certificates(folder / "tls");
+    }
+    ~Made() {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  };
+  static const Made made;
+  return made.certificates;
 }
 
 }  // namespace lumvik::testing

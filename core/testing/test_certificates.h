@@ -16,4 +16,8 @@ struct TestCertificates {
 // missing). Throws std::runtime_error when openssl fails.
 TestCertificates make_test_certificates(const std::filesystem::path& folder);
 
+// One authority for the whole test program (making it costs a few openssl runs), in a
+// temporary folder removed when the program ends.
+const TestCertificates& shared_test_certificates();
+
 }  // namespace lumvik::testing

@@ -3,6 +3,7 @@
 #include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_table.h"
 #include "app/native/commands/format_text.h"
+#include "core/base/panic.h"
 
 namespace lumvik {
 namespace {
@@ -17,7 +18,8 @@ void run_command(AppHandle* app, ShellPort& shell, const ArgReaders& readers, co
     return;
   }
   CommandCall call{app, shell, std::move(request.window), std::move(*args), std::move(reply)};
-  body(call);
+  // A body that throws has panicked: the crash hook hears of it, the request gets its text.
+  if (auto panicked = run_catching_panic([&] { body(call); })) call.reply.reject_text(*panicked);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ void register_menu_commands(CommandRegistry& registry);       // set_menu_state,
 void register_settings_commands(CommandRegistry& registry);   // open_settings
 void register_gdtf_share_commands(CommandRegistry& registry);  // GDTF Share's list, downloads and site
 void register_manual_commands(CommandRegistry& registry);      // read_manual
+void register_report_commands(CommandRegistry& registry);      // privacy choices, UI errors, crash and problem reports
+void register_usage_commands(CommandRegistry& registry);       // report_usage, track_usage
+void register_update_commands(CommandRegistry& registry);      // the check, download, restart and what's new
 // The SoundSwitch send requests' argument readers (looks, autoloops).
 void register_send_request_readers(CommandRegistry& registry);
 

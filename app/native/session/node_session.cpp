@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/native/session/reports_session.h"
 #include "app/native/state/app_handle.h"
 #include "app/native/state/app_state.h"
 #include "app/native/status/status_tick.h"
@@ -63,12 +64,7 @@ std::string dmx_source_text(AppState& state) {
 }
 
 void start_pump_thread(AppHandle& app) {
-  AppHandle* handle = &app;
   PumpHooks hooks = status_pump_hooks(app.state, app.shell);
-  hooks.status_tick = [handle, send_status = std::move(hooks.status_tick)] {
-    (void)activity_flags(handle->state);  // the usage analytics take it when they land
-    send_status();
-  };
   spawn_detached("lumvik pump", "spawn pump thread",
                  [live = app.state.live, hooks = std::move(hooks)] { pump_loop(live, hooks); });
 }
@@ -76,10 +72,7 @@ void start_pump_thread(AppHandle& app) {
 void start_heartbeat_thread(AppHandle& app) {
   AppHandle* handle = &app;
   spawn_detached("lumvik heartbeat", "spawn heartbeat thread", [handle] {
-    heartbeat_loop([handle] {
-      // The usage analytics (session upkeep, "heartbeat" events, the flush) join here.
-      (void)activity_flags(handle->state);
-    });
+    heartbeat_loop([handle] { analytics_heartbeat(handle->state); });
   });
 }
 

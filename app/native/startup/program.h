@@ -3,6 +3,8 @@
 // live until the process ends.
 
 #include <atomic>
+#include <filesystem>
+#include <optional>
 #include <memory>
 
 #include "app/native/commands/dispatcher.h"
@@ -34,6 +36,8 @@ struct Program {
   // Whether a status-notifier host shows the menu-bar item now.
   std::atomic<bool> menu_bar_shown{false};
   WindowRules window_rules;
+  // The program a restart into a new version starts once the event loop has ended.
+  std::optional<std::filesystem::path> restart_into;
   // Set last by the setup hook; requests only arrive after it (they come through the
   // main loop, which the setup hook holds).
   std::atomic<AppHandle*> handle{nullptr};
@@ -44,5 +48,8 @@ Result<void> setup_app(Program& program, ShellHost& host);
 
 // The exit of the event loop: finishes what must not be lost.
 void handle_exit(Program& program);
+
+// After the event loop: starts the new version in this process when a restart asked for it.
+void restart_if_asked(const Program& program);
 
 }  // namespace lumvik

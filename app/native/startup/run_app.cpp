@@ -87,7 +87,9 @@ int run_app(ShellRunner run_shell) {
     if (program.host) show_main_window(*program.host);
   };
   hooks.exit = [] { handle_exit(program); };
-  return run_shell(std::move(hooks));
+  const int status = run_shell(std::move(hooks));
+  restart_if_asked(program);
+  return status;
 }
 
 }  // namespace lumvik

@@ -1,4 +1,9 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "app/native/handlers/gdtf_share_handlers.h"
@@ -6,6 +11,8 @@
 #include "app/native/handlers/shows_setup.h"
 #include "app/native/session/node_session.h"
 #include "app/native/session/recording_session.h"
+#include "app/native/session/reports_session.h"
+#include "app/native/session/update_session.h"
 #include "app/native/startup/app_paths.h"
 #include "app/native/startup/first_start.h"
 #include "app/native/startup/menu_bar_setup.h"
@@ -14,6 +21,29 @@
 #include "audio/pulse/music_support.h"
 
 namespace lumvik {
+namespace {
+
+// Updates are on when the build names the service and its key and the program runs from
+// an install tree it may write; the tree's replaced version goes once this one runs.
+std::unique_ptr<UpdateState> make_update_state(const AppContext& context, const std::filesystem::path& skipped) {
+  std::optional<Updater> updater;
+  const auto tree = own_install_tree();
+  if (tree) remove_previous_version(*tree);
+  if (context.updater && tree) {
+    auto settings = make_updater_settings(context.updater->endpoints, context.updater->public_key,
+                                          context.product.version, program_https_settings(context.services.ca_file));
+    if (settings) {
+      updater = Updater{std::move(*settings), *tree};
+    } else {
+      std::fprintf(stderr, "lumvik: updates are off: %s\n", settings.error().message.c_str());
+    }
+  }
+  auto state = std::make_unique<UpdateState>(skipped, std::move(updater));
+  state->whats_new_url = context.services.whats_new_url;
+  return state;
+}
+
+}  // namespace
 
 Result<void> setup_app(Program& program, ShellHost& host) {
   program.host = &host;
@@ -36,13 +66,21 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 
   // 3-5. Folders; UpdateState.
   LUMVIK_TRY(paths, resolve_app_paths(context.identifier, context.product_name));
-  program.update = std::make_unique<UpdateState>(paths.skipped_update, context.updater.has_value());
-
-  // 6-7. Shows store, crash hook and pending crash join here as their parts land.
+  program.update = make_update_state(context, paths.skipped_update);
+  program.update->restart = [&program](const std::filesystem::path& next) {
+    program.restart_into = next;
+    program.host->post_to_main([&program] { program.host->quit(0); });
+  };
 
   // 12, 15. AppState.
   program.state = std::make_unique<AppState>(
       paths, AssistantConfig{context.services.assistant_url, assistant_https_settings(context.services.ca_file)});
+
+  // 7, 9-11. The crash hook, the pending crash report, the privacy choices and the
+  // analytics service.
+  const OutsideServices& services = context.services;
+  start_reports(*program.state, ReportsStart{context.product.version, services.analytics_host, services.analytics_key,
+                                             services.crash_report_dsn, services.ca_file});
 
   // 6, 10. The shows store (its failure stops the start-up) and the user fixture folder.
   if (auto opened = open_app_stores(*program.state); !opened) return std::unexpected(opened.error().wrapped("shows store"));
@@ -52,10 +90,9 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   *program.state->preferences.lock() = read_preferences(paths.preferences);
   open_guide_on_first_start(*program.state);
 
-  // 9-11. LiveShared, user fixtures and usage analytics join here as their parts land.
-
-  // 13. Art-Net node start (a failure is kept in node_error), 14. crash reporting: later.
+  // 13. Art-Net node start (a failure is kept in node_error), 14. crash reporting.
   start_node(*program.state);
+  init_crash_reporter(*program.state);
 
   // 16. GDTF Share (its start-up clean-up is queued once the task pool runs, below).
   program.gdtf_share = std::make_unique<GdtfShareConfig>(GdtfShareConfig{
@@ -95,15 +132,21 @@ void handle_exit(Program& program) {
   AppHandle* app = program.handle.load();
   if (!app) return;
   // A recording running at quit is finished with its length up to now, its music capture
-  // stopped (the usage session joins here when it lands).
+  // stopped; the usage session ends (its last events get at most 2 s).
   finish_recording_at_exit(app->state);
+  analytics_exit(app->state);
   // Conversions still running stop now, before the teardown: their WAV stays the music.
   app->state.music_conversions.stop_all();
   // An update downloaded and waiting is installed once, unless one is already installing.
-  if (!app->update.installing.exchange(true)) {
-    auto slots = app->update.slots.lock();
-    slots->downloaded.reset();  // the installer comes with the update issue
-  }
+  install_at_exit(app->update);
+}
+
+void restart_if_asked(const Program& program) {
+  if (!program.restart_into) return;
+  const std::string next = program.restart_into->string();
+  char* const arguments[] = {const_cast<char*>(next.c_str()), nullptr};
+  ::execv(next.c_str(), arguments);
+  std::fprintf(stderr, "lumvik: could not start the new version: %s\n", std::strerror(errno));
 }
 
 }  // namespace lumvik

@@ -26,11 +26,13 @@
 #include "audio/convert/music_conversions.h"
 #include "core/artnet/node_slots.h"
 #include "core/assistant/assistant_client.h"
+#include "core/crash/crash_reporter.h"
 #include "core/dmx/live_shared.h"
 #include "core/fixtures/user_fixture_store.h"
 #include "core/prefs/preferences.h"
 #include "core/recording/player.h"
 #include "core/shows/shows_store.h"
+#include "core/usage/analytics_state.h"
 
 namespace lumvik {
 
@@ -45,6 +47,12 @@ struct AppPaths {
   std::filesystem::path crash_report;     // data_dir/crash-report.json
   std::filesystem::path preferences;      // data_dir/preferences.json
   std::filesystem::path skipped_update;   // data_dir/skipped-update.txt
+};
+
+// Where problem and crash reports go: empty when the build names no service.
+struct ReportServiceConfig {
+  std::string dsn;
+  std::string ca_file;
 };
 
 struct AppState {
@@ -81,9 +89,15 @@ struct AppState {
   // --- Preferences (core/prefs): equal to the last file a command saved ---
   Guarded<Preferences> preferences;
 
-  // --- Reports and analytics (a later issue) ---
-  // std::shared_ptr<AnalyticsState> analytics;        // has its own lock
-  // Guarded<std::optional<CrashReporter>> crash_reporter;
+  // --- Reports and analytics (core/usage, core/crash) ---
+  // The privacy choices, the analytics service and the usage session (the analytics lock).
+  SharedAnalytics analytics = std::make_shared<Guarded<AnalyticsState>>();
+  // The crash-report client while crash reports are consented to (the client-slot lock,
+  // taken before the analytics lock).
+  Guarded<std::shared_ptr<CrashReporter>> crash_reporter;
+  // The crash-report service's address and a test build's authority; set by the setup hook
+  // before any command can run, never changed after.
+  ReportServiceConfig report_service;
 
   // A pending crash report waits for the user's decision.
   Guarded<bool> pending_crash{false};

@@ -35,6 +35,10 @@ void copy_alone(AppState& app, StatusSnapshot& snapshot) {
     snapshot.music_offset_ms = preferences.music_offset_ms;
   });
   snapshot.music_supported = app.music_supported.load();
+  app.analytics->with([&](const AnalyticsState& state) {
+    snapshot.analytics_consent = state.stats.consent;
+    snapshot.crash_reports_consent = state.stats.crash_reports;
+  });
 }
 
 // The music capture's state, read under the music-capture lock alone.

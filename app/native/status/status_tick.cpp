@@ -1,5 +1,6 @@
 #include "app/native/status/status_tick.h"
 
+#include "app/native/session/reports_session.h"
 #include "app/native/state/app_state.h"
 #include "app/native/status/status_builder.h"
 
@@ -19,8 +20,10 @@ void send_status(AppState& app, ShellPort& shell) {
 PumpHooks status_pump_hooks(AppState& app, ShellPort& shell) {
   PumpHooks hooks;
   hooks.mark_seen_live = [&app] { mark_seen_live(app); };
-  // Usage analytics take their turn here (activity, session upkeep, flush) once they land.
-  hooks.status_tick = [&app, &shell] { send_status(app, shell); };
+  hooks.status_tick = [&app, &shell] {
+    analytics_status_tick(app);  // in memory; its posts go out on threads of their own
+    send_status(app, shell);
+  };
   return hooks;
 }
 

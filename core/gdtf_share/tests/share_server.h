@@ -10,12 +10,7 @@
 
 namespace lumvik::testing {
 
-// One authority for the whole test program: making it costs a few openssl runs.
-inline const TestCertificates& share_test_certificates() {
-  static TempFolder folder;
-  static const TestCertificates made = make_test_certificates(folder / "tls");
-  return made;
-}
+inline const TestCertificates& share_test_certificates() { return shared_test_certificates(); }
 
 struct ShareServer {
   HttpsTestServer server{share_test_certificates()};
