@@ -1,11 +1,12 @@
 import { defineConfig } from "vite";
 import { resolve } from "node:path";
 import { openLibraryPlugin } from "../tools/openlib/plugin";
+import { pdfjsWasmPlugin } from "../tools/assets/pdfjsWasm";
 
 // Three pages share one bundle graph: the editor, the mini stage and settings.
 export default defineConfig({
   base: "./",
-  plugins: [openLibraryPlugin()],
+  plugins: [openLibraryPlugin(), pdfjsWasmPlugin()],
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates
+  build-essential cmake ninja-build pkg-config git ca-certificates openssl
   nodejs npm
   libgtest-dev libgmock-dev
   nlohmann-json3-dev libplist-dev libzip-dev libssl-dev libbrotli-dev libcurl4-openssl-dev

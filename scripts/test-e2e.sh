@@ -8,6 +8,13 @@ build_dir=${1:-build-test}
 binary=$(realpath "$build_dir/app/native/lumvik")
 [ -x "$binary" ] || { echo "no program at $binary (build it first)" >&2; exit 1; }
 
+# The outside services' addresses and authority file the program was built with, for the
+# tests' stand-in of those services.
+setting() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
+export LUMVIK_GDTF_SHARE_URL="$(setting LUMVIK_GDTF_SHARE_URL)"
+export LUMVIK_ASSISTANT_URL="$(setting LUMVIK_ASSISTANT_URL)"
+export LUMVIK_TEST_CA_FILE="$(setting LUMVIK_TEST_CA_FILE)"
+
 cd app
 LUMVIK_BIN="$binary" timeout 600 xvfb-run -a -s "-screen 0 1920x1080x24" \
   dbus-run-session -- npx vitest run --config tests/e2e/vitest.config.ts

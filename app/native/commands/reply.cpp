@@ -26,12 +26,7 @@ nlohmann::ordered_json serialize_command_error(CommandError error) {
   return object;
 }
 
-nlohmann::ordered_json serialize_share_error(ShareError error) {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  object["code"] = std::move(error.code);
-  object["message"] = std::move(error.message);
-  return object;
-}
+nlohmann::ordered_json serialize_share_error(ShareError error) { return share_error_to_json(error); }
 
 nlohmann::ordered_json serialize_relay_error(RelayError error) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();

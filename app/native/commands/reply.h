@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/native/shell/shell_port.h"
+#include "core/assistant/relay_error.h"    // the assistant relays' rejection
+#include "core/gdtf_share/share_error.h"  // the GDTF Share commands' rejection
 
 namespace lumvik {
 
@@ -19,18 +21,6 @@ struct CommandError {
   std::string message;
 };
 
-// The GDTF Share commands' rejection.
-struct ShareError {
-  std::string code;
-  std::string message;
-};
-
-// The assistant relays' rejection; `resets` (YYYY-MM-DD) only for a used-up quota.
-struct RelayError {
-  std::string code;
-  std::string message;
-  std::optional<std::string> resets;
-};
 
 nlohmann::ordered_json serialize_command_error(CommandError error);
 nlohmann::ordered_json serialize_share_error(ShareError error);

@@ -40,7 +40,7 @@ AppContext build_generated_context(const AssetTable& assets) {
   if (!endpoint.empty() && !key.empty()) context.updater = UpdaterConfig{{endpoint}, key};
   context.services = OutsideServices{build_settings::kAnalyticsHost, build_settings::kAnalyticsKey,
                                      build_settings::kCrashReportDsn, build_settings::kGdtfShareUrl,
-                                     build_settings::kAssistantUrl};
+                                     build_settings::kAssistantUrl, build_settings::kTestCaFile};
   context.assets = &assets;
   return context;
 }

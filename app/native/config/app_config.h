@@ -36,6 +36,7 @@ struct OutsideServices {
   std::string crash_report_dsn;
   std::string gdtf_share_url;
   std::string assistant_url;
+  std::string ca_file;  // a test build's certificate authority for the services above, else empty
 };
 
 struct AppContext {

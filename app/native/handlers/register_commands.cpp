@@ -11,6 +11,8 @@ void register_all_commands(CommandRegistry& registry) {
   register_show_commands(registry);
   register_fixture_commands(registry);
   register_recording_commands(registry);
+  register_gdtf_share_commands(registry);
+  register_manual_commands(registry);
 }
 
 }  // namespace lumvik

@@ -15,6 +15,8 @@ void register_show_commands(CommandRegistry& registry);       // the shows store
 void register_fixture_commands(CommandRegistry& registry);    // user fixtures and fixture files
 void register_recording_commands(CommandRegistry& registry);  // recordings and playback
 void register_venue_commands(CommandRegistry& registry);      // soundswitch_venues_saved
+void register_gdtf_share_commands(CommandRegistry& registry);  // GDTF Share's list, downloads and site
+void register_manual_commands(CommandRegistry& registry);      // read_manual
 // The SoundSwitch send requests' argument readers (looks, autoloops).
 void register_send_request_readers(CommandRegistry& registry);
 

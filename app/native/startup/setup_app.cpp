@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/native/handlers/gdtf_share_handlers.h"
 #include "app/native/handlers/register_commands.h"
 #include "app/native/handlers/shows_setup.h"
 #include "app/native/session/node_session.h"
@@ -35,7 +36,8 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   // 6-7. Shows store, crash hook and pending crash join here as their parts land.
 
   // 12, 15. AppState.
-  program.state = std::make_unique<AppState>(paths);
+  program.state = std::make_unique<AppState>(
+      paths, AssistantConfig{context.services.assistant_url, assistant_https_settings(context.services.ca_file)});
 
   // 6, 10. The shows store (its failure stops the start-up) and the user fixture folder.
   if (auto opened = open_app_stores(*program.state); !opened) return std::unexpected(opened.error().wrapped("shows store"));
@@ -49,15 +51,16 @@ Result<void> setup_app(Program& program, ShellHost& host) {
   // 13. Art-Net node start (a failure is kept in node_error), 14. crash reporting: later.
   start_node(*program.state);
 
-  // 16. GDTF Share: the start-up clean-up joins the task pool when it lands.
-  program.gdtf_share = std::make_unique<GdtfShareConfig>(
-      GdtfShareConfig{paths.gdtf_share_dir, context.services.gdtf_share_url, context.identifier + ".gdtf-share"});
+  // 16. GDTF Share (its start-up clean-up is queued once the task pool runs, below).
+  program.gdtf_share = std::make_unique<GdtfShareConfig>(GdtfShareConfig{
+      paths.gdtf_share_dir, context.services.gdtf_share_url, context.identifier + ".gdtf-share", context.services.ca_file});
 
   // 17. The menu-bar item comes with the menu issue; on Linux a missing tray host is
   // never fatal.
 
   program.port = std::make_unique<HostShellPort>(host);
   program.tasks = std::make_unique<TaskPool>("lumvik tasks", std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+  start_gdtf_share_startup(*program.tasks, *program.gdtf_share);
   program.handle_storage = std::make_unique<AppHandle>(
       AppHandle{*program.port, *program.state, *program.update, *program.gdtf_share, program.tasks.get()});
 

@@ -25,6 +25,7 @@
 #include "audio/capture/music_capture.h"
 #include "audio/convert/music_conversions.h"
 #include "core/artnet/node_slots.h"
+#include "core/assistant/assistant_client.h"
 #include "core/dmx/live_shared.h"
 #include "core/fixtures/user_fixture_store.h"
 #include "core/prefs/preferences.h"
@@ -47,12 +48,15 @@ struct AppPaths {
 };
 
 struct AppState {
-  explicit AppState(AppPaths paths_at_start) : paths(std::move(paths_at_start)) {}
+  explicit AppState(AppPaths paths_at_start, AssistantConfig assistant_at_start = {})
+      : paths(std::move(paths_at_start)), assistant(std::move(assistant_at_start)) {}
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
   // Never change after start: read without a lock.
   const AppPaths paths;
+  // The assistant service (Read a manual, Describe): its address, empty when the build has none.
+  const AssistantConfig assistant;
 
   // --- Live DMX (filled by artnet: core/dmx, core/artnet) ---
   std::shared_ptr<LiveShared> live = std::make_shared<LiveShared>();  // DmxStore, active-recording slot, subscribers

@@ -11,6 +11,7 @@ struct GdtfShareConfig {
   std::filesystem::path dir;       // app data folder / "gdtf-share"
   std::string base_url;            // the service's HTTPS base address, or empty
   std::string credential_service;  // identifier + ".gdtf-share"
+  std::string ca_file;             // a test build's certificate authority, else empty
 };
 
 }  // namespace lumvik

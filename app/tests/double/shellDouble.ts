@@ -18,6 +18,8 @@ export interface DoubleReply {
 
 export interface ShellDoubleOptions {
   replies?: Record<string, DoubleReply>;
+  /** Replies used once each, in order, before the standing reply of `replies`. */
+  queued?: Record<string, DoubleReply[]>;
   /** What an unscripted command does: reject like the dispatcher's unknown command (default) or resolve null. */
   unscripted?: "reject" | "null";
   /** The page's window label (default "main"). */
@@ -42,6 +44,7 @@ interface DoubleState {
   /** "call <cmd>" when the page invokes a command, "reply <cmd>" when the double answers it. */
   log: string[];
   replies: Record<string, DoubleReply>;
+  queued: Record<string, DoubleReply[]>;
   unscripted: "reject" | "null";
   listeners: Record<string, Array<(payload: unknown) => void>>;
   channels: Record<number, (bytes: Uint8Array) => void>;
@@ -54,11 +57,17 @@ declare global {
 }
 
 // Runs inside the page (serialised by Playwright): everything it needs is in here.
-function pageScript(options: { replies: Record<string, DoubleReply>; unscripted: "reject" | "null"; windowLabel: string }): void {
+function pageScript(options: {
+  replies: Record<string, DoubleReply>;
+  queued: Record<string, DoubleReply[]>;
+  unscripted: "reject" | "null";
+  windowLabel: string;
+}): void {
   const state: DoubleState = {
     calls: [],
     log: [],
     replies: options.replies,
+    queued: options.queued,
     unscripted: options.unscripted,
     listeners: {},
     channels: {},
@@ -71,7 +80,7 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
     invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> {
       state.calls.push({ cmd, args: clone(args ?? {}) });
       state.log.push(`call ${cmd}`);
-      const reply = state.replies[cmd];
+      const reply = state.queued[cmd]?.shift() ?? state.replies[cmd];
       return new Promise((resolve, reject) => {
         const answer = () => {
           state.log.push(`reply ${cmd}`);
@@ -116,6 +125,7 @@ function pageScript(options: { replies: Record<string, DoubleReply>; unscripted:
 export async function installShellDouble(page: Page, options: ShellDoubleOptions = {}): Promise<ShellDouble> {
   await page.addInitScript(pageScript, {
     replies: options.replies ?? {},
+    queued: options.queued ?? {},
     unscripted: options.unscripted ?? "reject",
     windowLabel: options.windowLabel ?? "main",
   });

@@ -1,11 +1,12 @@
 #include "app/native/config/app_config.h"
+#include "app/native/config/build_settings.h"
 
 #include <gtest/gtest.h>
 
 namespace lumvik {
 namespace {
 
-TEST(AppConfig, configures_only_the_main_window_and_no_outside_service_by_default) {
+TEST(AppConfig, configures_only_the_main_window_and_the_outside_services_of_the_build) {
   AssetTable empty;
   AppContext context = build_generated_context(empty);
   ASSERT_NE(context.window("main"), nullptr);
@@ -18,7 +19,9 @@ TEST(AppConfig, configures_only_the_main_window_and_no_outside_service_by_defaul
   EXPECT_EQ(context.product.description.size(), 52u);
   EXPECT_FALSE(context.updater.has_value());
   EXPECT_TRUE(context.services.analytics_host.empty());
-  EXPECT_TRUE(context.services.gdtf_share_url.empty());
+  // Only the build's settings name a service (the test build points some at a stand-in).
+  EXPECT_EQ(context.services.gdtf_share_url, build_settings::kGdtfShareUrl);
+  EXPECT_EQ(context.services.assistant_url, build_settings::kAssistantUrl);
 }
 
 }  // namespace

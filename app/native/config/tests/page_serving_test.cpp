@@ -129,5 +129,16 @@ TEST(EmbeddedAssets, hold_every_built_file_unchanged_with_a_hash_per_script) {
   EXPECT_EQ(sources, 2 * (2 + scripts));  // 'self' twice, then one quoted hash per script
 }
 
+// The manual reader's pdf.js worker and fallbacks come from the program's own pages.
+TEST(EmbeddedAssets, hold_the_pdf_readers_worker_and_fallback_scripts) {
+  if (!std::filesystem::exists(std::filesystem::path(LUMVIK_WEB_DIST) / "index.html")) GTEST_SKIP();
+  const AssetTable& table = embedded_assets();
+  for (const char* key : {"/pdfjs-dist/build/pdf.worker.min.mjs", "/pdfjs-dist/wasm/openjpeg_nowasm_fallback.js"}) {
+    auto stored = table.get(key);
+    ASSERT_TRUE(stored && *stored) << key;
+    EXPECT_EQ(content_type_of(key), "text/javascript; charset=utf-8") << key;
+  }
+}
+
 }  // namespace
 }  // namespace lumvik

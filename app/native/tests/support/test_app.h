@@ -22,7 +22,7 @@ class TestApp {
               ("lumvik-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))),
         state(paths_below(root_)),
         update(state.paths.skipped_update, false),
-        gdtf_share{state.paths.gdtf_share_dir, "", "app.lumvik.gdtf-share"},
+        gdtf_share{state.paths.gdtf_share_dir, "", "app.lumvik.gdtf-share", ""},
         handle{shell, state, update, gdtf_share} {
     std::filesystem::remove_all(root_);
     CommandRegistry registry;

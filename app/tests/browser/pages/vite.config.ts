@@ -1,5 +1,6 @@
 import { defineConfig } from "vite";
 import { fileURLToPath } from "node:url";
+import { pdfjsWasmPlugin } from "../../../../tools/assets/pdfjsWasm";
 
 // Test-only pages, built apart from the product (into app/test-results/test-pages).
 const appDir = fileURLToPath(new URL("../../..", import.meta.url));
@@ -8,6 +9,7 @@ export default defineConfig({
   root: appDir,
   base: "./",
   logLevel: "warn",
+  plugins: [pdfjsWasmPlugin()],
   build: {
     outDir: "test-results/test-pages",
     emptyOutDir: true,
@@ -20,6 +22,8 @@ export default defineConfig({
         dmxMonitor: fileURLToPath(new URL("./dmxMonitor.html", import.meta.url)),
         showMode: fileURLToPath(new URL("./showMode.html", import.meta.url)),
         editor: fileURLToPath(new URL("./editor.html", import.meta.url)),
+        share: fileURLToPath(new URL("./share.html", import.meta.url)),
+        manual: fileURLToPath(new URL("./manual.html", import.meta.url)),
       },
     },
   },

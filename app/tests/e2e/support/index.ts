@@ -31,3 +31,14 @@ export {
 } from "./program";
 export { useProgram, type ProgramInTest } from "./useProgram";
 export { artDmx, sendArtDmx } from "./artnet";
+// Outside services (GDTF Share proxy, assistant, ...): a loopback HTTPS stand-in whose
+// authority the test build trusts; testServices() gives the addresses the build was made with.
+export {
+  makeTestCertificates,
+  startHttpsStandIn,
+  testServices,
+  type HttpsStandIn,
+  type StandInAnswer,
+  type StandInRequest,
+  type StandInRoute,
+} from "./httpsStandIn";
