@@ -14,7 +14,7 @@ packages=(
   pulseaudio pulseaudio-utils
   xvfb xauth webkit2gtk-driver chromium dbus-daemon procps
   qlcplus-data
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
 
 missing=()

@@ -12,15 +12,17 @@ export interface ProgramInTest {
 
 /**
  * The real program for the tests of one file or block: a fresh home, the program started on
- * `page` before the tests and ended after them, its home removed.
+ * `page` before the tests and ended after them, its home removed. `prepare` may put files
+ * in the fresh home before the program starts.
  */
-export function useProgram(page?: string): ProgramInTest {
+export function useProgram(page?: string, prepare?: (home: string) => void): ProgramInTest {
   let home: ReturnType<typeof isolateHome> | undefined;
   let running: RunningProgram | undefined;
   beforeAll(async () => {
     // One instance per D-Bus session: the program of the file before may still be quitting.
     await waitForProgramExit(30_000);
     home = isolateHome();
+    prepare?.(home.home);
     running = await startProgram(page);
   });
   afterAll(async () => {
