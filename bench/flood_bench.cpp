@@ -1,7 +1,7 @@
 // Flood benchmark: a real node on loopback and the real pump to a page channel, under mixed
 // hostile UDP for a while (default 60 s): ArtDmx cycling over 1,100 port-addresses from
 // many senders, 100 forged controllers' ArtPollReplies, and garbage. A real sender starts a
-// new universe and a real controller polls and replies during the flood and after it.
+// new universe and a real controller polls and replies from 5 s into the flood on.
 // Prints how long after the flood the real universe reached the page and the real
 // controller was listed, the status build time (node status to JSON text, as get_status
 // answers it) p50/p99/max during the flood, its size, and RSS at start, during and at end.
@@ -97,26 +97,32 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 8; ++i) {
         if (auto socket = open_plain_udp_socket(kLoopbackAddress, 0, 0)) sockets.push_back(std::move(*socket));
       }
-      std::uint32_t n = static_cast<std::uint32_t>(t) * 7919;
+      std::uint32_t n = 0;
+      std::uint32_t replies = static_cast<std::uint32_t>(t) * 50;
+      std::uint32_t frames = static_cast<std::uint32_t>(t) * 550;
       while (flooding.load(std::memory_order_relaxed)) {
         ++n;
         test::Bytes datagram;
         switch (n % 8) {
-          case 0: datagram = test::art_poll_reply_from("FORGED", "forged", Ipv4{0x0A000000u + n % 100}); break;
+          case 0: datagram = test::art_poll_reply_from("FORGED", "forged", Ipv4{0x0A000000u + replies++ % 100}); break;
           case 1: datagram = test::Bytes(n % 600, static_cast<std::uint8_t>(n)); break;  // garbage
           default:
-            datagram = test::art_dmx(static_cast<std::uint16_t>(n % kFloodUniverses),
-                                     {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)},
-                                     static_cast<std::uint8_t>(n % 255 + 1));
+            ++frames;
+            datagram = test::art_dmx(static_cast<std::uint16_t>(frames % kFloodUniverses),
+                                     {static_cast<std::uint8_t>(frames), static_cast<std::uint8_t>(frames >> 8)},
+                                     static_cast<std::uint8_t>(frames % 255 + 1));
         }
         if (sockets[n % sockets.size()].send_to(node_endpoint, datagram)) flood_sent.fetch_add(1);
       }
     });
   }
 
-  // The real sender and controller: 40 frames a second, a poll and a reply every 2.5 s.
+  // The real sender and controller, new to the node once the flood has filled its tables:
+  // 40 frames a second, a poll and a reply every 2.5 s.
   std::atomic<bool> real_running{true};
+  const auto real_starts = Clock::now() + std::chrono::seconds(std::min(5, seconds / 2));
   std::jthread real([&] {
+    std::this_thread::sleep_until(real_starts);
     auto socket = open_plain_udp_socket(kLoopbackAddress, 0, 0);
     std::uint32_t frame = 0;
     auto next_poll = Clock::now();
@@ -137,8 +143,11 @@ int main(int argc, char** argv) {
   std::vector<Clock::duration> builds;
   std::size_t status_bytes_max = 0;
   long rss_max = rss_start;
-  const auto flood_until = Clock::now() + std::chrono::seconds(seconds);
+  long rss_early = 0;  // a tenth into the flood: flat means no growth after this
+  const auto flood_start = Clock::now();
+  const auto flood_until = flood_start + std::chrono::seconds(seconds);
   while (Clock::now() < flood_until) {
+    if (rss_early == 0 && Clock::now() >= flood_start + std::chrono::seconds(seconds) / 10) rss_early = rss_kib();
     const auto started = Clock::now();
     std::string text;
     {
@@ -189,8 +198,8 @@ int main(int argc, char** argv) {
   std::printf("status build during the flood:  p50 %.2f ms, p99 %.2f ms, max %.2f ms over %zu builds\n", pct(0.50),
               pct(0.99), builds.empty() ? 0.0 : ms(builds.back()), builds.size());
   std::printf("status size: at most %zu bytes during the flood, %zu after\n", status_bytes_max, status_bytes_after);
-  std::printf("RSS: %ld KiB at start, %ld KiB at most, %ld KiB when the flood ended, %ld KiB at the end\n", rss_start,
-              rss_max, rss_flood_end, rss_kib());
+  std::printf("RSS: %ld KiB at start, %ld KiB a tenth into the flood, %ld KiB at most, %ld KiB when it ended, %ld KiB at the end\n",
+              rss_start, rss_early, rss_max, rss_flood_end, rss_kib());
   pump.request_stop();
   pump.join();
   return 0;
