@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_node.h"
 #include "core/artnet/node_slots.h"
 #include "core/artnet/node_status.h"
 #include "core/dmx/dmx_message.h"
@@ -119,20 +120,12 @@ int main(int argc, char** argv) {
 
   NodeSlot slot;
   NodeErrorSlot error;
-  NodeStartOptions options;
-  options.config.reply_broadcast = false;
-  auto probe = open_plain_udp_socket(kLoopbackAddress, 0, 0);
-  options.port = probe ? probe->local_endpoint().port : 0;
-  probe = UdpSocket();
-  start_node(slot, error, live, options);
-  if (!slot.node) {
-    std::fprintf(stderr, "node did not start: %s\n", error.error ? error.error->message.c_str() : "?");
-    return 1;
-  }
+  const auto started_node = bench::start_loopback_node(slot, error, live);
+  if (!started_node) return 1;
   std::jthread pump([live](std::stop_token stop) { pump_loop(live, PumpHooks{}, stop); });
 
   auto sender = open_plain_udp_socket(kLoopbackAddress, 0, 0);
-  const Endpoint node_endpoint{kLoopbackAddress, options.port};
+  const Endpoint node_endpoint = *started_node;
   std::uint32_t next_frame[kUniverses] = {};
   const auto send_frame = [&](int universe) {
     const std::uint32_t frame = next_frame[universe]++;

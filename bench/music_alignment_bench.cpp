@@ -22,6 +22,7 @@
 #include "audio/capture/music_capture.h"
 #include "audio/convert/music_conversion.h"
 #include "audio/playback/music_output.h"
+#include "bench/bench_node.h"
 #include "core/artnet/node_slots.h"
 #include "core/files/tests/temp_folder.h"
 #include "core/net/udp_socket.h"
@@ -76,18 +77,10 @@ int main(int argc, char** argv) {
   auto live = std::make_shared<LiveShared>();
   NodeSlot slot;
   NodeErrorSlot error;
-  NodeStartOptions options;
-  options.config.reply_broadcast = false;
-  auto probe = open_plain_udp_socket(kLoopbackAddress, 0, 0);
-  options.port = probe ? probe->local_endpoint().port : 0;
-  probe = UdpSocket();
-  start_node(slot, error, live, options);
-  if (!slot.node) {
-    std::fprintf(stderr, "node did not start: %s\n", error.error ? error.error->message.c_str() : "?");
-    return 1;
-  }
+  const auto started_node = bench::start_loopback_node(slot, error, live);
+  if (!started_node) return 1;
   auto sender = open_plain_udp_socket(kLoopbackAddress, 0, 0);
-  const Endpoint node{kLoopbackAddress, options.port};
+  const Endpoint node = *started_node;
 
   auto created = create_recording_file(path, RecordingMeta{"Bench", "2024-01-01T00:00:00Z", "live", "0.35.0"});
   if (!created) return 1;

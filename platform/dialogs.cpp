@@ -65,7 +65,8 @@ nlohmann::json chosen(GtkNativeDialog* dialog, gint response, bool multiple) {
   return result;
 }
 
-void open_chooser(GtkWindow* parent, bool save, const nlohmann::json& args, std::shared_ptr<Responder> responder) {
+void open_chooser(GtkWindow* parent, bool save, const nlohmann::json& args, std::shared_ptr<Responder> responder,
+                  std::function<void(const std::string&)> save_chosen) {
   bool directory = !save && bool_arg(args, "directory");
   GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                 : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
@@ -95,8 +96,12 @@ void open_chooser(GtkWindow* parent, bool save, const nlohmann::json& args, std:
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   // The handler, and with it the responder, goes with the dialog.
   connect_signal<void(GtkNativeDialog*, gint)>(
-      dialog, "response", [responder = std::move(responder), multiple](GtkNativeDialog* shown, gint response) {
-        responder->resolve(chosen(shown, response, multiple).dump());
+      dialog, "response",
+      [responder = std::move(responder), multiple, save, save_chosen = std::move(save_chosen)](GtkNativeDialog* shown,
+                                                                                              gint response) {
+        const nlohmann::json answer = chosen(shown, response, multiple);
+        if (save && answer.is_string() && save_chosen) save_chosen(answer.get<std::string>());
+        responder->resolve(answer.dump());
         g_object_unref(shown);
       });
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
@@ -119,11 +124,11 @@ void show_message(GtkWindow* parent, const nlohmann::json& args, std::shared_ptr
 }  // namespace
 
 bool run_dialog(GtkWindow* parent, std::string_view operation, const nlohmann::json& args,
-                std::shared_ptr<Responder> responder) {
+                std::shared_ptr<Responder> responder, std::function<void(const std::string&)> save_chosen) {
   if (operation == "plugin:dialog|open") {
-    open_chooser(parent, false, args, std::move(responder));
+    open_chooser(parent, false, args, std::move(responder), nullptr);
   } else if (operation == "plugin:dialog|save") {
-    open_chooser(parent, true, args, std::move(responder));
+    open_chooser(parent, true, args, std::move(responder), std::move(save_chosen));
   } else if (operation == "plugin:dialog|message") {
     show_message(parent, args, std::move(responder));
   } else {

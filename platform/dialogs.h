@@ -3,7 +3,9 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -14,8 +16,8 @@ namespace lumvik {
 
 // Main thread. Shows the dialog over `parent` without blocking and answers through the
 // responder: the chosen path (a list when `multiple`), or null when cancelled. False when
-// `operation` is not a dialog.
+// `operation` is not a dialog. A path the save dialog answers goes to `save_chosen` first.
 bool run_dialog(GtkWindow* parent, std::string_view operation, const nlohmann::json& args,
-                std::shared_ptr<Responder> responder);
+                std::shared_ptr<Responder> responder, std::function<void(const std::string&)> save_chosen);
 
 }  // namespace lumvik

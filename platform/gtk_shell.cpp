@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/native/shell/page_interface.h"
+#include "core/base/json_limits.h"
 #include "platform/dialogs.h"
 #include "platform/g_callbacks.h"
 #include "platform/page_scheme.h"
@@ -235,8 +236,14 @@ bool GtkShell::on_script_message(WebKitWebView* view, JSCValue* value, WebKitScr
   WebWindow* window = find(view);
   JSCContext* jsc = jsc_value_get_context(value);
   char* raw = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-  nlohmann::json message = raw ? nlohmann::json::parse(raw, nullptr, false) : nlohmann::json();
+  // A message nested past what any command takes is refused before it becomes a value.
+  auto parsed = raw ? parse_json_text(raw) : Result<nlohmann::json>(nlohmann::json());
   g_free(raw);
+  if (!parsed && parsed.error().message == too_deep_text()) {
+    std::make_shared<ScriptReply>(std::string(), reply, jsc)->reject(json_string_literal("malformed request: " + too_deep_text()));
+    return true;
+  }
+  nlohmann::json message = parsed ? std::move(*parsed) : nlohmann::json();
   std::string command = message.is_object() && message.contains("cmd") && message["cmd"].is_string()
                             ? message["cmd"].get<std::string>()
                             : std::string();
@@ -265,7 +272,7 @@ void GtkShell::run_shell_operation(WebWindow& window, const std::string& operati
     }
   }
   if (operation == "plugin:menu|popup") return popup_menu(window, args, std::move(responder));
-  if (run_dialog(window.window, operation, args, responder)) return;
+  if (run_dialog(window.window, operation, args, responder, hooks_.save_path_chosen)) return;
   if (run_window_operation(window.window, window.minimised, operation, args, *responder)) return;
   responder->reject(json_string_literal("Command " + operation + " not found"));
 }

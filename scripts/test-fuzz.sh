@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The node under sanitizers:
+# The node and the JSON readers under sanitizers:
 #  1. the Art-Net fuzz target (clang, libFuzzer, ASan, UBSan) over the packet parser and
-#     handler, run for a bounded time: any crash or sanitizer report fails;
+#     handler, and the JSON fuzz target over every reader of JSON from outside, each run
+#     for a bounded time: any crash or sanitizer report fails;
 #  2. the SoundSwitch readers' fuzz targets (clang 16: see soundswitch/fuzz), seeded from the
 #     project generator, each run for a bounded time;
 #  3. the node's, store's, pump's and byte readers' tests and the SoundSwitch readers' tests
@@ -16,7 +17,10 @@ soundswitch_fuzz_dir=build-fuzz-soundswitch
 soundswitch_fuzz_seconds=${LUMVIK_SOUNDSWITCH_FUZZ_SECONDS:-20}
 
 echo "-- fuzz target (clang)"
-cmake -S core/fuzz -B "$fuzz_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# clang 16: the readers return std::expected, which libstdc++ 12 offers only to compilers
+# announcing C++20 concepts in full; clang 16 has what it needs but does not announce it.
+cmake -S core/fuzz -B "$fuzz_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS=-D__cpp_concepts=202002L -Wno-macro-redefined" >/dev/null
 cmake --build "$fuzz_dir"
 
 # Seeds: one datagram of each kind the node reads (the first two bytes are sender and clock).
@@ -29,6 +33,17 @@ printf '\x14\x05Art-Net\x00\x00\x50\x00\x0e\x01\x00\x01\x00\x00\x04\x00\xff\x10\
 
 "$fuzz_dir/artnet_fuzz" -max_total_time="$fuzz_seconds" -max_len=1100 -print_final_stats=1 \
   -artifact_prefix="$fuzz_dir/" "$corpus" "$seeds" 2>&1 | tail -n 20
+
+# JSON seeds: an index, a show, preferences, and nesting just past the depth limit.
+json_seeds="$fuzz_dir/json-seeds"
+json_corpus="$fuzz_dir/json-corpus"
+rm -rf "$json_corpus" && mkdir -p "$json_seeds" "$json_corpus"
+printf '{"active":"club","shows":[{"id":"club","name":"Club"},{"id":"gala","name":"Gala"}]}' > "$json_seeds/index"
+printf '{"version":3,"name":"club","stage":{"fixtures":[{"id":"a","at":[1.5,2,-3e2]}]},"x":null}' > "$json_seeds/show"
+printf '{"keepInMenuBar":false,"guide":{"done":["a"]}}' > "$json_seeds/preferences"
+{ head -c 513 /dev/zero | tr '\0' '['; head -c 513 /dev/zero | tr '\0' ']'; } > "$json_seeds/deep"
+"$fuzz_dir/json_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix="$fuzz_dir/json-" "$json_corpus" "$json_seeds" 2>&1 | tail -n 20
 
 echo "-- SoundSwitch reader fuzz targets (clang 16)"
 cmake -S soundswitch/fuzz -B "$soundswitch_fuzz_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 \
@@ -50,6 +65,6 @@ cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMVIK_SANITIZ
 cmake --build "$sanitize_dir" --target lumvik_core_tests lumvik_soundswitch_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$sanitize_dir/core/lumvik_core_tests" \
-  --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*:Utf8Text*:ByteFields*:Base64*:StrictJson*'
+  --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*:Utf8Text*:ByteFields*:Base64*:StrictJson*:JsonLimits*'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$sanitize_dir/soundswitch/lumvik_soundswitch_tests"

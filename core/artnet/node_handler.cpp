@@ -23,7 +23,7 @@ void handle_poll(NodeShared& node, ReplySender& replies, const Endpoint& source)
     state.last_poll = now;
     state.advertised_ip = addressing.advertised;
     auto controller = state.controllers.find(source.address);
-    if (controller == state.controllers.end() && state.controllers.size() < kMaxControllers) {
+    if (controller == state.controllers.end() && make_room_for_controller(state, now)) {
       controller = state.controllers.emplace(source.address, ControllerEntry{}).first;
     }
     if (controller != state.controllers.end()) {
@@ -63,7 +63,7 @@ void handle_poll_reply(NodeShared& node, const ArtPollReplyIn& reply) {
   std::lock_guard lock(node.mutex);
   auto controller = node.state.controllers.find(reply.ip);
   if (controller == node.state.controllers.end()) {
-    if (node.state.controllers.size() >= kMaxControllers) return;
+    if (!make_room_for_controller(node.state, now)) return;
     controller = node.state.controllers.emplace(reply.ip, ControllerEntry{}).first;
   }
   controller->second.name = reply.short_name;
@@ -82,7 +82,7 @@ void handle_dmx(NodeShared& node, const ArtDmx& dmx, const Endpoint& source) {
     NodeState& state = node.state;
     auto last = state.last_frames.find(dmx.port_address);
     if (last == state.last_frames.end()) {
-      if (state.last_frames.size() >= kMaxPortAddresses) {  // bounded: new port addresses are dropped
+      if (!make_room_for_universe(state, now)) {  // bounded: new port addresses wait for a quiet one
         count_drop(node, DropReason::too_many_universes);
         return;
       }
@@ -97,24 +97,22 @@ void handle_dmx(NodeShared& node, const ArtDmx& dmx, const Endpoint& source) {
     frame.time = now;
     frame.data.assign(dmx.data.begin(), dmx.data.end());
 
-    bool gap = false;
+    UniverseStats& stats = state.universes.try_emplace(dmx.port_address).first->second;
     if (dmx.sequence != 0) {
-      auto known = state.last_sequence.find(source);
-      if (known != state.last_sequence.end()) {
+      auto known = std::find_if(stats.sequences.begin(), stats.sequences.end(),
+                                [&](const auto& entry) { return entry.first == source; });
+      if (known != stats.sequences.end()) {
         const std::uint8_t expected = known->second == 255 ? 1 : static_cast<std::uint8_t>(known->second + 1);
-        gap = dmx.sequence != expected;
+        if (dmx.sequence != expected) ++stats.sequence_gaps;
         known->second = dmx.sequence;
-      } else if (state.last_sequence.size() < kMaxSequenceSenders) {
-        state.last_sequence.emplace(source, dmx.sequence);
+      } else if (stats.sequences.size() < kMaxSequenceSendersPerUniverse) {
+        stats.sequences.emplace_back(source, dmx.sequence);
       }
     }
-
-    UniverseStats& stats = state.universes.try_emplace(dmx.port_address).first->second;
     ++stats.frames;
     stats.arrivals.push_back(now);
     while (stats.arrivals.size() > kMaxArrivals) stats.arrivals.pop_front();
     stats.last_seen = now;
-    if (gap) ++stats.sequence_gaps;
     if (stats.senders.size() < kMaxSendersListed &&
         std::find(stats.senders.begin(), stats.senders.end(), source) == stats.senders.end()) {
       stats.senders.push_back(source);

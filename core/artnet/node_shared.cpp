@@ -1,6 +1,20 @@
 #include "core/artnet/node_shared.h"
 
+#include <algorithm>
+
 namespace lumvik {
+namespace {
+
+NodeClock::duration quiet_for(NodeClock::time_point last_heard, NodeClock::time_point now) {
+  return now > last_heard ? now - last_heard : NodeClock::duration::zero();
+}
+
+void forget_universe(NodeState& state, std::uint16_t port_address) {
+  state.last_frames.erase(port_address);
+  state.universes.erase(port_address);
+}
+
+}  // namespace
 
 NodeShared::NodeShared(NodeConfig config_in, DmxSink sink_in, InterfaceCache::Lister lister,
                        std::vector<NetInterface> listed, NodeClock::time_point listed_at,
@@ -15,6 +29,40 @@ void push_node_error(NodeState& state, std::string line) {
   if (!state.errors.empty() && state.errors.back() == line) return;
   state.errors.push_back(std::move(line));
   while (state.errors.size() > kMaxNodeErrors) state.errors.pop_front();
+}
+
+bool make_room_for_universe(NodeState& state, NodeClock::time_point now) {
+  if (state.last_frames.size() < kMaxPortAddresses) return true;
+  if (now < state.universes_full_until) return false;
+  const auto quietest = std::min_element(state.last_frames.begin(), state.last_frames.end(),
+                                         [](const auto& a, const auto& b) { return a.second.time < b.second.time; });
+  if (quiet_for(quietest->second.time, now) < kUniverseQuietToReplace) {
+    // Nothing can be quiet long enough before the quietest is.
+    state.universes_full_until = quietest->second.time + kUniverseQuietToReplace;
+    return false;
+  }
+  forget_universe(state, quietest->first);
+  return true;
+}
+
+bool make_room_for_controller(NodeState& state, NodeClock::time_point now) {
+  if (state.controllers.size() < kMaxControllers) return true;
+  const auto quietest = std::min_element(state.controllers.begin(), state.controllers.end(), [](const auto& a, const auto& b) {
+    return a.second.last_seen < b.second.last_seen;
+  });
+  if (quiet_for(quietest->second.last_seen, now) < kControllerQuietToReplace) return false;
+  state.controllers.erase(quietest);
+  return true;
+}
+
+void forget_quiet_peers(NodeState& state, NodeClock::time_point now) {
+  std::vector<std::uint16_t> quiet;
+  for (const auto& [port_address, frame] : state.last_frames) {
+    if (quiet_for(frame.time, now) > kForgetUniverseAfter) quiet.push_back(port_address);
+  }
+  for (const std::uint16_t port_address : quiet) forget_universe(state, port_address);
+  std::erase_if(state.controllers,
+                [&](const auto& entry) { return quiet_for(entry.second.last_seen, now) > kForgetControllerAfter; });
 }
 
 bool PollReplyLimiter::allow(Ipv4 source, NodeClock::time_point now) {

@@ -33,7 +33,18 @@ inline constexpr std::chrono::milliseconds kRepeatWindow{8};
 // Bounds on peer-keyed maps (a real rig has a handful of controllers and a few dozen universes).
 inline constexpr std::size_t kMaxPortAddresses = 1024;   // universes and last frames
 inline constexpr std::size_t kMaxControllers = 64;
-inline constexpr std::size_t kMaxSequenceSenders = 256;
+inline constexpr std::size_t kMaxSequenceSendersPerUniverse = 8;
+// The tables forget what has gone quiet, so a flood cannot lock a real sender out: a full
+// table makes room by dropping its longest-quiet entry once that has been quiet this long
+// (past the pages' 3 s recency for a universe; past a controller's 2.5-3 s poll interval
+// with room to spare), and any entry quiet for the longer time leaves on its own.
+inline constexpr std::chrono::seconds kUniverseQuietToReplace{3};
+inline constexpr std::chrono::seconds kForgetUniverseAfter{60};
+inline constexpr std::chrono::seconds kControllerQuietToReplace{10};
+inline constexpr std::chrono::seconds kForgetControllerAfter{30};
+// The status lists at most this many of the most recently heard.
+inline constexpr std::size_t kMaxUniversesListed = 128;
+inline constexpr std::size_t kMaxControllersListed = 16;
 // Poll replies: one per poller address per 500 ms, 20 per second in all.
 inline constexpr std::chrono::milliseconds kReplyIntervalPerSource{500};
 inline constexpr std::size_t kMaxRepliesPerSecond = 20;
@@ -54,6 +65,9 @@ struct UniverseStats {
   std::uint64_t sequence_gaps = 0;
   std::uint64_t channels = 0;
   std::uint64_t non_zero_channels = 0;
+  // The last sequence number of each sender on this port-address (Art-Net numbers every
+  // universe's frames on their own); at most kMaxSequenceSendersPerUniverse.
+  std::vector<std::pair<Endpoint, std::uint8_t>> sequences;
 };
 
 struct LastFrame {
@@ -80,7 +94,9 @@ struct NodeState {
   std::map<std::uint16_t, UniverseStats> universes;
   std::uint64_t duplicate_frames = 0;
   std::unordered_map<std::uint16_t, LastFrame> last_frames;
-  std::unordered_map<Endpoint, std::uint8_t, EndpointHash> last_sequence;
+  // While the universe table is full and nothing in it has been quiet long enough, a new
+  // port-address is dropped without looking again until this instant.
+  NodeClock::time_point universes_full_until{};
   PollReplyLimiter reply_limiter;
 };
 
@@ -108,5 +124,14 @@ inline void count_drop(NodeShared& node, DropReason reason) {
 
 // Adds a line unless it equals the newest; keeps the last five. The caller holds the node lock.
 void push_node_error(NodeState& state, std::string line);
+
+// Frees a place in a full universe or controller table by dropping its longest-quiet entry
+// when that has been quiet long enough; whether there is room now. The caller holds the node lock.
+bool make_room_for_universe(NodeState& state, NodeClock::time_point now);
+bool make_room_for_controller(NodeState& state, NodeClock::time_point now);
+
+// Drops universes and controllers quiet past kForgetUniverseAfter / kForgetControllerAfter.
+// The caller holds the node lock.
+void forget_quiet_peers(NodeState& state, NodeClock::time_point now);
 
 }  // namespace lumvik

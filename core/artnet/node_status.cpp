@@ -1,6 +1,26 @@
 #include "core/artnet/node_status.h"
 
+#include <algorithm>
+#include <set>
+
 namespace lumvik {
+namespace {
+
+// The keys of the `limit` entries heard most recently (all of them when there are fewer).
+template <typename Map, typename LastHeard>
+std::set<typename Map::key_type> most_recent(const Map& entries, std::size_t limit, LastHeard last_heard) {
+  std::vector<std::pair<NodeClock::time_point, typename Map::key_type>> order;
+  order.reserve(entries.size());
+  for (const auto& [key, entry] : entries) order.emplace_back(last_heard(entry), key);
+  const std::size_t kept = std::min(limit, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::set<typename Map::key_type> keys;
+  for (std::size_t i = 0; i < kept; ++i) keys.insert(order[i].second);
+  return keys;
+}
+
+}  // namespace
 
 std::uint64_t ms_ago(NodeClock::time_point then, NodeClock::time_point now) {
   if (then > now) return 0;
@@ -18,6 +38,7 @@ NodeStatus node_status(NodeShared& shared, std::vector<std::string> sockets, Nod
   for (std::size_t i = 0; i < kDropReasonCount; ++i) status.drops[i] = shared.drops[i].load(std::memory_order_relaxed);
 
   std::lock_guard lock(shared.mutex);
+  forget_quiet_peers(shared.state, now);
   const NodeState& state = shared.state;
   status.running = !shared.stop.load(std::memory_order_relaxed);
   status.polls = state.polls;
@@ -26,11 +47,17 @@ NodeStatus node_status(NodeShared& shared, std::vector<std::string> sockets, Nod
   status.errors.assign(state.errors.begin(), state.errors.end());
   if (state.last_poll) status.last_poll_ms_ago = ms_ago(*state.last_poll, now);
 
+  const auto listed_controllers = most_recent(state.controllers, kMaxControllersListed,
+                                              [](const ControllerEntry& entry) { return entry.last_seen; });
   for (const auto& [ip, controller] : state.controllers) {
+    if (!listed_controllers.contains(ip)) continue;
     status.controllers.push_back(
         {controller.name, controller.long_name, ip, controller.polling, ms_ago(controller.last_seen, now)});
   }
+  const auto listed_universes = most_recent(state.universes, kMaxUniversesListed,
+                                            [](const UniverseStats& stats) { return stats.last_seen; });
   for (auto& [port_address, stats] : shared.state.universes) {
+    if (!listed_universes.contains(port_address)) continue;
     while (!stats.arrivals.empty() && stats.arrivals.front() < now - std::chrono::seconds(1)) {
       stats.arrivals.pop_front();
     }

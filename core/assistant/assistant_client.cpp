@@ -1,5 +1,6 @@
 #include "core/assistant/assistant_client.h"
 
+#include "core/base/json_limits.h"
 #include "core/base/version.h"
 
 namespace lumvik {
@@ -35,8 +36,9 @@ HttpsSettings assistant_https_settings(std::string ca_file) { return program_htt
 
 RelayError relay_error_of_answer(std::string_view body) {
   RelayError error{std::string(relay_code::kNoFixture), "", std::nullopt};
-  const Json answer = Json::parse(body, nullptr, false);
-  if (!answer.is_object()) return error;
+  const auto parsed = parse_json_text(body);
+  if (!parsed || !parsed->is_object()) return error;
+  const Json& answer = *parsed;
   const Json* object = &answer;
   if (auto nested = answer.find("error"); nested != answer.end() && nested->is_object()) object = &*nested;
 
@@ -80,8 +82,8 @@ std::expected<std::string, RelayError> relay_to_assistant(const AssistantConfig&
     return std::unexpected(server_problem());
   }
   if (answer->status < 200 || answer->status > 299) return std::unexpected(relay_error_of_answer(answer->body));
-  const Json parsed = Json::parse(answer->body, nullptr, false);
-  if (!parsed.is_object() || !parsed.contains(call.answer_key)) return std::unexpected(server_problem());
+  const auto parsed = parse_json_text(answer->body);
+  if (!parsed || !parsed->is_object() || !parsed->contains(call.answer_key)) return std::unexpected(server_problem());
   return std::move(answer->body);
 }
 

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/base/json_limits.h"
+
 namespace lumvik {
 
-std::optional<nlohmann::ordered_json> parse_json_without_repeated_keys(std::string_view text) {
+Result<nlohmann::ordered_json> read_json_without_repeated_keys(std::string_view text) {
+  if (json_text_nests_deeper_than(text)) return fail(too_deep_text());
   std::vector<std::set<std::string>> open_objects;
   bool repeated = false;
   auto watch = [&](int /*depth*/, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json& parsed) {
@@ -21,8 +24,15 @@ std::optional<nlohmann::ordered_json> parse_json_without_repeated_keys(std::stri
     return true;
   };
   auto value = nlohmann::ordered_json::parse(text.begin(), text.end(), watch, /*allow_exceptions=*/false);
-  if (value.is_discarded() || repeated) return std::nullopt;
+  if (value.is_discarded()) return fail("not valid JSON");
+  if (repeated) return fail("a key is repeated in one object");
   return value;
+}
+
+std::optional<nlohmann::ordered_json> parse_json_without_repeated_keys(std::string_view text) {
+  auto value = read_json_without_repeated_keys(text);
+  if (!value) return std::nullopt;
+  return std::move(*value);
 }
 
 }  // namespace lumvik

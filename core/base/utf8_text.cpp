@@ -127,4 +127,17 @@ std::string_view trim_unicode_white_space(std::string_view text) {
   return seen ? text.substr(begin, end - begin) : std::string_view{};
 }
 
+std::string quoted_prefix(std::string_view text, std::size_t max_bytes) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = decode_utf8_step(text, pos);
+    std::string piece;
+    append_utf8(piece, step.scalar.value_or(kReplacementCharacter));
+    if (out.size() + piece.size() > max_bytes) return out + "\u2026";
+    out += piece;
+    pos += step.length;
+  }
+  return out;
+}
+
 }  // namespace lumvik

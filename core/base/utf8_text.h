@@ -39,6 +39,10 @@ bool is_utf8(std::string_view bytes);
 std::string utf8_or_replacement(std::string_view bytes);
 std::string utf8_or_replacement(std::span<const std::uint8_t> bytes);
 
+// A text from outside as an error message may quote it: at most `max_bytes` bytes, cut
+// before a character that would not fit and then followed by "…"; invalid UTF-8 replaced.
+std::string quoted_prefix(std::string_view text, std::size_t max_bytes = 200);
+
 // A path as display text.
 inline std::string path_text(const std::filesystem::path& path) { return utf8_or_replacement(path.native()); }
 

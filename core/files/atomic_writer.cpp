@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/json_limits.h"
 #include "core/files/write_guard.h"
 
 namespace lumvik {
@@ -99,11 +100,13 @@ Result<void> write_via_json_tmp(const fs::path& path, std::string_view text) {
 }
 
 Result<void> write_json_file(const fs::path& path, const nlohmann::json& value) {
-  return write_via_json_tmp(path, value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+  LUMVIK_TRY(text, json_document_text(value, kMaxJsonFileBytes));
+  return write_via_json_tmp(path, text);
 }
 
 Result<void> write_json_file(const fs::path& path, const nlohmann::ordered_json& value) {
-  return write_via_json_tmp(path, value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+  LUMVIK_TRY(text, json_document_text(value, kMaxJsonFileBytes));
+  return write_via_json_tmp(path, text);
 }
 
 }  // namespace lumvik

@@ -28,8 +28,13 @@ Result<void> write_atomic(const std::filesystem::path& path, std::string_view te
 // renamed into place.
 Result<void> write_via_json_tmp(const std::filesystem::path& path, std::string_view text);
 
-// Pretty-printed with a two-space indent, through write_via_json_tmp (invalid UTF-8 in a
-// text is replaced, never thrown).
+// The most write_json_file writes.
+inline constexpr std::uint64_t kMaxJsonFileBytes = 64 * 1024 * 1024;
+
+// Pretty-printed with a two-space indent (compact when indentation would outgrow the
+// document, core/base/json_limits.h), through write_via_json_tmp; invalid UTF-8 in a
+// text is replaced, never thrown. Refuses a value nested deeper than kMaxJsonDepth or
+// larger than kMaxJsonFileBytes.
 Result<void> write_json_file(const std::filesystem::path& path, const nlohmann::json& value);
 Result<void> write_json_file(const std::filesystem::path& path, const nlohmann::ordered_json& value);
 

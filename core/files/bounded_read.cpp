@@ -12,7 +12,7 @@ namespace lumvik {
 namespace {
 
 FileReadError read_error(FileReadFailure kind, const std::filesystem::path& path, std::string_view what) {
-  return FileReadError{kind, path.string() + ": " + std::string(what)};
+  return FileReadError{kind, path.string() + ": " + std::string(what), std::string(what)};
 }
 
 FileReadError system_read_error(const std::filesystem::path& path, int code, Links links) {

@@ -9,6 +9,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace lumvik {
 
@@ -22,6 +23,7 @@ enum class FileReadFailure {
 struct FileReadError {
   FileReadFailure kind;
   std::string message;  // names the path first: "{path}: {what}"
+  std::string reason;   // the same without the path: "{what}"
 };
 
 enum class Links { follow, refuse };
@@ -40,6 +42,8 @@ class RegularFile {
   // What fstat said of the opened file (size, modification time, device and inode).
   [[nodiscard]] const struct stat& info() const { return info_; }
   [[nodiscard]] int descriptor() const { return fd_; }
+  // Hands the descriptor over to a reader that closes it itself; this file is closed after.
+  [[nodiscard]] int release() { return std::exchange(fd_, -1); }
 
   // Reads the whole file from its start; a file that holds, or grows to hold, more than
   // max_bytes is too_big and nothing is returned.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/files/bounded_read.h"
+
 namespace lumvik {
 namespace fs = std::filesystem;
 
@@ -52,46 +54,24 @@ Result<void> rename_flushed(const fs::path& from, const fs::path& to) {
   return {};
 }
 
-Result<std::string> read_whole_file(const fs::path& path, bool* missing) {
-  if (missing) *missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT && missing) {
-      *missing = true;
-      return std::string();
-    }
-    return system_error(errno);
-  }
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int code = errno;
-      ::close(fd);
-      return system_error(code);
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
-}
-
-Result<void> copy_file_flushed(const fs::path& from, const fs::path& to) {
-  LUMVIK_TRY(bytes, read_whole_file(from));
-  fs::path temporary = to;
+Result<void> replace_file_flushed(const fs::path& target, std::string_view bytes) {
+  fs::path temporary = target;
   temporary += ".tmp";
   if (auto written = write_file_flushed(temporary, bytes); !written) {
     ::unlink(temporary.c_str());
     return written;
   }
-  if (auto renamed = rename_flushed(temporary, to); !renamed) {
+  if (auto renamed = rename_flushed(temporary, target); !renamed) {
     ::unlink(temporary.c_str());
     return renamed;
   }
   return {};
+}
+
+Result<void> copy_file_flushed(const fs::path& from, const fs::path& to, std::uint64_t max_bytes) {
+  auto bytes = read_regular_file(from, max_bytes);
+  if (!bytes) return fail(bytes.error().message);
+  return replace_file_flushed(to, *bytes);
 }
 
 }  // namespace lumvik

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/base/json_limits.h"
+
 namespace lumvik {
 namespace {
 
@@ -17,8 +19,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSentence
 }};
 
 std::optional<std::string> error_word(std::string_view body) {
-  const auto json = nlohmann::json::parse(body, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
+  const auto parsed = parse_json_text(body);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& json = *parsed;
   const auto found = json.find("error");
   if (found == json.end() || !found->is_string()) return std::nullopt;
   return found->get<std::string>();

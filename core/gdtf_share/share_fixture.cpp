@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/base/json_limits.h"
 #include "core/gdtf_share/share_client.h"
 
 namespace lumvik {
@@ -114,8 +115,9 @@ nlohmann::ordered_json list_cache_json(const ListCache& cache) {
 }
 
 std::optional<ListCache> parse_list_cache(std::string_view text_of_file) {
-  const Json json = Json::parse(text_of_file, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
+  const auto parsed = parse_json_text(text_of_file);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const Json& json = *parsed;
   auto format = unsigned_number(member(json, "format"));
   if (!format || *format != kListCacheFormat) return std::nullopt;
   auto fetched_at = signed_number(member(json, "fetchedAt"));

@@ -1,11 +1,11 @@
 #include "core/gdtf_share/share_list.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "core/base/json_limits.h"
 #include "core/files/atomic_writer.h"
+#include "core/files/bounded_read.h"
 #include "core/files/write_guard.h"
 #include "core/gdtf_share/share_client.h"
 
@@ -14,12 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The cached list is ours, but lies in a folder anyone with the account can change: a
+// pipe, a device or a file past any real list is no cache.
+constexpr std::uint64_t kMaxListCacheBytes = 64 * 1024 * 1024;
+
 std::optional<std::string> read_file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return text;
+  auto text = read_regular_file(path, kMaxListCacheBytes);
+  if (!text) return std::nullopt;
+  return std::move(*text);
 }
 
 // Guard, folder, then a fresh temporary sibling renamed into place; failures are the
@@ -56,8 +58,9 @@ std::int64_t unix_seconds_now() {
 }
 
 std::expected<std::vector<ShareFixture>, ShareError> read_list_answer(std::string_view body) {
-  const auto json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_discarded()) return std::unexpected(share_server_failure("not JSON"));
+  auto parsed = parse_json_text(body);
+  if (!parsed) return std::unexpected(share_server_failure("not JSON"));
+  const nlohmann::json& json = *parsed;
   const auto* format = json.is_object() && json.contains("format") ? &json["format"] : nullptr;
   if (!format || !format->is_number_integer() || *format != 1) {
     return std::unexpected(share_server_failure("a list of another format"));

@@ -1,13 +1,13 @@
 #include "core/gdtf_share/share_startup.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/json_limits.h"
+#include "core/files/bounded_read.h"
 #include "core/files/write_guard.h"
 #include "core/gdtf_share/share_list.h"
 
@@ -22,11 +22,12 @@ struct OldAccount {
 };
 
 std::optional<OldAccount> read_old_account(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const auto json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
+  // A few dozen bytes; anything that is not a small regular file is not it.
+  const auto text = read_regular_file(path, 64 * 1024);
+  if (!text) return std::nullopt;
+  const auto parsed = parse_json_text(*text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& json = *parsed;
   auto user = json.find("user");
   auto remembered = json.find("remembered");
   if (user == json.end() || !user->is_string() || remembered == json.end() || !remembered->is_boolean()) {

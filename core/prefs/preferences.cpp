@@ -1,13 +1,14 @@
 #include "core/prefs/preferences.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "core/base/strict_json.h"
+#include "core/base/utf8_text.h"
 #include "core/files/atomic_writer.h"
+#include "core/files/bounded_read.h"
+#include "core/files/read_limits.h"
 #include "core/files/write_guard.h"
 
 namespace lumvik {
@@ -106,12 +107,10 @@ std::optional<Preferences> parse_preferences(std::string_view text) {
 }
 
 Preferences read_preferences(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Preferences{};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Preferences{};
-  return parse_preferences(text.str()).value_or(Preferences{});
+  // A pipe, a device or an oversized file there counts as unreadable, never waited on.
+  auto text = read_regular_file(path, kMaxPreferencesBytes);
+  if (!text) return Preferences{};
+  return parse_preferences(*text).value_or(Preferences{});
 }
 
 nlohmann::ordered_json guide_json(const std::optional<Guide>& guide) {
@@ -162,8 +161,8 @@ Result<bool> apply_guide_change(std::optional<Guide>& guide, std::string_view ac
     guide->done.push_back(*item);
     return true;
   }
-  const std::string shown_item = item ? "Some(" + escaped_in_quotes(*item) + ")" : "None";
-  return fail("unknown guide change " + std::string(action) + " " + shown_item);
+  const std::string shown_item = item ? "Some(" + escaped_in_quotes(quoted_prefix(*item)) + ")" : "None";
+  return fail("unknown guide change " + quoted_prefix(action) + " " + shown_item);
 }
 
 }  // namespace lumvik

@@ -1,6 +1,5 @@
 #include "core/recording/capture_import.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/base64.h"
+#include "core/base/json_limits.h"
 #include "core/base/utf8_text.h"
 #include "core/base/version.h"
+#include "core/files/bounded_read.h"
+#include "core/files/read_limits.h"
 #include "core/recording/recording_names.h"
 #include "core/recording/write_check.h"
 
@@ -27,19 +29,23 @@ constexpr std::size_t kMaxLineBytes = 1 << 20;
 // Reads a file line by line through an 8 KiB buffer.
 class LineReader {
  public:
+  // Opened without blocking: a pipe or a device is refused, never waited on.
   static Result<LineReader> open(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(system_error_text(errno));
-    return LineReader(fd);
+    auto file = RegularFile::open(path);
+    if (!file) return fail(file.error().reason);
+    if (static_cast<std::uint64_t>(file->info().st_size) > kMaxCaptureBytes) return fail(too_big_text());
+    return LineReader(std::move(*file));
   }
   LineReader(LineReader&& other) noexcept
-      : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), start_(other.start_), end_(other.end_) {}
+      : file_(std::move(other.file_)),
+        buffer_(std::move(other.buffer_)),
+        start_(other.start_),
+        end_(other.end_),
+        read_(other.read_) {}
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
   LineReader& operator=(LineReader&&) = delete;
-  ~LineReader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  ~LineReader() = default;
 
   // The next line without its line feed, flagged when it was too long to keep; nothing at
   // the end of the file.
@@ -49,11 +55,13 @@ class LineReader {
     bool any = false;
     for (;;) {
       if (start_ == end_) {
-        ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+        ssize_t count = ::read(file_.descriptor(), buffer_.data(), buffer_.size());
         if (count < 0) {
           if (errno == EINTR) continue;
           return fail(system_error_text(errno));
         }
+        read_ += static_cast<std::uint64_t>(count);  // a file that grows while it is read stops too
+        if (read_ > kMaxCaptureBytes) return fail(too_big_text());
         if (count == 0) {
           if (!any) return std::optional<std::pair<std::string, bool>>();
           return std::optional(std::pair(std::move(line), too_long));
@@ -78,11 +86,13 @@ class LineReader {
   }
 
  private:
-  explicit LineReader(int fd) : fd_(fd), buffer_(kRecordingBufferSize) {}
-  int fd_;
+  explicit LineReader(RegularFile file) : file_(std::move(file)), buffer_(kRecordingBufferSize) {}
+  static std::string too_big_text() { return "larger than " + std::to_string(kMaxCaptureBytes) + " bytes"; }
+  RegularFile file_;
   std::vector<char> buffer_;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t read_ = 0;
 };
 
 bool is_blank(std::string_view text) {
@@ -97,13 +107,9 @@ struct DmxLine {
 
 // A capture line that carries DMX, or nothing for any line to skip.
 std::optional<DmxLine> parse_dmx_line(std::string_view text) {
-  nlohmann::json line;
-  try {
-    line = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception&) {
-    return std::nullopt;
-  }
-  if (!line.is_object()) return std::nullopt;
+  auto parsed = parse_json_text(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& line = *parsed;
   auto t = line.find("t");
   auto op = line.find("op");
   if (t == line.end() || !t->is_number_unsigned() || op == line.end() || !op->is_string()) return std::nullopt;

@@ -1,7 +1,5 @@
 #include "core/recording/recording_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,8 @@
 
 #include "core/base/byte_reader.h"
 #include "core/base/byte_writer.h"
+#include "core/files/bounded_read.h"
+#include "core/files/read_limits.h"
 
 namespace lumvik {
 
@@ -17,33 +17,25 @@ namespace {
 // Reads a file front to back through an 8 KiB buffer, knowing how many bytes are left.
 class FileReader {
  public:
+  // Opened without blocking: a pipe or a device is refused, never waited on.
   static Result<FileReader> open(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(system_error_text(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      int error = errno;
-      ::close(fd);
-      return fail(system_error_text(error));
-    }
-    if (S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      return fail(system_error_text(EISDIR));
-    }
-    return FileReader(fd, static_cast<std::uint64_t>(info.st_size));
+    auto file = RegularFile::open(path);
+    if (!file) return fail(file.error().reason);
+    const auto size = static_cast<std::uint64_t>(file->info().st_size);
+    if (size > kMaxRecordingBytes) return fail(too_big_text());
+    return FileReader(std::move(*file), size);
   }
   FileReader(FileReader&& other) noexcept
-      : fd_(std::exchange(other.fd_, -1)),
+      : file_(std::move(other.file_)),
         remaining_(other.remaining_),
+        read_(other.read_),
         buffer_(std::move(other.buffer_)),
         start_(other.start_),
         end_(other.end_) {}
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
   FileReader& operator=(FileReader&&) = delete;
-  ~FileReader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  ~FileReader() = default;
 
   // Bytes the file still holds by its size at opening (a bound, not a promise).
   std::uint64_t remaining() const { return remaining_ + (end_ - start_); }
@@ -66,11 +58,13 @@ class FileReader {
   }
 
  private:
-  FileReader(int fd, std::uint64_t size) : fd_(fd), remaining_(size), buffer_(kRecordingBufferSize) {}
+  static std::string too_big_text() { return "larger than " + std::to_string(kMaxRecordingBytes) + " bytes"; }
+  FileReader(RegularFile file, std::uint64_t size)
+      : file_(std::move(file)), remaining_(size), buffer_(kRecordingBufferSize) {}
 
   Result<bool> fill() {
     for (;;) {
-      ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+      ssize_t count = ::read(file_.descriptor(), buffer_.data(), buffer_.size());
       if (count < 0) {
         if (errno == EINTR) continue;
         return fail(system_error_text(errno));
@@ -78,12 +72,15 @@ class FileReader {
       start_ = 0;
       end_ = static_cast<std::size_t>(count);
       remaining_ = remaining_ > end_ ? remaining_ - end_ : 0;
+      read_ += end_;  // a file that grows while it is read stops at the same limit
+      if (read_ > kMaxRecordingBytes) return fail(too_big_text());
       return count > 0;
     }
   }
 
-  int fd_;
+  RegularFile file_;
   std::uint64_t remaining_;
+  std::uint64_t read_ = 0;
   std::vector<std::uint8_t> buffer_;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
@@ -138,6 +135,7 @@ Result<Recording> read_recording(const std::filesystem::path& path) {
   const auto meta_length = header.u32le_at(10);
   // The length is only trusted as far as the file reaches.
   if (!meta_length || *meta_length > reader.remaining()) return fail(kEndOfFileText);
+  if (*meta_length > kMaxRecordingMetaBytes) return fail("the recording's description is too long");
   std::vector<std::uint8_t> meta_bytes(*meta_length);
   LUMVIK_TRY_VOID(read_exact(reader, meta_bytes));
   LUMVIK_TRY(meta, parse_recording_meta(std::string_view(reinterpret_cast<const char*>(meta_bytes.data()), meta_bytes.size())));

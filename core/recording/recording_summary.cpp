@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 
+#include "core/base/json_limits.h"
 #include "core/base/utf8_text.h"
 #include "core/recording/write_check.h"
 
@@ -65,13 +66,9 @@ std::string recording_summary_sidecar_text(const RecordingSummary& summary) {
 }
 
 std::optional<RecordingSummary> parse_recording_summary(std::string_view text) {
-  nlohmann::json value;
-  try {
-    value = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception&) {
-    return std::nullopt;
-  }
-  if (!value.is_object()) return std::nullopt;
+  auto parsed = parse_json_text(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& value = *parsed;
   RecordingSummary summary;
   if (!read_text(value, "file", summary.file) || !read_text(value, "path", summary.path)) return std::nullopt;
   auto meta_it = value.find("meta");
@@ -136,8 +133,15 @@ Result<void> write_recording_summary(const std::filesystem::path& recording, con
   LUMVIK_TRY_VOID(check_recording_write(recording));
   std::string text = recording_summary_sidecar_text(summary);
   auto sidecar = companion_path(recording, "json");
-  int fd = ::open(sidecar.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Never waits on a pipe put in its place (the open fails without a reader) nor writes
+  // through a link; anything else that is not a regular file is left alone.
+  int fd = ::open(sidecar.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0666);
   if (fd < 0) return fail(system_error_text(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail("not a regular file");
+  }
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t written = ::write(fd, text.data() + done, text.size() - done);

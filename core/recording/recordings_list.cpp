@@ -1,30 +1,12 @@
 #include "core/recording/recordings_list.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "core/base/utf8_text.h"
+#include "core/files/bounded_read.h"
+#include "core/files/read_limits.h"
 
 namespace lumvik {
-
-namespace {
-
-// Sidecars are a few hundred bytes; a bigger one is not ours.
-constexpr std::uintmax_t kMaxSidecarBytes = 1 << 20;
-
-std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-  std::error_code error;
-  auto size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxSidecarBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
-}  // namespace
 
 bool is_recording_file_name(std::string_view name) {
   if (name == "..") return false;
@@ -34,7 +16,8 @@ bool is_recording_file_name(std::string_view name) {
 }
 
 std::optional<RecordingSummary> recording_summary(const std::filesystem::path& path) {
-  if (auto text = read_small_file(companion_path(path, "json"))) {
+  // Sidecars are a few hundred bytes: a bigger one, a pipe or a device is not ours.
+  if (auto text = read_regular_file(companion_path(path, "json"), kMaxSidecarBytes)) {
     if (auto summary = parse_recording_summary(*text)) {
       summary->path = path_text(path);
       if (auto size = file_size_of(path)) summary->size_bytes = *size;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/base/error.h"
+#include "core/shows/index_recovery.h"
 #include "core/shows/shows_index.h"
 
 namespace lumvik {
@@ -22,15 +23,25 @@ struct ShowsStore {
 };
 
 inline constexpr std::string_view kDefaultShowId = "my-venue";
+// The most shows an index lists; a longer index file is damaged, and no show is made past it.
+inline constexpr std::size_t kMaxShows = 1000;
 inline constexpr std::string_view kDefaultShowName = "My venue";
 
 // Opens the store: reads index.json, rebuilding it from the show folders when it is
-// missing, damaged or empty, and repairing an active id that is not listed.
+// missing, damaged or empty, and repairing an active id that is not listed. A damaged
+// index (not JSON, not a file, too big, more than kMaxShows shows) is first set aside as
+// index.broken-{secs}.json, and the shows it still names keep their names.
 Result<ShowsStore> load_shows_store(const std::filesystem::path& shows_folder,
                                     const std::filesystem::path& recordings_root);
 
-// Rebuilds the index from the show folders (or makes the default show) and writes it.
-Result<void> rebuild_shows_index(ShowsStore& store);
+// Rebuilds the index from the show folders (or makes the default show) and writes it:
+// the shows that `known` lists and that have a folder come first, in its order and with
+// its names, then the other folders, by their bytes and named like them; `known`'s active
+// id stays active when it is listed. At most kMaxShows are listed.
+Result<void> rebuild_shows_index(ShowsStore& store, const RecoveredIndex& known = {});
+
+// "lumvik keeps at most 1000 shows; delete one before making another." when the index is full.
+Result<void> check_room_for_a_show(const ShowsStore& store);
 
 // Writes index.json (guard, index.json.tmp, rename); on success the store takes the index
 // and its revision rises by one, on failure nothing changes.

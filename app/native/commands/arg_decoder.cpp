@@ -6,6 +6,8 @@
 #include "app/native/commands/json_read.h"
 #include "app/native/shell/page_interface.h"
 #include "app/native/shell/shell_port.h"
+#include "core/base/json_limits.h"
+#include "core/base/utf8_text.h"
 
 namespace lumvik {
 namespace {
@@ -14,7 +16,7 @@ using nlohmann::json;
 
 Result<std::shared_ptr<ByteChannel>> read_channel(const json& value, const ArgSource& source) {
   const auto refuse = [&] {
-    const std::string as_sent = value.is_string() ? value.get<std::string>() : value.dump();
+    const std::string as_sent = quoted_prefix(value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, json::error_handler_t::replace));
     return fail(format_text("invalid channel value `{}`, expected a string in the `{}ID` format", as_sent,
                             kChannelRefPrefix));
   };
@@ -59,7 +61,10 @@ Result<ArgValue> read_value(ArgKind kind, const json& value, const ArgSource& so
       return wrap(read_json_number(value));
     case ArgKind::I32: return wrap(read_json_i32(value));
     case ArgKind::U64: return wrap(read_json_u64(value));
-    case ArgKind::Json: return ArgValue(value);
+    case ArgKind::Json:
+      // Copying a value recurses per level: one the shell did not measure is measured here.
+      if (json_value_nests_deeper_than(value)) return fail(too_deep_text());
+      return ArgValue(value);
     case ArgKind::Channel: return wrap(read_channel(value, source));
     case ArgKind::MenuState: return wrap(read_menu_state(value));
     case ArgKind::Usage: return wrap(read_usage(value));

@@ -4,6 +4,7 @@
 #include "app/native/commands/command_table.h"
 #include "app/native/commands/format_text.h"
 #include "core/base/panic.h"
+#include "core/base/utf8_text.h"
 
 namespace lumvik {
 namespace {
@@ -32,7 +33,7 @@ bool Dispatcher::dispatch(CommandRequest request) {
   const CommandHandler* body = spec ? registry_.find(spec->name) : nullptr;
   if (body == nullptr) {
     Reply(std::move(request.responder), request.command)
-        .reject_text(format_text("Command {} not found", request.command));
+        .reject_text(format_text("Command {} not found", quoted_prefix(request.command)));
     return false;
   }
   if (spec->runs == Runs::Task || spec->runs == Runs::TaskBlocking) {

@@ -3,6 +3,7 @@
 #include <expected>
 
 #include "app/native/commands/format_text.h"
+#include "core/base/utf8_text.h"
 
 namespace lumvik {
 namespace {
@@ -71,6 +72,8 @@ void Reply::resolve_json_text(std::string json_text) {
 }
 
 void Reply::reject_text(std::string_view text) {
+  // Whatever a body quoted of its input, an error stays a message, never the input itself.
+  if (text.size() > kMaxErrorTextBytes) return reject_text(quoted_prefix(text, kMaxErrorTextBytes));
   if (auto responder = take()) responder->reject(json_string_value(text));
 }
 

@@ -26,6 +26,9 @@ nlohmann::ordered_json serialize_command_error(CommandError error);
 nlohmann::ordered_json serialize_share_error(ShareError error);
 nlohmann::ordered_json serialize_relay_error(RelayError error);
 
+// An error text longer than this is cut (with "…"): errors never carry a whole input back.
+inline constexpr std::size_t kMaxErrorTextBytes = 4096;
+
 // Holds a request's responder and answers it exactly once: later answers are dropped, and a
 // Reply destroyed unanswered rejects with "command {} gave no reply" so a page never waits forever.
 class Reply {
@@ -41,7 +44,7 @@ class Reply {
   void resolve(const nlohmann::json& value);
   void resolve(const nlohmann::ordered_json& value);
   void resolve_json_text(std::string json_text);  // already written JSON (the status snapshot)
-  void reject_text(std::string_view text);        // rejects with a JSON string
+  void reject_text(std::string_view text);        // rejects with a JSON string of at most kMaxErrorTextBytes
   void reject(const nlohmann::ordered_json& error_value);
   void reject(CommandError error) { reject(serialize_command_error(std::move(error))); }
 

@@ -29,7 +29,7 @@ void register_fixture_commands(CommandRegistry& registry) {
   });
   registry.add("export_fixture_file", [](CommandCall& call) {
     const Json file = call.args.json("file");
-    auto path = path_from_text(call.args.text("path"));
+    auto path = take_export_target(*call.state().save_grants.lock(), call.args.text("path"));
     auto exported = path ? export_fixture_file(*path, file) : Result<void>(std::unexpected(path.error()));
     if (!exported) return call.reply.reject_text(exported.error().message);
     call.reply.resolve_null();

@@ -49,7 +49,7 @@ void register_show_commands(CommandRegistry& registry) {
     call.reply.resolve(Json(*count));
   });
   registry.add("export_plan_pdf", [](CommandCall& call) {
-    auto written = export_plan_pdf(call.args.text("path"), call.args.text("pdf"));
+    auto written = export_plan_pdf(call.state(), call.args.text("path"), call.args.text("pdf"));
     if (!written) return call.reply.reject_text(written.error().message);
     call.reply.resolve_null();
   });

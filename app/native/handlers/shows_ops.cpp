@@ -45,12 +45,18 @@ Result<void> delete_from_store(ShowsStore& store, std::string_view id, bool dele
 
 }  // namespace
 
+Result<void> check_show_document(const Json& show) {
+  if (!show.is_object()) return fail(std::string(kNotAShowText));
+  return {};
+}
+
 Result<std::optional<Json>> load_show(AppState& state, std::string_view id) {
   auto store = state.shows_store.lock();
   return read_show(*store, id);
 }
 
 Result<void> save_show(AppState& state, ShellPort& shell, std::string_view id, const Json& show) {
+  LUMVIK_TRY_VOID(check_show_document(show));
   {
     auto store = state.shows_store.lock();
     LUMVIK_TRY_VOID(write_show(*store, id, show));
@@ -61,10 +67,12 @@ Result<void> save_show(AppState& state, ShellPort& shell, std::string_view id, c
 
 Result<void> create_show(AppState& state, ShowSwitchLive& live, std::string_view name, const Json* stage) {
   LUMVIK_TRY_VOID(ensure_not_recording(live));
+  if (stage != nullptr && !stage->is_null()) LUMVIK_TRY_VOID(check_show_document(*stage));
   std::string id;
   {
     auto store = state.shows_store.lock();
     LUMVIK_TRY(trimmed, validate_show_name(name));
+    LUMVIK_TRY_VOID(check_room_for_a_show(*store));
     id = new_show_id(*store, trimmed);
     const fs::path folder = store->shows_folder / id;
     LUMVIK_TRY_VOID(check_write_path(folder));
@@ -138,9 +146,9 @@ Result<std::uint64_t> count_show_recordings(AppState& state, std::string_view id
   return list_recording_summaries(folder).size();
 }
 
-Result<void> export_plan_pdf(std::string_view path_text, std::string_view pdf) {
+Result<void> export_plan_pdf(AppState& state, std::string_view path_text, std::string_view pdf) {
   if (pdf.size() < 5 || !pdf.starts_with("%PDF-")) return fail("not a PDF");
-  LUMVIK_TRY(path, path_from_text(path_text));
+  LUMVIK_TRY(path, take_export_target(*state.save_grants.lock(), path_text));
   if (auto written = write_atomic(path, pdf); !written) return fail(path.string() + ": " + written.error().message);
   return {};
 }

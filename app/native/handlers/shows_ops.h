@@ -19,6 +19,10 @@ class ShellPort;
 
 inline constexpr std::string_view kShowSavedEvent = "lumvik://show-saved";
 inline constexpr std::string_view kOnlyShowText = "This is the only show; make another before deleting it.";
+inline constexpr std::string_view kNotAShowText = "A show is a JSON object; nothing was saved.";
+
+// A document the page sends is an object (its version and content are the page's).
+Result<void> check_show_document(const nlohmann::ordered_json& show);
 
 Result<std::optional<nlohmann::ordered_json>> load_show(AppState& state, std::string_view id);
 
@@ -40,6 +44,7 @@ Result<void> delete_show(AppState& state, ShowSwitchLive& live, std::string_view
 Result<std::uint64_t> count_show_recordings(AppState& state, std::string_view id);
 
 // Writes exactly the PDF's bytes to the chosen path through the atomic writer.
-Result<void> export_plan_pdf(std::string_view path, std::string_view pdf);
+// Writes the plan where the save dialog last answered that path (once; see save_grants.h).
+Result<void> export_plan_pdf(AppState& state, std::string_view path, std::string_view pdf);
 
 }  // namespace lumvik

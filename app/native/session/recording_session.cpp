@@ -84,6 +84,7 @@ Result<void> start_recording(AppState& app, const UpdateState& update, std::stri
 
   std::string display_name = trimmed(name);
   if (display_name.empty()) display_name = "Show";
+  LUMVIK_TRY_VOID(check_recording_texts(display_name, created));
   const auto path = unique_recording_path(folder, display_name);
   RecordingMeta meta{display_name, created, kLiveSource, std::string(kAppVersion)};
   LUMVIK_TRY(recording, create_recording_file(path, meta));
@@ -173,6 +174,7 @@ Result<void> delete_recording(AppState& app, std::string_view file) {
 
 Result<RecordingSummary> import_capture(AppState& app, std::string_view path, const std::string& created) {
   LUMVIK_TRY(source, path_from_text(path));
+  LUMVIK_TRY_VOID(check_recording_texts({}, created));
   return import_capture(recordings_dir(app), source, created);
 }
 
@@ -221,7 +223,7 @@ Result<void> playback(AppState& app, std::string_view action, std::optional<doub
   } else if (action == "speed") {
     player.set_speed(value.value_or(1.0));
   } else {
-    return fail("unknown playback action " + std::string(action));
+    return fail("unknown playback action " + quoted_prefix(action));
   }
   return {};
 }

@@ -42,6 +42,8 @@ struct ShellHooks {
   // window, or nothing when it is allowed.
   std::function<std::optional<std::string>(std::string_view operation, std::string_view window)>
       refuse_shell_operation;
+  // Main thread: the save dialog answered this path, before the page hears it.
+  std::function<void(const std::string& path)> save_path_chosen;
   // Main thread, once, before any window exists; an error stops the program.
   std::function<Result<void>(ShellHost&)> setup;
   // The request thread: every program command, one at a time, in arrival order.

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+
+#include "core/files/bounded_read.h"
 
 namespace lumvik {
 namespace fs = std::filesystem;
@@ -25,7 +27,9 @@ std::optional<fs::path> home_folder(const EnvLookup& env) {
 // XDG_DOCUMENTS_DIR from user-dirs.dirs ("$HOME/Documents" style), when set.
 std::optional<fs::path> xdg_documents(const EnvLookup& env, const fs::path& home) {
   fs::path config = absolute_env(env, "XDG_CONFIG_HOME").value_or(home / ".config");
-  std::ifstream in(config / "user-dirs.dirs");
+  // Read as any file from outside: a pipe or a device there must not hold up start-up.
+  auto text = read_regular_file(config / "user-dirs.dirs", 64 * 1024);
+  std::istringstream in(text ? *text : std::string());
   std::string line;
   while (std::getline(in, line)) {
     constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";

@@ -79,6 +79,9 @@ int run_app(ShellRunner run_shell) {
     }
     program.dispatcher->dispatch(std::move(request));
   };
+  hooks.save_path_chosen = [](const std::string& path) {
+    if (AppHandle* app = program.handle.load()) grant_save_path(*app->state.save_grants.lock(), path);
+  };
   hooks.window_event = [](const WindowEvent& event) {
     if (!program.host) return CloseDecision::allow;
     return handle_window_event(*program.host, program.window_rules, event);

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/native/state/guarded.h"
+#include "app/native/state/save_grants.h"
 #include "audio/capture/music_capture.h"
 #include "audio/convert/music_conversions.h"
 #include "core/artnet/node_slots.h"
@@ -101,6 +102,9 @@ struct AppState {
 
   // A pending crash report waits for the user's decision.
   Guarded<bool> pending_crash{false};
+
+  // Paths the native save dialog answered, each good for one export.
+  Guarded<SaveGrants> save_grants;
 
   // The mini window stays open when it loses focus; shown as miniPinned, never saved.
   std::atomic<bool> mini_pinned{false};

@@ -62,12 +62,14 @@ describe("with a tray", () => {
     watcher = await startTrayWatcher();
   });
   // The program runs through a wrapper that keeps its exit status.
-  const program = useProgram(undefined, (home) => {
-    statusFile = join(home, "exit-status");
-    const wrapper = join(home, "lumvik-wrapper.sh");
-    writeFileSync(wrapper, `#!/bin/sh\n"${programPath()}" "$@"\necho $? > "${statusFile}"\n`);
-    chmodSync(wrapper, 0o755);
-    return wrapper;
+  const program = useProgram(undefined, {
+    binary: (home) => {
+      statusFile = join(home, "exit-status");
+      const wrapper = join(home, "lumvik-wrapper.sh");
+      writeFileSync(wrapper, `#!/bin/sh\n"${programPath()}" "$@"\necho $? > "${statusFile}"\n`);
+      chmodSync(wrapper, 0o755);
+      return wrapper;
+    },
   });
   afterAll(() => watcher?.stop());
 

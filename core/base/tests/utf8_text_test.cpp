@@ -43,3 +43,16 @@ TEST(Utf8Text, trims_unicode_white_space_and_keeps_bytes_that_are_not_utf8) {
 
 }  // namespace
 }  // namespace lumvik
+
+namespace lumvik {
+namespace {
+
+TEST(Utf8Text, quotes_at_most_a_prefix_cut_on_a_character) {
+  EXPECT_EQ(quoted_prefix("short", 10), "short");
+  EXPECT_EQ(quoted_prefix(std::string(10'000'000, 'x'), 5), "xxxxx\u2026");
+  EXPECT_EQ(quoted_prefix("ab\u00E9\u00E9", 3), "ab\u2026");  // é takes two bytes
+  EXPECT_EQ(quoted_prefix("a\xFF", 10), "a\uFFFD");
+}
+
+}  // namespace
+}  // namespace lumvik

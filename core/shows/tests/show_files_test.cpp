@@ -2,9 +2,11 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -114,6 +116,84 @@ TEST(ShowFiles, SetsADamagedDocumentAsideAndKeepsTheBackups) {
   auto second = read_show(store, "club");
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(*second, std::nullopt);
+}
+
+std::string nested_text(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+Json nested_value(std::size_t depth) {
+  Json value = Json::array();
+  for (std::size_t i = 1; i < depth; ++i) value = Json::array({std::move(value)});
+  return value;
+}
+
+// A show.json planted by someone else: what can't be read is refused at once with its
+// reason and left in place; what reads but nests too deeply is set aside like any damage.
+TEST(ShowFiles, ReadsAHostileDocumentWithoutHangingOrCrashing) {
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> plant;
+    std::string error;      // empty: read as no document
+    bool set_aside;
+  };
+  const std::vector<Case> cases = {
+      {"70,000 nested arrays", [](const fs::path& p) { put_file(p, nested_text(70'000)); }, "", true},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file", false},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file", false},
+      {"200 MB", [](const fs::path& p) { put_file(p, "{}"); fs::resize_file(p, 200'000'000); }, "larger than 67108864 bytes", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder root;
+    ShowsStore store = two_shows(root);
+    const fs::path folder = root / "shows" / "club";
+    fs::create_directories(folder);
+    c.plant(folder / "show.json");
+    auto read = read_show(store, "club");
+    if (c.error.empty()) {
+      ASSERT_TRUE(read) << read.error().message;
+      EXPECT_EQ(*read, std::nullopt);
+    } else {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.error().message, (folder / "show.json").string() + ": " + c.error);
+    }
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) aside += entry.path().filename().string().starts_with("show.broken-");
+    EXPECT_EQ(aside, c.set_aside ? 1 : 0);
+    EXPECT_EQ(fs::exists(fs::symlink_status(folder / "show.json")), !c.set_aside);
+    // The other show is untouched and still reads.
+    ASSERT_TRUE(write_show(store, "gala", Json{{"version", 1}}));
+    EXPECT_EQ(**read_show(store, "gala"), (Json{{"version", 1}}));
+  }
+}
+
+// Indentation that grows with depth squared, or a document past the size limit, never
+// reaches the disk.
+TEST(ShowFiles, WritesDocumentsWithinTheirLimits) {
+  ScratchFolder root;
+  ShowsStore store = two_shows(root);
+  const fs::path path = root / "shows" / "club" / "show.json";
+  ASSERT_TRUE(write_show(store, "club", Json{{"version", 1}}));
+  struct Case {
+    const char* label;
+    Json show;
+    std::string error;
+  };
+  const std::vector<Case> refused = {
+      {"10,000 deep", nested_value(10'000), "the show is nested deeper than 512 levels"},
+      {"past 64 MiB", Json{{"blob", std::string(65 << 20, 'x')}}, "the show is larger than 67108864 bytes"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.label);
+    auto written = write_show(store, "club", c.show);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().message, c.error);
+    EXPECT_EQ(parsed(path), (Json{{"version", 1}}));
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+  }
+  const Json deepest = nested_value(512);
+  ASSERT_TRUE(write_show(store, "club", deepest));
+  EXPECT_LE(fs::file_size(path), 8 * deepest.dump().size());
+  EXPECT_EQ(**read_show(store, "club"), deepest);
 }
 
 TEST(ShowFiles, RefusesIdsThatAreNotListed) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,34 +47,95 @@ TEST(ShowsStore, OpensWithTheDefaultShowWhenThereIsNothing) {
             "      \"name\": \"My venue\"\n    }\n  ]\n}");
 }
 
-// Index files that must be rebuilt from the folders a, b (and their result).
-TEST(ShowsStore, RebuildsADamagedOrEmptyIndexFromTheFolders) {
-  const std::vector<std::pair<std::string, std::string>> damaged = {
-      {"empty shows list", R"({"active":"a","shows":[]})"},
-      {"not JSON", R"({"active":"a","shows":[)"},
-      {"text after the value", R"({"active":"a","shows":[{"id":"a","name":"A"}]} x)"},
-      {"repeated key", R"({"active":"a","active":"a","shows":[{"id":"a","name":"A"}]})"},
-      {"repeated key in a show", R"({"active":"a","shows":[{"id":"a","id":"a","name":"A"}]})"},
-      {"missing key", R"({"shows":[{"id":"a","name":"A"}]})"},
-      {"wrong type", R"({"active":"a","shows":[{"id":"a","name":7}]})"},
-      {"id leaving the folder", R"({"active":"a","shows":[{"id":"../a","name":"A"}]})"},
-      {"id of the parent", R"({"active":"..","shows":[{"id":"..","name":"A"}]})"},
-      {"id of the folder itself", R"({"active":".","shows":[{"id":".","name":"A"}]})"},
-      {"empty id", R"({"active":"","shows":[{"id":"","name":"A"}]})"},
-      {"backslash id", R"({"active":"a\\b","shows":[{"id":"a\\b","name":"A"}]})"},
-      {"NUL in id", R"({"active":"a\u0000","shows":[{"id":"a\u0000","name":"A"}]})"},
+// The files a damaged index was set aside as.
+std::vector<fs::path> set_aside_indexes(const ScratchFolder& root) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(root / "shows")) {
+    if (entry.path().filename().string().starts_with("index.broken-")) found.push_back(entry.path());
+  }
+  return found;
+}
+
+// Index files that must be rebuilt from the folders a, b: what the damaged file still
+// names keeps its name, and the damaged file is kept beside the new one.
+TEST(ShowsStore, RebuildsADamagedOrEmptyIndexFromTheFoldersKeepingReadableNames) {
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* name_of_a;  // b is always named like its folder
+    bool set_aside;
   };
-  for (const auto& [label, text] : damaged) {
-    SCOPED_TRACE(label);
+  const std::vector<Case> damaged = {
+      {"empty shows list", R"({"active":"a","shows":[]})", "a", false},
+      {"not JSON", R"({"active":"a","shows":[)", "a", true},
+      {"text after the value", R"({"active":"a","shows":[{"id":"a","name":"A"}]} x)", "A", true},
+      {"repeated key", R"({"active":"a","active":"a","shows":[{"id":"a","name":"A"}]})", "A", true},
+      {"repeated key in a show", R"({"active":"a","shows":[{"id":"a","id":"a","name":"A"}]})", "A", true},
+      {"missing key", R"({"shows":[{"id":"a","name":" A "}]})", "A", true},
+      {"wrong type", R"({"active":"a","shows":[{"id":"a","name":7}]})", "a", true},
+      {"id leaving the folder", R"({"active":"a","shows":[{"id":"../a","name":"A"}]})", "a", true},
+      {"id of the parent", R"({"active":"..","shows":[{"id":"..","name":"A"}]})", "a", true},
+      {"id of the folder itself", R"({"active":".","shows":[{"id":".","name":"A"}]})", "a", true},
+      {"empty id", R"({"active":"","shows":[{"id":"","name":"A"}]})", "a", true},
+      {"backslash id", R"({"active":"a\\b","shows":[{"id":"a\\b","name":"A"}]})", "a", true},
+      {"NUL in id", R"({"active":"a\u0000","shows":[{"id":"a\u0000","name":"A"}]})", "a", true},
+      {"nested too deeply", R"({"active":"a","shows":[{"id":"a","name":"A"},)" + std::string(600, '[') + "]}", "A", true},
+  };
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.label);
     ScratchFolder root;
     fs::create_directories(root / "shows" / "b");
     fs::create_directories(root / "shows" / "a");
-    put_file(root / "shows" / "index.json", text);
+    put_file(root / "shows" / "index.json", c.text);
     auto [store, written] = open_store(root);
-    EXPECT_EQ(store.index, (ShowsIndex{"a", shows({{"a", "a"}, {"b", "b"}})}));
+    EXPECT_EQ(store.index, (ShowsIndex{"a", shows({{"a", c.name_of_a}, {"b", "b"}})}));
     EXPECT_EQ(store.revision, 1u);
     EXPECT_FALSE(store.first_show);
     EXPECT_EQ(parse_shows_index(written), store.index);
+    const auto aside = set_aside_indexes(root);
+    ASSERT_EQ(aside.size(), c.set_aside ? 1u : 0u);
+    if (c.set_aside) {
+      EXPECT_EQ(file_text(aside[0]), c.text);
+    }
+  }
+}
+
+// What cannot be read as an index at all is moved aside whole, without waiting on it, and
+// the shows it still names in order keep their names and the active one.
+TEST(ShowsStore, SetsAsideAnIndexItCannotUseAndStartsAnyway) {
+  const std::string good =
+      R"({"active":"gala","shows":[{"id":"club","name":"Club"},{"id":"gala","name":"Gala night"},{"id":"old","name":"Old"}]})";
+  std::string many = R"({"active":"club","shows":[{"id":"club","name":"Club"})";
+  for (int i = 0; i < 1000; ++i) many += R"(,{"id":"s)" + std::to_string(i) + R"(","name":"S"})";
+  many += "]}";
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> plant;
+    std::vector<ShowInfo> expected;
+    const char* active;
+  };
+  const std::vector<ShowInfo> named = shows({{"club", "Club"}, {"gala", "Gala night"}, {"zeta", "zeta"}});
+  const std::vector<ShowInfo> unnamed = shows({{"club", "club"}, {"gala", "gala"}, {"zeta", "zeta"}});
+  const std::vector<Case> cases = {
+      {"one bad id", [&](const fs::path& p) { put_file(p, R"({"active":"gala","shows":[{"id":"club","name":"Club"},{"id":"gala","name":"Gala night"},{"id":"../x","name":"X"}]})"); }, named, "gala"},
+      {"a cut file", [&](const fs::path& p) { put_file(p, good.substr(0, good.find("{\"id\":\"old\"") + 10)); }, named, "gala"},
+      {"more shows than are kept", [&](const fs::path& p) { put_file(p, many); }, shows({{"club", "Club"}, {"gala", "gala"}, {"zeta", "zeta"}}), "club"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, unnamed, "club"},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, unnamed, "club"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, unnamed, "club"},
+      {"too big", [&](const fs::path& p) { put_file(p, good + std::string(2 << 20, ' ')); }, unnamed, "club"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder root;
+    for (const char* folder : {"zeta", "gala", "club"}) fs::create_directories(root / "shows" / folder);
+    c.plant(root / "shows" / "index.json");
+    auto store = load_shows_store(root / "shows", root / "Recordings");
+    ASSERT_TRUE(store) << store.error().message;
+    EXPECT_EQ(store->index.shows, c.expected);
+    EXPECT_EQ(store->index.active, c.active);
+    EXPECT_EQ(parse_shows_index(file_text(root / "shows" / "index.json")), store->index);
+    EXPECT_EQ(set_aside_indexes(root).size(), 1u);
   }
 }
 
@@ -120,14 +184,6 @@ TEST(ShowsStore, MakesTheFirstShowActiveWhenTheActiveOneIsNotListed) {
   EXPECT_EQ(store.index.active, "club");
   EXPECT_EQ(store.revision, 1u);
   EXPECT_EQ(parse_shows_index(written)->active, "club");
-}
-
-TEST(ShowsStore, FailsToOpenWhenTheIndexCannotBeRead) {
-  ScratchFolder root;
-  fs::create_directories(root / "shows" / "index.json");  // a folder: reading it fails
-  auto store = load_shows_store(root / "shows", root / "Recordings");
-  ASSERT_FALSE(store.has_value());
-  EXPECT_EQ(store.error().message, (root / "shows" / "index.json").string() + ": Is a directory");
 }
 
 TEST(ShowsStore, AFailedIndexWriteChangesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "artnet/artnet_test_support.h"
@@ -95,13 +96,17 @@ TEST(ArtNetReceive, CountsSequenceGapsPerSenderAddressAndPort) {
     EXPECT_EQ(f.node->state.universes.at(0).sequence_gaps, c.gaps) << c.name;
   }
 
-  // One counter per sender: two universes sharing it show gaps on both.
+  // One socket sending several universes numbers each on its own: interleaved, no gap.
   NodeFixture f;
-  f.receive(test::art_dmx(0, {1}, 1));
-  f.receive(test::art_dmx(1, {1}, 1));
-  f.receive(test::art_dmx(0, {2}, 2));
-  f.receive(test::art_dmx(1, {2}, 2));
-  EXPECT_EQ(f.node->state.universes.at(1).sequence_gaps, 2u);
+  for (std::uint8_t sequence = 1; sequence <= 3; ++sequence) {
+    for (std::uint16_t pa = 0; pa < 44; ++pa) f.receive(test::art_dmx(pa, {sequence}, sequence));
+  }
+  for (std::uint16_t pa = 0; pa < 44; ++pa) EXPECT_EQ(f.node->state.universes.at(pa).sequence_gaps, 0u) << pa;
+  // Two senders on one universe are followed apart.
+  const Endpoint other{Ipv4::from_octets(192, 168, 1, 21), 6454};
+  f.receive(test::art_dmx(0, {9}, 100), other);
+  f.receive(test::art_dmx(0, {10}, 4));
+  f.receive(test::art_dmx(0, {11}, 101), other);
   EXPECT_EQ(f.node->state.universes.at(0).sequence_gaps, 0u);
 }
 
@@ -135,13 +140,66 @@ TEST(ArtNetReceive, BoundsWhatForgedTrafficCanMakeTheNodeRemember) {
   }
   EXPECT_EQ(f.node->state.universes.size(), kMaxPortAddresses);
   EXPECT_EQ(f.node->state.last_frames.size(), kMaxPortAddresses);
-  EXPECT_EQ(f.node->state.last_sequence.size(), kMaxSequenceSenders);
   EXPECT_EQ(f.delivered.size(), kMaxPortAddresses);
 
   for (std::uint32_t i = 0; i < kMaxControllers + 10; ++i) {
     f.receive(test::art_poll_reply_from("C", "C", Ipv4{0x0B000000u + i}));
   }
   EXPECT_EQ(f.node->state.controllers.size(), kMaxControllers);
+}
+
+// A flood fills the tables; once it has gone quiet, a real sender and a real controller get
+// in, and what stays quiet long enough leaves the tables and the status on its own.
+TEST(ArtNetReceive, ForgetsWhatHasGoneQuietSoAFloodCannotLockOutARealSender) {
+  NodeFixture f;
+  const Endpoint real{Ipv4::from_octets(192, 168, 1, 50), 6454};
+  const std::uint16_t real_universe = 0x7000;
+  for (std::uint32_t pa = 0; pa < kMaxPortAddresses + 76; ++pa) {
+    f.receive(test::art_dmx(static_cast<std::uint16_t>(pa), {1}), Endpoint{Ipv4{0x0A000000u + pa}, 6454});
+  }
+  for (std::uint32_t i = 0; i < 100; ++i) f.receive(test::art_poll_reply_from("F", "F", Ipv4{0x0B000000u + i}));
+
+  struct Step {
+    std::chrono::milliseconds after;  // since the flood ended
+    bool universe_in;
+    bool controller_in;
+  };
+  const Step steps[] = {{1000ms, false, false}, {2999ms, false, false}, {3000ms, true, false},
+                        {9999ms, true, false},  {10000ms, true, true}};
+  const auto flood_end = f.clock.now;
+  std::uint8_t value = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.after.count());
+    f.clock.now = flood_end + step.after;
+    f.receive(test::art_dmx(real_universe, {++value}), real);
+    f.receive(test::art_poll(), real);
+    EXPECT_EQ(f.node->state.universes.contains(real_universe), step.universe_in);
+    EXPECT_EQ(f.node->state.controllers.contains(real.address), step.controller_in);
+    EXPECT_LE(f.node->state.last_frames.size(), kMaxPortAddresses);
+    EXPECT_LE(f.node->state.controllers.size(), kMaxControllers);
+  }
+  ASSERT_FALSE(f.delivered.empty());
+  EXPECT_EQ(f.delivered.back().port_address, real_universe);
+
+  // The status lists a bounded number, the most recently heard first in.
+  NodeStatus status = f.status();
+  EXPECT_EQ(status.universes.size(), kMaxUniversesListed);
+  EXPECT_TRUE(std::any_of(status.universes.begin(), status.universes.end(),
+                          [&](const UniverseStatus& u) { return u.port_address == real_universe; }));
+  EXPECT_LE(status.controllers.size(), kMaxControllersListed);
+  EXPECT_TRUE(std::any_of(status.controllers.begin(), status.controllers.end(),
+                          [&](const ControllerStatus& c) { return c.ip == real.address; }));
+
+  // Long quiet: the flood leaves on its own; the real sender, still heard, stays.
+  f.clock.now = flood_end + kForgetUniverseAfter + 1s;
+  f.receive(test::art_dmx(real_universe, {++value}), real);
+  f.receive(test::art_poll(), real);
+  status = f.status();
+  ASSERT_EQ(status.universes.size(), 1u);
+  EXPECT_EQ(status.universes[0].port_address, real_universe);
+  ASSERT_EQ(status.controllers.size(), 1u);
+  EXPECT_EQ(status.controllers[0].ip, real.address);
+  EXPECT_EQ(f.node->state.last_frames.size(), 1u);
 }
 
 TEST(ArtNetReceive, CountsEachDroppedDatagramUnderItsReasonInTheStatus) {

@@ -2,6 +2,9 @@
 // saving through the folder, and the guide's changes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,6 +94,19 @@ TEST(Preferences, reads_partial_files_and_counts_damaged_ones_as_missing) {
     EXPECT_EQ(parse_preferences(c.text), c.expected);
     write_all(path, c.text);
     EXPECT_EQ(read_preferences(path), c.expected.value_or(defaults));
+  }
+}
+
+TEST(Preferences, reads_the_defaults_for_a_file_it_must_not_wait_on_or_load) {
+  TempDir dir;
+  const fs::path& folder = dir.path();
+  const std::string kept = R"({"keepInMenuBar": false})";
+  ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder / "zero.json");
+  std::ofstream(folder / "huge.json") << kept << std::string(70'000, ' ');
+  std::ofstream(folder / "deep.json") << std::string(100'000, '[') << std::string(100'000, ']');
+  for (const char* name : {"pipe.json", "zero.json", "huge.json", "deep.json"}) {
+    EXPECT_EQ(read_preferences(folder / name), Preferences{}) << name;
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "core/base/base64.h"
 #include "core/base/version.h"
 #include "core/recording/active_recording.h"
@@ -58,7 +60,11 @@ TEST(CaptureImport, RefusesCapturesWithoutDmxOrWithBrokenText) {
     std::string error;
   } cases[] = {{"poll.jsonl", "no DMX frames found in this capture"},
                {"utf8.jsonl", "the capture is not valid UTF-8 text"},
-               {"missing.jsonl", "No such file or directory"}};
+               {"missing.jsonl", "No such file or directory"},
+               {"pipe.jsonl", "not a regular file"},
+               {"zero.jsonl", "not a regular file"}};
+  ASSERT_EQ(::mkfifo((folder / "pipe.jsonl").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.jsonl");
   for (const auto& c : cases) {
     auto recording = import_capture_lines(folder / c.file, "x", "c");
     ASSERT_FALSE(recording) << c.file;

@@ -249,7 +249,7 @@ TEST(RecordingFile, DamagedFilesReadAsFarAsTheyGoOrFailClearly) {
 
   auto garbage_meta = read_recording(damaged(folder, header_bytes("{not json")));
   ASSERT_FALSE(garbage_meta);
-  EXPECT_NE(garbage_meta.error().message.find("parse error"), std::string::npos);
+  EXPECT_EQ(garbage_meta.error().message, "not valid JSON");
   auto missing = read_recording(folder / "missing.lumvikrec");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message, "No such file or directory");

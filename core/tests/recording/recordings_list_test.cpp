@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "core/recording/active_recording.h"
 #include "core/recording/recording_names.h"
 #include "core/recording/recordings_list.h"
@@ -43,6 +45,28 @@ TEST(RecordingsList, ListsOnlyRecordingsNewestFirst) {
   } names[] = {{"a.lumvikrec", true}, {".lumvikrec", false}, {"a.LUMVIKREC", false}, {"a.lumvikrec.json", false},
                {"..", false}, {"a.b.lumvikrec", true}, {"lumvikrec", false}};
   for (const auto& c : names) EXPECT_EQ(is_recording_file_name(c.name), c.recording) << c.name;
+}
+
+// Planted beside real recordings: pipes, links to devices and swollen descriptions are
+// left out (or read as no sidecar) at once, and the real recording still lists.
+TEST(RecordingsList, LeavesOutWhatIsNotARecordingWithoutWaitingOnIt) {
+  ScratchFolder folder;
+  make_recording(folder / "real.lumvikrec", "2024-05-01T23:00:00Z", 10);
+  ASSERT_EQ(::mkfifo((folder / "pipe.lumvikrec").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.lumvikrec");
+  make_recording(folder / "sidecar-pipe.lumvikrec", "2024-05-01T22:00:00Z", 20, /*keep_sidecar=*/false);
+  ASSERT_EQ(::mkfifo(companion_path(folder / "sidecar-pipe.lumvikrec", "json").c_str(), 0600), 0);
+  // A description of 10 MB: never listed, so no listing carries it.
+  auto swollen = encode_recording_header(RecordingMeta{std::string(10'000'000, 'n'), "c", "live", "0.35.0"});
+  write_bytes(folder / "swollen.lumvikrec", swollen);
+
+  const auto list = list_recording_summaries(folder.path());
+  EXPECT_EQ(files_of(list), (std::vector<std::string>{"real.lumvikrec", "sidecar-pipe.lumvikrec"}));
+  EXPECT_EQ(list[1].duration_ms, 20u);
+  EXPECT_EQ(read_recording(folder / "pipe.lumvikrec").error().message, "not a regular file");
+  EXPECT_EQ(read_recording(folder / "swollen.lumvikrec").error().message, "the recording's description is too long");
+  EXPECT_EQ(check_recording_texts(std::string(1025, 'n'), "c").error().message, "A recording's name is at most 1024 bytes.");
+  EXPECT_EQ(check_recording_texts("n", std::string(65, 'c')).error().message, "The recording's time is at most 64 bytes.");
 }
 
 TEST(RecordingsList, EqualCreationTimesKeepTheFolderOrder) {

@@ -66,6 +66,10 @@ TEST(FixtureCommandsThroughTheDispatcher, SaveListReadAndDelete) {
   EXPECT_EQ(value_of(app.call("list_user_fixtures"))["fixtures"], json::array({lamp}));
 
   const std::string file = (app.root() / "lamp-export.json").string();
+  EXPECT_EQ(rejection_of(app.call("export_fixture_file", {{"path", file}, {"file", {{"fixtures", json::array({lamp})}}}})),
+            kNotChosenText);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  grant_save_path(*app.state.save_grants.lock(), file);
   EXPECT_EQ(value_of(app.call("export_fixture_file", {{"path", file}, {"file", {{"fixtures", json::array({lamp})}}}})),
             nullptr);
   EXPECT_EQ(value_of(app.call("read_fixture_file", {{"path", file}})), json({{"fixtures", json::array({lamp})}}));

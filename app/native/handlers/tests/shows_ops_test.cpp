@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "app/native/session/tests/fake_live.h"
 #include "app/native/shell/shell_port.h"
 #include "app/native/state/app_state.h"
@@ -64,6 +66,27 @@ TEST(ShowCommands, SaveThenLoadGivesTheDocumentAndTellsTheMiniWindow) {
 
   EXPECT_EQ(error_of(save_show(f.state, f.shell, "nope", show)), "There is no show \u201Cnope\u201D.");
   EXPECT_EQ(f.shell.sent.size(), 1u);  // nothing after a failed save
+}
+
+// What is not a show is refused before anything is written, and a refusal never carries a
+// huge input back.
+TEST(ShowCommands, RefusesDocumentsThatAreNotShowsAndNamesPastTheirBounds) {
+  Fixture f;
+  const std::string before = file_text(f.root / "shows" / "gala" / "show.json");
+  const std::string index_before = file_text(f.root / "shows" / "index.json");
+  const std::string huge(10'000'000, 'x');
+  const std::string not_a_show(kNotAShowText);
+  const Json refused[] = {Json(1), Json(""), Json::array(), Json(huge)};
+  for (const Json& document : refused) {
+    SCOPED_TRACE(document.dump().substr(0, 20));
+    EXPECT_EQ(error_of(save_show(f.state, f.shell, "gala", document)), not_a_show);
+    EXPECT_EQ(error_of(create_show(f.state, f.live, "Tent", &document)), not_a_show);
+  }
+  EXPECT_EQ(error_of(create_show(f.state, f.live, huge, nullptr)), "A show's name is 1\u201360 characters.");
+  EXPECT_LT(error_of(save_show(f.state, f.shell, huge, Json::object())).size(), 300u);
+  EXPECT_EQ(file_text(f.root / "shows" / "gala" / "show.json"), before);
+  EXPECT_EQ(file_text(f.root / "shows" / "index.json"), index_before);
+  EXPECT_TRUE(f.shell.sent.empty());
 }
 
 TEST(ShowCommands, CreateListsTheShowAndSwitchesToIt) {
@@ -170,19 +193,59 @@ TEST(ShowCommands, CountsAShowsRecordings) {
   EXPECT_EQ(count_show_recordings(f.state, "..").error().message, "There is no show \u201C..\u201D.");
 }
 
-TEST(ShowCommands, ExportsOnlyAWholePdfToTheChosenFile) {
-  ScratchFolder root;
-  EXPECT_EQ(error_of(export_plan_pdf((root / "a.pdf").string(), "%PDF")), "not a PDF");
-  EXPECT_EQ(error_of(export_plan_pdf((root / "a.pdf").string(), "<html>")), "not a PDF");
+// An export writes only a whole PDF, only where the save dialog answered, and only once.
+TEST(ShowCommands, ExportsOnlyAWholePdfToTheFileTheSaveDialogAnswered) {
+  Fixture f;
+  const fs::path out = f.root / "out";
+  fs::create_directories(out);
   const std::string pdf = "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n";
-  put_file(root / "a.tmp", "mine");
-  ASSERT_EQ(error_of(export_plan_pdf((root / "a.pdf").string(), pdf)), "ok");
-  EXPECT_EQ(file_text(root / "a.pdf"), pdf);
-  EXPECT_EQ(file_text(root / "a.tmp"), "mine");
-  EXPECT_EQ(std::distance(fs::directory_iterator(root.path()), fs::directory_iterator()), 2);
-  EXPECT_EQ(error_of(export_plan_pdf((root / "none" / "a.pdf").string(), pdf)),
-            (root / "none" / "a.pdf").string() + ": No such file or directory");
-  EXPECT_EQ(error_of(export_plan_pdf(std::string("a\0b.pdf", 7), pdf)), "path contains a NUL character");
+  auto grant = [&](const fs::path& path) { grant_save_path(*f.state.save_grants.lock(), path); };
+
+  grant(out / "a.pdf");
+  EXPECT_EQ(error_of(export_plan_pdf(f.state, (out / "a.pdf").string(), "%PDF")), "not a PDF");
+  EXPECT_EQ(error_of(export_plan_pdf(f.state, (out / "a.pdf").string(), "<html>")), "not a PDF");
+  put_file(out / "a.tmp", "mine");
+  ASSERT_EQ(error_of(export_plan_pdf(f.state, (out / "a.pdf").string(), pdf)), "ok");
+  EXPECT_EQ(file_text(out / "a.pdf"), pdf);
+  EXPECT_EQ(file_text(out / "a.tmp"), "mine");
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+
+  const std::string not_chosen(kNotChosenText);
+  const fs::path index = f.root / "shows" / "index.json";
+  const std::string index_text = file_text(index);
+  put_file(out / "profile", "kept");
+  ASSERT_EQ(::mkfifo((out / "pipe.pdf").c_str(), 0600), 0);
+  fs::create_symlink(out / "profile", out / "link.pdf");
+  struct Case {
+    const char* label;
+    std::string path;
+    bool granted;
+    std::string error;
+  };
+  const Case refused[] = {
+      {"the same path again", (out / "a.pdf").string(), false, not_chosen},
+      {"a file the dialog never answered", (out / "profile").string(), false, not_chosen},
+      {"the program's own index", index.string(), false, not_chosen},
+      {"a relative path", "plan.pdf", true, not_chosen},
+      {"a pipe", (out / "pipe.pdf").string(), true, (out / "pipe.pdf").string() + " is not a regular file; nothing was written."},
+      {"a link", (out / "link.pdf").string(), true, (out / "link.pdf").string() + " is not a regular file; nothing was written."},
+      {"a NUL", std::string("a\0b.pdf", 7), false, "path contains a NUL character"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.label);
+    if (c.granted) grant(c.path);
+    EXPECT_EQ(error_of(export_plan_pdf(f.state, c.path, pdf)), c.error);
+  }
+  EXPECT_EQ(file_text(out / "a.pdf"), pdf);
+  EXPECT_EQ(file_text(out / "profile"), "kept");
+  EXPECT_EQ(file_text(index), index_text);
+  EXPECT_TRUE(fs::is_symlink(out / "link.pdf"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "plan.pdf"));
+
+  // A folder that does not exist still fails as the system says.
+  grant(out / "none" / "a.pdf");
+  EXPECT_EQ(error_of(export_plan_pdf(f.state, (out / "none" / "a.pdf").string(), pdf)),
+            (out / "none" / "a.pdf").string() + ": No such file or directory");
 }
 
 }  // namespace

@@ -188,6 +188,37 @@ TEST_F(EveryCommand, refuses_wrong_types_fractions_and_numbers_out_of_range) {
   }
 }
 
+// Hostile sizes: a value nested past the limit never reaches a body, and no refusal carries
+// a huge input back.
+TEST_F(EveryCommand, refuses_deep_values_and_quotes_at_most_a_prefix_of_huge_ones) {
+  json deep = json::array();
+  for (int i = 0; i < 10'000; ++i) deep = json::array({std::move(deep)});
+  const std::string huge(10'000'000, 'x');
+  for (const auto& command : command_table()) {
+    for (const auto& arg : command.args) {
+      SCOPED_TRACE(format_text("{} {}", command.name, arg.key));
+      json payload = valid_payload(command);
+      if (arg.kind == ArgKind::Json) {
+        payload[std::string(arg.key)] = deep;
+        const Answer answer = send(command.name, payload);
+        EXPECT_FALSE(answer.resolved);
+        EXPECT_EQ(answer.json, json(format_text("invalid args `{}` for command `{}`: nested deeper than 512 levels",
+                                                arg.key, command.name))
+                                   .dump());
+      } else if (arg.kind == ArgKind::Bool || arg.kind == ArgKind::Channel) {
+        payload[std::string(arg.key)] = huge;
+        const Answer answer = send(command.name, payload);
+        EXPECT_FALSE(answer.resolved);
+        EXPECT_LT(answer.json.size(), 600u);
+      }
+    }
+  }
+  const Answer unknown = send(huge, json::object());
+  EXPECT_FALSE(unknown.resolved);
+  EXPECT_LT(unknown.json.size(), 300u);
+  EXPECT_EQ(runs, 0);
+}
+
 TEST_F(EveryCommand, reports_the_first_failing_argument_in_table_order) {
   const Answer answer = send("delete_show", json{{"deleteRecordings", "no"}});
   EXPECT_EQ(answer.json, json("invalid args `id` for command `delete_show`: command delete_show missing required key id").dump());

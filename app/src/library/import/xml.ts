@@ -3,7 +3,24 @@
 
 import { XMLParser } from "fast-xml-parser";
 
+// Far above any fixture file; the parser and every reader after it recurse once per level.
+export const maxXmlDepth = 512;
+
+// Whether elements nest deeper than `limit` (tags counted outside comments, CDATA and
+// declarations; a self-closing tag is no level).
+export function xmlNestsDeeperThan(text: string, limit = maxXmlDepth): boolean {
+  const markup = /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<[!?][^>]*>|<(\/?)[^>]*?(\/?)>/g;
+  let depth = 0;
+  for (const [tag, closing, selfClosing] of text.matchAll(markup)) {
+    if (tag.startsWith("<!") || tag.startsWith("<?")) continue;
+    if (closing) depth = Math.max(0, depth - 1);
+    else if (!selfClosing && ++depth > limit) return true;
+  }
+  return false;
+}
+
 export function parseXml(text: string, options: { attributePrefix: string; lists: readonly string[] }): unknown {
+  if (xmlNestsDeeperThan(text)) throw new Error(`nested deeper than ${maxXmlDepth} levels`);
   const lists = new Set(options.lists);
   const parser = new XMLParser({
     ignoreAttributes: false,

@@ -12,17 +12,24 @@ export interface ProgramInTest {
 
 /**
  * The real program for the tests of one file or block: a fresh home, the program started on
- * `page` before the tests and ended after them, its home removed. `binary`, given the home,
- * may name a wrapper to start in the program's place.
+ * `page` before the tests and ended after them, its home removed. `prepare` may put files
+ * in the fresh home before the program starts; `binary`, given the home, may name a wrapper
+ * to start in the program's place.
  */
-export function useProgram(page?: string, binary?: (home: string) => string): ProgramInTest {
+export interface ProgramStart {
+  readonly prepare?: (home: string) => void;
+  readonly binary?: (home: string) => string;
+}
+
+export function useProgram(page?: string, start: ProgramStart = {}): ProgramInTest {
   let home: ReturnType<typeof isolateHome> | undefined;
   let running: RunningProgram | undefined;
   beforeAll(async () => {
     // One instance per D-Bus session: the program of the file before may still be quitting.
     await waitForProgramExit(30_000);
     home = isolateHome();
-    running = await startProgram(page, binary?.(home.home));
+    start.prepare?.(home.home);
+    running = await startProgram(page, start.binary?.(home.home));
   });
   afterAll(async () => {
     await running?.close();
