@@ -11,7 +11,9 @@ import { roomExtent, type Insets, type V3 } from "./cameras";
 import { StageCamera } from "./camera/stageCamera";
 import { Outlines, bodyBox } from "./camera/outlines";
 import { ShaderWarmup } from "./warmup";
-import { createPlainFixtureVisual, type FixtureVisual, type FixtureVisualFactory, type FrameContext } from "./fixtureVisual";
+import type { FixtureVisual, FixtureVisualFactory, FrameContext, VisualContext } from "./fixtureVisual";
+import { createFixtureVisual } from "./visuals/createFixtureVisual";
+import { RoomLights, goboSlotsFor } from "./lights/roomLights";
 import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
@@ -86,6 +88,9 @@ export class StageView {
   private readonly stage = new THREE.Group();
   private readonly world = new THREE.Group();
   private readonly parts = new PartBatches();
+  // The lights that light the room for the fixtures: a fixed pool, so programs stay put.
+  readonly roomLights: RoomLights;
+  private readonly visualContext: VisualContext;
   private readonly hemi = new THREE.HemisphereLight(HEMI_SKY, HEMI_GROUND, 0.35);
   private readonly house = new THREE.DirectionalLight(HOUSE, 0);
   private readonly model: FixtureModel;
@@ -130,7 +135,7 @@ export class StageView {
 
   constructor(private readonly host: HTMLElement, options: StageViewOptions) {
     this.model = options.model;
-    this.visualFactory = options.visualFactory ?? createPlainFixtureVisual;
+    this.visualFactory = options.visualFactory ?? createFixtureVisual;
     this.textures = options.textures ?? new SurfaceTextures();
     this.ownsTextures = options.textures === undefined;
     this.rays = options.rays ?? roomRays;
@@ -172,6 +177,9 @@ export class StageView {
     this.scene.add(this.outlines.group);
 
     this.pipeline = new StagePipeline(this.renderer, this.scene, this.camera, this.policy, this.light, this.ratio);
+    this.roomLights = new RoomLights(goboSlotsFor(this.renderer.capabilities.maxTextures));
+    this.scene.add(this.roomLights.group);
+    this.visualContext = { air: this.pipeline.air, world: this.world, rays: this.rays, parts: this.parts, lights: this.roomLights };
     this.warmup = new ShaderWarmup(this.renderer, this.pipeline.composer);
 
     this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };
@@ -210,8 +218,7 @@ export class StageView {
         const key = `${fixture.fixtureId}#${fixture.modeId}#${resolved.revisionKey}`;
         if (!entry || entry.key !== key) {
           entry?.visual.dispose();
-          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, { air: this.pipeline.air, world: this.world, rays: this.rays, parts: this.parts });
-          visual.setLightsHidden(this.quality === "low");
+          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, this.visualContext);
           this.stage.add(visual.root);
           this.warmup.sceneChanged();
           entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false }, readAt: null };
@@ -309,7 +316,7 @@ export class StageView {
   }
 
   setLow(low: boolean): void {
-    for (const entry of this.entries.values()) entry.visual.setLightsHidden(low);
+    this.roomLights.setHidden(low);
     this.pipeline.setLow(low);
     this.setRoomLight(this.roomLight);
     if (low) {
@@ -385,6 +392,7 @@ export class StageView {
       const drawn = this.model.decodeFixture(entry.def, entry.mode, entry.decoded, now, entry.fixture.address, stepMs);
       entry.visual.update(drawn, ctx);
     }
+    this.roomLights.assign();
     this.pipeline.endFrame(this.haze, this.quality === "low", this.ratio);
 
     this.outlines.update(now);
@@ -442,8 +450,9 @@ export class StageView {
     if (!entry) return;
     const root = entry.visual.root;
     const origin = root.getWorldPosition(new THREE.Vector3());
-    const beam = entry.visual.beamDirection?.(new THREE.Vector3()) ?? null;
-    this.cam.focusOn(bodyBox(root), origin, beam);
+    const tip = entry.visual.beamPoint?.(1, new THREE.Vector3()) ?? null;
+    const start = entry.visual.beamPoint?.(0, new THREE.Vector3()) ?? null;
+    this.cam.focusOn(bodyBox(root), start ?? origin, tip && start ? tip.sub(start) : null);
   }
 
   // Pixels of the stage covered by the interface around it; the picture is framed in the rest.
@@ -555,6 +564,7 @@ export class StageView {
     this.controls.dispose();
     this.pipeline.dispose();
     this.parts.dispose();
+    this.roomLights.dispose();
     if (this.ownsTextures) this.textures.dispose();
     this.renderer.dispose();
     this.renderer.forceContextLoss();

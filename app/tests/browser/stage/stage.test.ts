@@ -268,5 +268,6 @@ describe("stage view in a browser", () => {
     // The sky's blue, not the stage's near-black background.
     expect(rounds.top[2]).toBeGreaterThan(60);
     expect(rounds.top[2]).toBeGreaterThan(rounds.top[0] + 25);
-  });
+    // Each room compiles its materials against the room-light pool: slow on SwiftShader.
+  }, 120_000);
 });

@@ -12,6 +12,7 @@ import { lightValueSources } from "../../../../src/live/lightValues";
 import { AutoloopPlayer } from "../../../../src/soundswitch/autoloopPlayer";
 import { ScenePlayer } from "../../../../src/soundswitch/scenePlayer";
 import type { Autoloop, Scene } from "../../../../src/soundswitch/records";
+import { runVisual } from "./visualLab";
 
 // A page that shows one stage fed through the bridge: the show from load_show, live DMX from
 // the DMX channel. Used by the stage's browser test and benchmark; never shipped.
@@ -19,8 +20,11 @@ import type { Autoloop, Scene } from "../../../../src/soundswitch/records";
 declare global {
   interface Window {
     __stage?: StageHandle;
+    __visualLab?: typeof runVisual;
   }
 }
+
+window.__visualLab = runVisual;
 
 export interface StageHandle {
   view: StageView;
