@@ -14,6 +14,7 @@ import { ShaderWarmup } from "./warmup";
 import type { FixtureVisual, FixtureVisualFactory, FrameContext, VisualContext } from "./fixtureVisual";
 import { createFixtureVisual } from "./visuals/createFixtureVisual";
 import { RoomLights, goboSlotsFor } from "./lights/roomLights";
+import { glowOf, linkTotems, type TotemGlow } from "./objects/totemLinks";
 import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
@@ -52,6 +53,9 @@ export interface ObjectLayer {
   boothFront(): number | null;
   // The scene object of one show object, for outlines and screen positions.
   objectRoot?(id: string): THREE.Object3D | null;
+  // Covered totems, whose covers glow in the colour of the light inside.
+  totemVisual?(id: string): TotemGlow | null;
+  totemVisuals?(): TotemGlow[];
   dispose(): void;
 }
 
@@ -68,6 +72,8 @@ interface Entry {
   // The values version `decoded` was read at; null reads again on the next frame.
   readAt: number | null;
   key: string;
+  // The totem whose cover this light lights, if any.
+  glow?: TotemGlow | null;
 }
 
 const BACKGROUND = 0x07070a;
@@ -238,7 +244,18 @@ export class StageView {
         "YXZ",
       );
     }
+    this.linkTotems();
     this.warmObjects();
+  }
+
+  // The glow colour of the totem a light sits inside, or null.
+  totemGlow(id: string): [number, number, number] | null {
+    return this.entries.get(id)?.glow?.glow ?? null;
+  }
+
+  private linkTotems(): void {
+    const layer = this.objectLayer;
+    linkTotems(this.entries.values(), layer?.totemVisual ? (id) => layer.totemVisual!(id) : null, layer?.totemVisuals?.() ?? []);
   }
 
   setObjects(objects: readonly ShowObject[]): void {
@@ -248,6 +265,7 @@ export class StageView {
     layer.setObjects(objects);
     this.rays.setStopBoxes(layer.stopBoxes());
     this.rays.setBoothFront(layer.boothFront());
+    this.linkTotems();
     this.warmup.objectsChanged();
     this.warmObjects();
   }
@@ -391,6 +409,7 @@ export class StageView {
       }
       const drawn = this.model.decodeFixture(entry.def, entry.mode, entry.decoded, now, entry.fixture.address, stepMs);
       entry.visual.update(drawn, ctx);
+      entry.glow?.setGlow(glowOf(drawn));
     }
     this.roomLights.assign();
     this.pipeline.endFrame(this.haze, this.quality === "low", this.ratio);

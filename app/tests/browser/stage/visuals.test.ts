@@ -3,7 +3,7 @@ import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type ShellDouble, type StaticServer } from "../support";
 import { encodeDmxFrames } from "../../../src/live/dmxStore";
 import { buildStagePage } from "./buildStagePage";
-import { testShow } from "./testShow";
+import { PAR, PAR_A, testShow } from "./testShow";
 import type { LabCase, LabResult } from "./page/visualLab";
 import type { FixtureProfile } from "../../../src/library/profile";
 
@@ -148,5 +148,36 @@ describe("fixture visuals", () => {
     expect(result.error).toBe(0);
     expect(result.programs).toBeGreaterThan(0);
     expect(result.lit[0] + result.lit[1] + result.lit[2]).toBeGreaterThan(10);
+  });
+
+  it("stands a truss, a booth and tables in the room and glows a white totem in the colour of the uplight inside", async () => {
+    const channel = (await double.channelsOf("subscribe_dmx"))[0];
+    const universe = new Array(512).fill(0);
+    universe[PAR.dimmer - 1] = universe[PAR.red - 1] = 255;
+    await double.sendChannel(channel, encodeDmxFrames([{ portAddress: 0, data: universe }]));
+    const result = await page.evaluate(
+      ([show, at]) => {
+        const s = window.__stage!;
+        s.setObjects([
+          { id: "totem", kind: "totem", ref: "totem", position: [at.x, 0, at.z], rotation: [0, 0, 0], params: { height: 1.5, cover: "white" } },
+          { id: "truss", kind: "truss", ref: "truss", position: [0, 0, -2.9], rotation: [0, 0, 0] },
+          { id: "booth", kind: "booth", ref: "booth", position: [0, 0, 1.5], rotation: [0, 0, 0] },
+          { id: "table", kind: "table", ref: "table", position: [3, 0, 2], rotation: [0, 30, 0], params: { chairs: 10 } },
+        ]);
+        s.setFixtures(show.map((f) => (f.id === "par-a" ? { ...f, position: [at.x, 0.012, at.z] as [number, number, number], attach: { to: "totem", mount: "inside" } } : f)));
+        s.view.jumpToView("front");
+        let t = 500_000;
+        for (let i = 0; i < 4; i++) s.step((t += 16));
+        const p = s.project(at.x, 0.9, at.z);
+        return { glow: s.view.totemGlow("par-a"), unlinked: s.view.totemGlow("par-b"), cover: s.regionMean(p.x - 5, p.y - 10, 10, 20), chairs: s.objects.pool("chair").mesh.count };
+      },
+      [testShow.fixtures, PAR_A] as const,
+    );
+    await screenshot(page, "stage-objects-totem");
+    expect(result.glow![0]).toBeGreaterThan(0.5);
+    expect(result.glow![1] + result.glow![2]).toBeLessThan(0.01);
+    expect(result.unlinked).toBeNull();
+    expect(result.cover[0]).toBeGreaterThan(result.cover[1] + 60);
+    expect(result.chairs).toBe(10);
   });
 });
