@@ -15,6 +15,9 @@ import type { FixtureVisual, FixtureVisualFactory, FrameContext, VisualContext }
 import { createFixtureVisual } from "./visuals/createFixtureVisual";
 import { RoomLights, goboSlotsFor } from "./lights/roomLights";
 import { glowOf, linkTotems, type TotemGlow } from "./objects/totemLinks";
+import { StagePerformance, type PerformanceHost } from "./director/stagePerformance";
+import { fixtureBoxes, stageFraming } from "./director/stageFraming";
+import { dmxStore } from "../live/dmxStore";
 import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
@@ -42,6 +45,8 @@ export interface StageViewOptions {
   // Changes whenever readValues could answer differently; while it stays the same, frames
   // keep the values last read. Null (or no counter) reads every frame.
   valuesVersion?: () => number | null;
+  // The DMX the reveal and show mode listen to for musical hits (the page's store by default).
+  dmx?: PerformanceHost["dmx"];
 }
 
 // The object layer (furniture, structures) plugs in here: it draws the show's objects and
@@ -56,6 +61,7 @@ export interface ObjectLayer {
   // Covered totems, whose covers glow in the colour of the light inside.
   totemVisual?(id: string): TotemGlow | null;
   totemVisuals?(): TotemGlow[];
+  boxOf?(id: string, box: THREE.Box3): boolean;
   dispose(): void;
 }
 
@@ -131,12 +137,14 @@ export class StageView {
   private readonly cam: StageCamera;
   private readonly outlines: Outlines;
   private readonly warmup: ShaderWarmup;
+  private readonly performance: StagePerformance;
 
   private objectLayer: ObjectLayer | null = null;
   private objects: readonly ShowObject[] = [];
 
   // Settable hooks; each does nothing until set.
   onCameraRest: () => void = noop;
+  onRevealEnd: () => void = noop;
   frameTimes: FrameTimeSampler | null = null;
 
   constructor(private readonly host: HTMLElement, options: StageViewOptions) {
@@ -179,6 +187,7 @@ export class StageView {
     this.controls.maxPolarAngle = 0.495 * Math.PI;
     this.controls.minDistance = 1;
     this.cam = new StageCamera(this.camera, this.controls);
+    this.cam.onTakeover = () => this.performance.endReveal();
     this.outlines = new Outlines((id) => this.itemRoot(id));
     this.scene.add(this.outlines.group);
 
@@ -187,6 +196,7 @@ export class StageView {
     this.scene.add(this.roomLights.group);
     this.visualContext = { air: this.pipeline.air, world: this.world, rays: this.rays, parts: this.parts, lights: this.roomLights };
     this.warmup = new ShaderWarmup(this.renderer, this.pipeline.composer);
+    this.performance = new StagePerformance(this.performanceHost(options.dmx ?? dmxStore));
 
     this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };
     this.setSpace(genericStage);
@@ -309,6 +319,7 @@ export class StageView {
     this.room = room;
     this.scene.add(room.group);
     this.cam.setRoom(roomExtent(space));
+    this.performance.restartDirector();
     this.warmup.sceneChanged();
     this.rays.setRoom(space);
     this.spaceBase = {
@@ -387,13 +398,14 @@ export class StageView {
   };
 
   step(now: number, render = true): void {
+    this.performance.step(now);
     if (this.cam.update(now)) this.onCameraRest();
 
     const dt = this.previousNow === null ? 0 : Math.max(0, (now - this.previousNow) / 1000);
     this.previousNow = now;
     const stepMs = Math.min(dt * 1000, DECODE_STEP_CAP_MS);
     const ctx = this.frameContext;
-    ctx.haze = this.haze;
+    ctx.haze = this.haze * this.performance.hazeFactor;
     ctx.dt = dt;
     ctx.now = now;
     this.camera.updateMatrixWorld();
@@ -412,7 +424,7 @@ export class StageView {
       entry.glow?.setGlow(glowOf(drawn));
     }
     this.roomLights.assign();
-    this.pipeline.endFrame(this.haze, this.quality === "low", this.ratio);
+    this.pipeline.endFrame(ctx.haze, this.quality === "low", this.ratio);
 
     this.outlines.update(now);
 
@@ -568,7 +580,46 @@ export class StageView {
     this.pipeline.setSize(width, height, this.ratio);
   }
 
+  // ---- Reveal and show mode
+
+  reveal(moveCamera: boolean): void {
+    this.performance.reveal(moveCamera);
+  }
+
+  get revealing(): boolean {
+    return this.performance.revealing;
+  }
+
+  setShowMode(on: boolean, directed = true): void {
+    this.performance.setShowMode(on, directed);
+  }
+
+  get showing(): boolean {
+    return this.performance.showing;
+  }
+
+  private performanceHost(dmx: PerformanceHost["dmx"]): PerformanceHost {
+    const visibleRoots = () => [...this.entries.values()].filter((e) => !e.fixture.hidden).map((e) => e.visual.root);
+    return {
+      camera: this.camera,
+      controls: this.controls,
+      cam: this.cam,
+      setExposure: (exposure) => (this.renderer.toneMappingExposure = exposure),
+      setBloom: (factor) => (this.pipeline.bloom.strength = 0.85 * factor),
+      dmx,
+      interacting: () => this.cam.userMoving,
+      fixtureBoxes: () => fixtureBoxes(visibleRoots()),
+      framing: () => {
+        const layer = this.objectLayer;
+        return stageFraming(fixtureBoxes(visibleRoots()), this.objects, layer?.boxOf ? (id, box) => layer.boxOf!(id, box) : null, this.space ?? genericStage);
+      },
+      aspect: () => this.camera.aspect,
+      onRevealEnd: () => this.onRevealEnd(),
+    };
+  }
+
   dispose(): void {
+    this.performance.dispose();
     this.setActive(false);
     this.observer?.disconnect();
     for (const entry of this.entries.values()) entry.visual.dispose();
