@@ -102,6 +102,11 @@ export class StagePerformance {
     return this.show !== null;
   }
 
+  // A reveal or a directed show is moving the camera or the light.
+  get performing(): boolean {
+    return this.run !== null || this.director !== null;
+  }
+
   // A new room: the director starts again at its next frame.
   restartDirector(): void {
     this.directorStarted = false;
