@@ -1,3 +1,6 @@
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, describe, expect, it } from "vitest";
 
 import { invoke, useProgram, sendArtDmx } from "./support";
@@ -31,6 +34,8 @@ const red = [128, 128, 0, 255, 255, 255, 0, 0, 0];
 const blue = [128, 128, 0, 255, 255, 0, 0, 255, 0];
 
 type Rgb = [number, number, number];
+
+const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url));
 
 describe("the stage in the real program", () => {
   const program = useProgram();
@@ -203,6 +208,8 @@ describe("the stage in the real program", () => {
     send(universe([], [255, 0, 0]));
     await new Promise((done) => setTimeout(done, 2500));
     const lit = await grid();
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-stage-rig.png"), await program.session.screenshot());
     const red = rise(lit, dark, 0);
     const green = rise(lit, dark, 1);
     // The totem stands left of the middle and glows red.
