@@ -1,6 +1,7 @@
 #include "platform/gtk_shell.h"
 
 #include <cstdio>
+#include <future>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,8 @@ void GtkShell::activate() {
     return;
   }
   set_up_ = true;
+  // What draws the pages is learnt beside the start-up; the first page waits for it.
+  renderer_ = std::async(std::launch::async, probe_gl_renderer).share();
   requests_ = std::make_unique<SerialWorker>("lumvik requests");
 
   // One context for every window, its website data (local storage) kept under the
@@ -79,7 +82,7 @@ void GtkShell::shutdown() {
 
 WebKitWebView* GtkShell::make_view(WebWindow& window, bool automation) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  std::string script = page_shell_script(window.spec.label);
+  std::string script = page_shell_script(window.spec.label, renderer_.valid() ? renderer_.get().name : std::string());
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "app/native/shell/page_channel.h"
 #include "app/native/shell/shell_hooks.h"
 #include "core/tasks/task_pool.h"
+#include "platform/gl_probe.h"
 
 namespace lumvik {
 
@@ -89,6 +91,7 @@ class GtkShell final : public ShellHost {
   std::mutex pages_mutex_;  // guards pages_ only
   std::map<std::string, std::shared_ptr<PageState>, std::less<>> pages_;
   std::unique_ptr<SerialWorker> requests_;
+  std::shared_future<GlRenderer> renderer_;
   bool set_up_ = false;
   bool automation_started_ = false;  // views made from then on are controlled by automation
   bool exited_ = false;

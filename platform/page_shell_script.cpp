@@ -17,6 +17,7 @@ constexpr std::string_view kScript = R"JS(
 //   openChannel(fn) -> "__CHANNEL__:<id>", to pass as a command argument; fn gets each
 //     Uint8Array the native side sends on it.
 //   window, platform: this page's window label and "linux".
+//   renderer: the GL renderer the native side found drawing on this machine, or null.
 //   emit(event, payload) and channel(id, base64) are called by the native side.
 (() => {
   "use strict";
@@ -31,6 +32,7 @@ constexpr std::string_view kScript = R"JS(
   const shell = {
     window: __LABEL__,
     platform: "linux",
+    renderer: __RENDERER__,
     invoke(cmd, args) {
       let message;
       try {
@@ -91,10 +93,15 @@ std::string shell_call(std::string_view method, std::string_view arguments) {
 
 std::string json_string_literal(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
 
-std::string page_shell_script(std::string_view window_label) {
+std::string page_shell_script(std::string_view window_label, std::string_view renderer) {
   std::string script(kScript);
   fill_in(script, "__LABEL__", window_label);
   fill_in(script, "__CHANNEL_PREFIX__", kChannelRefPrefix);
+  // The driver's name is outside text: never let a stray byte stop the script being made.
+  const std::string renderer_literal =
+      renderer.empty() ? std::string("null")
+                       : nlohmann::json(std::string(renderer)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  script.replace(script.find("__RENDERER__"), std::string_view("__RENDERER__").size(), renderer_literal);
   return script;
 }
 

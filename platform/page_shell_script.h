@@ -10,8 +10,9 @@
 
 namespace lumvik {
 
-// The script for the page of one window (the label is baked in).
-std::string page_shell_script(std::string_view window_label);
+// The script for the page of one window (its label and the GL renderer that draws the pages,
+// empty when unknown, are baked in).
+std::string page_shell_script(std::string_view window_label, std::string_view renderer = {});
 
 // Scripts that call into a page's shell object and evaluate to nothing (they end in void 0);
 // a page without the shell object ignores them.

@@ -9,12 +9,12 @@ packages=(
   nodejs npm
   libgtest-dev libgmock-dev
   nlohmann-json3-dev libplist-dev libzip-dev libssl-dev libbrotli-dev libcurl4-openssl-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libsecret-1-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev libgles-dev libayatana-appindicator3-dev libsecret-1-dev
   libpulse-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   pulseaudio pulseaudio-utils
   xvfb xauth webkit2gtk-driver chromium dbus-daemon procps
   qlcplus-data
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
 
 missing=()

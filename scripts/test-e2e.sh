@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build-test}
 binary=$(realpath "$build_dir/app/native/lumvik")
 [ -x "$binary" ] || { echo "no program at $binary (build it first)" >&2; exit 1; }
+# Writes synthetic SoundSwitch projects for the tests.
+generator=$(realpath "$build_dir/soundswitch/soundswitch_project_gen")
 
 # The outside services' addresses and authority file the program was built with, for the
 # tests' stand-in of those services.
@@ -16,5 +18,5 @@ export LUMVIK_ASSISTANT_URL="$(setting LUMVIK_ASSISTANT_URL)"
 export LUMVIK_TEST_CA_FILE="$(setting LUMVIK_TEST_CA_FILE)"
 
 cd app
-LUMVIK_BIN="$binary" timeout 600 xvfb-run -a -s "-screen 0 1920x1080x24" \
+LUMVIK_BIN="$binary" LUMVIK_SOUNDSWITCH_GEN="$generator" timeout 600 xvfb-run -a -s "-screen 0 1920x1080x24" \
   dbus-run-session -- npx vitest run --config tests/e2e/vitest.config.ts

@@ -2,13 +2,18 @@
 # The node under sanitizers:
 #  1. the Art-Net fuzz target (clang, libFuzzer, ASan, UBSan) over the packet parser and
 #     handler, run for a bounded time: any crash or sanitizer report fails;
-#  2. the node's, store's, pump's and byte readers' tests built with g++ under ASan and UBSan.
+#  2. the SoundSwitch readers' fuzz targets (clang 16: see soundswitch/fuzz), seeded from the
+#     project generator, each run for a bounded time;
+#  3. the node's, store's, pump's and byte readers' tests and the SoundSwitch readers' tests
+#     built with g++ under ASan and UBSan.
 #   scripts/test-fuzz.sh [main build dir, unused]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz_dir=build-fuzz
 sanitize_dir=build-sanitize
 fuzz_seconds=${LUMVIK_FUZZ_SECONDS:-30}
+soundswitch_fuzz_dir=build-fuzz-soundswitch
+soundswitch_fuzz_seconds=${LUMVIK_SOUNDSWITCH_FUZZ_SECONDS:-20}
 
 echo "-- fuzz target (clang)"
 cmake -S core/fuzz -B "$fuzz_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -25,9 +30,26 @@ printf '\x14\x05Art-Net\x00\x00\x50\x00\x0e\x01\x00\x01\x00\x00\x04\x00\xff\x10\
 "$fuzz_dir/artnet_fuzz" -max_total_time="$fuzz_seconds" -max_len=1100 -print_final_stats=1 \
   -artifact_prefix="$fuzz_dir/" "$corpus" "$seeds" 2>&1 | tail -n 20
 
+echo "-- SoundSwitch reader fuzz targets (clang 16)"
+cmake -S soundswitch/fuzz -B "$soundswitch_fuzz_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$soundswitch_fuzz_dir"
+ss_seeds="$soundswitch_fuzz_dir/seeds"
+rm -rf "$ss_seeds" && "$soundswitch_fuzz_dir/soundswitch_fuzz_seeds" "$ss_seeds"
+for target in container index autoloop ssproj preferences text_guid; do
+  corpus="$soundswitch_fuzz_dir/corpus/$target"
+  rm -rf "$corpus" && mkdir -p "$corpus"
+  echo "-- $target"
+  "$soundswitch_fuzz_dir/${target}_fuzz" -max_total_time="$soundswitch_fuzz_seconds" -max_len=65536 -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$soundswitch_fuzz_dir/$target-" \
+    "$corpus" "$ss_seeds/$target" 2>&1 | tail -n 6
+done
+
 echo "-- node tests under ASan/UBSan (g++)"
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMVIK_SANITIZE=ON -DLUMVIK_BUILD_SHELL=OFF >/dev/null
-cmake --build "$sanitize_dir" --target lumvik_core_tests
+cmake --build "$sanitize_dir" --target lumvik_core_tests lumvik_soundswitch_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$sanitize_dir/core/lumvik_core_tests" \
   --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*:Utf8Text*:ByteFields*:Base64*:StrictJson*'
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "$sanitize_dir/soundswitch/lumvik_soundswitch_tests"

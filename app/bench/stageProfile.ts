@@ -5,7 +5,7 @@
 import type { Page } from "playwright-core";
 import { installShellDouble, launchChromium, startStaticServer } from "../tests/browser/support";
 import { buildStagePage } from "../tests/browser/stage/buildStagePage";
-import { heads, startDmx } from "./stageShow";
+import { rigShow, startDmx } from "./stageShow";
 
 const count = Number(process.argv[2] ?? 100);
 const quality = process.argv[3] ?? "standard";
@@ -52,12 +52,12 @@ const ABLATIONS: [string, string][] = (process.env.STAGE_PROFILE_SET === "bloom"
 async function main(): Promise<void> {
   const server = await startStaticServer(await buildStagePage());
   const browser = await launchChromium();
-  const show = { version: 15, haze: 0.35, updatedAt: "2026-01-01T00:00:00.000Z", roomLight: 0.2, fixtures: heads(count) };
+  const show = rigShow(count);
   try {
     for (const [name, script] of ABLATIONS) {
       const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
       const double = await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: show } } });
-      await page.goto(server.url + "index.html?fixed");
+      await page.goto(server.url + "index.html?fixed&library=builtin");
       await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 60_000 });
       await page.evaluate(
         ([q, r, s]) => {

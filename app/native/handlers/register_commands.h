@@ -14,7 +14,7 @@ void register_node_commands(CommandRegistry& registry);       // subscribe_dmx, 
 void register_show_commands(CommandRegistry& registry);       // the shows store and the floor-plan PDF
 void register_fixture_commands(CommandRegistry& registry);    // user fixtures and fixture files
 void register_recording_commands(CommandRegistry& registry);  // recordings and playback
-void register_venue_commands(CommandRegistry& registry);      // soundswitch_venues_saved
+void register_soundswitch_commands(CommandRegistry& registry);  // projects, read, venues saved, running
 void register_gdtf_share_commands(CommandRegistry& registry);  // GDTF Share's list, downloads and site
 void register_manual_commands(CommandRegistry& registry);      // read_manual
 // The SoundSwitch send requests' argument readers (looks, autoloops).

@@ -55,7 +55,9 @@ const auto u32 = [](const json& v) { return read_json_u32(v); };
 
 Result<Guid> guid(const json& value) {
   LUMVIK_TRY(raw, read_json_text(value));
-  return parse_guid_text(raw);
+  const auto id = parse_guid_text(raw);
+  if (!id) return fail(format_text("not a GUID: {}", raw));
+  return *id;
 }
 
 Result<Colour> colour(const json& value) {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/native/handlers/guid_text.h"
+#include "soundswitch/format/guid.h"
 #include "core/base/error.h"
 
 namespace lumvik {

@@ -5,6 +5,8 @@
 //
 //   window.__lumvik.window : "main" | "mini" | "settings"   this page's window label
 //   window.__lumvik.platform : "linux"
+//   window.__lumvik.renderer : string | null   the GL renderer that draws the pages on this
+//       machine as the shell found it at start (WebKit masks the name a page reads), or null
 //   window.__lumvik.invoke(cmd: string, args?: object): Promise<unknown>
 //       Runs a native command (or a shell operation named "plugin:<plugin>|<op>", e.g.
 //       "plugin:dialog|open"). Resolves with the command's value, JSON-decoded (null when

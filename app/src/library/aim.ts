@@ -47,18 +47,34 @@ const EXTENTS: readonly [number, number][] = [
 
 const SQUARE_CORNERS: readonly [number, number][] = [[1, -1], [-1, -1], [-1, 1], [1, 1]];
 
-/** The shape's point at θ, each axis in −1..1 (before the amplitudes). */
-export function shapePoint(shape: number, theta: number, out: PanTilt): PanTilt {
+/**
+ * A movement's offset worked out in place, for loops that run every frame: set `seconds`,
+ * call `placeMovement`, read `pan` and `tilt`. Fractions travel in fields rather than as
+ * arguments or results: V8 boxes, and so allocates, a fraction passed to or returned from
+ * a call it does not inline, once per light and frame.
+ */
+export class MovementCursor implements PanTilt {
+  /** Seconds the movement has run. */
+  seconds = 0;
+  /** The angle along the shape. */
+  theta = 0;
+  pan = 0;
+  tilt = 0;
+}
+
+/** The shape's point at the cursor's θ, each axis in −1..1 (before the amplitudes). */
+function pointAt(shape: number, p: MovementCursor): void {
+  const theta = p.theta;
   const c = Math.cos(theta);
   const s = Math.sin(theta);
   switch (shape) {
-    case 0: out.pan = c; out.tilt = -s; break;
-    case 1: out.pan = c; out.tilt = 0.5 * c; break;
-    case 2: out.pan = 0; out.tilt = c; break;
-    case 3: out.pan = c; out.tilt = -0.5 * s; break;
-    case 4: out.pan = 0.5 * c; out.tilt = -s; break;
-    case 5: out.pan = c; out.tilt = -Math.sin(2 * theta); break;
-    case 6: out.pan = -Math.cos(2 * theta); out.tilt = c; break;
+    case 0: p.pan = c; p.tilt = -s; break;
+    case 1: p.pan = c; p.tilt = 0.5 * c; break;
+    case 2: p.pan = 0; p.tilt = c; break;
+    case 3: p.pan = c; p.tilt = -0.5 * s; break;
+    case 4: p.pan = 0.5 * c; p.tilt = -s; break;
+    case 5: p.pan = c; p.tilt = -Math.sin(2 * theta); break;
+    case 6: p.pan = -Math.cos(2 * theta); p.tilt = c; break;
     case 7: {
       const turn = theta / (2 * Math.PI);
       const q = 4 * (turn - Math.floor(turn));
@@ -66,14 +82,24 @@ export function shapePoint(shape: number, theta: number, out: PanTilt): PanTilt 
       const a = q - i;
       const from = SQUARE_CORNERS[i];
       const to = SQUARE_CORNERS[(i + 1) % 4];
-      out.pan = from[0] + (to[0] - from[0]) * a;
-      out.tilt = from[1] + (to[1] - from[1]) * a;
+      p.pan = from[0] + (to[0] - from[0]) * a;
+      p.tilt = from[1] + (to[1] - from[1]) * a;
       break;
     }
-    case 8: out.pan = c; out.tilt = -Math.sin(3 * theta); break;
-    case 9: out.pan = -Math.sin(3 * theta); out.tilt = c; break;
-    default: out.pan = 0; out.tilt = 0;
+    case 8: p.pan = c; p.tilt = -Math.sin(3 * theta); break;
+    case 9: p.pan = -Math.sin(3 * theta); p.tilt = c; break;
+    default: p.pan = 0; p.tilt = 0;
   }
+}
+
+const scratch = new MovementCursor();
+
+/** The shape's point at θ, each axis in −1..1 (before the amplitudes). */
+export function shapePoint(shape: number, theta: number, out: PanTilt): PanTilt {
+  scratch.theta = theta;
+  pointAt(shape, scratch);
+  out.pan = scratch.pan;
+  out.tilt = scratch.tilt;
   return out;
 }
 
@@ -87,12 +113,20 @@ export const movementPeriod = (speed: number): number => 10 - 8 * speed;
 export const panAmplitude = (size: number): number => PAN_BASE + PAN_SLOPE * size;
 export const tiltAmplitude = (size: number): number => TILT_BASE + TILT_SLOPE * size;
 
+/** Sets the cursor's pan and tilt to the offsets from the aim at its `seconds`. */
+export function placeMovement(movement: Movement, cursor: MovementCursor, invert?: Invert | null): void {
+  cursor.theta = (2 * Math.PI * cursor.seconds) / movementPeriod(movement.speed);
+  pointAt(movement.shape, cursor);
+  cursor.pan *= panAmplitude(movement.size) * (invert?.pan ? -1 : 1);
+  cursor.tilt *= tiltAmplitude(movement.size) * (invert?.tilt ? -1 : 1);
+}
+
 /** Fills `out` with the pan and tilt offsets from the aim at `seconds`. */
 export function movementOffset(movement: Movement, seconds: number, out: PanTilt, invert?: Invert | null): PanTilt {
-  const theta = (2 * Math.PI * seconds) / movementPeriod(movement.speed);
-  shapePoint(movement.shape, theta, out);
-  out.pan *= panAmplitude(movement.size) * (invert?.pan ? -1 : 1);
-  out.tilt *= tiltAmplitude(movement.size) * (invert?.tilt ? -1 : 1);
+  scratch.seconds = seconds;
+  placeMovement(movement, scratch, invert);
+  out.pan = scratch.pan;
+  out.tilt = scratch.tilt;
   return out;
 }
 

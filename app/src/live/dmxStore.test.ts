@@ -74,6 +74,21 @@ describe("page DMX store", () => {
     expect(store.version).toBe(3);
   });
 
+  it("counts changes only when a message changed a value, a universe or a length", () => {
+    const store = new DmxStore();
+    const changesAfter = (records: { portAddress: number; data: number[] }[]) => {
+      store.apply(encodeDmxFrames(records));
+      return store.changes;
+    };
+    expect(changesAfter([{ portAddress: 0, data: [0, 0] }])).toBe(1); // a new universe
+    expect(changesAfter([{ portAddress: 0, data: [0, 0] }])).toBe(1); // the same values again
+    expect(changesAfter([{ portAddress: 0, data: [0, 0, 0] }])).toBe(2); // a longer record
+    expect(changesAfter([{ portAddress: 0, data: [0, 5] }])).toBe(3);
+    expect(store.version).toBe(4);
+    store.clear();
+    expect(store.changes).toBe(4);
+  });
+
   it("lists port addresses in ascending order", () => {
     const store = new DmxStore();
     store.apply(encodeDmxFrames([9, 2, 300].map((portAddress) => ({ portAddress, data: [1] }))));

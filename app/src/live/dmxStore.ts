@@ -39,29 +39,40 @@ export class DmxStore {
   readonly universes = new Map<number, UniverseRecord>();
   // Raised after every applied message and every clearing, so readers can skip quiet frames.
   version = 0;
+  // Raised only when a message changed a value (or a universe's length) and at every
+  // clearing: a peer that repeats the same values moves `version` but not this.
+  changes = 0;
 
   apply(message: Uint8Array, time: number = pageNow()): void {
+    let changed = false;
     for (const { portAddress, data } of parseDmxFrames(message)) {
       let universe = this.universes.get(portAddress);
       if (!universe) {
         universe = { data: new Uint8Array(UNIVERSE_SIZE), length: 0, changedAt: new Float64Array(UNIVERSE_SIZE) };
         this.universes.set(portAddress, universe);
+        changed = true;
       }
       const stored = universe.data;
       for (let n = 0; n < data.length; n++) {
         if (stored[n] !== data[n]) {
           stored[n] = data[n];
           universe.changedAt[n] = time;
+          changed = true;
         }
       }
-      if (data.length > universe.length) universe.length = data.length;
+      if (data.length > universe.length) {
+        universe.length = data.length;
+        changed = true;
+      }
     }
     this.version++;
+    if (changed) this.changes++;
   }
 
   clear(): void {
     this.universes.clear();
     this.version++;
+    this.changes++;
   }
 
   portAddresses(): number[] {

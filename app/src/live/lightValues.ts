@@ -47,10 +47,11 @@ export function readLightValues(
   return model.mapSlots(mode, universe ? universe.data : null, fixture.address, reuse);
 }
 
-// Changes whenever readLightValues could answer differently, so the stage can skip reading a
-// quiet frame; null while a player or the tester feeds values, which change without a count.
+// Changes whenever readLightValues could answer differently (a DMX value changed), so the stage
+// can skip reading and drawing a quiet frame; null while a player or the tester feeds values,
+// which change without a count.
 export function lightValuesVersion(store: DmxStore = dmxStore, sources: LightValueSources = lightValueSources): number | null {
-  return feeding(sources.autoloop) || feeding(sources.scene) || sources.tester ? null : store.version;
+  return feeding(sources.autoloop) || feeding(sources.scene) || sources.tester ? null : store.changes;
 }
 
 // What a stage is given to read its lights from: the page's sources and its DMX store.

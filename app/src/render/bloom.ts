@@ -13,6 +13,26 @@ export class StageBloomPass extends UnrealBloomPass {
   private age = 0;
   private stale = true;
 
+  // When the air pass is folded into the output pass, the picture the bloom reads lacks the
+  // beams: its bright-pass adds them (the air, at most 0.02, stays under the threshold).
+  addBeams(beams: THREE.Texture): void {
+    const material = this.materialHighPassFilter;
+    const read = "vec4 texel = texture2D( tDiffuse, vUv );";
+    if (!material.fragmentShader.includes(read)) return;
+    const uniforms = this.highPassUniforms as Record<string, THREE.IUniform>;
+    uniforms.tBeams = { value: beams };
+    uniforms.beamsOn = { value: 0 };
+    material.fragmentShader = material.fragmentShader
+      .replace("uniform sampler2D tDiffuse;", "uniform sampler2D tDiffuse;\nuniform sampler2D tBeams;\nuniform float beamsOn;")
+      .replace(read, `${read}\ntexel.rgb += beamsOn * texture2D( tBeams, vUv ).rgb;`);
+    material.needsUpdate = true;
+  }
+
+  setBeamsOn(on: boolean): void {
+    const uniforms = this.highPassUniforms as Record<string, THREE.IUniform>;
+    if (uniforms.beamsOn) uniforms.beamsOn.value = on ? 1 : 0;
+  }
+
   // The next frame computes the glow afresh (after a resize, or when the bloom comes back on).
   invalidate(): void {
     this.stale = true;
@@ -52,13 +72,31 @@ export class BloomOutputPass extends OutputPass {
     if (!this.canFold) return;
     this.uniforms.tBloom = { value: null };
     this.uniforms.bloomOn = { value: 0 };
+    // The beams and the air, when the air pass is folded in here (airGlow.ts); the air comes
+    // scaled to its full range of 0.02.
+    this.uniforms.tBeams = { value: null };
+    this.uniforms.beamsOn = { value: 0 };
+    this.uniforms.tAir = { value: null };
+    this.uniforms.airOn = { value: 0 };
     material.onBeforeCompile = (shader) => {
       shader.fragmentShader = shader.fragmentShader
-        .replace(DECLARE, `${DECLARE}\nuniform sampler2D tBloom;\nuniform float bloomOn;`)
-        .replace(READ, `${READ}\ngl_FragColor.rgb += bloomOn * texture2D( tBloom, vUv ).rgb;`);
+        .replace(DECLARE, `${DECLARE}\nuniform sampler2D tBloom;\nuniform float bloomOn;\nuniform sampler2D tBeams;\nuniform float beamsOn;\nuniform sampler2D tAir;\nuniform float airOn;`)
+        .replace(
+          READ,
+          `${READ}\ngl_FragColor.rgb += bloomOn * texture2D( tBloom, vUv ).rgb + beamsOn * texture2D( tBeams, vUv ).rgb + airOn * 0.02 * texture2D( tAir, vUv ).rgb;`,
+        );
     };
     material.customProgramCacheKey = () => "lumvik-bloom-output";
     this.folded = true;
+  }
+
+  // The beams and air this pass adds (null textures: none).
+  addAir(beams: THREE.Texture | null, air: THREE.Texture | null): void {
+    if (!this.canFold) return;
+    this.uniforms.tBeams.value = beams;
+    this.uniforms.beamsOn.value = beams ? 1 : 0;
+    this.uniforms.tAir.value = air;
+    this.uniforms.airOn.value = air ? 1 : 0;
   }
 
   // Whether the glow is added here; when not, the bloom blends it over the picture itself.

@@ -3,12 +3,15 @@ import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer
 import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
+import { beamQuadratureUniform } from "./beams/beamMesh";
 import { BloomOutputPass, StageBloomPass } from "./bloom";
 import type { RendererPolicy } from "./rendererPolicy";
 
 // The stage's post-processing chain, in the order it draws: the scene, the volumetric beams
 // (into a target of their own), the air glow that lays them and the haze over the picture,
-// the bloom, and the output pass (tone mapping, colour space and the bloom's glow).
+// the bloom, and the output pass (tone mapping, colour space and the bloom's glow). On a
+// software renderer the air is drawn small into a target of its own and the output pass adds
+// it with the beams, which the bloom's bright-pass adds to what it reads.
 
 export class StagePipeline {
   readonly composer: EffectComposer;
@@ -45,6 +48,20 @@ export class StagePipeline {
     this.composer.addPass(this.bloom);
     this.output = new BloomOutputPass(this.bloom);
     this.composer.addPass(this.output);
+    beamQuadratureUniform.value = policy.beamQuadrature ? 1 : 0;
+    this.bloom.addBeams(this.beams.target.texture);
+    this.foldAir(policy.airScale(ratio) !== null, ratio);
+  }
+
+  // Whether the output pass adds the air (drawn small) and the beams, instead of the air pass
+  // laying them over the picture at full resolution.
+  foldAir(on: boolean, ratio: number): void {
+    const scale = this.policy.airScale(ratio) ?? 0.25 * Math.min(1, ratio);
+    this.air.setFolded(on && this.output.canFold ? scale : null, this.policy.targetType);
+    if (!this.air.folded) {
+      this.output.addAir(null, null);
+      this.bloom.setBeamsOn(false);
+    }
   }
 
   setPixelRatio(ratio: number): void {
@@ -59,6 +76,8 @@ export class StagePipeline {
     this.bloom.setSize(Math.max(1, Math.round(width * bloom)), Math.max(1, Math.round(height * bloom)));
     this.bloom.refreshEvery = this.policy.bloomRefreshEvery(ratio, this.output.folded);
     this.beams.setCssSize(width, height);
+    this.air.setCssSize(width, height);
+    if (this.air.folded) this.foldAir(true, ratio);
   }
 
   // Low quality: no bloom, flat air.
@@ -77,6 +96,11 @@ export class StagePipeline {
   endFrame(haze: number, low: boolean, ratio: number): void {
     this.beams.enabled = this.air.end(haze);
     this.beams.setScale(this.policy.beamScale(low, ratio));
+    if (this.air.folded) {
+      const beams = this.beams.enabled ? this.beams.target.texture : null;
+      this.output.addAir(beams, this.air.foldedAir);
+      this.bloom.setBeamsOn(beams !== null);
+    }
   }
 
   render(): void {

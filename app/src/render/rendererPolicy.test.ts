@@ -1,11 +1,11 @@
 import * as THREE from "three";
 import { describe, expect, it } from "vitest";
-import { rendererPolicy } from "./rendererPolicy";
+import { rendererKind, rendererPolicy } from "./rendererPolicy";
 import { SurfaceTextures } from "./textures/surfaceTextures";
 
 describe("what a software renderer draws differently", () => {
-  const gpu = rendererPolicy(false);
-  const software = rendererPolicy(true);
+  const gpu = rendererPolicy("gpu");
+  const software = rendererPolicy("software");
 
   it("keeps 8-bit targets, plain textures and a step below full resolution only without a GPU", () => {
     expect([gpu.targetType, software.targetType]).toEqual([THREE.HalfFloatType, THREE.UnsignedByteType]);
@@ -32,5 +32,26 @@ describe("what a software renderer draws differently", () => {
     expect(policy.bloomRefreshEvery(ratio, true)).toBe(refresh);
     // Without the glow added in the output pass, the bloom always refreshes.
     expect(policy.bloomRefreshEvery(ratio, false)).toBe(1);
+  });
+
+  it("goes below full resolution on frame times alone when what draws is unknown, with a GPU's other settings", () => {
+    const unknown = rendererPolicy("unknown");
+    expect(unknown.adaptiveSteps).toEqual(software.adaptiveSteps);
+    expect([unknown.software, unknown.targetType, unknown.beamScale(false, 1)]).toEqual([false, THREE.HalfFloatType, 1]);
+  });
+
+  // [what the native side said, what the page read, kind]
+  it.each([
+    ["llvmpipe (LLVM 15.0.6, 256 bits)", "Apple GPU", "software"],
+    ["software (no GPU device)", "Apple GPU", "software"],
+    ["Mesa Intel(R) UHD Graphics 620", "Apple GPU", "gpu"],
+    // The native side's word wins over the page's, both ways.
+    ["AMD Radeon RX 6600", "Google SwiftShader", "gpu"],
+    [null, "Apple GPU", "unknown"],
+    [undefined, null, "unknown"],
+    [null, "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", "software"],
+    [null, "ANGLE (NVIDIA, NVIDIA GeForce RTX 3060)", "gpu"],
+  ] as const)("told %s, read %s: %s", (told, read, kind) => {
+    expect(rendererKind(told, read)).toBe(kind);
   });
 });

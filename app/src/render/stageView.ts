@@ -11,6 +11,7 @@ import { roomExtent, type Insets, type V3 } from "./cameras";
 import { StageCamera } from "./camera/stageCamera";
 import { Outlines, bodyBox } from "./camera/outlines";
 import { ShaderWarmup } from "./warmup";
+import { StillFrames, type FrameState } from "./stillFrames";
 import type { FixtureVisual, FixtureVisualFactory, FrameContext, VisualContext } from "./fixtureVisual";
 import { createFixtureVisual } from "./visuals/createFixtureVisual";
 import { RoomLights, goboSlotsFor } from "./lights/roomLights";
@@ -37,6 +38,9 @@ export interface StageViewOptions {
   active?: boolean;
   manual?: boolean;
   adaptive?: boolean;
+  // The GL renderer that draws the page as the program's shell found it (WebKit masks the name
+  // a page reads); null or absent when nobody said.
+  rendererName?: string | null;
   visualFactory?: FixtureVisualFactory;
   textures?: SurfaceTextures;
   rays?: RoomRays;
@@ -138,6 +142,10 @@ export class StageView {
   private readonly outlines: Outlines;
   private readonly warmup: ShaderWarmup;
   private readonly performance: StagePerformance;
+  // Which frames are drawn: one that cannot look different from the last is skipped.
+  private readonly still = new StillFrames();
+  private moving = true;
+  private cameraAt: number | null = null;
 
   private objectLayer: ObjectLayer | null = null;
   private objects: readonly ShowObject[] = [];
@@ -146,6 +154,8 @@ export class StageView {
   onCameraRest: () => void = noop;
   onRevealEnd: () => void = noop;
   frameTimes: FrameTimeSampler | null = null;
+  // After each drawn frame, with the frame time and the values version it was drawn from.
+  onFrameDrawn: ((now: number, valuesVersion: number | null) => void) | null = null;
 
   constructor(private readonly host: HTMLElement, options: StageViewOptions) {
     this.model = options.model;
@@ -177,7 +187,7 @@ export class StageView {
     this.renderer.setPixelRatio(this.ratio);
     this.canvas.dataset.stageQuality = "standard";
     this.scene.background = this.spaceBase.background.clone();
-    this.policy = policyFor(this.renderer);
+    this.policy = policyFor(this.renderer, options.rendererName);
     this.policy.configureTextures(this.textures);
     if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, this.policy.adaptiveSteps);
 
@@ -217,6 +227,7 @@ export class StageView {
   // ---- Feeding the show
 
   setFixtures(fixtures: readonly ShowFixture[]): void {
+    this.invalidate();
     const wanted = new Set(fixtures.map((f) => f.id));
     for (const [id, entry] of this.entries) {
       if (!wanted.has(id)) {
@@ -270,6 +281,7 @@ export class StageView {
 
   setObjects(objects: readonly ShowObject[]): void {
     this.objects = objects;
+    this.invalidate();
     const layer = this.objectLayer;
     if (!layer) return;
     layer.setObjects(objects);
@@ -282,6 +294,7 @@ export class StageView {
 
   // Installs the object layer (replacing and disposing of a previous one).
   setObjectLayer(layer: ObjectLayer | null): void {
+    this.invalidate();
     if (this.objectLayer) this.objectLayer.dispose();
     this.objectLayer = layer;
     if (layer) {
@@ -295,10 +308,12 @@ export class StageView {
 
   setHaze(haze: number): void {
     this.haze = Math.min(1, Math.max(0, haze));
+    this.invalidate();
   }
 
   setRoomLight(level: number): void {
     this.roomLight = Math.min(1, Math.max(0, level));
+    this.invalidate();
     const base = this.spaceBase;
     this.hemi.color.copy(base.sky).lerp(HOUSE, this.roomLight);
     this.hemi.groundColor.copy(base.ground).lerp(HOUSE_GROUND, this.roomLight);
@@ -310,6 +325,7 @@ export class StageView {
   setSpace(space: SpaceDefinition): void {
     if (space === this.space) return;
     this.space = space;
+    this.invalidate();
     const room = buildRoom(space, this.light, this.textures);
     if (this.retiredRoom) disposeRoom(this.retiredRoom);
     if (this.room) {
@@ -337,6 +353,7 @@ export class StageView {
   setStageQuality(quality: StageQuality): void {
     const effective: StageQuality = this.light ? "standard" : quality;
     const wasLow = this.quality === "low";
+    this.invalidate();
     if (effective !== this.quality) this.warmup.sceneChanged();
     this.quality = effective;
     this.canvas.dataset.stageQuality = effective;
@@ -380,6 +397,7 @@ export class StageView {
     this.active = active;
     if (active) {
       this.previousNow = null;
+      this.invalidate();
       if (!this.manual) this.frame = requestAnimationFrame(this.onFrame);
     } else {
       this.onCameraRest();
@@ -391,15 +409,44 @@ export class StageView {
   private readonly onFrame = (now: number): void => {
     this.frame = requestAnimationFrame(this.onFrame);
     const hidden = typeof document !== "undefined" && document.hidden;
-    this.frameTimes?.sample(now, hidden);
-    const ratio = this.adaptive?.sample(now, hidden);
+    if (!hidden) this.advanceCamera(now);
+    const need = hidden ? "none" : this.still.need(now, this.frameState());
+    // Frame times count only frames drawn back to back; a skipped frame starts them afresh.
+    const counted = need === "full";
+    this.frameTimes?.sample(now, !counted);
+    const ratio = this.adaptive?.sample(now, !counted);
     if (ratio != null) this.setPixelRatio(ratio);
-    if (!hidden && !this.holdForShaders(now)) this.step(now);
+    if (need !== "none" && !this.holdForShaders(now)) this.step(now);
   };
 
-  step(now: number, render = true): void {
+  private frameState(): FrameState {
+    return {
+      values: this.valuesVersion(),
+      camera: this.camera,
+      scene: this.textures.revision,
+      moving: this.moving,
+      drifting: this.pipeline.air.pass.enabled,
+    };
+  }
+
+  // Moves the camera once per frame time (the frame loop does it before judging the frame).
+  private advanceCamera(now: number): void {
+    if (this.cameraAt === now) return;
+    this.cameraAt = now;
+    // The reveal and show mode move the camera before it is judged.
     this.performance.step(now);
     if (this.cam.update(now)) this.onCameraRest();
+    this.camera.updateMatrixWorld();
+  }
+
+  // Something the next frame must show changed.
+  private invalidate(): void {
+    this.still.invalidate();
+  }
+
+  step(now: number, render = true): void {
+    this.advanceCamera(now);
+    this.camera.updateMatrixWorld();
 
     const dt = this.previousNow === null ? 0 : Math.max(0, (now - this.previousNow) / 1000);
     this.previousNow = now;
@@ -408,10 +455,10 @@ export class StageView {
     ctx.haze = this.haze * this.performance.hazeFactor;
     ctx.dt = dt;
     ctx.now = now;
-    this.camera.updateMatrixWorld();
 
     this.pipeline.beginFrame(now);
     const version = this.valuesVersion();
+    let moving = false;
     for (const entry of this.entries.values()) {
       if (entry.fixture.hidden) continue;
       // Drawn states still follow the clock (strobes, wheels, movement), so only the read is skipped.
@@ -422,11 +469,13 @@ export class StageView {
       const drawn = this.model.decodeFixture(entry.def, entry.mode, entry.decoded, now, entry.fixture.address, stepMs);
       entry.visual.update(drawn, ctx);
       entry.glow?.setGlow(glowOf(drawn));
+      moving ||= entry.visual.changed?.() ?? true;
     }
     this.roomLights.assign();
     this.pipeline.endFrame(ctx.haze, this.quality === "low", this.ratio);
 
     this.outlines.update(now);
+    this.moving = moving || this.outlines.identifying !== null || this.performance.performing;
 
     if (render) {
       this.stage.updateMatrixWorld();
@@ -434,6 +483,8 @@ export class StageView {
       this.pipeline.render();
       this.warmup.hold.drawn();
       this.releaseRetiredSpace();
+      this.still.drawn(now, { values: version, camera: this.camera, scene: this.textures.revision });
+      this.onFrameDrawn?.(now, version);
     }
   }
 
@@ -525,15 +576,18 @@ export class StageView {
 
   // Blinks a fixture's box for 1600 ms; null ends a blink.
   identify(id: string | null): void {
+    this.invalidate();
     this.outlines.identify(id);
   }
 
   endIdentify(): void {
+    this.invalidate();
     this.outlines.endIdentify();
   }
 
   // Outlines around the fixtures or objects a pending change would touch.
   setPreview(ids: readonly string[]): void {
+    this.invalidate();
     this.outlines.setPreview(ids);
   }
 
@@ -563,6 +617,7 @@ export class StageView {
   }
 
   canvasCleared(): void {
+    this.invalidate();
     this.warmup.hold.cleared();
   }
 
@@ -584,6 +639,7 @@ export class StageView {
 
   reveal(moveCamera: boolean): void {
     this.performance.reveal(moveCamera);
+    this.invalidate();
   }
 
   get revealing(): boolean {
@@ -592,6 +648,7 @@ export class StageView {
 
   setShowMode(on: boolean, directed = true): void {
     this.performance.setShowMode(on, directed);
+    this.invalidate();
   }
 
   get showing(): boolean {

@@ -6,6 +6,8 @@ export interface PageShell {
   /** This page's window: "main", "mini" or "settings". */
   window?: string;
   platform?: string;
+  /** The GL renderer the shell found drawing on this machine, or null when it could not tell. */
+  renderer?: string | null;
   invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, fn: (payload: unknown) => void): (() => void) | Promise<() => void>;
   /** Makes a byte channel; pass the result ("__CHANNEL__:<id>") unchanged as a command argument; its messages arrive as bytes, in order. */
@@ -30,6 +32,11 @@ function pageShell(): PageShell | undefined {
 /** The operating system the shell reports ("linux"), or undefined outside the shell. */
 export function shellPlatform(): string | undefined {
   return pageShell()?.platform;
+}
+
+/** The GL renderer the shell says draws the pages, or null (outside the shell, or unknown). */
+export function shellRenderer(): string | null {
+  return pageShell()?.renderer ?? null;
 }
 
 /** True when the page runs inside the application shell (its script interface is present). */

@@ -2,7 +2,7 @@
 // keyframes compiled out of the effect engine's timelines, laid over the live DMX each
 // fixture receives. A selected step loops its own span, or, paused or never played,
 // shows as its static look through an inner scene player.
-import { movementOffset, type Movement, type PanTilt } from "../library/aim";
+import { MovementCursor, placeMovement, type Movement, type PanTilt } from "../library/aim";
 import { mapSlots, type AttributeState, type CompiledMode } from "../library/compile";
 import { leadersOf, linkedGroups } from "../show/linkedGroups";
 import { stepAsScene, type Played } from "./autoloopOps";
@@ -11,7 +11,7 @@ import type { ChannelTables } from "./channelTable";
 import { ValueCache, compileLight, type AimOf, type Keyframes } from "./compileLight";
 import { effectTimelines, type PositionHolds } from "./effectTimelines";
 import type { LightCategories } from "./lightCategories";
-import { Listeners, flashIsDark, pageClock, resolveFixture, type FixtureSource, type LightRef, type PlayerDeps, type StageFixture } from "./playerDeps";
+import { ClockReading, Listeners, flashIsDark, pageClock, resolveFixture, type FixtureSource, type LightRef, type PlayerDeps, type StageFixture } from "./playerDeps";
 import type { Autoloop } from "./records";
 import { ScenePlayer, moveAxes } from "./scenePlayer";
 import { TICKS_PER_BEAT } from "./timelines";
@@ -40,7 +40,12 @@ export class AutoloopPlayer {
   private readonly loopClock = new TransportClock();
   private readonly stepClock = new TransportClock();
   private readonly movement: Movement = { shape: 0, size: 0, speed: 0 };
-  private readonly offset: PanTilt = { pan: 0, tilt: 0 };
+  private readonly cursor = new MovementCursor();
+  private readonly reading = new ClockReading();
+  // Where the preview stands at the reading, in beats and loop ticks: fields, so that no
+  // call carries them (see `ClockReading`).
+  private at = 0;
+  private tick = 0;
   private readonly center: PanTilt = { pan: NaN, tilt: NaN };
   private readonly stepPreview: ScenePlayer;
   /** Counts changes. */
@@ -151,11 +156,18 @@ export class AutoloopPlayer {
 
   /** Where the preview stands, in loop beats. */
   position(): number {
-    if (this.loopBeats <= 0) return 0;
-    const now = this.clock();
+    this.reading.ms = this.clock();
+    this.placeAt();
+    return this.at;
+  }
+
+  private placeAt(): void {
+    const now = this.reading.ms;
     const span = this.stepId !== null ? this.span : null;
-    if (span) return span.start + mod(this.stepClock.ran(now), span.end - span.start);
-    return mod(this.loopClock.ran(now), this.loopBeats);
+    if (this.loopBeats <= 0) this.at = 0;
+    else if (span) this.at = span.start + mod(this.stepClock.ran(now), span.end - span.start);
+    else this.at = mod(this.loopClock.ran(now), this.loopBeats);
+    this.tick = this.at * TICKS_PER_BEAT;
   }
 
   beats(): number {
@@ -180,8 +192,15 @@ export class AutoloopPlayer {
     if (this.holdingStep()) return this.stepPreview.read(fixture, mode, previous);
     const kf = this.held.get(fixture.id);
     if (!kf || kf.buffer.length !== mode.footprint) return null;
-    const t = this.position() * TICKS_PER_BEAT;
-    const k = segmentAt(kf.bounds, t);
+    return this.readHeld(kf, fixture, mode, previous);
+  }
+
+  // Apart from `read` for the reason `ScenePlayer.readHeld` gives.
+  private readHeld(kf: Keyframes, fixture: LightRef, mode: CompiledMode, previous?: AttributeState): AttributeState | null {
+    this.reading.ms = this.clock();
+    this.placeAt();
+    const t = this.tick;
+    const k = this.segment(kf.bounds);
     if (!kf.sets[k]) return null;
     const f = (t - kf.bounds[k]) / (kf.bounds[k + 1] - kf.bounds[k]);
     const buffer = kf.buffer;
@@ -189,23 +208,37 @@ export class AutoloopPlayer {
     const scale = kf.scaleFrom[k] + (kf.scaleTo[k] - kf.scaleFrom[k]) * f;
     for (let i = kf.scaledFirst[k]; i < kf.scaledFirst[k + 1]; i++) buffer[kf.scaled[i]] = Math.round(buffer[kf.scaled[i]] * scale);
     for (let i = kf.first[k]; i < kf.first[k + 1]; i++) buffer[kf.offsets[i]] = Math.round(kf.from[i] + (kf.to[i] - kf.from[i]) * f);
-    if (kf.flashedFirst[k + 1] > kf.flashedFirst[k] && flashIsDark(this.clock())) {
+    if (kf.flashedFirst[k + 1] > kf.flashedFirst[k] && flashIsDark(this.reading)) {
       for (let i = kf.flashedFirst[k]; i < kf.flashedFirst[k + 1]; i++) buffer[kf.flashed[i]] = 0;
     }
-    if (kf.shape[k] >= 0) this.move(kf, k, t);
+    if (kf.shape[k] >= 0) this.move(kf, k);
     return mapSlots(mode, buffer, 1, previous);
   }
 
-  private move(kf: Keyframes, k: number, t: number): void {
+  /** The last segment whose start bound is at or before the tick. */
+  private segment(bounds: Float64Array): number {
+    const t = this.tick;
+    let low = 0;
+    let high = bounds.length - 2;
+    while (low < high) {
+      const mid = (low + high + 1) >> 1;
+      if (bounds[mid] <= t) low = mid;
+      else high = mid - 1;
+    }
+    return low;
+  }
+
+  private move(kf: Keyframes, k: number): void {
+    const t = this.tick;
     const g = (t - kf.moveStart[k]) / (kf.moveEnd[k] - kf.moveStart[k]);
     this.movement.shape = kf.shape[k];
     this.movement.size = kf.sizeFrom[k] + (kf.sizeTo[k] - kf.sizeFrom[k]) * g;
     this.movement.speed = kf.speed[k];
-    const seconds = ((t - kf.moveStart[k]) / TICKS_PER_BEAT) * (60 / PREVIEW_BPM);
-    movementOffset(this.movement, seconds, this.offset, kf.invert);
+    this.cursor.seconds = ((t - kf.moveStart[k]) / TICKS_PER_BEAT) * (60 / PREVIEW_BPM);
+    placeMovement(this.movement, this.cursor, kf.invert);
     this.center.pan = kf.pan[k];
     this.center.tilt = kf.tilt[k];
-    moveAxes(kf.buffer, kf.axes, this.center, this.offset);
+    moveAxes(kf.buffer, kf.axes, this.center, this.cursor);
   }
 
   subscribe(listener: () => void): () => void {
@@ -220,14 +253,3 @@ export class AutoloopPlayer {
 
 const mod = (x: number, n: number): number => (n > 0 ? ((x % n) + n) % n : 0);
 
-/** The last segment whose start bound is at or before t. */
-function segmentAt(bounds: Float64Array, t: number): number {
-  let low = 0;
-  let high = bounds.length - 2;
-  while (low < high) {
-    const mid = (low + high + 1) >> 1;
-    if (bounds[mid] <= t) low = mid;
-    else high = mid - 1;
-  }
-  return low;
-}

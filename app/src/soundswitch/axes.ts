@@ -22,19 +22,26 @@ export function panTiltAxes(mode: CompiledMode): Axes[] {
   return modes.map(axesOf).filter((a): a is Axes => a !== null);
 }
 
-export function readAxis(bytes: ArrayLike<number>, coarse: number, fine: number): number {
-  return fine < 0 ? bytes[coarse] / 255 : (bytes[coarse] * 256 + bytes[fine]) / 65535;
+/** An axis's full range in steps: 255 on 8 bits, 65535 on 16. */
+export const axisSteps = (fine: number): number => (fine < 0 ? 255 : 65535);
+
+// Axes are read and written in whole steps, so that the players' frame loop hands no
+// fraction to a call (see `MovementCursor`). Rounded with `| 0`, which turns −0 (boxed
+// by V8 like a fraction) into 0 and changes no byte: wrapping drops the same bits.
+
+export function readAxisSteps(bytes: ArrayLike<number>, coarse: number, fine: number): number {
+  return fine < 0 ? bytes[coarse] : bytes[coarse] * 256 + bytes[fine];
 }
 
 const wrap = (x: number, n: number): number => ((x % n) + n) % n;
 
-/** Writes an axis value; a value past the range wraps as the bytes do. */
-export function writeAxis(bytes: Uint8Array, coarse: number, fine: number, value: number): void {
+/** Writes an axis value in whole steps; a value past the range wraps as the bytes do. */
+export function writeAxisSteps(bytes: Uint8Array, coarse: number, fine: number, steps: number): void {
   if (fine < 0) {
-    bytes[coarse] = wrap(Math.round(value * 255), 256);
+    bytes[coarse] = wrap(steps, 256);
     return;
   }
-  const x = wrap(Math.round(value * 65535), 65536);
+  const x = wrap(steps, 65536);
   bytes[coarse] = x >> 8;
   bytes[fine] = x & 255;
 }

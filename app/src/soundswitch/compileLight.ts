@@ -84,7 +84,8 @@ export function compileLight({ timeline, profile, mode, loopEnd, aimOf, table, c
     const aim = aimAt(a);
     const VA = kind.values(A, aim);
     const VB = kind.values(B, aim);
-    if (linearEnough(kind.dense(sampler.at(m, M), aim), VA, VB, (m - a) / (b - a), kind.fine)) return;
+    const VM = kind.spread(kind.values(sampler.at(m, M), aim));
+    if (linearEnough(VM, VA, VB, (m - a) / (b - a), kind.fine)) return;
     refine(a, m);
     refined.push(m);
     refine(m, b);
@@ -97,12 +98,15 @@ export function compileLight({ timeline, profile, mode, loopEnd, aimOf, table, c
 }
 
 function boundaries(timeline: LightTimeline, loopEnd: number): number[] {
-  const at = new Set<number>([0, loopEnd]);
+  const at: number[] = [0, loopEnd];
   const spans = [timeline.intensity, timeline.colors, timeline.strobes, timeline.positions, timeline.movements];
-  for (const list of spans) for (const b of list) at.add(b.start).add(b.end);
-  for (const b of timeline.intensity) for (const p of b.points) at.add(p.time);
-  for (const b of timeline.positions) for (const c of b.cues) at.add(c.time);
-  return [...at].filter((t) => t >= 0 && t <= loopEnd).sort((a, b) => a - b);
+  for (const list of spans) for (const b of list) at.push(b.start, b.end);
+  for (const b of timeline.intensity) for (const p of b.points) at.push(p.time);
+  for (const b of timeline.positions) for (const c of b.cues) at.push(c.time);
+  const sorted = at.filter((t) => t >= 0 && t <= loopEnd).sort((a, b) => a - b);
+  const out: number[] = [];
+  for (const t of sorted) if (t !== out[out.length - 1]) out.push(t);
+  return out;
 }
 
 /**

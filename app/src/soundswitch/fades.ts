@@ -68,16 +68,37 @@ export const fadeRampWidth = (s: number): number => (s <= 0 ? 0 : 10 + Math.sqrt
 /** A preview: 1 s live, the fade in, 2 s of the scene, the fade out, 1 s live. */
 export const fadePreviewLength = (fadeIn: number, fadeOut: number): number => fadeIn + fadeOut + 4;
 
+/** A fade preview under way, its figures in fields for the scene player's frame loop (see `ClockReading`). */
+export class FadePreview {
+  /** Seconds into the preview, set before `placeFadeShare`. */
+  seconds = 0;
+  /** The scene's share of the picture at `seconds`. */
+  share = 1;
+  constructor(
+    readonly startMs: number,
+    readonly fadeIn: number,
+    readonly fadeOut: number,
+  ) {}
+}
+
+/** Sets the scene's share `seconds` into the preview; false past its end. */
+export function placeFadeShare(p: FadePreview): boolean {
+  const r = p.seconds - 1;
+  const intoFadeOut = r - p.fadeIn - 2;
+  let share: number;
+  if (r < 0) share = 0;
+  else if (r < p.fadeIn) share = r / p.fadeIn;
+  else if (r - p.fadeIn < 2) share = 1;
+  else if (intoFadeOut < p.fadeOut) share = 1 - intoFadeOut / p.fadeOut;
+  else if (intoFadeOut - p.fadeOut < 1) share = 0;
+  else return false;
+  p.share = share;
+  return true;
+}
+
 /** The scene's share t seconds into a fade preview; undefined past its end. */
 export function fadePreviewMix(t: number, fadeIn: number, fadeOut: number): number | undefined {
-  let r = t - 1;
-  if (r < 0) return 0;
-  if (r < fadeIn) return r / fadeIn;
-  r -= fadeIn;
-  if (r < 2) return 1;
-  r -= 2;
-  if (r < fadeOut) return 1 - r / fadeOut;
-  r -= fadeOut;
-  if (r < 1) return 0;
-  return undefined;
+  const preview = new FadePreview(0, fadeIn, fadeOut);
+  preview.seconds = t;
+  return placeFadeShare(preview) ? preview.share : undefined;
 }

@@ -6,7 +6,7 @@ import type { CompiledMode } from "../library/compile";
 import type { FixtureProfile } from "../library/profile";
 import type { ChannelTable } from "./channelTable";
 import { flashedChannels, scaledChannels, writeChannelValues, type Look } from "./sceneChannels";
-import { blockAt, levelAt, type LightTimeline } from "./timelines";
+import { blockIndexAt, levelAt, type LightTimeline } from "./timelines";
 
 /** No value: a level or colour the timeline leaves alone. */
 export const NONE = -1;
@@ -49,8 +49,10 @@ export class Sampler {
     if (!c) out.color = NONE;
     else {
       const f = fraction(c, tick);
-      const channel = (k: number): number => Math.round(c.from[k] + (c.to[k] - c.from[k]) * f) & 255;
-      out.color = (channel(0) << 16) | (channel(1) << 8) | channel(2);
+      const r = Math.round(c.from[0] + (c.to[0] - c.from[0]) * f) & 255;
+      const g = Math.round(c.from[1] + (c.to[1] - c.from[1]) * f) & 255;
+      const b = Math.round(c.from[2] + (c.to[2] - c.from[2]) * f) & 255;
+      out.color = (r << 16) | (g << 8) | b;
     }
     return out;
   }
@@ -63,9 +65,10 @@ export class Sampler {
         return blocks[k];
       }
     }
-    const found = blockAt(blocks, tick);
-    if (found) this.hints[list] = blocks.indexOf(found);
-    return found;
+    const k = blockIndexAt(blocks, tick);
+    if (k < 0) return undefined;
+    this.hints[list] = k;
+    return blocks[k];
   }
 }
 
@@ -113,11 +116,13 @@ export class KindValues {
   /** 1 at the offsets of fine channels. */
   readonly fine: Uint8Array;
   private readonly sink: DenseSink;
+  private readonly spreadScratch: Int16Array;
 
   constructor(readonly profile: FixtureProfile, readonly mode: CompiledMode, readonly table: ChannelTable | null) {
     this.fine = new Uint8Array(mode.footprint);
     for (const s of mode.slots) if (s.attr.endsWith("Fine")) this.fine[s.offset] = 1;
     this.sink = new DenseSink(mode.footprint);
+    this.spreadScratch = new Int16Array(mode.footprint);
   }
 
   // The last lookup, which the next one often repeats.
@@ -144,14 +149,27 @@ export class KindValues {
     let found = byLevels.get(levels);
     if (found) return found;
     const dense = this.dense(s, aim);
-    found = [];
-    for (let k = 0; k < dense.length; k++) if (dense[k] >= 0) found.push(k * 256 + dense[k]);
+    let count = 0;
+    for (let k = 0; k < dense.length; k++) if (dense[k] >= 0) count++;
+    found = new Array<number>(count);
+    for (let k = 0, n = 0; k < dense.length; k++) if (dense[k] >= 0) found[n++] = k * 256 + dense[k];
     byLevels.set(levels, found);
     return found;
   }
 
+  /**
+   * Values spread over a scratch (−1 where none), valid until the next call. A midpoint's
+   * state is often one already met, so looking its values up beats building them again.
+   */
+  spread(values: StateValues): Int16Array {
+    const dense = this.spreadScratch;
+    dense.fill(-1);
+    for (let i = 0; i < values.length; i++) dense[values[i] >> 8] = values[i] & 255;
+    return dense;
+  }
+
   /** The sample's values in a scratch (−1 where none), valid until the next call; nothing is kept. */
-  dense(s: Sample, aim: KnownAim): Int16Array {
+  private dense(s: Sample, aim: KnownAim): Int16Array {
     const dense = this.sink.dense;
     for (let k = 0; k < dense.length; k++) dense[k] = -1;
     writeChannelValues(this.profile, this.mode, sampledLook(s, aim.aim), this.table, this.sink);

@@ -32,8 +32,17 @@ export const pageTimers: Timers = {
   clearTimeout: (handle) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
 };
 
+/**
+ * A clock reading kept in a field. The players read every light every frame, and V8 boxes
+ * (allocates) a fraction passed to or returned from a call it does not inline; a helper
+ * that takes the reading as an object costs nothing.
+ */
+export class ClockReading {
+  ms = 0;
+}
+
 /** The 18 Hz flash: dark in every odd half-period of 1000/36 ms. */
-export const flashIsDark = (nowMs: number): boolean => Math.floor(nowMs / (1000 / 36)) % 2 === 1;
+export const flashIsDark = (at: ClockReading): boolean => Math.floor(at.ms / (1000 / 36)) % 2 === 1;
 
 export class Listeners {
   private readonly set = new Set<() => void>();

@@ -1,14 +1,14 @@
 // The scene player: shows one scene on the stage, laid over the live DMX each fixture
 // receives, with its fades previewed and its movements running. The stage asks it for a
 // fixture's values every frame; everything but copying bytes is worked out in `show`.
-import { movementOffset, type Invert, type PanTilt } from "../library/aim";
+import { MovementCursor, placeMovement, type Invert, type PanTilt } from "../library/aim";
 import { mapSlots, type AttributeState, type CompiledMode } from "../library/compile";
 import { lightsPlayed } from "../show/linkedGroups";
-import { fillLiveBytes, panTiltAxes, readAxis, writeAxis, type Axes } from "./axes";
+import { axisSteps, fillLiveBytes, panTiltAxes, readAxisSteps, writeAxisSteps, type Axes } from "./axes";
 import type { ChannelTables } from "./channelTable";
-import { fadePreviewLength, fadePreviewMix } from "./fades";
+import { FadePreview, fadePreviewLength, placeFadeShare } from "./fades";
 import {
-  Listeners, flashIsDark, pageClock, pageTimers, resolveFixture,
+  ClockReading, Listeners, flashIsDark, pageClock, pageTimers, resolveFixture,
   type FixtureSource, type LightRef, type PlayerDeps, type StageFixture, type Timers,
 } from "./playerDeps";
 import type { DmxSource } from "./axes";
@@ -51,8 +51,9 @@ export class ScenePlayer {
   private held = new Map<string, Held>();
   private started = 0;
   private startedKey = "";
-  private readonly offset: PanTilt = { pan: 0, tilt: 0 };
-  private fade: { start: number; fadeIn: number; fadeOut: number } | null = null;
+  private readonly cursor = new MovementCursor();
+  private readonly reading = new ClockReading();
+  private fade: FadePreview | null = null;
   private fadeEnd: unknown = null;
   /** Counts `show` calls. */
   version = 0;
@@ -113,7 +114,7 @@ export class ScenePlayer {
 
   playFade(fadeIn: number, fadeOut: number): void {
     if (this.fadeEnd !== null) this.timers.clearTimeout(this.fadeEnd);
-    this.fade = { start: this.clock(), fadeIn, fadeOut };
+    this.fade = new FadePreview(this.clock(), fadeIn, fadeOut);
     this.fadeEnd = this.timers.setTimeout(() => this.stopFade(), fadePreviewLength(fadeIn, fadeOut) * 1000);
     this.changed();
   }
@@ -133,7 +134,14 @@ export class ScenePlayer {
   /** The scene's share of the picture: 1 without a fade preview. */
   mix(): number {
     if (!this.fade) return 1;
-    return fadePreviewMix((this.clock() - this.fade.start) / 1000, this.fade.fadeIn, this.fade.fadeOut) ?? 1;
+    this.reading.ms = this.clock();
+    return this.placeShare(this.fade) ? this.fade.share : 1;
+  }
+
+  /** Whether the fade preview still runs at the reading, its share placed. */
+  private placeShare(fade: FadePreview): boolean {
+    fade.seconds = (this.reading.ms - fade.startMs) / 1000;
+    return placeFadeShare(fade);
   }
 
   has(fixtureId: string): boolean {
@@ -149,19 +157,27 @@ export class ScenePlayer {
   read(fixture: LightRef, mode: CompiledMode, previous?: AttributeState): AttributeState | null {
     const entry = this.held.get(fixture.id);
     if (!entry || entry.buffer.length !== mode.footprint) return null;
-    const now = this.clock();
+    return this.readHeld(entry, fixture, mode, previous);
+  }
+
+  // Apart from `read`, which every light leaves at once while no scene shows: V8 rates a
+  // call by how often the body around it is entered, and keeps rare calls out of line,
+  // where a fraction passed or returned would be boxed (see `ClockReading`).
+  private readHeld(entry: Held, fixture: LightRef, mode: CompiledMode, previous?: AttributeState): AttributeState {
+    this.reading.ms = this.clock();
     const { base, buffer } = entry;
     fillLiveBytes(base, this.store, fixture.universe, fixture.address, entry.home);
     buffer.set(base);
     for (let i = 0; i < entry.scaled.length; i++) buffer[entry.scaled[i]] = Math.round(buffer[entry.scaled[i]] * entry.scale);
     for (let i = 0; i < entry.offsets.length; i++) buffer[entry.offsets[i]] = entry.values[i];
-    if (entry.flashed.length > 0 && flashIsDark(now)) for (let i = 0; i < entry.flashed.length; i++) buffer[entry.flashed[i]] = 0;
+    if (entry.flashed.length > 0 && flashIsDark(this.reading)) for (let i = 0; i < entry.flashed.length; i++) buffer[entry.flashed[i]] = 0;
     if (entry.movement && entry.axes.length > 0) {
-      movementOffset(entry.movement, (now - this.started) / 1000, this.offset, entry.invert);
-      moveAxes(buffer, entry.axes, entry.center, this.offset);
+      this.cursor.seconds = (this.reading.ms - this.started) / 1000;
+      placeMovement(entry.movement, this.cursor, entry.invert);
+      moveAxes(buffer, entry.axes, entry.center, this.cursor);
     }
-    const m = this.mix();
-    if (m < 1) blend(entry, m);
+    const fade = this.fade;
+    if (fade && this.placeShare(fade) && fade.share < 1) blend(entry, fade);
     return mapSlots(mode, buffer, 1, previous);
   }
 
@@ -176,34 +192,40 @@ export class ScenePlayer {
 
 /** Each axis at its centre (else where it stands in the buffer) plus the movement's offset. */
 export function moveAxes(buffer: Uint8Array, axes: readonly Axes[], center: PanTilt | null, offset: PanTilt): void {
-  for (const a of axes) {
+  for (let i = 0; i < axes.length; i++) {
+    const a = axes[i];
     if (a.pan >= 0) {
-      const at = center && Number.isFinite(center.pan) ? center.pan : readAxis(buffer, a.pan, a.panFine);
-      writeAxis(buffer, a.pan, a.panFine, at + offset.pan);
+      const steps = axisSteps(a.panFine);
+      const at = center && Number.isFinite(center.pan) ? center.pan : readAxisSteps(buffer, a.pan, a.panFine) / steps;
+      writeAxisSteps(buffer, a.pan, a.panFine, Math.round((at + offset.pan) * steps) | 0);
     }
     if (a.tilt >= 0) {
-      const at = center && Number.isFinite(center.tilt) ? center.tilt : readAxis(buffer, a.tilt, a.tiltFine);
-      writeAxis(buffer, a.tilt, a.tiltFine, at + offset.tilt);
+      const steps = axisSteps(a.tiltFine);
+      const at = center && Number.isFinite(center.tilt) ? center.tilt : readAxisSteps(buffer, a.tilt, a.tiltFine) / steps;
+      writeAxisSteps(buffer, a.tilt, a.tiltFine, Math.round((at + offset.tilt) * steps) | 0);
     }
   }
 }
 
-/** Every channel m of the way from live to the scene; a 16-bit pan or tilt fades as one value. */
-function blend(entry: Held, m: number): void {
+/** Every channel the fade's share of the way from live to the scene; a 16-bit pan or tilt fades as one value. */
+function blend(entry: Held, fade: FadePreview): void {
   const { base, buffer, axes, axisMix } = entry;
+  const m = fade.share;
   for (let i = 0; i < axes.length; i++) {
-    axisMix[2 * i] = mixedAxis(base, buffer, axes[i].pan, axes[i].panFine, m);
-    axisMix[2 * i + 1] = mixedAxis(base, buffer, axes[i].tilt, axes[i].tiltFine, m);
+    const a = axes[i];
+    axisMix[2 * i] = a.pan >= 0 && a.panFine >= 0 ? mixedAxis(base, buffer, a.pan, a.panFine, fade) : NaN;
+    axisMix[2 * i + 1] = a.tilt >= 0 && a.tiltFine >= 0 ? mixedAxis(base, buffer, a.tilt, a.tiltFine, fade) : NaN;
   }
   for (let k = 0; k < buffer.length; k++) buffer[k] = Math.round(base[k] + (buffer[k] - base[k]) * m);
   for (let i = 0; i < axes.length; i++) {
-    if (!Number.isNaN(axisMix[2 * i])) writeAxis(buffer, axes[i].pan, axes[i].panFine, axisMix[2 * i]);
-    if (!Number.isNaN(axisMix[2 * i + 1])) writeAxis(buffer, axes[i].tilt, axes[i].tiltFine, axisMix[2 * i + 1]);
+    const a = axes[i];
+    if (!Number.isNaN(axisMix[2 * i])) writeAxisSteps(buffer, a.pan, a.panFine, axisMix[2 * i]);
+    if (!Number.isNaN(axisMix[2 * i + 1])) writeAxisSteps(buffer, a.tilt, a.tiltFine, axisMix[2 * i + 1]);
   }
 }
 
-function mixedAxis(base: Uint8Array, buffer: Uint8Array, coarse: number, fine: number, m: number): number {
-  if (coarse < 0 || fine < 0) return NaN;
-  const from = readAxis(base, coarse, fine);
-  return from + (readAxis(buffer, coarse, fine) - from) * m;
+/** A 16-bit axis the fade's share of the way from live to the scene, in whole steps. */
+function mixedAxis(base: Uint8Array, buffer: Uint8Array, coarse: number, fine: number, fade: FadePreview): number {
+  const from = readAxisSteps(base, coarse, fine) / 65535;
+  return Math.round((from + (readAxisSteps(buffer, coarse, fine) / 65535 - from) * fade.share) * 65535) | 0;
 }

@@ -13,16 +13,29 @@ export interface StrobeSpan {
 }
 
 const isMovingHead = (profile: FixtureProfile): boolean => isMovingHeadCategory(profile.category);
-const firstOf = (table: RangeTable | undefined, kind: string): RangeDef | undefined => table?.find((r) => r.kind === kind);
+// Loops rather than `find` and a copy only when out of order: the keyframe compile asks
+// these for thousands of light states per show.
+function firstOf(table: RangeTable | undefined, kind: string): RangeDef | undefined {
+  if (table) for (let i = 0; i < table.length; i++) if (table[i].kind === kind) return table[i];
+  return undefined;
+}
+
+function byFrom(ranges: RangeTable): RangeTable {
+  for (let i = 1; i < ranges.length; i++) if (ranges[i].from < ranges[i - 1].from) return [...ranges].sort((a, b) => a.from - b.from);
+  return ranges;
+}
+
+const STROBE_KINDS = ["strobe", "pulse"];
 const middle = (r: RangeDef): number => Math.round((r.from + r.to) / 2);
 
 /** The strobe (else pulse) span of a shutter table, slow end first; undefined without one. */
 export function shutterStrobeRange(ranges: RangeTable | undefined): StrobeSpan | undefined {
   if (!ranges || ranges.length === 0) return undefined;
-  const sorted = [...ranges].sort((a, b) => a.from - b.from);
-  for (const kind of ["strobe", "pulse"]) {
-    const i = sorted.findIndex((r) => r.kind === kind);
-    if (i < 0) continue;
+  const sorted = byFrom(ranges);
+  for (const kind of STROBE_KINDS) {
+    let i = 0;
+    while (i < sorted.length && sorted[i].kind !== kind) i++;
+    if (i === sorted.length) continue;
     let last = sorted[i];
     for (let j = i + 1; j < sorted.length && sorted[j].kind === kind && sorted[j].from === last.to + 1; j++) last = sorted[j];
     const first = sorted[i];

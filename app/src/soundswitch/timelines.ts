@@ -65,6 +65,12 @@ export interface Timelines {
 
 /** The block with start ≤ tick < end. */
 export function blockAt<B extends Span>(blocks: readonly B[], tick: number): B | undefined {
+  const k = blockIndexAt(blocks, tick);
+  return k < 0 ? undefined : blocks[k];
+}
+
+/** `blockAt`'s index, −1 for none. */
+export function blockIndexAt(blocks: readonly Span[], tick: number): number {
   let low = 0;
   let high = blocks.length - 1;
   while (low <= high) {
@@ -72,9 +78,9 @@ export function blockAt<B extends Span>(blocks: readonly B[], tick: number): B |
     const b = blocks[mid];
     if (tick < b.start) high = mid - 1;
     else if (tick >= b.end) low = mid + 1;
-    else return b;
+    else return mid;
   }
-  return undefined;
+  return -1;
 }
 
 /** The level at a tick: linear between points, held before the first and after the last. */

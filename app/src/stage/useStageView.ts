@@ -1,7 +1,9 @@
 import { useEffect, useRef, useState, type RefObject } from "react";
 import { pageLightReads } from "../live/lightValues";
+import { shellRenderer } from "../shell/shellPort";
 import { StageView, type StageViewOptions } from "../render/stageView";
 import { ObjectLayer } from "../render/objects/objectLayer";
+import { exposeToAutomation } from "./automationProbe";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import type { SpaceDefinition } from "../show/space";
 
@@ -52,7 +54,7 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       // A caller's own reads come with their own counter, or none.
       const { readValues, valuesVersion } = viewOptions;
       const reads = readValues ? { readValues, valuesVersion } : pageLightReads(viewOptions.model);
-      view = new StageView(host, { ...viewOptions, ...reads, active: false });
+      view = new StageView(host, { rendererName: shellRenderer(), ...viewOptions, ...reads, active: false });
     } catch (error) {
       const message = error instanceof Error ? error.message : String(error);
       setFailed(message);
@@ -61,8 +63,10 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     }
     view.setObjectLayer(new ObjectLayer());
     viewRef.current = view;
+    const unexpose = exposeToAutomation(view);
     const cleanUp = onReady?.(view);
     return () => {
+      unexpose();
       view.setActive(false);
       if (typeof cleanUp === "function") cleanUp();
       view.dispose();

@@ -24,6 +24,8 @@ export interface ShellDoubleOptions {
   unscripted?: "reject" | "null";
   /** The page's window label (default "main"). */
   windowLabel?: "main" | "mini" | "settings";
+  /** The GL renderer the shell says draws the pages (default null: it could not tell). */
+  renderer?: string | null;
 }
 
 export interface RecordedCall {
@@ -62,6 +64,7 @@ function pageScript(options: {
   queued: Record<string, DoubleReply[]>;
   unscripted: "reject" | "null";
   windowLabel: string;
+  renderer: string | null;
 }): void {
   const state: DoubleState = {
     calls: [],
@@ -77,6 +80,7 @@ function pageScript(options: {
   const shell = {
     window: options.windowLabel,
     platform: "linux",
+    renderer: options.renderer,
     invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> {
       state.calls.push({ cmd, args: clone(args ?? {}) });
       state.log.push(`call ${cmd}`);
@@ -128,6 +132,7 @@ export async function installShellDouble(page: Page, options: ShellDoubleOptions
     queued: options.queued ?? {},
     unscripted: options.unscripted ?? "reject",
     windowLabel: options.windowLabel ?? "main",
+    renderer: options.renderer ?? null,
   });
   return new ShellDouble(page);
 }

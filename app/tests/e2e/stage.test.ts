@@ -1,4 +1,4 @@
-import { mkdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, describe, expect, it } from "vitest";
@@ -134,6 +134,33 @@ describe("the stage in the real program", () => {
     const turned = await settledLook((l) => l.beam[2] > before.beam[2] + 15 && l.beam[2] > l.beam[0]);
     expect(turned.beam[2]).toBeGreaterThan(before.beam[2] + 15);
     expect(turned.beam[2]).toBeGreaterThan(2 * turned.beam[0]);
+  });
+
+  // WebKit masks the renderer's name from the page; the shell tells it. This machine has no
+  // GPU, so the program must say software, and slow frames must then take the drawing buffer
+  // below the window's size (a step adaptive resolution has only without a GPU).
+  it("tells the page it draws in software here, and lowers the stage's resolution within 10 s of slow frames", async () => {
+    const gpu = existsSync("/dev/dri") && readdirSync("/dev/dri").some((name) => name.startsWith("renderD"));
+    const renderer = await program.session.execute<string | null>(`return window.__lumvik.renderer;`);
+    if (!gpu) expect(renderer).toMatch(/llvmpipe|softpipe|software/i);
+
+    // The wash turns all the time, so every frame is drawn; 40 ms of the page's own work per
+    // frame makes the frames slow on any machine.
+    let pan = 0;
+    if (sender) clearInterval(sender);
+    sender = setInterval(() => sendArtDmx(0x0000, [pan++ % 256, 128, 0, 255, 255, 255, 0, 0, 0]), 20);
+    await program.session.execute(
+      `const busy = () => { const until = performance.now() + 40; while (performance.now() < until); requestAnimationFrame(busy); };
+       requestAnimationFrame(busy);`,
+    );
+    const start = Date.now();
+    const lowered = await program.session.waitFor<{ buffer: number; window: number }>(
+      `const c = document.querySelector(".editor-stage canvas");
+       return c.width < window.innerWidth * devicePixelRatio ? { buffer: c.width, window: window.innerWidth } : null;`,
+      10_000,
+    );
+    expect(Date.now() - start).toBeLessThan(10_500);
+    expect(lowered.buffer).toBeLessThan(lowered.window);
   });
 
   // The window's screenshot as a grid of mean colours, 32 cells across and 18 down.

@@ -1,4 +1,4 @@
-// Reading the SoundSwitch send requests and GUID text from command arguments.
+// Reading the SoundSwitch send requests from command arguments.
 #include <gtest/gtest.h>
 
 #include "app/native/handlers/send_requests.h"
@@ -8,17 +8,11 @@ namespace {
 
 using nlohmann::json;
 
-TEST(GuidText, reverses_the_first_three_groups_and_accepts_braces) {
-  const auto guid = parse_guid_text("{00112233-4455-6677-8899-AABBCCDDEEFF}");
-  ASSERT_TRUE(guid);
-  const std::array<std::uint8_t, 16> stored = {0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,
-                                               0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
-  EXPECT_EQ(guid->bytes, stored);
-  EXPECT_EQ(guid_to_text(*guid), "00112233-4455-6677-8899-aabbccddeeff");
-  for (const char* bad : {"xyz", "00112233-4455-6677-8899-aabbccddeef", "00112233-4455-6677-8899_aabbccddeeff",
-                          "{00112233-4455-6677-8899-aabbccddeeff", "0011223g-4455-6677-8899-aabbccddeeff"}) {
-    EXPECT_EQ(parse_guid_text(bad).error().message, std::string("not a GUID: ") + bad);
-  }
+TEST(SendRequests, refuses_a_venue_that_is_not_guid_text) {
+  const auto looks = read_looks_to_send(json::array({json{{"venue", "{00112233-4455-6677-8899-aabbccddeeff"},
+                                                          {"slot", 3}, {"name", "Red"}, {"lights", json::array()}}}));
+  ASSERT_FALSE(looks);
+  EXPECT_EQ(looks.error().message, "not a GUID: {00112233-4455-6677-8899-aabbccddeeff");
 }
 
 constexpr const char* kVenue = "00112233-4455-6677-8899-aabbccddeeff";

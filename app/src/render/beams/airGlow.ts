@@ -15,6 +15,7 @@ uniform sampler2D tDiffuse;
 uniform sampler2D tBeams;
 uniform sampler2D tDepth;
 uniform float uFlat;
+uniform float uFold;
 uniform mat4 uProjectionInverse;
 uniform mat4 uCameraWorld;
 uniform vec3 uCameraPos;
@@ -27,8 +28,12 @@ uniform vec3 uBinColor[${AIR_BINS}];
 varying vec2 vUv;
 
 void main() {
-  vec4 base = texture2D(tDiffuse, vUv);
-  vec3 beams = texture2D(tBeams, vUv).rgb;
+  vec4 base = vec4(0.0);
+  vec3 beams = vec3(0.0);
+  if (uFold < 0.5) {
+    base = texture2D(tDiffuse, vUv);
+    beams = texture2D(tBeams, vUv).rgb;
+  }
   if (uFlat > 0.5) {
     gl_FragColor = vec4(base.rgb + beams, base.a);
     return;
@@ -54,8 +59,10 @@ void main() {
     sum += uBinColor[i] * (atan((T - tc) / h) + atan(tc / h)) / h * exp(-h / 3.5);
   }
   sum *= mix(1.0, hazeDensity(uCameraPos + dir * min(T, uRig)), 0.5);
-  vec3 air = 0.02 * (1.0 - exp(-sum / 0.02));
-  gl_FragColor = vec4(base.rgb + beams + air, base.a);
+  vec3 air = 1.0 - exp(-sum / 0.02);
+  // Folded: the air alone, scaled to its full range, for the output pass to add.
+  if (uFold > 0.5) gl_FragColor = vec4(air, 1.0);
+  else gl_FragColor = vec4(base.rgb + beams + 0.02 * air, base.a);
 }
 `;
 
@@ -70,6 +77,10 @@ void main() {
 export class AirPass extends Pass {
   readonly material: THREE.ShaderMaterial;
   private readonly quad: FullScreenQuad;
+  // When set, the pass draws the air alone into this (smaller) target and the output pass adds
+  // it with the beams: the air is smooth, and a full-resolution pass of its own costs a
+  // software renderer dearly.
+  foldedInto: THREE.WebGLRenderTarget | null = null;
 
   constructor(private readonly camera: THREE.PerspectiveCamera, beams: THREE.Texture) {
     super();
@@ -80,6 +91,7 @@ export class AirPass extends Pass {
         tBeams: { value: beams },
         tDepth: { value: null },
         uFlat: { value: 0 },
+        uFold: { value: 0 },
         uProjectionInverse: { value: new THREE.Matrix4() },
         uCameraWorld: { value: new THREE.Matrix4() },
         uCameraPos: { value: new THREE.Vector3() },
@@ -107,7 +119,9 @@ export class AirPass extends Pass {
     u.uCameraPos.value.setFromMatrixPosition(this.camera.matrixWorld);
     u.uCameraNear.value = this.camera.near;
     u.uCameraFar.value = this.camera.far;
-    renderer.setRenderTarget(this.renderToScreen ? null : writeBuffer);
+    u.uFold.value = this.foldedInto ? 1 : 0;
+    this.needsSwap = !this.foldedInto;
+    renderer.setRenderTarget(this.foldedInto ?? (this.renderToScreen ? null : writeBuffer));
     this.quad.render(renderer);
   }
 
@@ -126,6 +140,10 @@ export class AirGlow {
   private flat = false;
   private rig = 8;
   private readonly scratch = new THREE.Vector3();
+  // The air's own target while the air is folded into the output pass.
+  private fold: { target: THREE.WebGLRenderTarget; scale: number } | null = null;
+  private css = { width: 1, height: 1 };
+  private beamsOn = false;
 
   constructor(
     composer: EffectComposer,
@@ -173,8 +191,10 @@ export class AirGlow {
     const centre = this.record.center();
     if (centre) this.rig = this.scratch.set(...centre).distanceTo(this.camera.position);
     u.uRig.value = this.rig;
-    this.pass.enabled = this.record.totalPower() > 0 && haze > 0.001;
-    return this.pass.enabled;
+    this.beamsOn = this.record.totalPower() > 0 && haze > 0.001;
+    // Folded and flat, there is no air to draw: the output pass adds the beams alone.
+    this.pass.enabled = this.beamsOn && !(this.fold && this.flat);
+    return this.beamsOn;
   }
 
   setFlat(on: boolean): void {
@@ -182,8 +202,51 @@ export class AirGlow {
     this.pass.material.uniforms.uFlat.value = on ? 1 : 0;
   }
 
+  // Folds the air into the output pass, drawn at `scale` of the canvas's CSS size (null: the
+  // air pass lays the beams and the air over the picture itself).
+  setFolded(scale: number | null, type: THREE.TextureDataType): void {
+    if (scale === null) {
+      this.fold?.target.dispose();
+      this.fold = null;
+    } else if (!this.fold) {
+      this.fold = { target: new THREE.WebGLRenderTarget(1, 1, { type, depthBuffer: false }), scale };
+    } else {
+      this.fold.scale = scale;
+    }
+    this.pass.foldedInto = this.fold?.target ?? null;
+    this.sizeFold();
+  }
+
+  get folded(): boolean {
+    return this.fold !== null;
+  }
+
+  // What the output pass adds while folded: the beams' picture when they are drawn, the air's
+  // when it is drawn.
+  get foldedAir(): THREE.Texture | null {
+    return this.fold && this.pass.enabled ? this.fold.target.texture : null;
+  }
+
+  get beamsDrawn(): boolean {
+    return this.beamsOn;
+  }
+
+  setCssSize(width: number, height: number): void {
+    this.css = { width, height };
+    this.sizeFold();
+  }
+
+  private sizeFold(): void {
+    const f = this.fold;
+    if (!f) return;
+    const w = Math.max(1, Math.round(this.css.width * f.scale));
+    const h = Math.max(1, Math.round(this.css.height * f.scale));
+    if (w !== f.target.width || h !== f.target.height) f.target.setSize(w, h);
+  }
+
   dispose(): void {
     this.pass.dispose();
+    this.fold?.target.dispose();
     hazeUniforms.uHazeDrift1.value.set(0, 0, 0);
     hazeUniforms.uHazeDrift2.value.set(0, 0, 0);
     hazeUniforms.uHazeContrast.value = DEFAULT_HAZE_CONTRAST;

@@ -8,6 +8,10 @@ import type { AirGlow } from "./airGlow";
 
 export const BEAM_LAYER = 1;
 
+// Shared by every beam: 1 takes each ray's light by Gauss-Legendre quadrature (a software
+// renderer's choice, the same picture without the grain), 0 by the jittered march of uSteps.
+export const beamQuadratureUniform = { value: 0 };
+
 // Depth inputs shared by every beam; the beams pass sets them around its draw.
 export const beamDepthUniforms = {
   uDepth: { value: null as THREE.Texture | null },
@@ -48,8 +52,41 @@ uniform vec2 uDepthTexel;
 uniform float uDepthOn;
 uniform float uCameraNear;
 uniform float uCameraFar;
+uniform float uQuadrature;
 varying vec3 vPos;
 varying float vViewZ;
+
+// What a sample at ray parameter t adds (w0 and wd: the ray's world start and direction);
+// haze, when not negative, stands for the haze's density there.
+float beamSample(vec3 ro, vec3 rd, float t, vec3 w0, vec3 wd, vec3 apex, float haze) {
+  vec3 p = ro + rd * t;
+  if (p.y <= 0.0) return 0.0;
+  vec2 q = p.xz / p.y;
+  float u = length(q);
+  if (u >= 1.0) return 0.0;
+  float edge = 1.0 - smoothstep(1.0 - uSoft, 1.0, u);
+  float r = p.y * uScale.x;
+  float density = 1.0 / (1.0 + 40.0 * r * r);
+  float start = smoothstep(uY0, uY0 + 0.04, p.y);
+  float g = 1.0;
+  if (uUseGobo > 0.5) g = textureLod(uGobo, q * 0.5 + 0.5, 3.0 * uBlur).r;
+  vec3 w = w0 + wd * t;
+  if (haze < 0.0) haze = hazeDensity(w);
+  return edge * density * start * g * haze * hazePhase(dot(normalize(w - apex), normalize(cameraPosition - w)));
+}
+
+// Four-point Gauss-Legendre quadrature of a ray's samples over [a, b]: the integrand is a
+// smooth bump across the cone, which four well-placed samples take as closely as fourteen
+// jittered ones, without their grain. The haze, whose pattern is metres across, is read once
+// in the middle: its noise is what costs a software renderer most.
+float beamQuadrature(vec3 ro, vec3 rd, float a, float b, vec3 w0, vec3 wd, vec3 apex) {
+  float m = 0.5 * (a + b);
+  float h = 0.5 * (b - a);
+  float haze = hazeDensity(w0 + wd * m);
+  float s = 0.3478548451 * (beamSample(ro, rd, m - 0.8611363116 * h, w0, wd, apex, haze) + beamSample(ro, rd, m + 0.8611363116 * h, w0, wd, apex, haze))
+          + 0.6521451549 * (beamSample(ro, rd, m - 0.3399810436 * h, w0, wd, apex, haze) + beamSample(ro, rd, m + 0.3399810436 * h, w0, wd, apex, haze));
+  return s * h;
+}
 
 float jitter(vec2 p) {
   vec3 p3 = fract(p.xyx * 0.1031);
@@ -95,31 +132,31 @@ void main() {
   }
   if (tB <= tA) discard;
 
-  int steps = min(uSteps, 32);
-  float dt = (tB - tA) / float(steps);
-  float j = jitter(gl_FragCoord.xy);
+  // World positions are linear along the ray: one transform for its start, one for its step.
+  vec3 wd = mat3(uModel) * rd;
+  vec3 w0 = (uModel * vec4(ro, 1.0)).xyz;
   vec3 apex = (uModel * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
-  float sum = 0.0;
-  for (int i = 0; i < 32; i++) {
-    if (i >= steps) break;
-    vec3 p = ro + rd * (tA + (float(i) + j) * dt);
-    if (p.y <= 0.0) continue;
-    vec2 q = p.xz / p.y;
-    float u = length(q);
-    if (u >= 1.0) continue;
-    float edge = 1.0 - smoothstep(1.0 - uSoft, 1.0, u);
-    float r = p.y * uScale.x;
-    float density = 1.0 / (1.0 + 40.0 * r * r);
-    float start = smoothstep(uY0, uY0 + 0.04, p.y);
-    float g = 1.0;
-    if (uUseGobo > 0.5) g = textureLod(uGobo, q * 0.5 + 0.5, 3.0 * uBlur).r;
-    vec3 w = (uModel * vec4(p, 1.0)).xyz;
-    vec3 lightDir = normalize(w - apex);
-    vec3 toCam = normalize(cameraPosition - w);
-    sum += edge * density * start * g * hazeDensity(w) * hazePhase(dot(lightDir, toCam));
+  float integral;
+  if (uQuadrature > 0.5) {
+    // A ray along the beam (long in metres) is split in two halves.
+    if ((tB - tA) * length(wd) > 2.0) {
+      float mid = 0.5 * (tA + tB);
+      integral = beamQuadrature(ro, rd, tA, mid, w0, wd, apex) + beamQuadrature(ro, rd, mid, tB, w0, wd, apex);
+    } else {
+      integral = beamQuadrature(ro, rd, tA, tB, w0, wd, apex);
+    }
+  } else {
+    int steps = min(uSteps, 32);
+    float dt = (tB - tA) / float(steps);
+    float j = jitter(gl_FragCoord.xy);
+    float sum = 0.0;
+    for (int i = 0; i < 32; i++) {
+      if (i >= steps) break;
+      sum += beamSample(ro, rd, tA + (float(i) + j) * dt, w0, wd, apex, -1.0);
+    }
+    integral = sum * dt;
   }
-  float stepM = length(mat3(uModel) * (rd * dt));
-  float a = uIntensity * uHaze * sum * stepM;
+  float a = uIntensity * uHaze * integral * length(wd);
   a = uGlare * (1.0 - exp(-a / uGlare));
   gl_FragColor = vec4(uColor * a, 1.0);
 }
@@ -154,6 +191,7 @@ export class BeamMesh {
         uGlare: { value: 1.5 },
         uSteps: { value: steps },
         uModel: { value: new THREE.Matrix4() },
+        uQuadrature: beamQuadratureUniform,
       },
       vertexShader,
       fragmentShader,

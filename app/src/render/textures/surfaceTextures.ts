@@ -36,6 +36,8 @@ export class SurfaceTextures {
   anisotropy = 8;
   // Whether rooms get normal maps (a software renderer draws them flat).
   normalMaps = true;
+  // Raised whenever a texture's content arrives, so that a resting stage draws it.
+  revision = 0;
 
   constructor(private readonly makeWorker: WorkerFactory = defaultWorker) {}
 
@@ -159,6 +161,7 @@ export class SurfaceTextures {
     entry.normal.needsUpdate = true;
     entry.mean = texels.mean;
     entry.filling = false;
+    this.revision++;
     for (const [material, color] of entry.waiters) material.color.copy(color).multiplyScalar(1 / texels.mean);
     entry.waiters.clear();
   }

@@ -140,17 +140,18 @@ describe("stage cameras in a browser", () => {
       for (const q of ["low", "max", "standard"] as const) {
         view.setStageQuality(q);
         const from = frames;
-        // A busy machine compiles slowly: wait for frames to come again, within a bound.
+        // A busy machine compiles slowly: wait for a frame to come again, within a bound. The
+        // stage holds still, so it draws the new quality once and then rests.
         const until = performance.now() + 30_000;
         do await wait(250);
-        while (frames - from <= 2 && performance.now() < until);
+        while (frames - from < 1 && performance.now() < until);
         counts.push(frames - from);
       }
       return { counts, programs: view.stats().programs };
     });
     await page.close();
-    // Each change may hold drawing for a while; frames come again after it.
-    for (const n of drawn.counts) expect(n).toBeGreaterThan(2);
+    // Each change may hold drawing for a while; a frame comes again after it.
+    for (const n of drawn.counts) expect(n).toBeGreaterThan(0);
     expect(drawn.programs).toBeGreaterThan(0);
   });
 });

@@ -136,20 +136,54 @@ describe("stage view in a browser", () => {
     }
   });
 
-  it("reads the lights' values again only when DMX arrives or the lights are set", async () => {
+  it("reads the lights' values again only when DMX changes them or the lights are set", async () => {
     const reads = () => page.evaluate(() => window.__stage!.reads());
     const lit = (await page.evaluate(() => window.__stage!.view.stats())).lit;
     await send({});
     await draw();
     const settled = await reads();
-    await draw();
-    expect(await reads()).toBe(settled);
+    // The same values again, as a peer repeating its frames sends them.
     await send({});
     await draw();
+    expect(await reads()).toBe(settled);
+    await send({ [PAR.red]: 1 });
+    await draw();
     expect(await reads()).toBe(settled + lit);
+    await send({ [PAR.red]: 0 });
+    await draw();
     await page.evaluate((fixtures) => window.__stage!.setFixtures(fixtures), testShow.fixtures);
     await draw();
-    expect(await reads()).toBe(settled + 2 * lit);
+    expect(await reads()).toBe(settled + 3 * lit);
+  });
+
+  // A software renderer takes each ray's light in four quadrature samples instead of the
+  // fourteen jittered ones: the beam must come out as bright, in the same place.
+  it("draws a beam as bright by quadrature as by the march", async () => {
+    await send({ [WASH_A.pan]: 128, [WASH_A.tilt]: 100, [WASH_A.dimmer]: 255, [WASH_A.red]: 255, [WASH_A.green]: 255, [WASH_A.blue]: 255 });
+    // The head tilts at its real speed: let it arrive before the two drawings are compared.
+    await page.evaluate((t) => {
+      for (let i = 1; i <= 90; i++) window.__stage!.step(t + 16 * i);
+    }, clock);
+    clock += 90 * 16;
+    const beamBy = async (quadrature: number) => {
+      await page.evaluate((q) => {
+        window.__stage!.view.scene.traverse((o) => {
+          const uniform = ((o as { material?: { uniforms?: Record<string, { value: number }> } }).material?.uniforms ?? {}).uQuadrature;
+          if (uniform) uniform.value = q;
+        });
+      }, quadrature);
+      await draw();
+      return Promise.all([headBeam(), around(HEAD_A.x, HEAD_A.y * 0.75, HEAD_A.z), around(HEAD_A.x + 1.2, HEAD_A.y / 2, HEAD_A.z)]);
+    };
+    const marched = await beamBy(0);
+    const quadrature = await beamBy(1);
+    await send({ [WASH_A.dimmer]: 0, [WASH_A.red]: 0, [WASH_A.green]: 0, [WASH_A.blue]: 0, [WASH_A.tilt]: 128 });
+    await draw();
+    const dark = await headBeam();
+    expect(marched[0][0]).toBeGreaterThan(dark[0] + 25);
+    for (let region = 0; region < 3; region++) {
+      for (let c = 0; c < 3; c++) expect(Math.abs(quadrature[region][c] - marched[region][c])).toBeLessThan(6 + 0.08 * marched[region][c]);
+    }
   });
 
   it("draws an uplight's beam in the colour its channels set", async () => {

@@ -1,4 +1,5 @@
 import { bridge } from "../../../../src/shell/bridge";
+import { shellRenderer } from "../../../../src/shell/shellPort";
 import { validateProfile } from "../../../../src/library/validate";
 import { dmxStore } from "../../../../src/live/dmxStore";
 import { pageLightReads } from "../../../../src/live/lightValues";
@@ -7,6 +8,7 @@ import { readShow } from "../../../../src/show/readShow";
 import { StageView, type StageQuality } from "../../../../src/render/stageView";
 import type { ShowFixture } from "../../../../src/show/showDocument";
 import { TEST_PROFILES } from "./profiles";
+import { GENERIC_PROFILES } from "../../../../src/library/builtin";
 import { FixtureLibrary } from "../../../../src/library/library";
 import { lightValueSources } from "../../../../src/live/lightValues";
 import { AutoloopPlayer } from "../../../../src/soundswitch/autoloopPlayer";
@@ -58,7 +60,8 @@ async function start(): Promise<void> {
   }
   const params = new URLSearchParams(location.search);
   const manual = params.has("manual");
-  const model = modelFromProfiles(TEST_PROFILES);
+  // The benchmarks' rigs use the program's own generic profiles.
+  const model = modelFromProfiles(params.get("library") === "builtin" ? [...GENERIC_PROFILES] : TEST_PROFILES);
   const live = pageLightReads(model);
   let reads = 0;
   const view = new StageView(document.getElementById("stage")!, {
@@ -70,6 +73,7 @@ async function start(): Promise<void> {
     valuesVersion: live.valuesVersion,
     manual,
     adaptive: !params.has("fixed"),
+    rendererName: shellRenderer(),
   });
   await bridge.subscribeDmx((message) => dmxStore.apply(message));
   const read = readShow(await bridge.loadShow(params.get("show") ?? "test"));
@@ -132,32 +136,16 @@ async function start(): Promise<void> {
   document.body.dataset.ready = "true";
 }
 
-// The benchmark's baseline: a plain three.js scene (floor, wall, two lights, no passes).
-async function startPlain(): Promise<void> {
-  const THREE = await import("three");
-  const host = document.getElementById("stage")!;
-  const renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: "high-performance" });
-  renderer.setSize(host.clientWidth, host.clientHeight);
-  host.appendChild(renderer.domElement);
-  const scene = new THREE.Scene();
-  const camera = new THREE.PerspectiveCamera(50, host.clientWidth / host.clientHeight, 0.05, 100);
-  camera.position.set(0, 1.7, 7.8);
-  camera.lookAt(0, 1.4, -2.4);
-  const floor = new THREE.Mesh(new THREE.PlaneGeometry(14, 12), new THREE.MeshStandardMaterial({ color: 0x3a3a40 }));
-  floor.rotation.x = -Math.PI / 2;
-  const wall = new THREE.Mesh(new THREE.PlaneGeometry(14, 5), new THREE.MeshLambertMaterial({ color: 0x6a5048 }));
-  wall.position.set(0, 2.5, -4);
-  scene.add(floor, wall, new THREE.HemisphereLight(0x8890a8, 0x101014, 0.6), new THREE.DirectionalLight(0xfff2e0, 0.5));
-  const frame = () => {
-    requestAnimationFrame(frame);
-    renderer.render(scene, camera);
-  };
-  requestAnimationFrame(frame);
-  (window as unknown as { __stage: unknown }).__stage = { view: { adaptiveRatio: null, pixelRatio: 1 }, setQuality: () => {} };
+// The benchmark's yardstick: a plain three.js scene of `plain` additive cone beams.
+async function startPlain(count: number, ratio: number): Promise<void> {
+  const { startPlainBeams } = await import("../../../../bench/plainBeams");
+  const plain = startPlainBeams(document.getElementById("stage")!, count, ratio);
+  (window as unknown as { __plain: unknown }).__plain = plain;
   document.body.dataset.ready = "true";
 }
 
-(new URLSearchParams(location.search).has("plain") ? startPlain() : start()).catch((error: unknown) => {
+const query = new URLSearchParams(location.search);
+(query.has("plain") ? startPlain(Number(query.get("plain")), Number(query.get("ratio") ?? 1)) : start()).catch((error: unknown) => {
   document.body.dataset.error = error instanceof Error ? error.message : String(error);
   console.error(error);
 });

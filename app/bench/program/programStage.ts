@@ -1,0 +1,151 @@
+import { build } from "esbuild";
+import { fileURLToPath } from "node:url";
+import { invoke } from "../../tests/e2e/support/program";
+import type { Session } from "../../tests/e2e/support/webdriver";
+import type { PassCosts } from "../passProfile";
+import { rigShow } from "../stageShow";
+
+// The editor's stage in the real program, driven through WebDriver: loading a rig, setting
+// the quality, measuring drawn frames, and the plain three.js yardstick in the same page.
+
+export interface FrameFigures {
+  fps: number;
+  p99: number;
+  ratio: number;
+  // Changes of the pixel ratio while measuring.
+  tries: number;
+  frames: number;
+}
+
+export function figuresOf(gaps: number[], ratio: number, tries: number): FrameFigures {
+  const sorted = [...gaps].sort((a, b) => a - b);
+  const total = gaps.reduce((a, b) => a + b, 0);
+  return {
+    fps: total > 0 ? (gaps.length * 1000) / total : 0,
+    p99: sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.99))] : 0,
+    ratio,
+    tries,
+    frames: gaps.length,
+  };
+}
+
+export async function waitForEditor(session: Session): Promise<void> {
+  await session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`, 30_000);
+}
+
+// Saves the rig as the active show and starts the page again so that the editor reads it.
+export async function loadRig(session: Session, showId: string, count: number): Promise<void> {
+  const saved = await invoke(session, "save_show", { id: showId, show: rigShow(count) });
+  if (saved.err !== undefined) throw new Error(`save_show: ${JSON.stringify(saved.err)}`);
+  await session.execute(`location.reload();`);
+  await session.waitFor(
+    `const s = document.querySelector(".editor-stage");
+     return s && s.dataset.show === arguments[0] && s.dataset.visible === "true" && s.dataset.fixtures === String(arguments[1]) && !!s.querySelector("canvas");`,
+    60_000,
+    showId,
+    count,
+  );
+}
+
+export async function createBenchShow(session: Session): Promise<string> {
+  const created = await invoke(session, "create_show", { name: "Stage bench", stage: null });
+  const id = (created.ok as { activeShow?: string } | undefined)?.activeShow;
+  if (!id) throw new Error(`create_show: ${JSON.stringify(created.err)}`);
+  return id;
+}
+
+export function setQuality(session: Session, quality: string): Promise<void> {
+  return session.execute(`window.__lumvikStage?.view.setStageQuality(arguments[0]);`, quality);
+}
+
+// Without the probe (an older build) the stage's canvas is hidden instead.
+export function setStageActive(session: Session, active: boolean): Promise<void> {
+  return session.execute(
+    `if (window.__lumvikStage) window.__lumvikStage.view.setActive(arguments[0]);
+     else document.querySelector(".editor-stage canvas").style.visibility = arguments[0] ? "" : "hidden";`,
+    active,
+  );
+}
+
+// Gaps between the frames the stage draws over `ms`, and its pixel ratio. A build without the
+// automation probe (an older one, for a before-and-after table) is measured by its animation
+// frames, which it drew every one of, and its canvas.
+export async function measureStage(session: Session, ms: number): Promise<FrameFigures> {
+  const r = await session.executeAsync<{ gaps: number[]; ratio: number; tries: number }>(
+    `const done = arguments[arguments.length - 1];
+     if (!window.__lumvikStage) {
+       const canvas = document.querySelector(".editor-stage canvas");
+       const gaps = [];
+       let last = null;
+       const end = performance.now() + arguments[0];
+       const tick = (now) => {
+         if (last !== null) gaps.push(now - last);
+         last = now;
+         if (now < end) requestAnimationFrame(tick);
+         else done({ gaps, ratio: canvas.width / canvas.getBoundingClientRect().width, tries: 0 });
+       };
+       requestAnimationFrame(tick);
+       return;
+     }
+     const view = window.__lumvikStage.view;
+     const gaps = [];
+     let last = null, tries = 0, ratio = view.pixelRatio;
+     view.onFrameDrawn = () => {
+       const now = performance.now();
+       if (last !== null) gaps.push(now - last);
+       last = now;
+       if (view.pixelRatio !== ratio) { ratio = view.pixelRatio; tries++; }
+     };
+     setTimeout(() => { view.onFrameDrawn = null; done({ gaps, ratio: view.adaptiveRatio ?? view.pixelRatio, tries }); }, arguments[0]);`,
+    ms,
+  );
+  return figuresOf(r.gaps, r.ratio, r.tries);
+}
+
+const bundles = new Map<string, string>();
+
+// A module of the benchmarks (with what it imports, three.js included) as one script that the
+// page runs, defining `globalName`.
+export async function pageBundle(module: string, globalName: string): Promise<string> {
+  const held = bundles.get(module);
+  if (held) return held;
+  const result = await build({
+    entryPoints: [fileURLToPath(new URL(module, import.meta.url))],
+    bundle: true,
+    format: "iife",
+    globalName,
+    write: false,
+    target: "es2022",
+    logLevel: "warning",
+  });
+  const script = result.outputFiles[0].text;
+  bundles.set(module, script);
+  return script;
+}
+
+// Where a frame's time goes (passProfile.ts), in the program's page.
+export async function profileStage(session: Session, ms: number, pacedMs: number): Promise<PassCosts> {
+  return session.executeAsync<PassCosts>(
+    `${await pageBundle("../passProfile.ts", "__lumvikProfile")}
+     const done = arguments[arguments.length - 1];
+     __lumvikProfile.profilePasses(window.__lumvikStage.view, arguments[0], arguments[1]).then(done, (e) => done({ error: String(e) }));`,
+    ms,
+    pacedMs,
+  );
+}
+
+// The plain scene of `count` beams at `ratio`, drawn over the page while the stage rests.
+export async function measurePlain(session: Session, count: number, ratio: number, settleMs: number, ms: number): Promise<FrameFigures> {
+  await setStageActive(session, false);
+  try {
+    await session.execute(`${await pageBundle("../plainBeams.ts", "__lumvikPlain")}
+      window.__lumvikPlainRun = __lumvikPlain.startPlainBeams(document.body, arguments[0], arguments[1]);`, count, ratio);
+    await new Promise((done) => setTimeout(done, settleMs));
+    await session.execute(`window.__lumvikPlainRun.takeGaps();`);
+    await new Promise((done) => setTimeout(done, ms));
+    const gaps = await session.execute<number[]>(`const g = window.__lumvikPlainRun.takeGaps(); window.__lumvikPlainRun.stop(); return g;`);
+    return figuresOf(gaps, ratio, 0);
+  } finally {
+    await setStageActive(session, true);
+  }
+}

@@ -1,0 +1,59 @@
+import { createSocket, type Socket } from "node:dgram";
+import { artDmx } from "../../tests/e2e/support/artnet";
+import { rigUniverse, universesOf } from "../stageShow";
+
+// Sends the rig's DMX to the program's node on 127.0.0.1:6454 as ArtDmx, `hz` times a second,
+// over `universes` universes (at least the rig's own). Universe 0 carries a frame number in
+// its last three channels, which no head of the rig uses, so that a page can tell which send
+// a value came from; the time of every send is kept by that number.
+
+export const SEQUENCE_CHANNEL = 509;
+
+export const wallNow = (): number => performance.timeOrigin + performance.now();
+
+export class RigSender {
+  readonly sentAt = new Map<number, number>();
+  private socket: Socket | null = null;
+  private timer: NodeJS.Timeout | null = null;
+  private sequence = 0;
+
+  constructor(
+    private readonly heads: number,
+    private readonly universes = universesOf(heads),
+    private readonly hz = 44,
+  ) {}
+
+  start(): void {
+    this.stop();
+    this.socket = createSocket("udp4");
+    const t0 = wallNow();
+    let next = performance.now();
+    const tick = () => {
+      const t = (wallNow() - t0) / 1000;
+      const sequence = ++this.sequence;
+      for (let u = 0; u < Math.max(this.universes, universesOf(this.heads)); u++) {
+        const data = rigUniverse(u, this.heads, t);
+        // Universes beyond the rig's change every frame too, as a busy show's would.
+        if (u >= universesOf(this.heads)) for (let n = 0; n < 512; n++) data[n] = (sequence + n) & 0xff;
+        if (u === 0) {
+          data[SEQUENCE_CHANNEL - 1] = (sequence >> 16) & 0xff;
+          data[SEQUENCE_CHANNEL] = (sequence >> 8) & 0xff;
+          data[SEQUENCE_CHANNEL + 1] = sequence & 0xff;
+        }
+        this.socket?.send(artDmx(u, Array.from(data)), 6454, "127.0.0.1");
+      }
+      this.sentAt.set(sequence, wallNow());
+      // Steady rate: each tick is aimed at its own slot, not at the previous tick's end.
+      next += 1000 / this.hz;
+      this.timer = setTimeout(tick, Math.max(0, next - performance.now()));
+    };
+    tick();
+  }
+
+  stop(): void {
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = null;
+    this.socket?.close();
+    this.socket = null;
+  }
+}

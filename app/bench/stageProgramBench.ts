@@ -1,0 +1,190 @@
+// Stage benchmark in the program users run: the built program under Xvfb (1280 x 720 main
+// window), driven through WebKitWebDriver, its editor's stage showing the rig of the Chromium
+// benchmark (10 to 300 heads, haze 0.35, each quality level) while ArtDmx sent over loopback
+// moves it. Prints fps, frame-time p99 and the settled pixel ratio, beside a plain three.js
+// scene of as many additive cone beams drawn in the same page at the same pixel ratio; then
+// DMX-to-screen latency with 100 heads, and the program's CPU use with the default show and
+// no DMX. `soak` instead runs 44 universes at 44 Hz with 100 heads for ten minutes and prints
+// the page process's memory each minute.
+// Run through scripts/bench-stage.sh (which builds the program and provides the display).
+import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/support/program";
+import { createBenchShow, loadRig, measurePlain, measureStage, profileStage, setQuality, waitForEditor, type FrameFigures } from "./program/programStage";
+import { formatCosts } from "./passProfile";
+import { measureLatency } from "./program/latency";
+import { cpuShares, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
+import { RigSender } from "./program/rigSender";
+
+const env = process.env;
+const list = (value: string | undefined, fallback: string) => (value ?? fallback).split(",").filter(Boolean);
+const COUNTS = list(env.STAGE_BENCH_COUNTS, "10,50,100,300").map(Number);
+const QUALITIES = list(env.STAGE_BENCH_QUALITIES, "low,standard,max");
+const SETTLE_MS = Number(env.STAGE_BENCH_SETTLE_MS ?? 60_000);
+const MEASURE_MS = Number(env.STAGE_BENCH_MEASURE_MS ?? 5_000);
+const LATENCY_FRAMES = Number(env.STAGE_BENCH_LATENCY_FRAMES ?? 2000);
+const SOAK_MINUTES = Number(env.STAGE_BENCH_SOAK_MINUTES ?? 10);
+// STAGE_BENCH_PLAIN=0 leaves the plain scene out (for a build whose stage cannot be paused).
+const PLAIN = env.STAGE_BENCH_PLAIN !== "0";
+const NO_FIGURES: FrameFigures = { fps: NaN, p99: NaN, ratio: NaN, tries: 0, frames: 0 };
+const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+
+function row(quality: string, count: number, r: FrameFigures, plain: FrameFigures, load: string): string {
+  return `| ${quality.padEnd(8)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p99.toFixed(1).padStart(7)} | ${r.ratio.toFixed(2).padStart(5)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} | ${String(r.tries).padStart(7)} | ${load} |`;
+}
+
+async function withProgram<T>(run: (program: RunningProgram, home: string) => Promise<T>): Promise<T> {
+  const home = isolateHome();
+  const program = await startProgram();
+  try {
+    await waitForEditor(program.session);
+    return await run(program, home.home);
+  } finally {
+    await program.close();
+    await home.remove();
+  }
+}
+
+async function table(): Promise<void> {
+  const rows: string[] = [];
+  await withProgram(async ({ session }) => {
+    const show = await createBenchShow(session);
+    for (const count of COUNTS) {
+      await loadRig(session, show, count);
+      const sender = new RigSender(count);
+      sender.start();
+      try {
+        for (const quality of QUALITIES) {
+          await setQuality(session, quality);
+          await sleep(SETTLE_MS);
+          const r = await measureStage(session, MEASURE_MS);
+          const plain = PLAIN ? await measurePlain(session, count, r.ratio, 3000, MEASURE_MS) : NO_FIGURES;
+          rows.push(row(quality, count, r, plain, loadAverage()));
+          console.log(rows[rows.length - 1]);
+        }
+      } finally {
+        sender.stop();
+      }
+    }
+  });
+  console.log("\nStage benchmark, the real program (WebKitGTK), 1280 x 720, moving heads with beams, haze 0.35");
+  console.log("| quality  | heads |   fps |  p99 ms | pixel ratio settled | plain fps at that ratio | fps / plain | ratio changes while measured | load average |");
+  console.log("|----------|-------|-------|---------|-------|-----------|-------|---------|---------|");
+  for (const r of rows) console.log(r);
+}
+
+async function latency(): Promise<void> {
+  await withProgram(async ({ session }) => {
+    const show = await createBenchShow(session);
+    await loadRig(session, show, 100);
+    const sender = new RigSender(100);
+    const figures = await measureLatency(session, sender, LATENCY_FRAMES, SETTLE_MS);
+    console.log(`\nDMX to screen, the real program, 100 heads drawing, ArtDmx at 44 Hz over loopback, ${figures.frames} frames (load ${loadAverage()})`);
+    console.log("| from ArtDmx sent to | p50 ms | p99 ms | max ms |");
+    console.log("|---|---|---|---|");
+    for (const [name, f] of Object.entries(figures.stages)) {
+      console.log(`| ${name} | ${f.p50.toFixed(1)} | ${f.p99.toFixed(1)} | ${f.max.toFixed(1)} |`);
+    }
+    console.log(`(sends never seen by the page: ${figures.unseen}; seen but never drawn: ${figures.undrawn})`);
+  });
+}
+
+async function idle(): Promise<void> {
+  await withProgram(async (_program, home) => {
+    await sleep(Math.min(SETTLE_MS, 20_000));
+    const use = await cpuShares(home, 30_000);
+    console.log(`\nIdle, the real program with the default show and no DMX, 30 s (load ${loadAverage()}):`);
+    console.log(`total ${(use.total * 100).toFixed(0)} % of one core; ${use.by.filter((p) => p.share > 0.005).map((p) => `${p.name} ${(p.share * 100).toFixed(1)} %`).join(", ")}`);
+  });
+}
+
+async function soak(): Promise<void> {
+  await withProgram(async ({ session }, home) => {
+    const show = await createBenchShow(session);
+    await loadRig(session, show, 100);
+    const sender = new RigSender(100, 44, 44);
+    sender.start();
+    try {
+      const page = pageProcess(home);
+      if (!page) throw new Error("no page process found");
+      console.log(`\nSoak: 100 heads, 44 universes at 44 Hz; the page process's resident memory each minute`);
+      console.log("| minute | RSS MB | load average |");
+      console.log("|---|---|---|");
+      console.log(`| 0 | ${rssMegabytes(page.pid).toFixed(0)} | ${loadAverage()} |`);
+      for (let minute = 1; minute <= SOAK_MINUTES; minute++) {
+        await sleep(60_000);
+        console.log(`| ${minute} | ${rssMegabytes(page.pid).toFixed(0)} | ${loadAverage()} |`);
+      }
+    } finally {
+      sender.stop();
+    }
+  });
+}
+
+// In-page A/B: each variant is a script run on the view (`view`) before the profile, on top of
+// the variants before it; `patch(what, by)` changes the beams' shader.
+const PATCH = `const patch = (what, by) => view.scene.traverse((o) => {
+  const m = o.material;
+  if (m && m.uniforms && m.uniforms.uQuadrature && m.fragmentShader.includes(what)) { m.fragmentShader = m.fragmentShader.replace(what, by); m.needsUpdate = true; }
+});`;
+const VARIANTS: Record<string, string> = {
+  "as built": "",
+  "beams: the jittered march": "view.scene.traverse((o) => { const u = o.material?.uniforms?.uQuadrature; if (u) u.value = 0; });",
+  "beams: quadrature": "view.scene.traverse((o) => { const u = o.material?.uniforms?.uQuadrature; if (u) u.value = 1; });",
+  "beams: no haze noise": "patch('* hazeDensity(w) *', '*');",
+  "beams: one quadrature panel": "patch('length(wd) > 2.0', 'length(wd) > 2000.0');",
+  "beams: an eighth of the canvas": "view.pipeline.policy.beamScale = () => 0.125;",
+  "beams: a quarter of the canvas": "view.pipeline.policy.beamScale = () => 0.25;",
+  "beams: no march (rasterising alone)": "patch('float integral;', 'gl_FragColor = vec4(0.001); return;\\n  float integral;');",
+  "air: its own full-resolution pass": "view.pipeline.foldAir(false, view.pixelRatio);",
+  "air: small, added in the output pass": "view.pipeline.foldAir(true, view.pixelRatio);",
+};
+
+// Where a frame's time goes, at 1 and at 100 heads, each quality (STAGE_PROFILE_COUNTS narrows),
+// for each variant of STAGE_PROFILE_VARIANTS (default: as built).
+async function profile(): Promise<void> {
+  await withProgram(async ({ session }) => {
+    const show = await createBenchShow(session);
+    for (const count of list(env.STAGE_PROFILE_COUNTS, "1,100").map(Number)) {
+      await loadRig(session, show, count);
+      const sender = new RigSender(count);
+      sender.start();
+      try {
+        for (const quality of QUALITIES) {
+          await setQuality(session, quality);
+          await sleep(SETTLE_MS);
+          // STAGE_PROFILE_RATIO holds the pixel ratio (adaptive resolution off) for the variants.
+          if (env.STAGE_PROFILE_RATIO) {
+            await session.execute(`const view = window.__lumvikStage.view; view.adaptive = null; view.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
+          }
+          for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
+            if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);
+            await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[variant]}`);
+            const ratio = await session.execute<number>(`return window.__lumvikStage.view.pixelRatio;`);
+            const costs = await profileStage(session, MEASURE_MS, MEASURE_MS);
+            console.log(`\n${formatCosts(`${count} heads, ${quality}, ${variant}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
+          }
+        }
+      } finally {
+        sender.stop();
+      }
+    }
+  });
+}
+
+const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile };
+
+async function main(): Promise<void> {
+  const wanted = process.argv.slice(2);
+  for (const name of wanted.length ? wanted : ["table", "latency", "idle"]) {
+    const mode = modes[name];
+    if (!mode) throw new Error(`unknown part "${name}" (table, latency, idle, soak, profile)`);
+    await mode();
+  }
+}
+
+main().then(
+  () => process.exit(0),
+  (e: unknown) => {
+    console.error(e);
+    process.exit(1);
+  },
+);

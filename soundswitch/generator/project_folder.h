@@ -1,0 +1,29 @@
+#pragma once
+// A whole synthetic SoundSwitch project folder from a JSON description: the venue file, the
+// `.ssproj`, both index files and the autoloop slot files, any one field broken on request.
+//
+// {
+//   "ssproj": {"id": "p-1", "version": {"major": 2, "minor": 11}},   // or a text written as is
+//   "venueFile": {"profiles": [...], "venues": [...], "positions": [...]},  // or "sample"
+//   "autoloops": [{"slot": 5, "name": "Dynamic Autoloop 5", "bars": 16, "venues": ["<guid>"],
+//                  "tracks": 2, "points": 3, "movements": 1, "subVersion": 13, "seed": 5,
+//                  "breakField": 12, "cutAtField": 40}],   // the n-th checked field
+//   "indexBreakField": {"file": "SoundSwitchAutoLoopsEx.bin", "field": 3}
+// }
+// Field names of the venue file follow venue_file.h in camelCase.
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/base/error.h"
+
+namespace lumvik::generator {
+
+Result<void> write_project_folder(const nlohmann::json& description, const std::filesystem::path& folder);
+
+// SoundSwitch's preferences under a home folder, naming a project: {"soundSwitchPath", "form": "binary"|"xml"}.
+Result<void> write_preferences(const nlohmann::json& description, const std::filesystem::path& home);
+
+}  // namespace lumvik::generator

@@ -1,0 +1,94 @@
+#pragma once
+// A synthetic SoundSwitchVenues.bin laid out in the patterns the venue-file readers look for:
+// fixture profiles with modes, cells and DMX attributes; venues with their lights, each
+// light's cells and fields, and a light tree; and one Position list.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "soundswitch/format/guid.h"
+
+namespace lumvik::generator {
+
+struct RangeSpec {
+  std::uint16_t from = 0;
+  std::uint16_t to = 255;
+  std::uint32_t action = 0;
+  std::string name = "Open";
+};
+
+struct AttributeSpec {
+  std::uint32_t id = 1;  // 3 pan, 4 tilt
+  std::string name = "Dimmer";
+  std::uint32_t channel = 0;  // 0 to 511 within the mode
+  std::optional<std::uint32_t> fine;
+  std::uint32_t from = 0;
+  std::uint32_t to = 255;
+  std::vector<RangeSpec> ranges;
+};
+
+struct CellSpec {
+  std::string name = "Cell";
+  std::vector<AttributeSpec> attributes;
+};
+
+struct ModeSpec {
+  std::string name;
+  std::uint32_t channels = 1;
+  std::vector<CellSpec> cells;  // at least one
+};
+
+struct ProfileSpec {
+  Guid id;
+  std::string name;
+  std::string manufacturer;
+  std::vector<ModeSpec> modes;  // at least one
+};
+
+struct LightSpec {
+  std::string name;
+  std::uint32_t node = 0;   // its tree node (a branch's for several cells, else the leaf's)
+  std::uint32_t cells = 1;  // 1 to 1024
+  Guid profile;
+  std::uint32_t mode = 0;
+  std::uint32_t channel = 0;  // 0 to 1023: universe channel / 512 + 1, address channel % 512 + 1
+  bool invert_pan = false;
+  bool invert_tilt = false;
+  std::uint32_t category = 2;
+};
+
+struct VenueSpec {
+  Guid id;
+  std::string name;
+  std::vector<LightSpec> lights;
+};
+
+struct PositionHead {
+  std::uint32_t node = 0;
+  std::uint32_t pan = 0;  // the full 32-bit range
+  std::uint32_t tilt = 0;
+};
+
+struct PositionSpec {
+  Guid id;
+  std::string name;
+  std::uint32_t colour = 0xFFFFFFFF;
+  std::vector<std::pair<Guid, std::vector<PositionHead>>> venues;  // 1 to 256
+};
+
+struct VenueFileSpec {
+  std::vector<ProfileSpec> profiles;
+  std::vector<VenueSpec> venues;
+  std::vector<PositionSpec> positions;  // none: no Position list
+};
+
+// False when a name cannot be a text field or a count is out of the readers' limits.
+bool write_venue_file(const VenueFileSpec& spec, std::vector<std::uint8_t>& out);
+
+// A small venue file: one venue with a one-cell wash and a two-cell bar, their profiles, and
+// two Positions.
+VenueFileSpec sample_venue_file();
+
+}  // namespace lumvik::generator
