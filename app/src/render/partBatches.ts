@@ -156,6 +156,8 @@ class Batch {
     this.mesh.removeFromParent();
     this.mesh.geometry.dispose();
     this.look.geometry.dispose();
+    // A look's own picture (a lens's lenslets) goes with it.
+    this.look.material.map?.dispose();
     this.look.material.dispose();
   }
 }

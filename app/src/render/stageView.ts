@@ -12,7 +12,13 @@ import { StageCamera } from "./camera/stageCamera";
 import { Outlines, bodyBox } from "./camera/outlines";
 import { ShaderWarmup } from "./warmup";
 import { StillFrames, type FrameState } from "./stillFrames";
-import { createPlainFixtureVisual, type FixtureVisual, type FixtureVisualFactory, type FrameContext } from "./fixtureVisual";
+import type { FixtureVisual, FixtureVisualFactory, FrameContext, VisualContext } from "./fixtureVisual";
+import { createFixtureVisual } from "./visuals/createFixtureVisual";
+import { RoomLights, goboSlotsFor } from "./lights/roomLights";
+import { glowOf, linkTotems, type TotemGlow } from "./objects/totemLinks";
+import { StagePerformance, type PerformanceHost } from "./director/stagePerformance";
+import { fixtureBoxes, stageFraming } from "./director/stageFraming";
+import { dmxStore } from "../live/dmxStore";
 import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
@@ -43,6 +49,8 @@ export interface StageViewOptions {
   // Changes whenever readValues could answer differently; while it stays the same, frames
   // keep the values last read. Null (or no counter) reads every frame.
   valuesVersion?: () => number | null;
+  // The DMX the reveal and show mode listen to for musical hits (the page's store by default).
+  dmx?: PerformanceHost["dmx"];
 }
 
 // The object layer (furniture, structures) plugs in here: it draws the show's objects and
@@ -54,6 +62,10 @@ export interface ObjectLayer {
   boothFront(): number | null;
   // The scene object of one show object, for outlines and screen positions.
   objectRoot?(id: string): THREE.Object3D | null;
+  // Covered totems, whose covers glow in the colour of the light inside.
+  totemVisual?(id: string): TotemGlow | null;
+  totemVisuals?(): TotemGlow[];
+  boxOf?(id: string, box: THREE.Box3): boolean;
   dispose(): void;
 }
 
@@ -70,6 +82,8 @@ interface Entry {
   // The values version `decoded` was read at; null reads again on the next frame.
   readAt: number | null;
   key: string;
+  // The totem whose cover this light lights, if any.
+  glow?: TotemGlow | null;
 }
 
 const BACKGROUND = 0x07070a;
@@ -90,6 +104,9 @@ export class StageView {
   private readonly stage = new THREE.Group();
   private readonly world = new THREE.Group();
   private readonly parts = new PartBatches();
+  // The lights that light the room for the fixtures: a fixed pool, so programs stay put.
+  readonly roomLights: RoomLights;
+  private readonly visualContext: VisualContext;
   private readonly hemi = new THREE.HemisphereLight(HEMI_SKY, HEMI_GROUND, 0.35);
   private readonly house = new THREE.DirectionalLight(HOUSE, 0);
   private readonly model: FixtureModel;
@@ -124,6 +141,7 @@ export class StageView {
   private readonly cam: StageCamera;
   private readonly outlines: Outlines;
   private readonly warmup: ShaderWarmup;
+  private readonly performance: StagePerformance;
   // Which frames are drawn: one that cannot look different from the last is skipped.
   private readonly still = new StillFrames();
   private moving = true;
@@ -134,13 +152,14 @@ export class StageView {
 
   // Settable hooks; each does nothing until set.
   onCameraRest: () => void = noop;
+  onRevealEnd: () => void = noop;
   frameTimes: FrameTimeSampler | null = null;
   // After each drawn frame, with the frame time and the values version it was drawn from.
   onFrameDrawn: ((now: number, valuesVersion: number | null) => void) | null = null;
 
   constructor(private readonly host: HTMLElement, options: StageViewOptions) {
     this.model = options.model;
-    this.visualFactory = options.visualFactory ?? createPlainFixtureVisual;
+    this.visualFactory = options.visualFactory ?? createFixtureVisual;
     this.textures = options.textures ?? new SurfaceTextures();
     this.ownsTextures = options.textures === undefined;
     this.rays = options.rays ?? roomRays;
@@ -178,11 +197,16 @@ export class StageView {
     this.controls.maxPolarAngle = 0.495 * Math.PI;
     this.controls.minDistance = 1;
     this.cam = new StageCamera(this.camera, this.controls);
+    this.cam.onTakeover = () => this.performance.endReveal();
     this.outlines = new Outlines((id) => this.itemRoot(id));
     this.scene.add(this.outlines.group);
 
     this.pipeline = new StagePipeline(this.renderer, this.scene, this.camera, this.policy, this.light, this.ratio);
+    this.roomLights = new RoomLights(goboSlotsFor(this.renderer.capabilities.maxTextures));
+    this.scene.add(this.roomLights.group);
+    this.visualContext = { air: this.pipeline.air, world: this.world, rays: this.rays, parts: this.parts, lights: this.roomLights };
     this.warmup = new ShaderWarmup(this.renderer, this.pipeline.composer);
+    this.performance = new StagePerformance(this.performanceHost(options.dmx ?? dmxStore));
 
     this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };
     this.setSpace(genericStage);
@@ -221,8 +245,7 @@ export class StageView {
         const key = `${fixture.fixtureId}#${fixture.modeId}#${resolved.revisionKey}`;
         if (!entry || entry.key !== key) {
           entry?.visual.dispose();
-          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, { air: this.pipeline.air, world: this.world, rays: this.rays, parts: this.parts });
-          visual.setLightsHidden(this.quality === "low");
+          const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, this.visualContext);
           this.stage.add(visual.root);
           this.warmup.sceneChanged();
           entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false }, readAt: null };
@@ -242,7 +265,18 @@ export class StageView {
         "YXZ",
       );
     }
+    this.linkTotems();
     this.warmObjects();
+  }
+
+  // The glow colour of the totem a light sits inside, or null.
+  totemGlow(id: string): [number, number, number] | null {
+    return this.entries.get(id)?.glow?.glow ?? null;
+  }
+
+  private linkTotems(): void {
+    const layer = this.objectLayer;
+    linkTotems(this.entries.values(), layer?.totemVisual ? (id) => layer.totemVisual!(id) : null, layer?.totemVisuals?.() ?? []);
   }
 
   setObjects(objects: readonly ShowObject[]): void {
@@ -253,6 +287,7 @@ export class StageView {
     layer.setObjects(objects);
     this.rays.setStopBoxes(layer.stopBoxes());
     this.rays.setBoothFront(layer.boothFront());
+    this.linkTotems();
     this.warmup.objectsChanged();
     this.warmObjects();
   }
@@ -300,6 +335,7 @@ export class StageView {
     this.room = room;
     this.scene.add(room.group);
     this.cam.setRoom(roomExtent(space));
+    this.performance.restartDirector();
     this.warmup.sceneChanged();
     this.rays.setRoom(space);
     this.spaceBase = {
@@ -326,7 +362,7 @@ export class StageView {
   }
 
   setLow(low: boolean): void {
-    for (const entry of this.entries.values()) entry.visual.setLightsHidden(low);
+    this.roomLights.setHidden(low);
     this.pipeline.setLow(low);
     this.setRoomLight(this.roomLight);
     if (low) {
@@ -397,6 +433,8 @@ export class StageView {
   private advanceCamera(now: number): void {
     if (this.cameraAt === now) return;
     this.cameraAt = now;
+    // The reveal and show mode move the camera before it is judged.
+    this.performance.step(now);
     if (this.cam.update(now)) this.onCameraRest();
     this.camera.updateMatrixWorld();
   }
@@ -414,7 +452,7 @@ export class StageView {
     this.previousNow = now;
     const stepMs = Math.min(dt * 1000, DECODE_STEP_CAP_MS);
     const ctx = this.frameContext;
-    ctx.haze = this.haze;
+    ctx.haze = this.haze * this.performance.hazeFactor;
     ctx.dt = dt;
     ctx.now = now;
 
@@ -430,12 +468,14 @@ export class StageView {
       }
       const drawn = this.model.decodeFixture(entry.def, entry.mode, entry.decoded, now, entry.fixture.address, stepMs);
       entry.visual.update(drawn, ctx);
+      entry.glow?.setGlow(glowOf(drawn));
       moving ||= entry.visual.changed?.() ?? true;
     }
-    this.pipeline.endFrame(this.haze, this.quality === "low", this.ratio);
+    this.roomLights.assign();
+    this.pipeline.endFrame(ctx.haze, this.quality === "low", this.ratio);
 
     this.outlines.update(now);
-    this.moving = moving || this.outlines.identifying !== null;
+    this.moving = moving || this.outlines.identifying !== null || this.performance.performing;
 
     if (render) {
       this.stage.updateMatrixWorld();
@@ -492,8 +532,9 @@ export class StageView {
     if (!entry) return;
     const root = entry.visual.root;
     const origin = root.getWorldPosition(new THREE.Vector3());
-    const beam = entry.visual.beamDirection?.(new THREE.Vector3()) ?? null;
-    this.cam.focusOn(bodyBox(root), origin, beam);
+    const tip = entry.visual.beamPoint?.(1, new THREE.Vector3()) ?? null;
+    const start = entry.visual.beamPoint?.(0, new THREE.Vector3()) ?? null;
+    this.cam.focusOn(bodyBox(root), start ?? origin, tip && start ? tip.sub(start) : null);
   }
 
   // Pixels of the stage covered by the interface around it; the picture is framed in the rest.
@@ -594,7 +635,48 @@ export class StageView {
     this.pipeline.setSize(width, height, this.ratio);
   }
 
+  // ---- Reveal and show mode
+
+  reveal(moveCamera: boolean): void {
+    this.performance.reveal(moveCamera);
+    this.invalidate();
+  }
+
+  get revealing(): boolean {
+    return this.performance.revealing;
+  }
+
+  setShowMode(on: boolean, directed = true): void {
+    this.performance.setShowMode(on, directed);
+    this.invalidate();
+  }
+
+  get showing(): boolean {
+    return this.performance.showing;
+  }
+
+  private performanceHost(dmx: PerformanceHost["dmx"]): PerformanceHost {
+    const visibleRoots = () => [...this.entries.values()].filter((e) => !e.fixture.hidden).map((e) => e.visual.root);
+    return {
+      camera: this.camera,
+      controls: this.controls,
+      cam: this.cam,
+      setExposure: (exposure) => (this.renderer.toneMappingExposure = exposure),
+      setBloom: (factor) => (this.pipeline.bloom.strength = 0.85 * factor),
+      dmx,
+      interacting: () => this.cam.userMoving,
+      fixtureBoxes: () => fixtureBoxes(visibleRoots()),
+      framing: () => {
+        const layer = this.objectLayer;
+        return stageFraming(fixtureBoxes(visibleRoots()), this.objects, layer?.boxOf ? (id, box) => layer.boxOf!(id, box) : null, this.space ?? genericStage);
+      },
+      aspect: () => this.camera.aspect,
+      onRevealEnd: () => this.onRevealEnd(),
+    };
+  }
+
   dispose(): void {
+    this.performance.dispose();
     this.setActive(false);
     this.observer?.disconnect();
     for (const entry of this.entries.values()) entry.visual.dispose();
@@ -609,6 +691,7 @@ export class StageView {
     this.controls.dispose();
     this.pipeline.dispose();
     this.parts.dispose();
+    this.roomLights.dispose();
     if (this.ownsTextures) this.textures.dispose();
     this.renderer.dispose();
     this.renderer.forceContextLoss();

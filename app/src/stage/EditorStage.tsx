@@ -56,6 +56,8 @@ export function EditorStage({ document, view, showMode, onFailure }: EditorStage
   }, [view, viewRef]);
 
   useEffect(() => (showMode ? installShowModeInput() : undefined), [showMode]);
+  // Show mode hands the camera to the director; ending it puts the camera back where it was.
+  useEffect(() => viewRef.current?.setShowMode(showMode), [showMode, viewRef]);
   useEffect(() => () => setShowModeFlag(false), []);
 
   return (

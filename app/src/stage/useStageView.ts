@@ -2,8 +2,9 @@ import { useEffect, useRef, useState, type RefObject } from "react";
 import { pageLightReads } from "../live/lightValues";
 import { shellRenderer } from "../shell/shellPort";
 import { StageView, type StageViewOptions } from "../render/stageView";
+import { ObjectLayer } from "../render/objects/objectLayer";
 import { exposeToAutomation } from "./automationProbe";
-import type { ShowFixture } from "../show/showDocument";
+import type { ShowFixture, ShowObject } from "../show/showDocument";
 import type { SpaceDefinition } from "../show/space";
 
 // Creates a StageView on a host element and keeps it fed with the show; draws only while
@@ -12,7 +13,7 @@ import type { SpaceDefinition } from "../show/space";
 
 export interface StageShow {
   fixtures: readonly ShowFixture[];
-  objects?: readonly unknown[];
+  objects?: readonly ShowObject[];
   haze: number;
   roomLight: number;
   space: SpaceDefinition;
@@ -60,6 +61,7 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       onFailure?.(message);
       return;
     }
+    view.setObjectLayer(new ObjectLayer());
     viewRef.current = view;
     const unexpose = exposeToAutomation(view);
     const cleanUp = onReady?.(view);
@@ -76,6 +78,11 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
   useEffect(() => {
     if (visible && fixtures) viewRef.current?.setFixtures(fixtures);
   }, [visible, fixtures, options.libraryVersion]);
+
+  const objects = show?.objects;
+  useEffect(() => {
+    if (visible && objects) viewRef.current?.setObjects(objects);
+  }, [visible, objects]);
 
   const haze = show?.haze;
   const roomLight = show?.roomLight;

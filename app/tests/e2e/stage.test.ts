@@ -1,4 +1,6 @@
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, describe, expect, it } from "vitest";
 
 import { invoke, useProgram, sendArtDmx } from "./support";
@@ -33,6 +35,8 @@ const blue = [128, 128, 0, 255, 255, 0, 0, 255, 0];
 
 type Rgb = [number, number, number];
 
+const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url));
+
 describe("the stage in the real program", () => {
   const program = useProgram();
   let sender: NodeJS.Timeout | null = null;
@@ -51,32 +55,42 @@ describe("the stage in the real program", () => {
     sender = setInterval(once, 100);
   }
 
-  // Mean colour of the middle of the window's screenshot (the beam falls through it) and of
-  // its left edge (far from the beam), decoded by the page itself.
-  async function look(): Promise<{ beam: Rgb; edge: Rgb }> {
+  // Runs `measure` in the page on the window's screenshot drawn into a canvas (at its own size,
+  // or scaled to width × height); `measure` sees the canvas `c` and its context `g` and
+  // evaluates to the answer.
+  async function measureScreenshot<T>(measure: string, width = 0, height = 0): Promise<T> {
     const png = (await program.driver.request("GET", `/session/${program.session.id}/screenshot`)) as string;
     return program.session.executeAsync(
       `const done = arguments[arguments.length - 1];
        const image = new Image();
        image.onload = () => {
          const c = document.createElement("canvas");
-         c.width = image.width;
-         c.height = image.height;
+         c.width = ${width} || image.width;
+         c.height = ${height} || image.height;
          const g = c.getContext("2d");
-         g.drawImage(image, 0, 0);
-         const mean = (x0, y0, x1, y1) => {
-           const d = g.getImageData(Math.round(x0 * c.width), Math.round(y0 * c.height),
-             Math.round((x1 - x0) * c.width), Math.round((y1 - y0) * c.height)).data;
-           const s = [0, 0, 0];
-           for (let i = 0; i < d.length; i += 4) for (let j = 0; j < 3; j++) s[j] += d[i + j];
-           return s.map((v) => v / (d.length / 4));
-         };
-         done({ beam: mean(0.485, 0.35, 0.515, 0.55), edge: mean(0.02, 0.35, 0.08, 0.55) });
+         g.imageSmoothingQuality = "high";
+         g.drawImage(image, 0, 0, c.width, c.height);
+         done(${measure});
        };
        image.onerror = () => done(null);
        image.src = "data:image/png;base64," + arguments[0];`,
       png,
     );
+  }
+
+  // Mean colour of the middle of the window's screenshot (the beam falls through it) and of
+  // its left edge (far from the beam), decoded by the page itself.
+  function look(): Promise<{ beam: Rgb; edge: Rgb }> {
+    return measureScreenshot(`(() => {
+      const mean = (x0, y0, x1, y1) => {
+        const d = g.getImageData(Math.round(x0 * c.width), Math.round(y0 * c.height),
+          Math.round((x1 - x0) * c.width), Math.round((y1 - y0) * c.height)).data;
+        const s = [0, 0, 0];
+        for (let i = 0; i < d.length; i += 4) for (let j = 0; j < 3; j++) s[j] += d[i + j];
+        return s.map((v) => v / (d.length / 4));
+      };
+      return { beam: mean(0.485, 0.35, 0.515, 0.55), edge: mean(0.02, 0.35, 0.08, 0.55) };
+    })()`);
   }
 
   async function settledLook(accept: (l: { beam: Rgb; edge: Rgb }) => boolean): Promise<{ beam: Rgb; edge: Rgb }> {
@@ -147,5 +161,87 @@ describe("the stage in the real program", () => {
     );
     expect(Date.now() - start).toBeLessThan(10_500);
     expect(lowered.buffer).toBeLessThan(lowered.window);
+  });
+
+  // The window's screenshot as a grid of mean colours, 32 cells across and 18 down.
+  function grid(): Promise<Rgb[][]> {
+    return measureScreenshot(
+      `(() => {
+        const d = g.getImageData(0, 0, 32, 18).data;
+        return Array.from({ length: 18 }, (_, y) => Array.from({ length: 32 }, (_, x) => [d[(y * 32 + x) * 4], d[(y * 32 + x) * 4 + 1], d[(y * 32 + x) * 4 + 2]]));
+      })()`,
+      32,
+      18,
+    );
+  }
+
+  // Where a picture got brighter than a dark one: the centre across (0..1) and the total rise.
+  function rise(lit: Rgb[][], dark: Rgb[][], channel?: number): { x: number; total: number } {
+    let total = 0;
+    let moment = 0;
+    lit.forEach((row, y) =>
+      row.forEach((c, x) => {
+        const up = channel === undefined ? Math.max(0, c[0] + c[1] + c[2] - dark[y][x][0] - dark[y][x][1] - dark[y][x][2]) : Math.max(0, c[channel] - dark[y][x][channel]);
+        total += up;
+        moment += up * (x + 0.5);
+      }),
+    );
+    return { x: total > 0 ? moment / total / 32 : 0.5, total };
+  }
+
+  it("swings a spot on a truss with its pan and glows a white totem in the colour of the uplight inside", async () => {
+    const rig = {
+      ...show,
+      objects: [
+        { id: "truss", kind: "truss", ref: "truss", position: [0, 0, -2.9], rotation: [0, 0, 0] },
+        { id: "totem", kind: "totem", ref: "totem", position: [-2.5, 0, -1], rotation: [0, 0, 0], params: { height: 1.5, cover: "white" } },
+      ],
+      fixtures: [
+        { id: "spot", name: "Spot", fixtureId: "generic/spot", modeId: "11ch", universe: 0, address: 1, position: [0, 2.805, -2.9], rotation: [0, 0, 0], placement: "hanging", attach: { to: "truss", mount: "under" } },
+        { id: "derby", name: "Derby", fixtureId: "generic/derby-rgbw", modeId: "6ch", universe: 0, address: 20, position: [2.5, 0, -1], rotation: [0, 0, 0] },
+        { id: "par", name: "Uplight", fixtureId: "generic/par-rgb", modeId: "3ch", universe: 0, address: 30, position: [-2.5, 0.012, -1], rotation: [0, 0, 0], attach: { to: "totem", mount: "inside" } },
+      ],
+    };
+    expect(await invoke(program.session, "save_show", { id: "stage-check", show: rig })).toEqual({ ok: null });
+    await program.session.execute(`location.reload();`);
+    await program.session.waitFor(
+      `const s = document.querySelector(".editor-stage");
+       return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "3" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,
+      30_000,
+    );
+    const universe = (spot: number[], par: number[]) => {
+      const v = new Array(40).fill(0);
+      spot.forEach((x, i) => (v[i] = x));
+      par.forEach((x, i) => (v[29 + i] = x));
+      return v;
+    };
+    // pan, tilt, speed, dimmer, shutter open, colour, gobo, prism...
+    const spotAt = (pan: number) => [pan, 200, 0, 255, 8, 0, 0, 0];
+    send(universe([], []));
+    await new Promise((done) => setTimeout(done, 2000));
+    const dark = await grid();
+
+    send(universe(spotAt(90), []));
+    await new Promise((done) => setTimeout(done, 3500));
+    const left = rise(await grid(), dark);
+    send(universe(spotAt(166), []));
+    await new Promise((done) => setTimeout(done, 3500));
+    const right = rise(await grid(), dark);
+    expect(left.total).toBeGreaterThan(500);
+    expect(right.total).toBeGreaterThan(500);
+    // The beam swung across the picture.
+    expect(Math.abs(right.x - left.x)).toBeGreaterThan(0.05);
+
+    send(universe([], [255, 0, 0]));
+    await new Promise((done) => setTimeout(done, 2500));
+    const lit = await grid();
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-stage-rig.png"), await program.session.screenshot());
+    const red = rise(lit, dark, 0);
+    const green = rise(lit, dark, 1);
+    // The totem stands left of the middle and glows red.
+    expect(red.total).toBeGreaterThan(200);
+    expect(red.total).toBeGreaterThan(3 * green.total);
+    expect(red.x).toBeLessThan(0.45);
   });
 });

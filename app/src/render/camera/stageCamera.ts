@@ -131,6 +131,17 @@ export class StageCamera {
     this.moved = true;
   }
 
+  // The user is moving the camera.
+  get userMoving(): boolean {
+    return this.interacting;
+  }
+
+  // Where the camera is heading: a running animation's end, else where it is.
+  heading(): { position: V3; target: V3 } {
+    if (!this.move) return this.cameraPose();
+    return { position: this.move.to.toArray() as V3, target: this.move.toTarget.toArray() as V3 };
+  }
+
   get animating(): boolean {
     return this.move !== null;
   }

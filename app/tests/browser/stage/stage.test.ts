@@ -160,6 +160,11 @@ describe("stage view in a browser", () => {
   // fourteen jittered ones: the beam must come out as bright, in the same place.
   it("draws a beam as bright by quadrature as by the march", async () => {
     await send({ [WASH_A.pan]: 128, [WASH_A.tilt]: 100, [WASH_A.dimmer]: 255, [WASH_A.red]: 255, [WASH_A.green]: 255, [WASH_A.blue]: 255 });
+    // The head tilts at its real speed: let it arrive before the two drawings are compared.
+    await page.evaluate((t) => {
+      for (let i = 1; i <= 90; i++) window.__stage!.step(t + 16 * i);
+    }, clock);
+    clock += 90 * 16;
     const beamBy = async (quadrature: number) => {
       await page.evaluate((q) => {
         window.__stage!.view.scene.traverse((o) => {
@@ -297,5 +302,6 @@ describe("stage view in a browser", () => {
     // The sky's blue, not the stage's near-black background.
     expect(rounds.top[2]).toBeGreaterThan(60);
     expect(rounds.top[2]).toBeGreaterThan(rounds.top[0] + 25);
-  });
+    // Each room compiles its materials against the room-light pool: slow on SwiftShader.
+  }, 120_000);
 });

@@ -14,6 +14,9 @@ import { lightValueSources } from "../../../../src/live/lightValues";
 import { AutoloopPlayer } from "../../../../src/soundswitch/autoloopPlayer";
 import { ScenePlayer } from "../../../../src/soundswitch/scenePlayer";
 import type { Autoloop, Scene } from "../../../../src/soundswitch/records";
+import { runVisual } from "./visualLab";
+import { ObjectLayer } from "../../../../src/render/objects/objectLayer";
+import type { ShowObject } from "../../../../src/show/showDocument";
 
 // A page that shows one stage fed through the bridge: the show from load_show, live DMX from
 // the DMX channel. Used by the stage's browser test and benchmark; never shipped.
@@ -21,12 +24,17 @@ import type { Autoloop, Scene } from "../../../../src/soundswitch/records";
 declare global {
   interface Window {
     __stage?: StageHandle;
+    __visualLab?: typeof runVisual;
   }
 }
+
+window.__visualLab = runVisual;
 
 export interface StageHandle {
   view: StageView;
   setFixtures(fixtures: ShowFixture[]): void;
+  setObjects(objects: ShowObject[]): void;
+  objects: ObjectLayer;
   step(now: number): void;
   setQuality(q: StageQuality): void;
   // Pixel position on the page of a stage point.
@@ -70,6 +78,9 @@ async function start(): Promise<void> {
   await bridge.subscribeDmx((message) => dmxStore.apply(message));
   const read = readShow(await bridge.loadShow(params.get("show") ?? "test"));
   if (!read.ok) throw new Error(read.error);
+  const objects = new ObjectLayer();
+  view.setObjectLayer(objects);
+  view.setObjects(read.show.objects ?? []);
   view.setFixtures(read.show.fixtures);
   view.setHaze(read.show.haze);
   view.setRoomLight(read.show.roomLight ?? 0);
@@ -89,6 +100,8 @@ async function start(): Promise<void> {
       shownFixtures = f;
       view.setFixtures(f);
     },
+    setObjects: (o) => view.setObjects(o),
+    objects,
     step: (now) => view.step(now),
     setQuality: (q) => view.setStageQuality(q),
     project(x, y, z) {

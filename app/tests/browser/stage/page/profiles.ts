@@ -1,4 +1,5 @@
 import type { FixtureProfile } from "../../../../src/library/profile";
+import { spot } from "../../../../src/library/builtin/heads";
 
 // Generic profiles of every built-in kind, in the library's own schema, for the stage's
 // browser test and benchmark (test code: never part of the product bundle).
@@ -15,6 +16,8 @@ const base = (id: string, model: string, category: FixtureProfile["category"], c
 });
 
 export const TEST_PROFILES: FixtureProfile[] = [
+  // The built-in spot, with its colour wheel, gobos and prism.
+  { ...spot, id: "generic/spot-gobo" },
   base("generic/par-rgb", "RGB par", "uplight", ["dimmer", "red", "green", "blue"]),
   base("generic/wash-rgbw", "RGBW wash", "moving-head-wash", ["pan", "tilt", "dimmer", "red", "green", "blue", "white"], {
     physical: { zoomDeg: [12, 12] },

@@ -1,0 +1,344 @@
+import * as THREE from "three";
+import type { MovingHeadState } from "../../library/decoder";
+import type { DrawnState, FixtureProfile, Rgb } from "../../library/fixtureModel";
+import type { ShowFixture } from "../../show/showDocument";
+import { aimPanTilt, panTiltDirection, type PanTilt } from "../../library/aim";
+import { GoboTexture } from "../../library/pictures/goboTexture";
+import type { GoboState } from "../../library/pictures/goboCanvas";
+import { BeamMesh } from "../beams/beamMesh";
+import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisual";
+import type { RoomLightRequest } from "../lights/roomLights";
+import { PanTiltMotion, DEFAULT_MOTION } from "../motion/panTiltMotion";
+import { WheelState, advanceRotations, advanceWheels, colorWheelColor, goboStateOf } from "../motion/wheelState";
+import { buildHeadBody, headDims, type HeadBody, type HeadDims } from "./movingHeadBody";
+import { DrawnRecord, PartSet, housingFinish, lensColor, physicalOf, splitLight, type Finish } from "./shared";
+
+// A moving head (wash or spot): a base, a yoke that pans and a head that tilts at the speed of
+// the real thing, its lenses, one volumetric beam per lens (wash) or per prism facet (spot),
+// the lamp that lights the room and, for spots, the gobo picture in the beam and the light.
+
+const BEAM_LIMIT_M = 16;
+const DEG = Math.PI / 180;
+const MAX_LIGHT_DEG = 80;
+
+export class MovingHeadVisual implements FixtureVisual {
+  readonly root = new THREE.Group();
+  readonly dims: HeadDims;
+  private parts: PartSet;
+  private body!: HeadBody;
+  private finish: Finish;
+  private readonly hasRing: boolean;
+  private readonly beams: BeamMesh[] = [];
+  private readonly lamp: RoomLightRequest;
+  private readonly motion: PanTiltMotion;
+  private readonly wheels = new WheelState();
+  private gobo: GoboTexture | null = null;
+  private readonly goboState = {} as GoboState;
+  private readonly record = new DrawnRecord();
+  private readonly wash: boolean;
+  private readonly facets: number;
+  private readonly prismDeg: number;
+  private readonly physical: ReturnType<typeof physicalOf>;
+  private panSign = 1;
+  private tiltSign = 1;
+  private hanging = false;
+  private hidden = false;
+  private beamDegNow = 14;
+  // Per-beam glare shares of a wash (how much of the common glare each beam may add).
+  readonly shares: number[];
+  // Scratch.
+  private readonly hue = new THREE.Color();
+  private readonly lens = new THREE.Color();
+  private readonly rgb: Rgb = [0, 0, 0];
+  private readonly origin = new THREE.Vector3();
+  private readonly dir = new THREE.Vector3();
+  private readonly side = new THREE.Vector3();
+  private readonly v = new THREE.Vector3();
+  private readonly m = new THREE.Matrix4();
+
+  constructor(
+    readonly id: string,
+    private readonly profile: FixtureProfile,
+    hasRing: boolean,
+    private readonly ctx: VisualContext,
+  ) {
+    this.root.name = `fixture:${id}`;
+    this.wash = profile.category !== "moving-head-spot";
+    this.physical = physicalOf(profile);
+    this.dims = headDims(profile, this.wash);
+    this.parts = new PartSet(ctx, id);
+    this.hasRing = hasRing;
+    this.finish = housingFinish(profile, null);
+    this.buildBody(this.finish);
+    this.motion = new PanTiltMotion({
+      panSpeedDegS: this.physical.num("panSpeedDegS", DEFAULT_MOTION.panSpeedDegS, 1),
+      tiltSpeedDegS: this.physical.num("tiltSpeedDegS", DEFAULT_MOTION.tiltSpeedDegS, 1),
+      accelDegS2: this.physical.num("accelDegS2", DEFAULT_MOTION.accelDegS2, 1),
+    });
+    this.facets = Math.max(1, Math.round(this.physical.num("prismFacets", 5, 1, 24)));
+    this.prismDeg = this.physical.num("prismDeg", 9, 0, 60);
+    const count = this.wash ? this.dims.lenses.length : this.facets;
+    for (let i = 0; i < count; i++) {
+      const beam = new BeamMesh(ctx.air);
+      ctx.world.add(beam.mesh, beam.halo.mesh);
+      this.beams.push(beam);
+    }
+    this.shares = new Array(count).fill(1 / count);
+    this.lamp = ctx.lights.request("spot");
+    this.lamp.penumbra = this.wash ? 0.55 : 0.25;
+  }
+
+  private buildBody(finish: Finish): void {
+    const old = this.body as HeadBody | undefined;
+    if (old) {
+      old.mount.removeFromParent();
+      this.parts.dispose();
+    }
+    this.body = buildHeadBody(this.parts, this.dims, finish, this.profile, this.hasRing, this.wash);
+    if (old) {
+      this.body.mount.rotation.copy(old.mount.rotation);
+      this.body.yoke.rotation.copy(old.yoke.rotation);
+      this.body.head.rotation.copy(old.head.rotation);
+    }
+    this.root.add(this.body.mount);
+  }
+
+  get pickables(): readonly THREE.Object3D[] {
+    return this.parts.pickables;
+  }
+
+  get beamDeg(): number {
+    return this.beamDegNow;
+  }
+
+  // Pan inversion, turned over once more when hanging.
+  get panSense(): number {
+    return this.panSign * (this.hanging ? -1 : 1);
+  }
+
+  configure(fixture: ShowFixture): void {
+    const finish = housingFinish(this.profile, fixture);
+    // A light housing has another finish, so other shared parts: the body is built again.
+    if (finish.light !== this.finish.light) this.buildBody(finish);
+    else this.parts.recolor(finish.color);
+    this.finish = finish;
+    this.hanging = fixture.placement === "hanging";
+    this.body.mount.rotation.z = this.hanging ? Math.PI : 0;
+    this.panSign = fixture.invertPan ? -1 : 1;
+    this.tiltSign = fixture.invertTilt ? -1 : 1;
+    this.record.touch();
+  }
+
+  update(state: DrawnState, ctx: FrameContext): void {
+    if (state.kind !== "moving-head") return;
+    const r = this.record;
+    r.begin();
+    if (this.hidden) return;
+    r.see(ctx.haze);
+    // 1. Motion.
+    this.motion.update(state.pan * this.panSign, state.tilt * this.tiltSign, state.speed, ctx.dt, state.panStep, state.tiltStep);
+    const pan = this.motion.pan.pos;
+    const tilt = this.motion.tilt.pos;
+    r.see(pan);
+    r.see(tilt);
+    const home = this.physical.num("panHomeDeg", 0);
+    this.body.yoke.rotation.y = (home + pan) * DEG;
+    this.body.head.rotation.x = tilt * DEG;
+    // 2. Beam angle and the rotating parts.
+    this.beamDegNow = Number.isFinite(state.beamDeg) ? Math.max(0, state.beamDeg) : 14;
+    r.see(this.beamDegNow);
+    advanceRotations(this.wheels, state, ctx.dt);
+    this.root.updateMatrixWorld(true);
+    if (this.wash) this.updateWash(state, ctx);
+    else this.updateSpot(state, ctx);
+  }
+
+  private updateWash(state: MovingHeadState, ctx: FrameContext): void {
+    const r = this.record;
+    const a = this.beamDegNow / 2;
+    const lean = 1.5 + 0.15 * a;
+    this.body.lensGroup.rotation.y = -this.wheels.mirrorDeg * DEG;
+    r.see(this.wheels.mirrorDeg);
+    this.body.lensGroup.updateMatrixWorld(true);
+    const lenses = this.body.lenses;
+    const colorOf = (i: number): Rgb => {
+      const list = state.lens;
+      const c = this.dims.ringLayout && list.length > 0 ? list[i % list.length] : (list[i] ?? list[0]);
+      return c ?? [0, 0, 0];
+    };
+    // Glare shares: the beams together saturate no brighter than one beam.
+    let sum = 0;
+    for (let i = 0; i < lenses.length; i++) {
+      const c = colorOf(i);
+      sum += Math.max(c[0], c[1], c[2], 0);
+    }
+    for (let i = 0; i < lenses.length; i++) {
+      const c = colorOf(i);
+      this.shares[i] = sum > 0 ? Math.max(c[0], c[1], c[2], 0) / sum : 1 / lenses.length;
+    }
+    const avg = this.rgb;
+    avg[0] = avg[1] = avg[2] = 0;
+    for (let i = 0; i < lenses.length; i++) {
+      const c = colorOf(i);
+      lensColor(c, 3.5, lenses[i].color);
+      r.seeRgb(c);
+      avg[0] += c[0] / lenses.length;
+      avg[1] += c[1] / lenses.length;
+      avg[2] += c[2] / lenses.length;
+      const [x, z] = this.dims.lenses[i];
+      this.origin.set(x, this.dims.face, z);
+      if (x === 0 && z === 0) this.dir.set(0, 1, 0);
+      else {
+        this.side.set(x, 0, z).normalize();
+        this.dir.set(0, Math.cos(lean * DEG), 0).addScaledVector(this.side, Math.sin(lean * DEG));
+      }
+      // Lens offsets turn with the lens pattern.
+      this.origin.applyEuler(this.body.lensGroup.rotation);
+      this.dir.applyEuler(this.body.lensGroup.rotation);
+      this.placeBeam(i, a, c, 0.3, this.shares[i], 0.9 * this.dims.lensRadius, ctx);
+    }
+    if (this.body.ring) lensColor(state.ring, 3, this.body.ring.color);
+    if (this.body.ring) r.seeRgb(state.ring);
+    const strength = splitLight(avg, this.hue);
+    this.setLamp(this.hue, 25 * strength, Math.min(MAX_LIGHT_DEG, a + lean + 1), 0.55, null);
+  }
+
+  private updateSpot(state: MovingHeadState, ctx: FrameContext): void {
+    const r = this.record;
+    const a = this.beamDegNow / 2;
+    const prismIn = state.prism.mode !== "out";
+    const n = this.beams.length;
+    advanceWheels(this.wheels, state, this.profile, ctx.dt);
+    const c = colorWheelColor(this.profile.wheels?.colorWheel, this.wheels.colorWheel, this.rgb);
+    const level = Number.isFinite(state.level) ? Math.max(0, state.level) : 0;
+    c[0] *= level * 1.6;
+    c[1] *= level * 1.6;
+    c[2] *= level * 1.6;
+    lensColor(c, 3.5, this.body.lenses[0].color);
+    if (this.body.ring) {
+      lensColor(state.ring, 3, this.body.ring.color);
+      r.seeRgb(state.ring);
+    }
+    r.seeRgb(c);
+    r.see(this.wheels.gobo);
+    r.see(this.wheels.rotatingGobo);
+    r.see(this.wheels.goboDeg);
+    r.see(this.wheels.prismDeg);
+    // The picture is rebuilt only while the light is on.
+    let picture: GoboTexture | null = null;
+    if (level > 0.001) {
+      const g = goboStateOf(this.wheels, state, this.profile, this.facets, this.prismDeg, ctx.now, this.goboState);
+      if (!GoboTexture.isOpen(g)) {
+        this.gobo ??= new GoboTexture();
+        this.gobo.update(g);
+        picture = this.gobo;
+      }
+      r.see(g.fixedDeg);
+    }
+    const blur = Number.isFinite(state.blur) ? state.blur : 0;
+    for (let i = 0; i < n; i++) {
+      const beam = this.beams[i];
+      beam.gobo(picture ? picture.beam : null, blur);
+      if (!prismIn && i > 0) {
+        beam.set(this.hue, 0, ctx.haze);
+        continue;
+      }
+      this.origin.set(0, this.dims.face, 0);
+      if (prismIn) {
+        const around = (this.wheels.prismDeg + (i / n) * 360) * DEG;
+        this.side.set(Math.cos(around), 0, Math.sin(around));
+        this.dir.set(0, Math.cos(this.prismDeg * DEG), 0).addScaledVector(this.side, Math.sin(this.prismDeg * DEG));
+      } else {
+        this.dir.set(0, 1, 0);
+      }
+      this.placeBeam(i, a, c, prismIn ? 1 / n : 1, 1, 0.6 * this.dims.lensRadius, ctx);
+    }
+    const strength = splitLight(c, this.hue);
+    const angle = Math.min(MAX_LIGHT_DEG, a + (prismIn ? this.prismDeg : 0) + 0.5);
+    this.setLamp(this.hue, (40 * strength) / (prismIn ? n : 1), angle, 0.15 + 0.5 * blur, picture ? picture.light : null);
+  }
+
+  // Places beam i from a head-frame origin and direction: its reach to the room, its shape and light.
+  private placeBeam(i: number, halfAngle: number, c: Readonly<Rgb>, weight: number, share: number, lensRadius: number, ctx: FrameContext): void {
+    const beam = this.beams[i];
+    const head = this.body.head.matrixWorld;
+    this.origin.applyMatrix4(head);
+    this.dir.transformDirection(head);
+    const strength = splitLight(c, this.hue);
+    const intensity = 14 * strength * weight;
+    let reach = BEAM_LIMIT_M;
+    if (intensity > 0.002 && ctx.haze > 0.001) {
+      reach = this.ctx.rays.coneReach([this.origin.x, this.origin.y, this.origin.z], [this.dir.x, this.dir.y, this.dir.z], halfAngle, BEAM_LIMIT_M);
+    }
+    beam.shape(this.origin, this.dir, halfAngle, lensRadius, reach);
+    beam.set(this.hue, intensity, ctx.haze, share);
+    beam.updateCamera(ctx.camera);
+    this.record.see(intensity);
+    this.record.see(reach);
+  }
+
+  private setLamp(hue: THREE.Color, intensity: number, angleDeg: number, penumbra: number, map: THREE.Texture | null): void {
+    const lamp = this.lamp;
+    lamp.color.copy(hue);
+    lamp.intensity = intensity;
+    lamp.angle = angleDeg * DEG;
+    lamp.penumbra = penumbra;
+    lamp.map = map;
+    const head = this.body.head.matrixWorld;
+    lamp.position.set(0, this.dims.face, 0).applyMatrix4(head);
+    lamp.direction.set(0, 1, 0).transformDirection(head);
+  }
+
+  changed(): boolean {
+    return this.record.changed || this.motion.moving;
+  }
+
+  setHidden(hidden: boolean): void {
+    this.hidden = hidden;
+    this.root.visible = !hidden;
+    this.record.touch();
+    if (hidden) {
+      for (const beam of this.beams) beam.set(this.hue, 0, 0);
+      this.lamp.intensity = 0;
+    }
+  }
+
+  // ---- Aiming
+
+  // The frame the aim is solved in: the mount, at the tilt axis, before the yoke turns.
+  private aimFrame(out: THREE.Matrix4): THREE.Matrix4 {
+    this.root.updateMatrixWorld(true);
+    return out.copy(this.body.mount.matrixWorld).multiply(this.m.makeTranslation(0, this.dims.tiltAxis, 0));
+  }
+
+  aimAt(point: THREE.Vector3): PanTilt | null {
+    const frame = this.aimFrame(new THREE.Matrix4());
+    const local = this.v.copy(point).applyMatrix4(frame.invert());
+    const aim = aimPanTilt([local.x, local.y, local.z], this.profile.physical ?? {}, { pan: this.panSign < 0, tilt: this.tiltSign < 0 });
+    return aim ?? null;
+  }
+
+  beamToward(aim: PanTilt, origin: THREE.Vector3, direction: THREE.Vector3): void {
+    const frame = this.aimFrame(new THREE.Matrix4());
+    const [x, y, z] = panTiltDirection(aim, this.profile.physical ?? {}, { pan: this.panSign < 0, tilt: this.tiltSign < 0 });
+    direction.set(x, y, z).transformDirection(frame);
+    origin.setFromMatrixPosition(frame).addScaledVector(direction, this.dims.face);
+  }
+
+  beamPoint(distance: number, out: THREE.Vector3): THREE.Vector3 {
+    this.root.updateMatrixWorld(true);
+    const head = this.body.head.matrixWorld;
+    this.dir.set(0, 1, 0).transformDirection(head);
+    return out.set(0, this.dims.face, 0).applyMatrix4(head).addScaledVector(this.dir, distance);
+  }
+
+  dispose(): void {
+    this.root.removeFromParent();
+    this.parts.dispose();
+    for (const beam of this.beams) beam.dispose();
+    this.beams.length = 0;
+    this.gobo?.dispose();
+    this.gobo = null;
+    this.ctx.lights.release(this.lamp);
+  }
+}

@@ -1,0 +1,132 @@
+import * as THREE from "three";
+import { modelFromProfiles, type DrawnState } from "../../../../src/library/fixtureModel";
+import { GENERIC_PROFILES } from "../../../../src/library/builtin";
+import type { FixtureProfile } from "../../../../src/library/profile";
+import type { ShowFixture } from "../../../../src/show/showDocument";
+import { createFixtureVisual } from "../../../../src/render/visuals/createFixtureVisual";
+import { PartBatches, type PartInstance, type PartLook } from "../../../../src/render/partBatches";
+import { RoomLights } from "../../../../src/render/lights/roomLights";
+import { RoomRays } from "../../../../src/render/room/rayCast";
+import type { FixtureVisual, VisualContext } from "../../../../src/render/fixtureVisual";
+
+// One fixture visual built outside a stage, driven by DMX through the real decoder, and read
+// back as counts: its beams, the room lights it asked for, its dots and lines. The stage's
+// browser tests use it for what a visual draws without judging pixels.
+
+export interface LabCase {
+  // A profile, or the id of a built-in one.
+  profile: FixtureProfile | string;
+  // Laid over the profile's drawing sizes.
+  physical?: Record<string, unknown>;
+  modeId?: string;
+  fixture?: Partial<ShowFixture>;
+  // DMX values from the fixture's first channel.
+  values?: number[];
+  // Fields laid over the decoded state (a state the decoder would give from other channels).
+  patch?: Record<string, unknown>;
+  frames?: number;
+  haze?: number;
+  enclosed?: boolean;
+}
+
+export interface LabResult {
+  panSense: number | null;
+  shares: number[] | null;
+  // Every beam (volumetric or cone): whether it is drawn and its intensity.
+  beams: { visible: boolean; intensity: number }[];
+  // The room lights given to the fixture, strongest first.
+  spots: number[];
+  points: number[];
+  // Room lights in the fixture's own frame (x along its width).
+  lightX: number[];
+  dots: number;
+  lines: number;
+  // The colour of every part, by its shape key (`lens:…`, `tube-cell:…`), in the order added.
+  parts: Record<string, [number, number, number][]>;
+  pickables: number;
+}
+
+// Shared parts that keep a note of every part a visual adds, by its shape key.
+class NotedParts extends PartBatches {
+  readonly noted: { key: string; part: PartInstance }[] = [];
+
+  add(key: string, makeLook: () => PartLook): PartInstance {
+    const part = super.add(key, makeLook);
+    this.noted.push({ key: key.split(":")[0], part });
+    return part;
+  }
+}
+
+function beamsOf(roots: THREE.Object3D[]): { visible: boolean; intensity: number }[] {
+  const out: { visible: boolean; intensity: number }[] = [];
+  for (const root of roots)
+    root.traverse((o) => {
+      const material = (o as THREE.Mesh).material as THREE.ShaderMaterial | undefined;
+      const u = material?.uniforms;
+      // Beams carry an intensity; lens halos share it and carry a gain too.
+      if (u?.uIntensity && !u.uGain) out.push({ visible: o.visible, intensity: u.uIntensity.value as number });
+    });
+  return out;
+}
+
+function lineCount(root: THREE.Object3D, kind: "Points" | "LineSegments"): number {
+  let n = 0;
+  root.traverse((o) => {
+    const g = (o as THREE.Mesh).geometry as THREE.BufferGeometry | undefined;
+    if (o.type === kind && g && o.visible) n += kind === "Points" ? g.drawRange.count : g.drawRange.count / 2;
+  });
+  return Number.isFinite(n) ? n : 0;
+}
+
+export function runVisual(c: LabCase): LabResult {
+  const named = typeof c.profile === "string" ? GENERIC_PROFILES.find((p) => p.id === c.profile) : c.profile;
+  if (!named) throw new Error(`no profile ${String(c.profile)}`);
+  const profile: FixtureProfile = c.physical ? { ...named, physical: { ...named.physical, ...c.physical } } : named;
+  const model = modelFromProfiles([profile]);
+  const resolved = model.resolve(profile.id, c.modeId ?? profile.modes[0].id);
+  if (!resolved) throw new Error(`no mode for ${profile.id}`);
+  const parts = new NotedParts();
+  const lights = new RoomLights(4);
+  const world = new THREE.Group();
+  const ctx: VisualContext = { air: null, world, rays: new RoomRays(), parts, lights };
+  const visual: FixtureVisual = createFixtureVisual("lab", resolved.profile, resolved.mode, ctx);
+  const fixture: ShowFixture = {
+    id: "lab", name: "lab", fixtureId: profile.id, modeId: resolved.mode.def.id, universe: 0, address: 1,
+    position: [0, 0, 0], rotation: [0, 0, 0], ...c.fixture,
+  };
+  visual.root.position.set(...fixture.position);
+  visual.configure(fixture);
+  visual.setEnclosed?.(c.enclosed ?? false);
+  const camera = new THREE.PerspectiveCamera();
+  camera.position.set(0, 1.7, 8);
+  const values = new Array(512).fill(0);
+  (c.values ?? []).forEach((v, i) => (values[i] = v));
+  let now = 1000;
+  for (let f = 0; f < (c.frames ?? 3); f++) {
+    now += 16;
+    const attributes = model.mapSlots(resolved.mode, values, 1);
+    const state = { ...model.decodeFixture(resolved.profile, resolved.mode, attributes, now), ...c.patch } as DrawnState;
+    visual.update(state, { haze: c.haze ?? 0.6, dt: 0.016, now, camera });
+  }
+  lights.assign();
+  const toLocal = visual.root.matrixWorld.clone().invert();
+  const lit = [...lights.spots, ...lights.points].filter((l) => l.intensity > 0);
+  const colours: LabResult["parts"] = {};
+  for (const { key, part } of parts.noted) (colours[key] ??= []).push([part.color.r, part.color.g, part.color.b]);
+  const result: LabResult = {
+    panSense: visual.panSense ?? null,
+    shares: "shares" in visual ? [...(visual as unknown as { shares: number[] }).shares] : null,
+    beams: beamsOf([visual.root, world]),
+    spots: lights.spots.map((l) => l.intensity).filter((i) => i > 0).sort((a, b) => b - a),
+    points: lights.points.map((l) => l.intensity).filter((i) => i > 0),
+    lightX: lit.map((l) => l.position.clone().applyMatrix4(toLocal).x),
+    dots: lineCount(world, "Points"),
+    lines: lineCount(world, "LineSegments"),
+    parts: colours,
+    pickables: visual.pickables.length,
+  };
+  visual.dispose();
+  parts.dispose();
+  lights.dispose();
+  return result;
+}

@@ -1,0 +1,69 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Browser, Page } from "playwright-core";
+import { installShellDouble, launchChromium, startStaticServer, type StaticServer } from "../support";
+import { buildStagePage } from "./buildStagePage";
+import { testShow } from "./testShow";
+
+// The reveal and show mode on the stage page in Chromium: the camera performs and gives the
+// picture and the pose back when it ends.
+describe("stage performances", () => {
+  let server: StaticServer;
+  let browser: Browser;
+  let page: Page;
+
+  beforeAll(async () => {
+    server = await startStaticServer(await buildStagePage());
+    browser = await launchChromium();
+    page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
+    await page.goto(server.url + "index.html?manual");
+    await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
+    expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it("films the show in show mode and puts the camera back when it ends", async () => {
+    const moves = await page.evaluate(() => {
+      const s = window.__stage!;
+      s.view.jumpToView("front");
+      let t = 10_000;
+      s.step((t += 16));
+      const before = s.view.cameraPose();
+      s.view.setShowMode(true);
+      const poses: string[] = [];
+      for (let i = 0; i < 60; i++) {
+        s.step((t += 250));
+        poses.push(JSON.stringify(s.view.cameraPose()));
+      }
+      const showing = s.view.showing;
+      s.view.setShowMode(false);
+      s.step((t += 16));
+      return { before, after: s.view.cameraPose(), distinct: new Set(poses).size, showing, still: s.view.showing };
+    });
+    expect(moves.showing).toBe(true);
+    expect(moves.still).toBe(false);
+    expect(moves.distinct).toBeGreaterThan(30);
+    for (let i = 0; i < 3; i++) {
+      expect(moves.after.position[i]).toBeCloseTo(moves.before.position[i], 5);
+      expect(moves.after.target[i]).toBeCloseTo(moves.before.target[i], 5);
+    }
+  });
+
+  it("darkens for a reveal and gives full exposure back at once when a key is pressed", async () => {
+    const dark = await page.evaluate(() => {
+      const s = window.__stage!;
+      s.view.reveal(true);
+      let t = 50_000;
+      for (let i = 0; i < 40; i++) s.step((t += 16));
+      return { exposure: s.view.renderer.toneMappingExposure, revealing: s.view.revealing };
+    });
+    expect(dark.revealing).toBe(true);
+    expect(dark.exposure).toBeLessThan(0.1);
+    await page.keyboard.press("Shift");
+    const after = await page.evaluate(() => ({ exposure: window.__stage!.view.renderer.toneMappingExposure, revealing: window.__stage!.view.revealing }));
+    expect(after).toEqual({ exposure: 1, revealing: false });
+  });
+});
