@@ -1,6 +1,6 @@
-#include "app/native/commands/json_read.h"
+#include "core/base/json_read.h"
 
-#include "app/native/commands/format_text.h"
+#include "core/base/format_text.h"
 #include <limits>
 
 namespace lumvik {
