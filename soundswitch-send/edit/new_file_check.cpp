@@ -91,7 +91,7 @@ SendResult<void> check_new_venue_file(VenueBytes old_file, VenueBytes new_file, 
         t.record_bytes[*index].end != recorded.end) {
       return send_fail(SendError::check("look read back"));
     }
-    const MovementBlock& block = t.blocks[look.slot - 1];
+    const LookMovementBlock& block = t.blocks[look.slot - 1];
     std::vector<MovementToSend> movements = look.movements;
     std::stable_sort(movements.begin(), movements.end(), [](const auto& a, const auto& b) { return a.cell < b.cell; });
     bool same = block.empty_flag == 0 && block.movements.size() == movements.size() && block.fade_in == look.fade_in &&

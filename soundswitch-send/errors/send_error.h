@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/error.h"
 #include "soundswitch-send/errors/venue_section_error.h"
 #include "soundswitch/format/format_error.h"
 #include "soundswitch/format/guid.h"

@@ -25,7 +25,7 @@ struct Run {
   std::size_t at = 0;
   std::vector<SlotRecordRead> records;
   std::vector<ByteRange> ranges;
-  std::vector<MovementBlock> blocks;
+  std::vector<LookMovementBlock> blocks;
 };
 
 VenueSectionError unreadable(const Guid& venue, std::uint32_t slot) {
@@ -93,9 +93,9 @@ std::optional<SlotRecordRead> read_slot_record(VenueBytes file, std::size_t offs
   return out;
 }
 
-std::optional<MovementBlock> read_movement_block(VenueBytes file, std::size_t offset) {
+std::optional<LookMovementBlock> read_movement_block(VenueBytes file, std::size_t offset) {
   if (!u32_is(file, offset, 6) || !fits(file, offset + 4, 1)) return std::nullopt;
-  MovementBlock block;
+  LookMovementBlock block;
   block.empty_flag = file[offset + 4];
   if (block.empty_flag > 1) return std::nullopt;
   std::uint32_t n = 0;
@@ -169,7 +169,7 @@ std::expected<SlotTable, VenueSectionError> read_slot_table(VenueBytes file, con
     }
   }
   table.blocks = std::move(second_runs[0].blocks);
-  for (const MovementBlock& block : table.blocks) {
+  for (const LookMovementBlock& block : table.blocks) {
     table.venue.slot_table.push_back({block.empty_flag, block.movements.size()});
   }
   return table;

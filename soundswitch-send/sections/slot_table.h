@@ -28,7 +28,7 @@ struct SlotMovement {
   friend bool operator==(const SlotMovement&, const SlotMovement&) = default;
 };
 
-struct MovementBlock {
+struct LookMovementBlock {
   std::uint8_t empty_flag = 1;
   std::vector<SlotMovement> movements;
   double fade_in = 0;
@@ -39,7 +39,7 @@ struct MovementBlock {
 struct SlotTable {
   ParsedVenue venue;                   // records and flags, as the emptiness test reads them
   std::vector<ByteRange> record_bytes;  // one per record of venue.look_slots
-  std::vector<MovementBlock> blocks;    // slots 1..128 in order
+  std::vector<LookMovementBlock> blocks;    // slots 1..128 in order
 
   // The index of slot n's record, or nothing when the table has none.
   std::optional<std::size_t> record_index(std::uint32_t slot) const;
@@ -52,7 +52,7 @@ struct SlotRecordRead {
 };
 
 std::optional<SlotRecordRead> read_slot_record(VenueBytes file, std::size_t offset);
-std::optional<MovementBlock> read_movement_block(VenueBytes file, std::size_t offset);
+std::optional<LookMovementBlock> read_movement_block(VenueBytes file, std::size_t offset);
 
 std::expected<SlotTable, VenueSectionError> read_slot_table(VenueBytes file, const Guid& venue);
 

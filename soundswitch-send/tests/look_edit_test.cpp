@@ -67,7 +67,7 @@ TEST(LookEdit, grows_the_file_and_moves_the_header_by_the_growth) {
   EXPECT_EQ(record.attributes[0].node, 21u);
   EXPECT_EQ(record.attributes[1].value, 0x7F7F7F7Fu);
   EXPECT_FALSE(table->is_empty(5));
-  const MovementBlock& block = table->blocks[4];
+  const LookMovementBlock& block = table->blocks[4];
   EXPECT_EQ(block.empty_flag, 0);
   ASSERT_EQ(block.movements.size(), 2u);
   EXPECT_EQ(block.movements[0].cell, 1u);

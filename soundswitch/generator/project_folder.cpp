@@ -90,7 +90,8 @@ VenueFileSpec venue_file_of(const json& j) {
   spec.padding = j.value("padding", std::size_t{0});
   for (const json& p : j.value("positions", json::array())) {
     PositionSpec position{guid_field(p, "id"), p.value("name", std::string("Position")), p.value("colour", 0xFFFFFFFFu), {}};
-    for (const auto& [venue, heads] : p.value("venues", json::object()).items()) {
+    const json venues = p.value("venues", json::object());  // kept alive while its items are walked
+    for (const auto& [venue, heads] : venues.items()) {
       std::vector<PositionHead> list;
       for (const json& h : heads) list.push_back({h.value("node", 0u), h.value("pan", 0u), h.value("tilt", 0u)});
       position.venues.emplace_back(*parse_guid_text(venue), std::move(list));

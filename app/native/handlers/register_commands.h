@@ -15,6 +15,7 @@ void register_show_commands(CommandRegistry& registry);       // the shows store
 void register_fixture_commands(CommandRegistry& registry);    // user fixtures and fixture files
 void register_recording_commands(CommandRegistry& registry);  // recordings and playback
 void register_soundswitch_commands(CommandRegistry& registry);  // projects, read, venues saved, running
+void register_soundswitch_send_commands(CommandRegistry& registry);  // send looks, look slots
 void register_gdtf_share_commands(CommandRegistry& registry);  // GDTF Share's list, downloads and site
 void register_manual_commands(CommandRegistry& registry);      // read_manual
 // The SoundSwitch send requests' argument readers (looks, autoloops).
