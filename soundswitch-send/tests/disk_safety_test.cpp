@@ -50,7 +50,7 @@ TEST(DiskSafety, accepts_only_the_files_a_send_writes) {
   for (const auto& c : cases) {
     const auto path = check_send_path("/p", c.name);
     EXPECT_EQ(path.has_value(), c.allowed) << c.name;
-    if (!path) EXPECT_EQ(path.error().message(), "the new venue file failed a check (a file a send doesn't write); nothing was written");
+    if (!path) { EXPECT_EQ(path.error().message(), "the new venue file failed a check (a file a send doesn't write); nothing was written"); }
   }
 }
 

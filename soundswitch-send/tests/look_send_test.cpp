@@ -123,7 +123,7 @@ TEST(LookSend, refuses_before_touching_anything) {
     EXPECT_EQ(sent.error().code(), c.code) << c.title;
     EXPECT_EQ(sent.error().message(), c.message) << c.title;
     EXPECT_EQ(file_bytes(fixture.venue_file()), before) << c.title;
-    if (c.code != "slot-taken" && c.code != "no-slots") EXPECT_FALSE(fs::exists(fixture.backups())) << c.title;
+    if (c.code != "slot-taken" && c.code != "no-slots") { EXPECT_FALSE(fs::exists(fixture.backups())) << c.title; }
   }
 }
 
@@ -165,7 +165,7 @@ TEST(LookSend, ends_whole_or_untouched_when_the_write_goes_wrong) {
     ASSERT_FALSE(sent) << c.title;
     EXPECT_EQ(sent.error().code(), c.code) << c.title << ": " << sent.error().message();
     const Bytes after = file_bytes(fixture.venue_file());
-    if (c.code != "changed-while-sending") EXPECT_EQ(after, before) << c.title;
+    if (c.code != "changed-while-sending") { EXPECT_EQ(after, before) << c.title; }
     EXPECT_TRUE(read_send_log(backup_folder_of(fixture))->empty()) << c.title;
     EXPECT_TRUE(fs::exists(backup_folder_of(fixture) / "before-1000.bin")) << c.title;
   }

@@ -63,7 +63,7 @@ TEST(SendLog, reads_older_entries_and_refuses_damaged_ones) {
   ASSERT_FALSE(shipped);
   EXPECT_EQ(shipped.error().code(), "io");
   EXPECT_TRUE(shipped.error().message().starts_with("/b/log.json: ")) << shipped.error().message();
-  for (const std::string bad : {std::string("{\"sends\": [], \"sends\": []}"), std::string("{}"),
+  for (const std::string& bad : {std::string("{\"sends\": [], \"sends\": []}"), std::string("{}"),
                                 std::string("{\"sends\": [{\"atMs\": -1}]}"), std::string("not json")}) {
     EXPECT_FALSE(parse_send_log(bad, "log.json")) << bad;
   }
