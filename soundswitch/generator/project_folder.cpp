@@ -68,17 +68,30 @@ VenueFileSpec venue_file_of(const json& j) {
     spec.profiles.push_back(std::move(profile));
   }
   for (const json& v : j.value("venues", json::array())) {
-    VenueSpec venue{guid_field(v, "id"), v.value("name", std::string("Venue")), {}};
+    VenueSpec venue{guid_field(v, "id"), v.value("name", std::string("Venue")), {}, std::nullopt};
     for (const json& l : v.value("lights", json::array())) {
       venue.lights.push_back({l.value("name", std::string("Light")), l.value("node", 0u), l.value("cells", 1u),
                               guid_field(l, "profile"), l.value("mode", 0u), l.value("channel", 0u),
                               l.value("invertPan", false), l.value("invertTilt", false), l.value("category", 2u)});
     }
+    if (v.contains("lookSlots")) {
+      const json& t = v.at("lookSlots");
+      LookTableSpec table{t.value("firstRun", true), std::nullopt, {}};
+      if (t.contains("bankNames")) table.bank_names = t.at("bankNames").get<std::vector<std::string>>();
+      for (const json& l : t.value("looks", json::array())) {
+        LookSlotSpec look{l.at("slot").get<std::uint32_t>(), l.value("name", std::string("Look")), {}, l.value("fadeIn", 0.0)};
+        for (const json& i : l.value("intensities", json::array())) look.intensities.emplace_back(i.at(0).get<std::uint32_t>(), i.at(1).get<double>());
+        table.looks.push_back(std::move(look));
+      }
+      venue.look_slots = std::move(table);
+    }
     spec.venues.push_back(std::move(venue));
   }
+  spec.padding = j.value("padding", std::size_t{0});
   for (const json& p : j.value("positions", json::array())) {
     PositionSpec position{guid_field(p, "id"), p.value("name", std::string("Position")), p.value("colour", 0xFFFFFFFFu), {}};
-    for (const auto& [venue, heads] : p.value("venues", json::object()).items()) {
+    const json venues = p.value("venues", json::object());  // kept alive while its items are walked
+    for (const auto& [venue, heads] : venues.items()) {
       std::vector<PositionHead> list;
       for (const json& h : heads) list.push_back({h.value("node", 0u), h.value("pan", 0u), h.value("tilt", 0u)});
       position.venues.emplace_back(*parse_guid_text(venue), std::move(list));

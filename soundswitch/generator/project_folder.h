@@ -10,7 +10,10 @@
 //                  "breakField": 12, "cutAtField": 40}],   // the n-th checked field
 //   "indexBreakField": {"file": "SoundSwitchAutoLoopsEx.bin", "field": 3}
 // }
-// Field names of the venue file follow venue_file.h in camelCase.
+// Field names of the venue file follow venue_file.h in camelCase; a venue's Static Look slots:
+//   "lookSlots": {"firstRun": true, "bankNames": ["Warm", ...],
+//                 "looks": [{"slot": 3, "name": "DJ look", "intensities": [[1, 0.5]], "fadeIn": 1}]}
+// and "padding": n zero bytes before the Position list.
 
 #include <filesystem>
 #include <string>

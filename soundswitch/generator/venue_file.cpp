@@ -119,7 +119,9 @@ class VenueWriter {
         if (!leaf(l.node, l.name, reference)) return false;
       } else {
         w_.u32(0).u32(3).u32(2).u32(l.node).u32(1);
-        if (!text(l.name) || !text(l.name)) return false;
+        if (!text(l.name)) return false;
+        w_.u32(1);
+        if (!text(l.name)) return false;
         w_.u32(l.cells);
         for (std::uint32_t i = 0; i < l.cells; ++i) {
           if (!leaf(leaf_node++, "Cell " + std::to_string(i + 1), reference + i)) return false;
@@ -158,6 +160,52 @@ class VenueWriter {
     return true;
   }
 
+  // One slot record: an empty slot's name is its number and its lists are empty.
+  bool slot_record(std::uint32_t slot, const LookSlotSpec* look) {
+    w_.u32(5).u32(1);
+    if (!text(look ? look->name : std::to_string(slot))) return false;
+    w_.u32(look ? static_cast<std::uint32_t>(look->intensities.size()) : 0);
+    if (look) {
+      for (const auto& [cell, level] : look->intensities) w_.u32(cell).f64(level);
+    }
+    w_.u32(0).u32(0).u32(0).u32(0);  // strobe, colour, aim and attribute lists
+    return true;
+  }
+
+  bool look_table(const VenueSpec& v) {
+    const LookTableSpec& t = *v.look_slots;
+    const auto look_of = [&](std::uint32_t slot) -> const LookSlotSpec* {
+      for (const LookSlotSpec& l : t.looks) {
+        if (l.slot == slot) return &l;
+      }
+      return nullptr;
+    };
+    if (t.first_run) {
+      w_.guid(v.id).u32(1).u32(32);
+      for (std::uint32_t slot = 1; slot <= 32; ++slot) {
+        if (!slot_record(slot, look_of(slot))) return false;
+      }
+    }
+    if (t.bank_names) {
+      if (t.bank_names->size() > 4) return false;
+      w_.u32(3).u8(static_cast<std::uint8_t>(t.bank_names->size()));
+      for (const std::string& name : *t.bank_names) {
+        w_.u32(1);
+        if (!text(name)) return false;
+      }
+      w_.u32(4);  // the separator before the run's venue id
+    }
+    w_.guid(v.id).u32(2);
+    for (std::uint32_t slot = 33; slot <= 128; ++slot) {
+      if (!slot_record(slot, look_of(slot))) return false;
+    }
+    for (std::uint32_t slot = 1; slot <= 128; ++slot) {
+      const LookSlotSpec* look = look_of(slot);
+      w_.u32(6).u8(look ? 0 : 1).u32(0).f64(look ? look->fade_in : 0).f64(0);
+    }
+    return true;
+  }
+
   void zeros(std::size_t count) { out_.insert(out_.end(), count, 0); }
 
  private:
@@ -179,7 +227,18 @@ bool write_venue_file(const VenueFileSpec& spec, std::vector<std::uint8_t>& out)
   for (const VenueSpec& v : spec.venues) {
     if (!writer.venue(v)) return false;
   }
-  return writer.positions(spec.positions);
+  for (const VenueSpec& v : spec.venues) {
+    if (v.look_slots && !writer.look_table(v)) return false;
+  }
+  writer.zeros(spec.padding);
+  if (!writer.positions(spec.positions)) return false;
+  // The header's two offsets: a look edit moves both by the bytes it adds or takes away.
+  const auto size = static_cast<std::uint32_t>(out.size());
+  for (std::size_t i = 0; i < 4; ++i) {
+    out[8 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    out[12 + i] = static_cast<std::uint8_t>((size - 8) >> (8 * i));
+  }
+  return true;
 }
 
 VenueFileSpec sample_venue_file() {
@@ -193,7 +252,8 @@ VenueFileSpec sample_venue_file() {
   spec.profiles.push_back({wash, "Wash 7", "Lumen", {{"5 Channel", 5, {{"Wash", {dimmer, pan, tilt}}}}}});
   spec.profiles.push_back(
       {bar, "Bar 2", "Lumen", {{"2 Cell", 2, {{"Left", {dimmer}}, {"Right", {{1, "Dimmer", 1, std::nullopt, 0, 255, {}}}}}}}});
-  spec.venues.push_back({venue, "Club", {{"Wash L", 21, 1, wash, 0, 0, true, false, 5}, {"Bar", 30, 2, bar, 0, 511, false, false, 11}}});
+  spec.venues.push_back({venue, "Club", {{"Wash L", 21, 1, wash, 0, 0, true, false, 5}, {"Bar", 30, 2, bar, 0, 511, false, false, 11}},
+                         LookTableSpec{true, std::vector<std::string>{"Warm", "Cold", "", "Party"}, {}}});
   spec.positions.push_back({guid_of("d1d2d3d4-0000-4000-8000-000000000001"), "Home", 0xFFFF8000, {{venue, {{21, 0x80000000, 0x40000000}}}}});
   spec.positions.push_back({guid_of("d1d2d3d4-0000-4000-8000-000000000002"), "Crowd", 0xFF00FF00, {{venue, {{21, 0xFFFFFFFF, 0}}}}});
   return spec;

@@ -59,10 +59,28 @@ struct LightSpec {
   std::uint32_t category = 2;
 };
 
+// A Static Look slot that holds a look: its name and, in its movement-and-fade block, the
+// empty flag 0 and its fades. Every other slot is written empty (its number as its name).
+struct LookSlotSpec {
+  std::uint32_t slot = 1;
+  std::string name;
+  std::vector<std::pair<std::uint32_t, double>> intensities;  // (cell, level)
+  double fade_in = 0;
+};
+
+// A venue's Static Look slots: the second run (33 to 128 and the 128 blocks), the first run
+// (1 to 32) unless left out, and a bank-name list before the second run when given.
+struct LookTableSpec {
+  bool first_run = true;
+  std::optional<std::vector<std::string>> bank_names;  // 0 to 4 names
+  std::vector<LookSlotSpec> looks;
+};
+
 struct VenueSpec {
   Guid id;
   std::string name;
   std::vector<LightSpec> lights;
+  std::optional<LookTableSpec> look_slots;
 };
 
 struct PositionHead {
@@ -82,13 +100,14 @@ struct VenueFileSpec {
   std::vector<ProfileSpec> profiles;
   std::vector<VenueSpec> venues;
   std::vector<PositionSpec> positions;  // none: no Position list
+  std::size_t padding = 0;  // zero bytes between the venues and the Position list
 };
 
 // False when a name cannot be a text field or a count is out of the readers' limits.
 bool write_venue_file(const VenueFileSpec& spec, std::vector<std::uint8_t>& out);
 
-// A small venue file: one venue with a one-cell wash and a two-cell bar, their profiles, and
-// two Positions.
+// A small venue file: one venue with a one-cell wash and a two-cell bar, their profiles, its
+// Static Look slots (all empty, with bank names), and two Positions.
 VenueFileSpec sample_venue_file();
 
 }  // namespace lumvik::generator

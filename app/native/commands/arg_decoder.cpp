@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "app/native/commands/format_text.h"
-#include "app/native/commands/json_read.h"
+#include "core/base/format_text.h"
+#include "core/base/json_read.h"
 #include "app/native/shell/page_interface.h"
 #include "app/native/shell/shell_port.h"
 #include "core/base/json_limits.h"

@@ -56,10 +56,14 @@ class CommandArgs {
   T take(std::string_view key) {
     ArgValue& value = values_.at(std::string(key));
     if (auto* read = std::get_if<std::any>(&value)) return std::any_cast<T>(std::move(*read));
-    return std::move(std::get<T>(value));
+    if constexpr (is_alternative<T>(static_cast<ArgValue*>(nullptr))) return std::move(std::get<T>(value));
+    else throw std::bad_any_cast();  // a registered reader's kind comes only as std::any
   }
 
  private:
+  template <typename T, typename... Kinds>
+  static constexpr bool is_alternative(std::variant<Kinds...>*) { return (std::is_same_v<T, Kinds> || ...); }
+
   const ArgValue& find(std::string_view key) const { return values_.at(std::string(key)); }
 
   template <typename T>

@@ -2,7 +2,7 @@
 
 #include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_table.h"
-#include "app/native/commands/format_text.h"
+#include "core/base/format_text.h"
 #include "core/base/panic.h"
 #include "core/base/utf8_text.h"
 

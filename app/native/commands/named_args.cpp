@@ -1,9 +1,9 @@
 #include "app/native/commands/named_args.h"
 
 #include <array>
-#include "app/native/commands/format_text.h"
+#include "core/base/format_text.h"
 
-#include "app/native/commands/json_read.h"
+#include "core/base/json_read.h"
 
 namespace lumvik {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include "app/native/commands/format_text.h"
+#include "core/base/format_text.h"
 #include "core/base/utf8_text.h"
 
 namespace lumvik {

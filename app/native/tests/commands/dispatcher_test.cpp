@@ -8,7 +8,7 @@
 #include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_table.h"
 #include "app/native/commands/dispatcher.h"
-#include "app/native/commands/format_text.h"
+#include "core/base/format_text.h"
 #include "app/native/handlers/register_commands.h"
 #include "support/fake_shell.h"
 #include "support/thread_task_runner.h"

@@ -1,8 +1,7 @@
-#include "app/native/handlers/send_requests.h"
+#include "soundswitch-send/requests/send_requests.h"
 
-#include "app/native/commands/format_text.h"
-#include "app/native/commands/json_read.h"
-#include "app/native/handlers/register_commands.h"
+#include "core/base/format_text.h"
+#include "core/base/json_read.h"
 
 namespace lumvik {
 namespace {
@@ -278,18 +277,6 @@ Result<std::vector<LookToSend>> read_looks_to_send(const json& value) { return l
 
 Result<std::vector<AutoloopToSend>> read_autoloops_to_send(const json& value) {
   return list_of(autoloop_to_send)(value);
-}
-
-void register_send_request_readers(CommandRegistry& registry) {
-  const auto as_any = [](auto read) {
-    return [read](const json& value) -> Result<std::any> {
-      auto requests = read(value);
-      if (!requests) return std::unexpected(std::move(requests.error()));
-      return std::any(std::move(*requests));
-    };
-  };
-  registry.add_reader(ArgKind::Looks, as_any(read_looks_to_send));
-  registry.add_reader(ArgKind::Autoloops, as_any(read_autoloops_to_send));
 }
 
 }  // namespace lumvik

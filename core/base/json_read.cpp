@@ -1,9 +1,8 @@
-#include "app/native/commands/json_read.h"
+#include "core/base/json_read.h"
 
 #include <limits>
 
-#include "app/native/commands/format_text.h"
-#include "app/native/commands/reply.h"
+#include "core/base/format_text.h"
 #include "core/base/utf8_text.h"
 
 namespace lumvik {
@@ -16,7 +15,7 @@ std::string describe_json_value(const nlohmann::json& value) {
     case Type::number_integer: return format_text("integer `{}`", value.get<std::int64_t>());
     case Type::number_unsigned: return format_text("integer `{}`", value.get<std::uint64_t>());
     case Type::number_float: return format_text("floating point `{}`", value.dump());
-    case Type::string: return format_text("string {}", json_string_value(quoted_prefix(value.get_ref<const std::string&>())));
+    case Type::string: return format_text("string {}", nlohmann::json(quoted_prefix(value.get_ref<const std::string&>())).dump());
     case Type::array: return "sequence";
     case Type::object: return "map";
     default: return "value";

@@ -1,7 +1,7 @@
 // Reading the SoundSwitch send requests from command arguments.
 #include <gtest/gtest.h>
 
-#include "app/native/handlers/send_requests.h"
+#include "soundswitch-send/requests/send_requests.h"
 
 namespace lumvik {
 namespace {

@@ -1,0 +1,37 @@
+#include "soundswitch-send/disk/send_context.h"
+
+#include <chrono>
+
+#include "soundswitch/project/project_files.h"
+
+namespace lumvik {
+
+std::uint64_t now_ms() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+  return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
+}
+
+SendResult<void> check_not_running(const SendContext& context) {
+  switch (context.running ? context.running() : Running::cannot_tell) {
+    case Running::yes: return send_fail(SendError::of(SendError::Kind::soundswitch_running));
+    case Running::cannot_tell: return send_fail(SendError::of(SendError::Kind::cant_tell_if_running));
+    case Running::no: return {};
+  }
+  return {};
+}
+
+SendResult<void> recheck_before_write(const ProjectRead& read, const FileBytes& new_venue_file,
+                                      const SendContext& context) {
+  LUMVIK_TRY_VOID(check_not_running(context));
+  auto again = read_project(read.path.native());
+  if (!again) return send_fail(SendError::venue_read(std::move(again.error())));
+  if (again->venue_file.bytes != read.venue_file.bytes) {
+    return send_fail(SendError::of(SendError::Kind::changed_while_sending));
+  }
+  const auto old_view = read.venue_file.view();
+  return write_send_files(read.path, {{std::string(kVenueFileName), FileBytes(old_view.begin(), old_view.end()), new_venue_file}},
+                          context.faults);
+}
+
+}  // namespace lumvik
