@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/json_limits.h"
 #include "core/base/strict_json.h"
 #include "core/files/bounded_read.h"
 #include "soundswitch-send/disk/backup_folder.h"
@@ -198,6 +199,7 @@ std::string send_log_text(const SendLog& entries) {
 }
 
 SendResult<SendLog> parse_send_log(std::string_view text_of_log, const fs::path& path) {
+  if (json_text_nests_deeper_than(text_of_log)) return send_fail(SendError::io(path, too_deep_text()));
   ordered_json document;
   try {
     document = ordered_json::parse(text_of_log);

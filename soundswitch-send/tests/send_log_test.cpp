@@ -64,7 +64,8 @@ TEST(SendLog, reads_older_entries_and_refuses_damaged_ones) {
   EXPECT_EQ(shipped.error().code(), "io");
   EXPECT_TRUE(shipped.error().message().starts_with("/b/log.json: ")) << shipped.error().message();
   for (const std::string& bad : {std::string("{\"sends\": [], \"sends\": []}"), std::string("{}"),
-                                std::string("{\"sends\": [{\"atMs\": -1}]}"), std::string("not json")}) {
+                                std::string("{\"sends\": [{\"atMs\": -1}]}"), std::string("not json"),
+                                "{\"sends\": " + std::string(600, '[') + std::string(600, ']') + "}"}) {
     EXPECT_FALSE(parse_send_log(bad, "log.json")) << bad;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/json_limits.h"
+
 namespace lumvik {
 namespace {
 
@@ -32,6 +34,8 @@ std::optional<std::uint32_t> member_u32(const json& object, const char* key) {
 ProjectDescription read_project_description(std::string_view text) {
   ProjectDescription description;
   // nlohmann accepts white space (space, tab, line feed, carriage return) after the value, nothing else.
+  // A document nested past any real one would recurse once per level when used: not a project.
+  if (json_text_nests_deeper_than(text)) return description;
   const json value = json::parse(text, nullptr, false);
   if (value.is_discarded() || !value.is_object()) return description;
   if (const auto id = value.find("id"); id != value.end() && id->is_string()) description.id = id->get<std::string>();

@@ -155,7 +155,7 @@ TEST(ProjectRead, refuses_what_is_not_a_project) {
 
 TEST(ProjectDescription, takes_the_id_and_a_well_formed_version) {
   struct Case {
-    const char* text;
+    std::string text;
     std::optional<std::string> id;
     std::optional<SoundSwitchVersion> version;
   };
@@ -175,6 +175,8 @@ TEST(ProjectDescription, takes_the_id_and_a_well_formed_version) {
       {R"({"id":"abc","version":"2.11"})", "abc", std::nullopt},
       {R"(["abc"])", std::nullopt, std::nullopt},
       {"", std::nullopt, std::nullopt},
+      // Nested past any real document: refused before it becomes a value.
+      {std::string(600, '[') + std::string(600, ']'), std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     const auto d = read_project_description(c.text);
