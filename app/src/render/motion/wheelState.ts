@@ -1,6 +1,6 @@
 import { hexToLinear, type Rgb } from "../../library/colour";
 import type { MovingHeadState } from "../../library/decoder";
-import type { RotationState, WheelState as DecodedWheel } from "../../library/wheels";
+import { wheelPosition, type RotationState, type WheelState as DecodedWheel } from "../../library/wheels";
 import type { FixtureProfile, Wheel } from "../../library/profile";
 import type { GoboState } from "../../library/pictures/goboCanvas";
 
@@ -23,22 +23,11 @@ export class WheelState {
 
 const slotsOf = (wheel: Wheel | undefined): number => wheel?.slots.length ?? 0;
 
-// A wheel's position after a frame: slots jump, a split sits between two, a spin turns.
+// A wheel's position after a frame: slots jump, a split sits between two, a spin turns
+// (a wheel without slots stays where it is).
 export function followWheel(position: number, state: DecodedWheel, slots: number, dt: number): number {
-  switch (state.kind) {
-    case "slot":
-    case "shake":
-      return state.slot;
-    case "split":
-      return state.a + 0.5;
-    case "stop":
-      return position;
-    case "spin": {
-      if (slots <= 0) return position;
-      const next = position + (state.rpm / 60) * slots * dt;
-      return ((next % slots) + slots) % slots;
-    }
-  }
+  if (state.kind === "spin" && slots <= 0) return position;
+  return wheelPosition(position, state, slots, dt);
 }
 
 // A rotation's angle after a frame: set, spun at rpm × 6 degrees a second, or kept.

@@ -1,3 +1,4 @@
+import type { StopBox } from "../../show/objectGeometry";
 import { ceilingAt, roomOf, type RoomBox, type SpaceDefinition } from "../../show/space";
 
 // Answers how far a ray travels before it meets the room or a solid object, and which way
@@ -5,16 +6,8 @@ import { ceilingAt, roomOf, type RoomBox, type SpaceDefinition } from "../../sho
 
 export type Vec = [number, number, number];
 
-// An upright box turned about y: the solid part of an object.
-export interface StopBox {
-  x: number;
-  z: number;
-  halfWidth: number;
-  halfDepth: number;
-  bottom: number;
-  top: number;
-  turnDeg: number;
-}
+// The solid part of an object, as the show works it out.
+export type { StopBox };
 
 interface AxisBox {
   min: Vec;
