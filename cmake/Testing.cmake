@@ -3,16 +3,24 @@ include(GoogleTest)
 # lumvik_add_tests(<name> <library> [extra libs...]): one test program from every .cpp
 # in a tests/ folder below the calling folder (core/tests/ and core/files/tests/ alike),
 # each test registered with CTest.
+# SERIAL <gtest filter>: the tests it names run with no other test beside them (they change
+# what the whole machine shows, such as a process named like SoundSwitch).
 function(lumvik_add_tests name library)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "SERIAL" "")
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER test_sources INCLUDE REGEX "/tests/")
   if(NOT test_sources)
     return()
   endif()
   add_executable(${name} ${test_sources})
-  target_link_libraries(${name} PRIVATE ${library} ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${library} ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(arg_SERIAL)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${arg_SERIAL}" PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${arg_SERIAL}" PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
 
 # lumvik_sources(<var> <folders...>): the .cpp files below the calling folder,
