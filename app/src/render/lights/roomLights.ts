@@ -46,6 +46,8 @@ export class RoomLights {
   private readonly requests = new Set<RoomLightRequest>();
   private readonly blank: THREE.DataTexture;
   private readonly candidates: RoomLightRequest[] = [];
+  // Reused each frame: the chosen requests that project their picture.
+  private readonly pictured = new Set<RoomLightRequest>();
   private readonly held: (RoomLightRequest | null)[];
   private readonly heldPoints: (RoomLightRequest | null)[];
   private hidden = false;
@@ -109,13 +111,14 @@ export class RoomLights {
     }
     const gobo = kind === "spot" ? this.goboSlots : 0;
     // The strongest requests with a picture project it, as many as there are slots for it.
-    const pictured = new Set<RoomLightRequest>();
+    const pictured = this.pictured;
+    pictured.clear();
     for (const r of chosen) if (r.map && pictured.size < gobo) pictured.add(r);
-    // Each keeps the slot it had when it may stay there; the rest is free.
-    const taken = new Set(chosen);
+    // Each keeps the slot it had when it may stay there; the rest is free (a handful of
+    // requests at most, so a scan of the chosen is cheaper than a set built per frame).
     for (let i = 0; i < held.length; i++) {
       const r = held[i];
-      if (r && (!taken.has(r) || (pictured.has(r) && i >= gobo))) {
+      if (r && (!chosen.includes(r) || (pictured.has(r) && i >= gobo))) {
         r.slot = -1;
         held[i] = null;
       }
