@@ -15,5 +15,6 @@ export function libraryShowServices(library: FixtureLibrary): ShowServices {
     currentModeId: (fixtureId, modeId) => library.currentModeId(fixtureId, modeId),
     category: (fixtureId) => library.get(fixtureId)?.category,
     latestDefinition: (fixtureId) => library.latest(fixtureId) as CustomFixture | undefined,
+    profile: (fixtureId) => library.get(fixtureId),
   };
 }

@@ -36,7 +36,18 @@ export const TOTEM = { base: 0.012, topSize: 0.35, topThickness: 0.01, cover: 0.
 
 type ObjectLike = Pick<ShowObject, "kind" | "position"> & Partial<Pick<ShowObject, "rotation" | "params" | "hidden">>;
 
-const paramsOf = (object: ObjectLike): Params => normaliseParams(object.kind, object.params);
+// Normalised parameters by the params object they came from: a drag reads every object's
+// size many times, and params objects are replaced, never changed, by edits.
+const normalisedCache = new WeakMap<object, { kind: string; params: Params }>();
+const paramsOf = (object: ObjectLike): Params => {
+  const raw = object.params;
+  if (!raw) return normaliseParams(object.kind, raw);
+  const hit = normalisedCache.get(raw);
+  if (hit && hit.kind === object.kind) return hit.params;
+  const params = normaliseParams(object.kind, raw);
+  normalisedCache.set(raw, { kind: object.kind, params });
+  return params;
+};
 const num = (p: Params, key: string): number => p[key] as number;
 const footOf = (object: ObjectLike): number => (Number.isFinite(object.position[1]) ? Math.max(0, object.position[1]) : 0);
 

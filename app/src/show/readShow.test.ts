@@ -102,6 +102,7 @@ describe("reading a damaged document", () => {
         "not a fixture",
         null,
       ],
+      objects: [{ id: "t", kind: "truss", ref: "generic", position: [0, 0, 0], rotation: [0, 0, 0] }],
     });
     expect(show.fixtures.map((f) => f.id)).toEqual(["ok", "badattach", "goodattach"]);
     expect(show.fixtures[0]).not.toHaveProperty("housing");

@@ -1,10 +1,15 @@
 import { upgradeShow, isPlainObject } from "./upgradeShow";
 import { plainShowServices, type ShowServices } from "./showServices";
 import { isMovingHeadCategory } from "./linkedGroups";
+import { resolveAttachments } from "./attachments";
+import { fixturePlacement } from "./placement";
+import { hungOn, nearestTruss } from "./trusses";
+import { checkSpaceEdit } from "./spaceEdit";
+import { isKnownSpace, spaceById } from "./spaceCatalogue";
 import { readAutoloops, readReadyMadeLoops } from "../soundswitch/readAutoloops";
 import { readReadyMade, readScenes } from "../soundswitch/readScenes";
 import {
-  DEFAULT_HAZE, SHOW_VERSION, defaultStage, nowIso,
+  DEFAULT_HAZE, DEFAULT_SPACE, SHOW_VERSION, defaultStage, nowIso,
   type AttachRecord, type CustomFixture, type ParamValue, type ShowDocument, type ShowFixture,
   type ShowObject, type Vec3,
 } from "./showDocument";
@@ -49,8 +54,9 @@ export function readShow(value: unknown, services: ShowServices = plainShowServi
     updatedAt: typeof doc.updatedAt === "string" ? doc.updatedAt : nowIso(now),
   };
   if (typeof doc.space === "string") show.space = doc.space;
-  // Space edits are checked against the space catalogue once it exists; until then a plain object is kept.
-  if (isPlainObject(doc.spaceEdit)) show.spaceEdit = { ...doc.spaceEdit };
+  const spaceId = show.space ?? DEFAULT_SPACE;
+  const spaceEdit = checkSpaceEdit(doc.spaceEdit, isKnownSpace(spaceId) ? spaceById(spaceId) : null);
+  if (spaceEdit) show.spaceEdit = { ...spaceEdit };
   if (typeof doc.roomLight === "number" && doc.roomLight > 0 && doc.roomLight <= 1) show.roomLight = doc.roomLight;
 
   const objects = readObjects(doc.objects);
@@ -147,10 +153,27 @@ export function readAttach(value: unknown): AttachRecord | null {
 const isFiniteNumber = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v);
 const isVec3 = (v: unknown): v is Vec3 => Array.isArray(v) && v.length === 3 && v.every(isFiniteNumber);
 
-// Brings the derived parts of a document up to date; returns its input when nothing changes.
-// Attaching hanging lights to trusses and resolving attachments join here with placement.
+// Brings the derived parts of a document up to date; returns its input when nothing changes:
+// lights meant for a truss hang on the nearest one, carried items follow their carriers and
+// the custom fixtures are the ones the lights use.
 export function deriveShow(show: ShowDocument, services: ShowServices = plainShowServices): ShowDocument {
-  return syncCustomFixtures(show, services);
+  return syncCustomFixtures(resolveAttachments(hangOnTrusses(show, services)), services);
+}
+
+function hangOnTrusses(show: ShowDocument, services: ShowServices): ShowDocument {
+  const objects = show.objects ?? [];
+  if (!objects.some((o) => o.kind === "truss" && !o.hidden)) return show;
+  let fixtures: ShowFixture[] | null = null;
+  for (let i = 0; i < show.fixtures.length; i++) {
+    const f = show.fixtures[i];
+    if (f.attach) continue;
+    const placement = fixturePlacement(f, services.profile(f.fixtureId));
+    if (placement === "floor") continue;
+    const truss = nearestTruss(objects, f.position[0], f.position[2])!;
+    fixtures ??= show.fixtures.slice();
+    fixtures[i] = hungOn(truss, f, placement === "hanging" ? "under" : "on-top");
+  }
+  return fixtures ? { ...show, fixtures } : show;
 }
 
 function syncCustomFixtures(show: ShowDocument, services: ShowServices): ShowDocument {

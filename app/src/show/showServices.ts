@@ -1,3 +1,4 @@
+import type { FixtureProfile } from "../library/profile";
 import type { CustomFixture } from "./showDocument";
 
 // What reading and deriving a show needs from the fixture library. `plainShowServices`
@@ -14,6 +15,8 @@ export interface ShowServices {
   category(fixtureId: string): string | undefined;
   // The library's latest definition of a non-built-in profile (user layer, then open layer).
   latestDefinition(fixtureId: string): CustomFixture | undefined;
+  // The library's profile of a fixture (its placements decide what hangs on trusses).
+  profile(fixtureId: string): FixtureProfile | undefined;
 }
 
 export const plainShowServices: ShowServices = {
@@ -25,4 +28,5 @@ export const plainShowServices: ShowServices = {
   currentModeId: (_fixtureId, modeId) => modeId,
   category: () => undefined,
   latestDefinition: () => undefined,
+  profile: () => undefined,
 };
