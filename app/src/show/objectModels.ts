@@ -1,6 +1,7 @@
 // The model catalogues behind three object kinds: DJ booths, speakers and lighting stands.
 // Sizes are millimetres, [width, height, depth] unless said. Only the Generic models are
 // offered for new objects; the branded ones stay valid values of objects that use them.
+import { translatable } from "../i18n/translate";
 
 export type Mm3 = [number, number, number];
 export type Mm2 = [number, number];
@@ -73,7 +74,7 @@ const boothBlack: BoothColor = { id: "black", label: "Black", frame: "#111114", 
 export const BOOTH_MODELS: readonly BoothModel[] = [
   {
     id: "generic/wedding-booth", manufacturer: "Generic", model: "DJ booth",
-    description: "A plain booth with a white scrim front.",
+    description: translatable("A plain booth with a white scrim front."),
     shape: "box", sizeMm: [2000, 1000, 800], worktop: { heightMm: 1000, sizeMm: [2000, 800] },
     colors: [{ id: "black", label: "Black, white front", frame: "#0f0f12", scrim: "#d9d9de" }],
   },
@@ -122,14 +123,14 @@ const speakerWhite: SpeakerColor = { id: "white", label: "White", body: "#e9e9ec
 const both = [speakerBlack, speakerWhite];
 
 const column = (id: string, manufacturer: string, model: string, heightMm: number, cabinet: Mm3, array: Mm3, pole: Mm2 | undefined, colors: SpeakerColor[]): SpeakerModel => ({
-  id, manufacturer, model, description: "A column system: a bass cabinet with a line array on a pole.", kind: "column", heightMm, cabinet, array, ...(pole ? { pole } : {}), colors,
+  id, manufacturer, model, description: translatable("A column system: a bass cabinet with a line array on a pole."), kind: "column", heightMm, cabinet, array, ...(pole ? { pole } : {}), colors,
 });
 
 export const SPEAKER_MODELS: readonly SpeakerModel[] = [
   column("generic/column", "Generic", "Column speaker", 2100, [360, 600, 450], [110, 900, 130], [40, 40], both),
-  { id: "generic/sub-18", manufacturer: "Generic", model: "18-inch subwoofer", description: "A bass cabinet that other speakers can stand on.", kind: "sub", heightMm: 660, cabinet: [530, 660, 720], colors: [speakerBlack] },
-  { id: "generic/top-12", manufacturer: "Generic", model: "12-inch speaker", description: "A 12-inch top on a pole or tripod.", kind: "top", heightMm: 2000, cabinet: [370, 600, 350], pole: [35, 35], colors: [speakerBlack] },
-  { id: "generic/top-15", manufacturer: "Generic", model: "15-inch speaker", description: "A 15-inch top on a pole or tripod.", kind: "top", heightMm: 2000, cabinet: [440, 700, 420], pole: [35, 35], colors: [speakerBlack] },
+  { id: "generic/sub-18", manufacturer: "Generic", model: translatable("18-inch subwoofer"), description: translatable("A bass cabinet that other speakers can stand on."), kind: "sub", heightMm: 660, cabinet: [530, 660, 720], colors: [speakerBlack] },
+  { id: "generic/top-12", manufacturer: "Generic", model: translatable("12-inch speaker"), description: translatable("A 12-inch top on a pole or tripod."), kind: "top", heightMm: 2000, cabinet: [370, 600, 350], pole: [35, 35], colors: [speakerBlack] },
+  { id: "generic/top-15", manufacturer: "Generic", model: translatable("15-inch speaker"), description: translatable("A 15-inch top on a pole or tripod."), kind: "top", heightMm: 2000, cabinet: [440, 700, 420], pole: [35, 35], colors: [speakerBlack] },
   column("bose/l1-pro16", "Bose", "L1 Pro16", 2011, [355, 660, 456], [110, 1044, 130], [110, 130], [speakerBlack]),
   column("bose/l1-pro8", "Bose", "L1 Pro8", 2000, [317, 483, 456], [90, 677, 100], [90, 100], [speakerBlack]),
   column("electro-voice/evolve-50", "Electro-Voice", "Evolve 50", 2045, [345, 530, 471], [102, 825, 172], [49, 55], both),
@@ -154,7 +155,7 @@ const standColors: StandColor[] = [
 
 export const STAND_MODELS: readonly StandModel[] = [
   {
-    id: "generic/lighting-stand", manufacturer: "Generic", model: "Lighting stand", description: "A wind-up stand with a square top plate.",
+    id: "generic/lighting-stand", manufacturer: "Generic", model: "Lighting stand", description: translatable("A wind-up stand with a square top plate."),
     base: { sizeMm: [500, 500], thicknessMm: 10 }, pole: { diameterMm: 40, extensionMm: 35 }, heightMm: { min: 1400, max: 2400 },
     top: { sizeMm: [300, 300], thicknessMm: 20 }, colors: standColors,
   },

@@ -1,5 +1,6 @@
 // A space (the room a show stands in) as far as the stage draws it, and its room box.
 // The space catalogue and space edits build on these.
+import { translatable } from "../i18n/translate";
 
 export interface Surface {
   color: string;
@@ -20,6 +21,9 @@ export interface DrapeSpec {
 export interface SpaceDefinition {
   id: string;
   name?: string;
+  description?: string;
+  // Notes on what is estimated rather than measured.
+  estimates?: string;
   widthM: number;
   depthM: number;
   behindM?: number;
@@ -128,7 +132,8 @@ export function ceilingAt(room: RoomBox, x: number): number {
 
 export const genericStage: SpaceDefinition = {
   id: "generic-stage",
-  name: "Generic stage",
+  name: translatable("Generic stage"),
+  description: translatable("A stage with a brick back wall, open to the sides and above."),
   widthM: 14,
   depthM: 12,
   heightM: 5,

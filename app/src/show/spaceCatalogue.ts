@@ -1,3 +1,4 @@
+import { translatable, translate } from "../i18n/translate";
 import { genericStage, type SpaceDefinition } from "./space";
 
 // The event spaces a show can stand in: size, walls and roof, surfaces, light and dressing.
@@ -5,7 +6,9 @@ import { genericStage, type SpaceDefinition } from "./space";
 
 const banquetHall: SpaceDefinition = {
   id: "banquet-hall",
-  name: "Banquet hall",
+  name: translatable("Banquet hall"),
+  description: translatable("A walled hall with a flat ceiling, parquet floor, round tables and a white dance floor."),
+  estimates: "Chandeliers and drapes are typical of such halls, not of one venue.",
   widthM: 16,
   depthM: 22,
   heightM: 4.5,
@@ -29,7 +32,9 @@ const banquetHall: SpaceDefinition = {
 
 const conferenceHall: SpaceDefinition = {
   id: "conference-hall",
-  name: "Conference hall",
+  name: translatable("Conference hall"),
+  description: translatable("A hotel meeting room with carpet tiles, a low ceiling and cocktail tables around a checkered floor."),
+  estimates: "Sizes follow a typical divisible meeting room.",
   widthM: 14,
   depthM: 18,
   heightM: 4,
@@ -52,7 +57,9 @@ const conferenceHall: SpaceDefinition = {
 
 const hotelBallroom: SpaceDefinition = {
   id: "hotel-ballroom",
-  name: "Hotel ballroom",
+  name: translatable("Hotel ballroom"),
+  description: translatable("A large ballroom with a high coffered ceiling, chandeliers and round tables."),
+  estimates: "Sizes follow a typical large hotel ballroom.",
   widthM: 20,
   depthM: 28,
   heightM: 6,
@@ -84,7 +91,9 @@ const gp = GARDEN_POLES;
 
 const outdoorGarden: SpaceDefinition = {
   id: "outdoor-garden",
-  name: "Outdoor garden",
+  name: translatable("Outdoor garden"),
+  description: translatable("An open lawn under the night sky with hedges, trees and festoon lights."),
+  estimates: "The tree line and hedges are drawn to suggest a garden, not measured.",
   widthM: 40,
   depthM: 28,
   behindM: 12,
@@ -141,7 +150,9 @@ const outdoorGarden: SpaceDefinition = {
 
 const weddingTent: SpaceDefinition = {
   id: "wedding-tent",
-  name: "Wedding tent",
+  name: translatable("Wedding tent"),
+  description: translatable("A pitched marquee with vinyl walls, festoons under the roof and round tables."),
+  estimates: "Sizes follow a common 12 m frame tent.",
   widthM: 12,
   depthM: 24,
   heightM: 3,
@@ -183,3 +194,7 @@ export function spaceById(id: string | undefined): SpaceDefinition {
 export function isKnownSpace(id: string | undefined): boolean {
   return SPACES.some((s) => s.id === id);
 }
+
+// A space's name and description in the user's language.
+export const spaceName = (space: Pick<SpaceDefinition, "id" | "name">): string => translate(space.name ?? space.id);
+export const spaceDescription = (space: Pick<SpaceDefinition, "description">): string => translate(typeof space.description === "string" ? space.description : "");
