@@ -74,10 +74,18 @@ describe("duplicate and mirror", () => {
     const near = fixture({ id: "n", position: at(0.1, 0, 1) });
     const far = fixture({ id: "far", position: at(-2, 0, 1), rotation: [10, 30, 5] });
     const show = doc([near, far]);
-    expect(canMirrorFixture(near, show)).toBe(false);
+    expect(canMirrorFixture(near, [])).toBe(false);
     expect(duplicateFixture(library, show, "n", "other-side")).toBeNull();
     const [mirrored, id] = duplicateFixture(library, show, "far", "other-side")!;
     expect(find(mirrored, id)).toMatchObject({ position: [2, 0, 1], rotation: [10, -30, -5] });
+    // On a truss the copy needs a truss that carries it across the centre line.
+    const wide = object("truss", "wide", { position: at(0, 0, -2.9) });
+    const short = object("truss", "short", { position: at(-3, 0, -2.9), params: { width: 2 } });
+    const hung = fixture({ id: "hung", fixtureId: PROFILES.head.id, position: at(-2, 2.805, -2.9), attach: { to: "wide", mount: "under", t: -2 } });
+    expect(canMirrorFixture(hung, [wide])).toBe(true);
+    expect(canMirrorFixture({ ...hung, position: at(-2.5, 2.805, -2.9), attach: { to: "short", mount: "under", t: 0.5 } }, [short])).toBe(false);
+    const [across, copyId] = duplicateFixture(library, resolveAttachments(doc([hung], [wide])), "hung", "other-side")!;
+    expect(find(across, copyId)).toMatchObject({ position: [2, 2.805, -2.9], attach: { to: "wide", mount: "under", t: 2 } });
   });
 
   it("shifts a truss light's copy along its truss to the first free place", () => {

@@ -49,8 +49,8 @@ function trussFor(show: ShowDocument, f: ShowFixture): ShowObject | undefined {
 
 // The copy's truss point when mirrored: the nearest truss to the mirrored point, or null
 // when that would not put the copy clearly on the other side.
-function mirroredOnTruss(show: ShowDocument, f: ShowFixture): { truss: ShowObject; t: number } | null {
-  const truss = nearestTruss(show.objects ?? [], -f.position[0], f.position[2]);
+function mirroredOnTruss(objects: readonly ShowObject[], f: ShowFixture): { truss: ShowObject; t: number } | null {
+  const truss = nearestTruss(objects, -f.position[0], f.position[2]);
   if (!truss) return null;
   const limit = trussGeometry(truss)!.halfLength;
   const [u] = trussLocal(truss, -f.position[0], f.position[2]);
@@ -60,9 +60,9 @@ function mirroredOnTruss(show: ShowDocument, f: ShowFixture): { truss: ShowObjec
   return otherSide && Math.hypot(x - f.position[0], z - f.position[2]) >= MIN_MIRROR_GAP_M ? { truss, t } : null;
 }
 
-export function canMirrorFixture(fixture: ShowFixture, show: ShowDocument): boolean {
+export function canMirrorFixture(fixture: ShowFixture, objects: readonly ShowObject[]): boolean {
   if (Math.abs(fixture.position[0]) < MIN_OFF_CENTRE_M) return false;
-  return !onTruss(fixture) || mirroredOnTruss(show, fixture) !== null;
+  return !onTruss(fixture) || mirroredOnTruss(objects, fixture) !== null;
 }
 
 // The first free shift along a truss for all the given points: +0.5, +1 … while within the
@@ -127,7 +127,7 @@ function placedCopy(library: FixtureLibrarySource, show: ShowDocument, original:
 export function duplicateFixture(library: FixtureLibrarySource, show: ShowDocument, fixtureId: string, how: "beside" | "other-side", step?: number): [ShowDocument, string] | null {
   const original = show.fixtures.find((f) => f.id === fixtureId);
   if (!original) return null;
-  if (how === "other-side" && !canMirrorFixture(original, show)) return null;
+  if (how === "other-side" && !canMirrorFixture(original, show.objects ?? [])) return null;
   const copy = patchedCopy(library, show.fixtures, original);
   if (!copy) return null;
   const e = step ?? freeDiagonalStep([{ from: [point(original)], taken: show.fixtures.map(point) }]);
