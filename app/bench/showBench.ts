@@ -4,6 +4,7 @@
 // through (trusses, attachments) and the patch checks. One inspector commit is a change of
 // one object's size, derived and checked. Goal: under 8 ms a step, so a drag keeps the frame
 // rate. Pure model code: it runs in Node. Run: npm run bench:show
+import { cpus, loadavg } from "node:os";
 import { performance } from "node:perf_hooks";
 import { FixtureLibrary } from "../src/library/library";
 import { BUILT_IN_PROFILES } from "../src/library/builtin";
@@ -47,33 +48,50 @@ function stage(): { show: ShowDocument; selection: string[]; lead: string } {
   return { show, selection, lead: boxes[0] };
 }
 
-function figures(label: string, times: number[]): void {
-  times.sort((a, b) => a - b);
-  const at = (q: number) => times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(2);
-  console.log(`${label.padEnd(22)} median ${at(0.5)} ms · p95 ${at(0.95)} ms · max ${at(1)} ms (${times.length} runs; goal < 8 ms)`);
+// Wall time, and the process's own CPU time: on a machine shared with other work the second
+// shows what a step costs when it has a core to itself.
+function figures(label: string, times: number[], cpu: number[]): void {
+  const at = (list: number[], q: number) => [...list].sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor(q * list.length))].toFixed(2);
+  console.log(`${label.padEnd(18)} wall median ${at(times, 0.5)} ms · p95 ${at(times, 0.95)} ms | cpu median ${at(cpu, 0.5)} ms · p95 ${at(cpu, 0.95)} ms (${times.length} runs; goal < 8 ms)`);
 }
+
+const cpuMs = (from: NodeJS.CpuUsage): number => {
+  const d = process.cpuUsage(from);
+  return (d.user + d.system) / 1000;
+};
 
 const { show: start, selection, lead } = stage();
 console.log(`show: ${start.fixtures.length} fixtures, ${start.objects!.length} objects; selection ${selection.length} items`);
 const mover = editorFixtureMover(library);
 
 const drag: number[] = [];
+const dragCpu: number[] = [];
 let show = start;
 for (let step = 0; step < 300; step++) {
   const from = show.objects!.find((o) => o.id === lead)!;
   const to: Vec3 = [from.position[0] + 0.01, from.position[1], from.position[2] + (step % 2 ? 0.005 : -0.005)];
   const t0 = performance.now();
+  const c0 = process.cpuUsage();
   show = deriveShow(moveGroup(show, lead, selection, to, [0, from.rotation[1] + 0.2, 0], { fixtureMover: mover }), services);
   patchProblems(library, show.fixtures);
-  if (step >= 20) drag.push(performance.now() - t0);
+  if (step >= 20) {
+    drag.push(performance.now() - t0);
+    dragCpu.push(cpuMs(c0));
+  }
 }
-figures("group-drag step", drag);
+figures("group-drag step", drag, dragCpu);
 
 const inspector: number[] = [];
+const inspectorCpu: number[] = [];
 for (let step = 0; step < 300; step++) {
   const t0 = performance.now();
+  const c0 = process.cpuUsage();
   show = deriveShow(updateObject(show, lead, { params: { w: 0.8 + (step % 10) * 0.01, d: 0.8 } }), services);
   patchProblems(library, show.fixtures);
-  if (step >= 20) inspector.push(performance.now() - t0);
+  if (step >= 20) {
+    inspector.push(performance.now() - t0);
+    inspectorCpu.push(cpuMs(c0));
+  }
 }
-figures("inspector commit", inspector);
+figures("inspector commit", inspector, inspectorCpu);
+console.log(`load average ${loadavg().map((v) => v.toFixed(1)).join(", ")} on ${cpus().length} cores`);
