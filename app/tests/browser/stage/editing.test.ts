@@ -150,6 +150,33 @@ describe("editing on the stage", () => {
     expect((await events()).at(-1)).toEqual(["preview", null]);
   });
 
+  it("carries the rest of the selection with a dragged object and reports the group", async () => {
+    await page.evaluate(() => window.__stage!.view.setSelected("box-a", ["par", "box-b"]));
+    await step();
+    const handle = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+    let moved: { par: number; boxB: number } | null = null;
+    await drag(handle, [{ x: handle.x + 80, y: handle.y }], async () => {
+      moved = await page.evaluate(() => ({
+        par: window.__stage!.view.editing.host.light("par")!.visual.root.position.x,
+        boxB: window.__stage!.objects.objectRoot("box-b")!.position.x,
+      }));
+    });
+    const transform = (await events()).find((e) => e[0] === "transform")!;
+    const group = transform[4] as { ids: string[]; shift: V3; turnDeg: number };
+    const shift = (transform[2] as V3)[0] - 2;
+    expect(group.ids.sort()).toEqual(["box-b", "par"]);
+    expect(group.shift[0]).toBeCloseTo(shift, 5);
+    expect(group.turnDeg).toBe(0);
+    expect(moved!.par).toBeCloseTo(-3 + shift, 1);
+    expect(moved!.boxB).toBeCloseTo(2 + shift, 1);
+    // Nothing applied the move: the next show puts everything back.
+    await page.evaluate(() => {
+      const s = window.__stage!;
+      s.setObjects([...s.objects.shown]);
+      s.view.editing.host.light("par")!.visual.root.position.set(-3, 0, 1);
+    });
+  });
+
   it("snaps a dragged object to its neighbours with guides, and not with Alt held", async () => {
     await page.evaluate(() => window.__stage!.view.setSelected("box-a"));
     await step();
