@@ -22,6 +22,12 @@ import { dmxStore } from "../live/dmxStore";
 import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
+import { StageEditing } from "./editing/stageEditing";
+import { rayAt } from "./editing/surfacePick";
+import { AimingTools } from "./aiming/aimingTools";
+import type { AimHost } from "./aiming/aimHost";
+import type { EditHost, EditObjects, V3 as EditV3 } from "./editing/editCallbacks";
+import type { PanTilt } from "../library/aim";
 
 // The one object behind every 3D stage of the page: renderer, scene, camera and orbit, one
 // visual per show fixture and the room of the show's space. Every frame it decodes each
@@ -66,8 +72,20 @@ export interface ObjectLayer {
   totemVisual?(id: string): TotemGlow | null;
   totemVisuals?(): TotemGlow[];
   boxOf?(id: string, box: THREE.Box3): boolean;
+  // What picking, box selection and gizmo drags need (the stage's own layer has them all).
+  pickables?(): THREE.Object3D[];
+  idAt?(hit: THREE.Intersection): string | null;
+  objectOf?(id: string): ShowObject | null;
+  idByName?(name: string): string | null;
+  readonly shown?: readonly ShowObject[];
+  preview?(id: string, position: [number, number, number], turnDeg: number): void;
   dispose(): void;
 }
+
+const editObjectsOf = (layer: ObjectLayer | null): EditObjects | null =>
+  layer && layer.pickables && layer.idAt && layer.boxOf && layer.objectOf && layer.objectRoot && layer.idByName && layer.preview && layer.shown
+    ? (layer as unknown as EditObjects)
+    : null;
 
 export interface FrameTimeSampler {
   sample(now: number, hidden: boolean): void;
@@ -149,6 +167,13 @@ export class StageView {
 
   private objectLayer: ObjectLayer | null = null;
   private objects: readonly ShowObject[] = [];
+  // Selecting, placing and moving items on the stage (editing/stageEditing.ts).
+  readonly editing: StageEditing;
+  // Point spots, throws and their tag, pins, the grid and measure marks (aiming/aimingTools.ts);
+  // its callbacks are `aiming.callbacks`.
+  readonly aiming: AimingTools;
+  private readonly overlay = new THREE.Group();
+  private framedAt = new THREE.Matrix4();
 
   // Settable hooks; each does nothing until set.
   onCameraRest: () => void = noop;
@@ -198,7 +223,10 @@ export class StageView {
     this.controls.minDistance = 1;
     this.cam = new StageCamera(this.camera, this.controls);
     this.cam.onTakeover = () => this.performance.endReveal();
-    this.outlines = new Outlines((id) => this.itemRoot(id));
+    this.outlines = new Outlines(
+      (id) => this.itemRoot(id),
+      (id, box) => this.objectLayer?.boxOf?.(id, box) ?? false,
+    );
     this.scene.add(this.outlines.group);
 
     this.pipeline = new StagePipeline(this.renderer, this.scene, this.camera, this.policy, this.light, this.ratio);
@@ -214,6 +242,14 @@ export class StageView {
     this.jumpToView("front");
 
     host.appendChild(this.canvas);
+    // The editing and aiming tools put their page layers (box, tag, pins, chips) beside the canvas.
+    this.editing = new StageEditing(this.editHost());
+    this.overlay.name = "aiming";
+    this.scene.add(this.overlay);
+    this.aiming = new AimingTools(this.aimHost());
+    this.editing.spotPress = (e) => this.aiming.press(e);
+    this.editing.spotDragging = () => this.aiming.spotDragging;
+    this.editing.aimPointerMove = (e) => this.aiming.hoverSpot(e.clientX, e.clientY);
     this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.resize());
     this.observer?.observe(host);
     this.resize();
@@ -267,6 +303,7 @@ export class StageView {
     }
     this.linkTotems();
     this.warmObjects();
+    this.editing.refresh();
   }
 
   // The glow colour of the totem a light sits inside, or null.
@@ -290,6 +327,7 @@ export class StageView {
     this.linkTotems();
     this.warmup.objectsChanged();
     this.warmObjects();
+    this.editing.refresh();
   }
 
   // Installs the object layer (replacing and disposing of a previous one).
@@ -474,6 +512,9 @@ export class StageView {
     this.roomLights.assign();
     this.pipeline.endFrame(ctx.haze, this.quality === "low", this.ratio);
 
+    this.editing.update();
+    this.aiming.update();
+    this.followFraming();
     this.outlines.update(now);
     this.moving = moving || this.outlines.identifying !== null || this.performance.performing;
 
@@ -546,9 +587,10 @@ export class StageView {
     return this.cam.framedInsets;
   }
 
-  // The interface around the stage changed. Nothing drawn here keeps clear of page elements
-  // yet (measure chips and the point tag will re-read their positions here).
-  chromeResized(): void {}
+  // The interface around the stage changed: measure chips and the point tag keep clear of it.
+  chromeResized(): void {
+    this.aiming.framingChanged();
+  }
 
   // Normalised device coordinates of a stage point.
   ndcOf(x: number, y: number, z: number): [number, number, number] {
@@ -570,6 +612,217 @@ export class StageView {
     const box = bodyBox(root);
     const centre = box.isEmpty() ? root.getWorldPosition(new THREE.Vector3()) : box.getCenter(new THREE.Vector3());
     return this.cam.pageOf(centre, this.canvas.getBoundingClientRect());
+  }
+
+  // ---- Editing (editing/stageEditing.ts): selection, placing, the gizmo; its callbacks are
+  // `editing.callbacks`.
+
+  setSelected(id: string | null, also: readonly string[] = []): void {
+    this.editing.setSelected(id, also);
+  }
+
+  setPlacing(mode: string | null): void {
+    this.editing.setPlacing(mode);
+  }
+
+  setTool(tool: "translate" | "rotate"): void {
+    this.editing.setTool(tool);
+  }
+
+  setHandles(on: boolean): void {
+    this.editing.setHandles(on);
+  }
+
+  setSnap(step: number, angleDeg: number): void {
+    this.editing.setSnap(step, angleDeg);
+  }
+
+  setCenterLines(on: boolean): void {
+    this.editing.setCenterLines(on);
+  }
+
+  get centerLinesShown(): boolean {
+    return this.editing.centerLinesShown;
+  }
+
+  setHoverWanted(on: boolean): void {
+    this.editing.setHoverWanted(on);
+  }
+
+  pickAt(event: { clientX: number; clientY: number }): string | null {
+    return this.editing.pickAt(event);
+  }
+
+  frontMarkState() {
+    return this.editing.frontMarkState();
+  }
+
+  objectIdByName(name: string): string | null {
+    return this.editing.objectIdByName(name);
+  }
+
+  // For each light that can aim, the aim that points it at the point.
+  aimsToward(point: EditV3, ids: readonly string[]): Map<string, PanTilt> {
+    const out = new Map<string, PanTilt>();
+    const target = new THREE.Vector3(...point);
+    for (const id of ids) {
+      const aim = this.entries.get(id)?.visual.aimAt?.(target) ?? null;
+      if (aim) out.set(id, aim);
+    }
+    return out;
+  }
+
+  // Where each light's beam toward its point would land: the first surface on the way (up to
+  // 5 cm past the point), else the point itself.
+  landings(aims: Iterable<{ id: string; point: EditV3 }>): Map<string, EditV3> {
+    const out = new Map<string, EditV3>();
+    for (const { id, point } of aims) {
+      const entry = this.entries.get(id);
+      if (!entry) continue;
+      const o = entry.visual.root.getWorldPosition(new THREE.Vector3());
+      const d = new THREE.Vector3(...point).sub(o);
+      const length = d.length();
+      if (length < 1e-9) {
+        out.set(id, [...point]);
+        continue;
+      }
+      d.divideScalar(length);
+      const limit = length + 0.05;
+      const t = this.rays.rayDistance([o.x, o.y, o.z], [d.x, d.y, d.z], limit);
+      out.set(id, t < limit ? [o.x + d.x * t, o.y + d.y * t, o.z + d.z * t] : [...point]);
+    }
+    return out;
+  }
+
+  // ---- Aiming and measuring overlays (aiming/aimingTools.ts)
+
+  setPointSpots(...args: Parameters<AimingTools["setPointSpots"]>): void {
+    this.aiming.setPointSpots(...args);
+  }
+
+  pointSpotsShown() {
+    return this.aiming.pointSpotsShown();
+  }
+
+  setPointPaths(...args: Parameters<AimingTools["setPointPaths"]>): void {
+    this.aiming.setPointPaths(...args);
+  }
+
+  pointPathsDrawn() {
+    return this.aiming.pointPathsDrawn();
+  }
+
+  setPointThrows(...args: Parameters<AimingTools["setPointThrows"]>): void {
+    this.aiming.setPointThrows(...args);
+  }
+
+  movePointThrows(...args: Parameters<AimingTools["movePointThrows"]>): void {
+    this.aiming.movePointThrows(...args);
+  }
+
+  throwOf(id: string, point: EditV3) {
+    return this.aiming.throwOf(id, point);
+  }
+
+  pointOutlines() {
+    return this.aiming.pointOutlines();
+  }
+
+  setSurfaceObjects(...args: Parameters<AimingTools["setSurfaceObjects"]>): void {
+    this.aiming.setSurfaceObjects(...args);
+  }
+
+  refreshPointTag(): void {
+    this.aiming.refreshPointTag();
+  }
+
+  pointTagShown(): string | null {
+    return this.aiming.pointTagShown();
+  }
+
+  setPointGrid(on: boolean): void {
+    this.aiming.setPointGrid(on);
+  }
+
+  pointGridShown(): boolean {
+    return this.aiming.pointGridShown();
+  }
+
+  setPins(...args: Parameters<AimingTools["setPins"]>): void {
+    this.aiming.setPins(...args);
+  }
+
+  setMeasure(...args: Parameters<AimingTools["setMeasure"]>): void {
+    this.aiming.setMeasure(...args);
+  }
+
+  measureDrawn() {
+    return this.aiming.measureDrawn();
+  }
+
+  // Pins, chips and the tag sit on stage points: they follow every camera move.
+  private followFraming(): void {
+    this.camera.updateMatrixWorld();
+    const m = this.camera.projectionMatrix.clone().multiply(this.camera.matrixWorldInverse);
+    if (m.equals(this.framedAt)) return;
+    this.framedAt.copy(m);
+    this.aiming.framingChanged();
+  }
+
+  private aimHost(): AimHost {
+    const entries = this.entries;
+    return {
+      camera: this.camera,
+      canvas: this.canvas,
+      overlay: this.overlay,
+      rays: this.rays,
+      controls: this.controls,
+      light: (id) => {
+        const entry = entries.get(id);
+        if (!entry) return null;
+        const physical = (entry.def.physical ?? {}) as { panDeg?: number; tiltDeg?: number; beamAngleDeg?: number };
+        const wash = entry.def.category === "moving-head-wash";
+        return {
+          id,
+          visual: entry.visual,
+          profileBeamDeg: wash ? 5 : (physical.beamAngleDeg ?? 14),
+          panDeg: physical.panDeg ?? 540,
+          tiltDeg: physical.tiltDeg ?? 270,
+        };
+      },
+      insets: () => this.cam.framedInsets,
+      invalidate: () => this.invalidate(),
+      rayAt: (x, y) => rayAt(this.editing.host, x, y),
+      surfaceUnder: (x, y) => this.editing.surfaceUnder(x, y),
+      hidePlaceMark: () => this.editing.hidePlaceMark(),
+    };
+  }
+
+  private editHost(): EditHost {
+    const light = (entry: Entry | undefined) => (entry ? { fixture: entry.fixture, category: entry.def.category, visual: entry.visual } : null);
+    const entries = this.entries;
+    return {
+      camera: this.camera,
+      canvas: this.canvas,
+      scene: this.scene,
+      rays: this.rays,
+      controls: this.controls,
+      light: (id) => light(entries.get(id)),
+      *lights() {
+        for (const entry of entries.values()) yield light(entry)!;
+      },
+      objects: () => editObjectsOf(this.objectLayer),
+      orbitTarget: () => this.cam.target,
+      orbiting: () => this.cam.userMoving,
+      identifying: () => this.outlines.identifying,
+      endReveal: () => this.performance.endReveal(),
+      invalidate: () => this.invalidate(),
+      showSelection: (id, also) => {
+        this.outlines.select(id);
+        this.outlines.setGroup(also);
+        this.invalidate();
+      },
+    };
   }
 
   // ---- Outlines (camera/outlines.ts)
@@ -677,6 +930,9 @@ export class StageView {
 
   dispose(): void {
     this.performance.dispose();
+    this.editing.dispose();
+    this.aiming.dispose();
+    this.overlay.removeFromParent();
     this.setActive(false);
     this.observer?.disconnect();
     for (const entry of this.entries.values()) entry.visual.dispose();

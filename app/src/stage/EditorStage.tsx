@@ -7,11 +7,13 @@ import type { ShowDocument } from "../show/showDocument";
 import { effectiveSpace } from "../show/spaceEdit";
 import { modelFromLibrary } from "../library/fixtureModel";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
+import { useStageEditing, type StageEditingCallbacks, type StageEditingState } from "./useStageEditing";
 
 // The editor's stage until the full stage component comes: the editor's show document on a
-// live stage that reads the page's light values (fed by the page's status hook). It shows
-// the picture and the failure card only, with no toolbar, selection or editing; the room is
-// the show's space with its edits applied.
+// live stage that reads the page's light values (fed by the page's status hook), with the
+// editing gestures (selection, placing, the gizmo) reported to the editor root through
+// `edits`. It shows the picture and the failure card, no toolbar yet; the room is the show's
+// space with its edits applied.
 
 const model = modelFromLibrary(fixtureLibrary);
 
@@ -23,9 +25,12 @@ export interface EditorStageProps {
   /** Show mode is on: any press, key or wheel turn ends it. */
   showMode: boolean;
   onFailure?: (message: string) => void;
+  /** The editor's selection, tool and placing state, and what it does with the stage's gestures. */
+  editing?: Omit<StageEditingState, "showMode">;
+  edits?: StageEditingCallbacks;
 }
 
-export function EditorStage({ document, view, showMode, onFailure }: EditorStageProps) {
+export function EditorStage({ document, view, showMode, onFailure, editing, edits }: EditorStageProps) {
   const libraryVersion = useSyncExternalStore(
     (listener) => fixtureLibrary.subscribe(listener),
     () => fixtureLibrary.version,
@@ -47,6 +52,7 @@ export function EditorStage({ document, view, showMode, onFailure }: EditorStage
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
   const { hostRef, viewRef, failed } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
+  useStageEditing(viewRef, failed === null, editing ? { ...editing, showMode } : undefined, edits ?? {});
 
   const movedFor = useRef(0);
   useEffect(() => {
@@ -68,7 +74,7 @@ export function EditorStage({ document, view, showMode, onFailure }: EditorStage
       data-fixtures={stageShow ? stageShow.fixtures.length : undefined}
       data-visible={visible ? "true" : "false"}
     >
-      <div ref={hostRef} className="viewport-canvas" style={{ position: "absolute", inset: 0 }} />
+      <div ref={hostRef} className="viewport-canvas" style={{ position: "absolute", inset: 0, overflow: "hidden" }} />
       {failed !== null && (
         <div className="stage-failure" role="alert" style={{ position: "absolute", inset: 0, display: "grid", placeContent: "center", textAlign: "center" }}>
           <strong>{translate("The 3D view couldn't start")}</strong>

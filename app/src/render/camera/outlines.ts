@@ -45,6 +45,8 @@ function unitBoxEdges(): THREE.EdgesGeometry {
 
 // Finds the scene object of a fixture or object id, or null.
 export type ItemLookup = (id: string) => THREE.Object3D | null;
+// The box of an item drawn without a scene object of its own (pooled furniture).
+export type BoxLookup = (id: string, box: THREE.Box3) => boolean;
 
 export class Outlines {
   readonly group = new THREE.Group();
@@ -53,13 +55,18 @@ export class Outlines {
   private readonly previewMaterial = new THREE.LineBasicMaterial({ color: PREVIEW_COLOR, depthTest: false, depthWrite: false, transparent: true });
   private readonly selectionBox: THREE.LineSegments;
   private readonly previewBoxes: THREE.LineSegments[] = [];
+  private readonly groupBoxes: THREE.LineSegments[] = [];
   private previewIds: readonly string[] = [];
+  private groupIds: readonly string[] = [];
   private selectedId: string | null = null;
   private identified: { id: string; start: number | null } | null = null;
   private readonly box = new THREE.Box3();
   private readonly size = new THREE.Vector3();
 
-  constructor(private readonly lookup: ItemLookup) {
+  constructor(
+    private readonly lookup: ItemLookup,
+    private readonly boxLookup: BoxLookup = () => false,
+  ) {
     this.group.name = "outlines";
     this.selectionBox = new THREE.LineSegments(this.edges, this.selectionMaterial);
     this.selectionBox.visible = false;
@@ -96,6 +103,16 @@ export class Outlines {
     this.refreshPreview();
   }
 
+  // Boxes around the other selected items.
+  setGroup(ids: readonly string[]): void {
+    this.groupIds = [...ids];
+    this.refreshGroup();
+  }
+
+  get groupShown(): number {
+    return this.groupBoxes.filter((b) => b.visible).length;
+  }
+
   // Re-fits every box to its item (items move, appear and go).
   update(now: number): void {
     const identified = this.identified;
@@ -114,32 +131,49 @@ export class Outlines {
       this.applySelection();
     }
     if (this.previewIds.length) this.refreshPreview();
+    if (this.groupIds.length) this.refreshGroup();
   }
 
   private applySelection(): void {
     this.selectionMaterial.color.setHex(SELECTION_COLOR);
-    const root = this.selectedId === null ? null : this.lookup(this.selectedId);
-    this.selectionBox.visible = root !== null;
-    if (root) this.fitBox(this.selectionBox, root, SELECTION_GROW_M);
+    this.selectionBox.visible = this.selectedId !== null && this.fitItem(this.selectionBox, this.selectedId, SELECTION_GROW_M);
   }
 
   private refreshPreview(): void {
+    this.fitBoxes(this.previewBoxes, this.previewIds, this.previewMaterial, PREVIEW_GROW_M);
+  }
+
+  private refreshGroup(): void {
+    this.fitBoxes(this.groupBoxes, this.groupIds, this.selectionMaterial, SELECTION_GROW_M);
+  }
+
+  private fitBoxes(boxes: THREE.LineSegments[], ids: readonly string[], material: THREE.LineBasicMaterial, grow: number): void {
     let used = 0;
-    for (const id of this.previewIds) {
-      const root = this.lookup(id);
-      if (!root) continue;
-      let box = this.previewBoxes[used];
+    for (const id of ids) {
+      let box = boxes[used];
       if (!box) {
-        box = new THREE.LineSegments(this.edges, this.previewMaterial);
+        box = new THREE.LineSegments(this.edges, material);
         box.renderOrder = 10;
-        this.previewBoxes.push(box);
+        boxes.push(box);
         this.group.add(box);
       }
+      if (!this.fitItem(box, id, grow)) continue;
       box.visible = true;
-      this.fitBox(box, root, PREVIEW_GROW_M);
       used++;
     }
-    for (let i = used; i < this.previewBoxes.length; i++) this.previewBoxes[i].visible = false;
+    for (let i = used; i < boxes.length; i++) boxes[i].visible = false;
+  }
+
+  // Fits a box to an item's scene object, or to the box the layer knows for it; false when neither.
+  private fitItem(target: THREE.LineSegments, id: string, grow: number): boolean {
+    const root = this.lookup(id);
+    if (root) {
+      this.fitBox(target, root, grow);
+      return true;
+    }
+    if (!this.boxLookup(id, this.box)) return false;
+    this.placeBox(target, this.box.expandByScalar(grow));
+    return true;
   }
 
   // Places a unit box around an item's body (a 0.3 m cube at its origin when it has none).
@@ -147,6 +181,10 @@ export class Outlines {
     const box = bodyBox(root, this.box);
     if (box.isEmpty()) box.setFromCenterAndSize(root.getWorldPosition(this.size), new THREE.Vector3(0.3, 0.3, 0.3));
     if (grow > 0) box.expandByScalar(grow);
+    this.placeBox(target, box);
+  }
+
+  private placeBox(target: THREE.LineSegments, box: THREE.Box3): void {
     box.getCenter(target.position);
     box.getSize(this.size);
     target.scale.set(Math.max(this.size.x, 1e-3), Math.max(this.size.y, 1e-3), Math.max(this.size.z, 1e-3));
@@ -160,6 +198,7 @@ export class Outlines {
     this.group.removeFromParent();
     this.group.clear();
     this.previewBoxes.length = 0;
+    this.groupBoxes.length = 0;
     this.edges.dispose();
     this.selectionMaterial.dispose();
     this.previewMaterial.dispose();

@@ -1,5 +1,5 @@
 import * as THREE from "three";
-import type { ShowObject } from "../../show/showDocument";
+import type { ShowObject, Vec3 } from "../../show/showDocument";
 import { objectKind } from "../../show/objectKinds";
 import { normaliseParams } from "../../show/objectParams";
 import { boothFront, objectBounds, stopBoxes, type StopBox } from "../../show/objectGeometry";
@@ -41,9 +41,28 @@ export class ObjectLayer {
     for (const name of POOLS) this.pools.set(name, new Pool(name, this.objects));
   }
 
+  // Hangs objects on their carriers after one moved. The editor lends the show's rule; until
+  // then a moved object's load stays where the show put it.
+  resolveAttachments: (objects: readonly ShowObject[]) => readonly ShowObject[] = (objects) => objects;
+
   setObjects(list: readonly ShowObject[]): void {
     this.list = list;
     this.byId = new Map(list.map((o) => [o.id, o]));
+    this.draw(list);
+  }
+
+  // Redraws the show with one object moved and turned (its attachment dropped), without
+  // changing the list the layer answers for: what a gizmo drag shows before it is committed.
+  preview(id: string, position: Vec3, turnDeg: number): void {
+    const moved = this.list.map((o) => {
+      if (o.id !== id) return o;
+      const { attach: _dropped, ...rest } = o;
+      return { ...rest, position: [...position] as Vec3, rotation: [o.rotation?.[0] ?? 0, turnDeg, o.rotation?.[2] ?? 0] as Vec3 };
+    });
+    this.draw(this.resolveAttachments(moved));
+  }
+
+  private draw(list: readonly ShowObject[]): void {
     this.stops = list.flatMap((o) => stopBoxes(o));
     const items = new Map<PoolName, PoolItem[]>(POOLS.map((p) => [p, []]));
     const keep = new Set<string>();
