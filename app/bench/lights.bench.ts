@@ -47,7 +47,7 @@ const element = (): SwatchElement => {
   };
 };
 
-const ticker = new SwatchTicker(modelFromLibrary(library));
+const ticker = new SwatchTicker(modelFromLibrary(library), () => library.version);
 for (const light of lights) ticker.register(light, element());
 
 let seed = 12345;

@@ -113,3 +113,14 @@ describe("universeChannelNames", () => {
     });
   });
 });
+
+describe("swatch colour text", () => {
+  it("reads as linearToCss does for every byte and between them", async () => {
+    const { linearToCss } = await import("../../library/colour");
+    for (let i = 0; i <= 2000; i++) {
+      const x = (i / 2000) ** 2.2 * 1.2;
+      const drawn = { kind: "uplight", color: [x, x / 2, 0.9], zones: [], program: false } as never;
+      expect(swatchPaint(drawn)).toBe(linearToCss([x, x / 2, 0.9]));
+    }
+  });
+});

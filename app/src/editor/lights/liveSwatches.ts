@@ -9,7 +9,7 @@ import { SwatchTicker } from "./swatchTicker";
 export const kSwatchFps = 15;
 
 export function useLiveSwatches(lights: readonly ShowFixture[], fps = kSwatchFps): (light: ShowFixture) => (element: HTMLElement | null) => void {
-  const ticker = useMemo(() => new SwatchTicker(modelFromLibrary(fixtureLibrary)), []);
+  const ticker = useMemo(() => new SwatchTicker(modelFromLibrary(fixtureLibrary), () => fixtureLibrary.version), []);
   const byId = useRef(new Map<string, ShowFixture>());
   byId.current = new Map(lights.map((light) => [light.id, light]));
 

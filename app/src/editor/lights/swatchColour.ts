@@ -1,5 +1,5 @@
 // A light's swatch: the CSS background of what it shows now, from its drawn state.
-import { linearToCss, type Rgb } from "../../library/colour";
+import type { Rgb } from "../../library/colour";
 import type { DrawnState } from "../../library/decoder";
 
 export const kDarkSwatch = "#1a1b22";
@@ -7,7 +7,24 @@ const kDarkBelow = 0.004;
 
 const brightest = (c: Readonly<Rgb>) => Math.max(c[0], c[1], c[2]);
 const isDark = (c: Readonly<Rgb>) => brightest(c) < kDarkBelow;
-const cssOf = (c: Readonly<Rgb>) => (isDark(c) ? kDarkSwatch : linearToCss(c));
+
+// linearToCss without a power per channel: the linear level at which each sRGB byte begins,
+// searched in eight steps. A swatch tick turns thousands of colours into text.
+const byteStarts = Float64Array.from({ length: 256 }, (_, k) => {
+  const v = (k - 0.5) / 255;
+  return k === 0 ? -Infinity : v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+});
+function srgbByte(x: number): number {
+  let low = 0;
+  let high = 255;
+  while (low < high) {
+    const mid = (low + high + 1) >> 1;
+    if (x >= byteStarts[mid]!) low = mid;
+    else high = mid - 1;
+  }
+  return low;
+}
+const cssOf = (c: Readonly<Rgb>) => (isDark(c) ? kDarkSwatch : `rgb(${srgbByte(c[0])}, ${srgbByte(c[1])}, ${srgbByte(c[2])})`);
 
 function mean(colours: readonly Readonly<Rgb>[]): Rgb {
   const out: Rgb = [0, 0, 0];
@@ -20,14 +37,31 @@ function mean(colours: readonly Readonly<Rgb>[]): Rgb {
   return [out[0] / colours.length, out[1] / colours.length, out[2] / colours.length];
 }
 
+// The stop positions of n equal bands ("0% 25%", "25% 50%", …), made once per n.
+const bandStops = new Map<number, string[]>();
+function stopsOf(n: number): string[] {
+  let stops = bandStops.get(n);
+  if (!stops) {
+    const at = (i: number) => `${+((i * 100) / n).toFixed(3)}%`;
+    stops = Array.from({ length: n }, (_, i) => ` ${at(i)} ${at(i + 1)}`);
+    bandStops.set(n, stops);
+  }
+  return stops;
+}
+
 /** Equal bands of colour along `direction`, or one colour when they all read the same. */
 function bands(colours: readonly Readonly<Rgb>[], direction: string): string {
-  const css = colours.map(cssOf);
-  if (css.length === 0) return kDarkSwatch;
-  if (css.every((c) => c === css[0])) return css[0]!;
-  const step = 100 / css.length;
-  const stops = css.map((c, i) => `${c} ${+(i * step).toFixed(3)}% ${+((i + 1) * step).toFixed(3)}%`);
-  return `linear-gradient(${direction}, ${stops.join(", ")})`;
+  if (colours.length === 0) return kDarkSwatch;
+  const first = cssOf(colours[0]!);
+  const stops = stopsOf(colours.length);
+  let text = `linear-gradient(${direction}, ${first}${stops[0]}`;
+  let same = true;
+  for (let i = 1; i < colours.length; i++) {
+    const css = cssOf(colours[i]!);
+    if (css !== first) same = false;
+    text += `, ${css}${stops[i]}`;
+  }
+  return same ? first : `${text})`;
 }
 
 /** One light of a multi-light fixture as one colour. */
