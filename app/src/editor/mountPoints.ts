@@ -1,6 +1,8 @@
-// The mount points of the GDTF Share and Read a manual views, which no page hosts yet:
-// - the library dialog shows GdtfShareView as its "GDTF Share" source, with its query, and
-//   decides what a downloaded fixture becomes (onDownloaded) and how a copy is shown (onShow);
+// The mount points of the editor's views that no page hosts yet (the library dialog hosts
+// GdtfShareView as its "GDTF Share" source, and hostSlots puts the lights panel and the library
+// dialog into the editor window):
+// - the show inspector shows InspectorFixtureHelpers for a selected light, with its own
+//   commit, the user's fixtures (pageServices().userFixtures) and the tester's panel;
 // - the library pickers (new-fixture dialog, SoundSwitch import's profile picker) call
 //   loadShareList("kept") when they mount, add searchShare's matches to their own, and take a
 //   match with downloadAndTake;
@@ -14,3 +16,4 @@ export { searchShare } from "./share/searchShare";
 export { sourceLabel } from "./share/shareText";
 export { ManualDialog, type ManualDialogProps } from "./manual/ManualDialog";
 export type { ManualDraft } from "./manual/readAnswer";
+export { InspectorFixtureHelpers, type InspectorFixtureHelpersProps } from "./addFixtures/InspectorFixtureHelpers";

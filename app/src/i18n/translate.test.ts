@@ -11,7 +11,7 @@ describe("translate", () => {
     ["a catalogued text", ["de", "Reload"], "Neu laden"],
     ["a text the catalogue lacks, filled in", ["fr", "Added {0} fixtures.", { 0: 3 }], "Added 3 fixtures."],
     ["English loses the context", ["en", "group\u0004Verified"], "Verified"],
-    ["an untranslated context key loses it too", ["it", "group\u0004Verified"], "Verified"],
+    ["an untranslated context key loses it too", ["it", "group\u0004Unlisted"], "Unlisted"],
     ["a name params lacks stays as written", ["en", "Removed {0}. Undo with {keys}.", { 0: "Spot 1" }], "Removed Spot 1. Undo with {keys}."],
     ["a null value becomes empty", ["en", "[{0}]", { 0: null }], "[]"],
     ["named placeholders", ["en", "{day}.{month}.{year}", { day: 1, month: 2, year: 2026 }], "1.2.2026"],

@@ -1,4 +1,6 @@
-// The shell's native file dialogs (open a file, choose a folder, save as).
+// The shell's native file dialogs (open a file, choose a folder, save as), and the fixture
+// file flows' access to them and to the bounded native fixture-file reader and writer.
+import type { FixtureFileIo } from "../library/import/fixtureFileDialogs";
 import { pageShellPort, type ShellPort } from "./shellPort";
 
 export interface FileFilter {
@@ -23,3 +25,16 @@ export function makeDialogs(port: ShellPort) {
 }
 
 export const dialogs = makeDialogs(pageShellPort);
+
+/** The import and export of fixture files through these dialogs and the bridge's fixture-file commands. */
+export function fixtureFileIo(
+  files: { exportFixtureFile(path: string, file: never): Promise<void>; readFixtureFile(path: string): Promise<unknown> },
+  chooser: Pick<ReturnType<typeof makeDialogs>, "openFile" | "saveFile"> = dialogs,
+): FixtureFileIo {
+  return {
+    saveDialog: (options) => chooser.saveFile(options),
+    openDialog: (options) => chooser.openFile({ filters: options.filters }),
+    exportFixtureFile: (path, file) => files.exportFixtureFile(path, file as never),
+    readFixtureFile: (path) => files.readFixtureFile(path),
+  };
+}

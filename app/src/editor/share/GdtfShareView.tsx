@@ -8,7 +8,8 @@ import type { ImportResult } from "../../library/import/fixtureFile";
 import { fixtureLibrary } from "../../library/shared";
 import { downloadShareFixture, type ShareDownloader } from "./downloadShare";
 import { downloadedCopy, sourceVersion } from "./downloadedCopy";
-import { queryWords, searchShare } from "./searchShare";
+import { searchShare } from "./searchShare";
+import { Highlighted } from "../library/Highlighted";
 import { loadShareList, shareList as pageShareList, useShareList, type ShareList } from "./shareList";
 import { modeChannelsText, shareErrorText, sourceLabel } from "./shareText";
 import { uploaderKind, type ShareFixture } from "./shareTypes";
@@ -25,22 +26,6 @@ export interface GdtfShareViewProps {
   /** The page's store and downloader unless a test gives its own. */
   store?: ShareList;
   downloader?: ShareDownloader;
-}
-
-function Marked({ text, words }: { text: string; words: string[] }) {
-  if (words.length === 0) return <>{text}</>;
-  const lower = text.toLowerCase();
-  const marks = new Array<boolean>(text.length).fill(false);
-  for (const word of words) {
-    for (let at = lower.indexOf(word); at >= 0; at = lower.indexOf(word, at + 1)) marks.fill(true, at, at + word.length);
-  }
-  const parts: { text: string; marked: boolean }[] = [];
-  for (let i = 0; i < text.length; i++) {
-    const last = parts[parts.length - 1];
-    if (last && last.marked === marks[i]) last.text += text[i];
-    else parts.push({ text: text[i]!, marked: marks[i]! });
-  }
-  return <>{parts.map((part, i) => (part.marked ? <mark key={i}>{part.text}</mark> : <span key={i}>{part.text}</span>))}</>;
 }
 
 function displayName(row: ShareFixture): string {
@@ -65,7 +50,6 @@ export function GdtfShareView({ query, onDownloaded, onShow, initialRid, store =
     return () => void fixtureLibrary.listeners.delete(changed);
   }, []);
 
-  const words = useMemo(() => queryWords(query), [query]);
   const matches = useMemo(() => (list ? searchShare(list.fixtures, query) : []), [list, query]);
   const shown = matches.slice(0, kShownMatches);
   const groups = useMemo(() => {
@@ -171,7 +155,7 @@ export function GdtfShareView({ query, onDownloaded, onShow, initialRid, store =
                     onClick={() => choose(row)}
                   >
                     <span className="share-row-name">
-                      <Marked text={displayName(row)} words={words} />
+                      <Highlighted text={displayName(row)} query={query} />
                     </span>
                     <span className="share-badge" title={badge.tooltip}>
                       {badge.short}

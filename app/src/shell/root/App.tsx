@@ -25,7 +25,9 @@ import { TopBar } from "../topbar/TopBar";
 import type { RecordingSummary, StatusSnapshot } from "../types";
 import { DmxTab } from "./DmxTab";
 import { editorSlots, type DialogName, type EditorContext, type EditorSlots, type Selection } from "./editorSlots";
-import { FooterCard, ListeningError } from "./StageOverlays";
+import { FooterCard } from "./StageOverlays";
+import { ListeningProblem, listeningProblemShown } from "../../editor/lights/ListeningProblem";
+import { useShowLayer } from "../../editor/hostSlots";
 import { runMenuCommand } from "./menuCommands";
 import { InspectorPanel, Sidebar, type ScenesKind, type SidebarTab } from "./Sidebar";
 import { Toast, useToast } from "./Toast";
@@ -36,7 +38,7 @@ import { useUpdates, type RunAction } from "./useUpdates";
 import { useDmxDock, useSeenUniverses } from "./useDmxDock";
 import { useGuide } from "./useGuide";
 import { useEditorActions } from "../actions/useEditorActions";
-import { toggle as toggleInSelection } from "../actions/selection";
+import { selectList, toggle as toggleInSelection } from "../actions/selection";
 import { useUsageFigures } from "./useUsageFigures";
 import "./editor.css";
 
@@ -86,6 +88,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   const showServices = useMemo(() => libraryShowServices(fixtureLibrary), []);
   const document = useShowDocument(status?.activeShow ?? null, showStore, showServices);
   const fixtures = document.loaded ? document.show.fixtures : [];
+  useShowLayer(document);
 
   // ---- Window state
   const { panels, toggle: togglePanel } = usePanels();
@@ -159,6 +162,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
     addLights,
     importSoundSwitch,
     toggleSelect: (id) => setSelection((held) => toggleInSelection(held, id)),
+    selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
   };
 
@@ -243,7 +247,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   // ---- Layout
   const replaying = isReplaying(status);
   const playing = !!status?.playback;
-  const showError = status !== null && !replaying && conn.kind === "error";
+  const showError = listeningProblemShown(status !== null, replaying, conn.kind);
   const guideShown = !!slots.guideVisible?.(context) && conn.kind !== "error";
   const previewing: string | null = null;
 
@@ -334,7 +338,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
           <div className="stage-corner">{slots.guideCard?.(context)}</div>
         ) : (
           showError &&
-          conn.kind === "error" && <ListeningError message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />
+          conn.kind === "error" && <ListeningProblem message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />
         )}
         {status && (
           <div className="stage-footer">

@@ -4,6 +4,8 @@
 // would open it are not offered.
 import type { ReactNode } from "react";
 import { shellSlots } from "./shellSlots";
+import { editorPageSlots } from "../../editor/hostSlots";
+import type { EditorStart } from "../../editor/addFixtures/services";
 import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
 import type { Bridge } from "../bridge";
@@ -43,6 +45,10 @@ export interface EditorContext {
   importSoundSwitch?: () => void;
   /** Adds to the selection, or takes out, as a Shift-click does. */
   toggleSelect(id: string): void;
+  /** Selects these, the first as the primary (a keyboard range in a list). */
+  selectRange?(ids: readonly string[]): void;
+  /** Opens the fixture editor (when it exists) at its start: edit, copy or new. */
+  openFixtureEditor?(start: EditorStart): void;
   /** The right-click menu of a fixture, an object or the selection it belongs to. */
   openContextMenu(id: string): void;
 }
@@ -96,4 +102,8 @@ export interface EditorSlots {
 }
 
 /** The slots filled so far. */
-export const editorSlots: EditorSlots = { ...shellSlots };
+export const editorSlots: EditorSlots = {
+  ...shellSlots,
+  ...editorPageSlots,
+  dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs },
+};

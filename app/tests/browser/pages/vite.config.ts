@@ -26,6 +26,8 @@ export default defineConfig({
         actions: fileURLToPath(new URL("./actions.html", import.meta.url)),
         share: fileURLToPath(new URL("./share.html", import.meta.url)),
         manual: fileURLToPath(new URL("./manual.html", import.meta.url)),
+        lights: fileURLToPath(new URL("./lights.html", import.meta.url)),
+        library: fileURLToPath(new URL("./library.html", import.meta.url)),
       },
     },
   },

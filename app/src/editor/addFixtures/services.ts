@@ -1,0 +1,55 @@
+// What the library dialog works on: the page's library, the user's fixtures through the
+// bridge, fixture files through the native dialogs, and the show's patch operations.
+import type { FixtureLibrary } from "../../library/library";
+import type { FixtureFileIo } from "../../library/import/fixtureFileDialogs";
+import type { FixtureProfile } from "../../library/profile";
+import { fixtureLibrary } from "../../library/shared";
+import { loadUserFixtures } from "../../library/userFixtures";
+import { bridge as pageBridge, type Bridge } from "../../shell/bridge";
+import { fixtureFileIo } from "../../shell/dialogs";
+import type { ShowFixture } from "../../show/showDocument";
+import type { UserFixtureStore } from "./importIntoLibrary";
+import { showPatchStandIn, type ShowPatchOps } from "./showStandIns";
+
+export interface UserFixtures extends UserFixtureStore {
+  remove(id: string): Promise<void>;
+}
+
+/** Where the fixture editor starts: editing a user fixture, a copy of another, or a new one. */
+export type EditorStart = { kind: "edit"; def: FixtureProfile } | { kind: "copy"; from: FixtureProfile } | { kind: "new" };
+
+export interface AddFixturesServices {
+  library: FixtureLibrary;
+  io: FixtureFileIo;
+  userFixtures: UserFixtures;
+  patch: ShowPatchOps;
+}
+
+type UserFixtureBridge = Pick<Bridge, "saveUserFixture" | "deleteUserFixture" | "listUserFixtures">;
+
+export function bridgeUserFixtures(bridge: UserFixtureBridge, library: FixtureLibrary): UserFixtures {
+  const reload = () => loadUserFixtures(() => bridge.listUserFixtures(), library);
+  return {
+    userCopy: (id) => library.inLayer("user", id),
+    async save(def) {
+      await bridge.saveUserFixture(def as never);
+      await reload();
+    },
+    async remove(id) {
+      await bridge.deleteUserFixture(id);
+      await reload();
+    },
+  };
+}
+
+export const libraryFootprint = (library: FixtureLibrary) => (fixture: Pick<ShowFixture, "fixtureId" | "modeId">) =>
+  library.mode(fixture.fixtureId, library.currentModeId(fixture.fixtureId, fixture.modeId))?.footprint ?? 1;
+
+export function pageServices(bridge: Bridge = pageBridge, library: FixtureLibrary = fixtureLibrary): AddFixturesServices {
+  return {
+    library,
+    io: fixtureFileIo(bridge),
+    userFixtures: bridgeUserFixtures(bridge, library),
+    patch: showPatchStandIn({ footprint: libraryFootprint(library) }),
+  };
+}

@@ -1,0 +1,143 @@
+// The editor page's slots this folder fills: the lights panel in the Fixtures tab, the
+// library dialog, and the DMX monitor's channel names. Edits go through the show document's
+// history; selection through the root's.
+import { useCallback, useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import type { FixtureProfile } from "../library/profile";
+import { fixtureLibrary } from "../library/shared";
+import { landedOperations } from "../shell/actions/showOperations";
+import type { DialogSlotProps, EditorSlots, ListSlotProps } from "../shell/root/editorSlots";
+import { customFixtureUpdates, declineFixtureUpdate, takeFixtureUpdate } from "../show/fixtureUpdates";
+import type { ShowDocument, ShowFixture } from "../show/showDocument";
+import type { ShowDocumentHandle } from "../show/useShowDocument";
+import { AddFixtures, type AddRequest } from "./addFixtures/AddFixtures";
+import { libraryFootprint } from "./addFixtures/services";
+import { newLight, showPatchStandIn, type ShowPatchOps } from "./addFixtures/showStandIns";
+import { LightsPanel, type LightFlag } from "./lights/LightsPanel";
+import { universeChannelNames } from "./lights/universeChannelNames";
+import { markAdded, useRecentlyAdded } from "./recentlyAdded";
+
+/** The show's patch operations (stand-ins until the show model's own land). */
+export const showPatch: ShowPatchOps = showPatchStandIn({ footprint: libraryFootprint(fixtureLibrary) });
+
+const useLibraryVersion = () =>
+  useSyncExternalStore(
+    (listener) => fixtureLibrary.subscribe(listener),
+    () => fixtureLibrary.version,
+  );
+
+/** A callback that keeps one identity while calling the latest function. */
+function useSteady<A extends unknown[]>(fn: (...args: A) => void): (...args: A) => void {
+  const latest = useRef(fn);
+  latest.current = fn;
+  return useCallback((...args: A) => latest.current(...args), []);
+}
+
+const renamed = (show: ShowDocument, id: string, name: string): ShowDocument => ({
+  ...show,
+  fixtures: show.fixtures.map((f) => (f.id === id ? { ...f, name } : f)),
+});
+
+function LightsList(context: ListSlotProps) {
+  const { document, selection } = context;
+  const show = document.show;
+  const version = useLibraryVersion();
+  const added = useRecentlyAdded();
+  const updates = useMemo(() => customFixtureUpdates(show, (id) => fixtureLibrary.latest(id)).ask, [show, version]);
+  const problems = useMemo(() => showPatch.patchProblems(show.fixtures), [show.fixtures, version]);
+  const onSelect = useSteady((id: string) => context.select(id));
+  const onSelectRange = useSteady((ids: string[]) => context.selectRange?.(ids));
+  const onToggleSelect = useSteady((id: string) => context.toggleSelect(id));
+  const onRename = useSteady((id: string, name: string) => document.commit((s) => renamed(s, id, name)));
+  const onContextMenu = useSteady((id: string) => context.openContextMenu(id));
+  const onToggle = useSteady((id: string, flag: LightFlag) => {
+    const on = !document.show.fixtures.find((f) => f.id === id)?.[flag];
+    document.commit((s) => landedOperations.setFlag(s, [id], flag, on));
+  });
+  const onUpdateFixture = useSteady((def: FixtureProfile) => document.commit((s) => takeFixtureUpdate(s, def)));
+  const onKeepFixture = useSteady((def: FixtureProfile) => document.commit((s) => declineFixtureUpdate(s, def)));
+  const onHover = useCallback(() => {}, []); // the stage's hover highlight takes this when it lands
+  if (!document.loaded) return null;
+  return (
+    <LightsPanel
+      lights={show.fixtures}
+      filter={context.filter}
+      selectedId={selection.primary}
+      alsoSelected={selection.also}
+      newIds={added}
+      problems={problems}
+      objects={show.objects}
+      updates={updates}
+      onSelect={onSelect}
+      onSelectRange={onSelectRange}
+      onToggleSelect={onToggleSelect}
+      onRename={onRename}
+      onHover={onHover}
+      onContextMenu={onContextMenu}
+      onToggle={onToggle}
+      onUpdateFixture={onUpdateFixture}
+      onKeepFixture={onKeepFixture}
+    />
+  );
+}
+
+/** The new lights of an add request, named and patched, before they are placed. */
+export function lightsToAdd(request: AddRequest, lights: readonly ShowFixture[], patch: ShowPatchOps = showPatch): ShowFixture[] {
+  const footprint = fixtureLibrary.mode(request.def.id, request.modeId)?.footprint ?? 1;
+  const names = patch.newFixtureNames(request.def.model, request.def.id, lights, request.quantity);
+  return names.map((name, i) =>
+    newLight({
+      name,
+      fixtureId: request.def.id,
+      modeId: request.modeId,
+      universe: request.universe,
+      address: request.sameAddress ? request.address : request.address + i * footprint,
+      housing: request.housing,
+    }),
+  );
+}
+
+function defaultUniverse(show: ShowDocument, selected: string | null): number {
+  const light = show.fixtures.find((f) => f.id === selected) ?? show.fixtures[show.fixtures.length - 1];
+  return light?.universe ?? 0;
+}
+
+function LibraryDialog(context: DialogSlotProps) {
+  const { document, onClose } = context;
+  const show = document.show;
+  return (
+    <AddFixtures
+      lights={show.fixtures}
+      defaultUniverse={defaultUniverse(show, context.selection.primary)}
+      onClose={onClose}
+      onSoundSwitch={
+        context.importSoundSwitch &&
+        (() => {
+          onClose();
+          context.importSoundSwitch?.();
+        })
+      }
+      onEditor={context.openFixtureEditor}
+      onAdd={(request) => {
+        const lights = lightsToAdd(request, document.show.fixtures);
+        document.commit((s) => showPatch.addFixtures(s, lights));
+        markAdded(lights.map((l) => l.id));
+        context.select(lights[lights.length - 1]?.id ?? null);
+        onClose();
+      }}
+    />
+  );
+}
+
+/** Keeps the library's show layer on the open show's own fixtures, so a show keeps drawing its copies. */
+export function useShowLayer(document: Pick<ShowDocumentHandle, "show" | "loaded">): void {
+  const own = document.loaded ? document.show.customFixtures : undefined;
+  useEffect(() => {
+    if (own) fixtureLibrary.setShow(own);
+  }, [own]);
+}
+
+export const editorPageSlots: EditorSlots = {
+  fixtureList: (props) => <LightsList {...props} />,
+  channelNames: (portAddress, fixtures) => universeChannelNames(fixtures, portAddress, fixtureLibrary),
+  dialogs: { library: (props) => <LibraryDialog {...props} /> },
+};

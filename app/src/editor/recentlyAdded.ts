@@ -1,0 +1,13 @@
+// The lights added by the library dialog most recently, which the lights panel highlights.
+import { useSyncExternalStore } from "react";
+import { Subscribers } from "../shell/localStore";
+
+let ids: ReadonlySet<string> = new Set();
+const subscribers = new Subscribers();
+
+export function markAdded(added: readonly string[]): void {
+  ids = new Set(added);
+  subscribers.notify();
+}
+
+export const useRecentlyAdded = (): ReadonlySet<string> => useSyncExternalStore(subscribers.subscribe, () => ids);
