@@ -1,11 +1,13 @@
-import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useRef } from "react";
+import { useLibraryVersion } from "../library/useLibraryVersion";
 import { translate } from "../i18n";
 import { fixtureLibrary } from "../library/shared";
 import { bridge } from "../shell/bridge";
 import { installShowModeInput, setShowModeFlag } from "../shell/showMode";
 import type { ShowDocument } from "../show/showDocument";
-import { effectiveSpace } from "../show/spaceEdit";
 import { modelFromLibrary } from "../library/fixtureModel";
+import { stageShowOf } from "./stageShow";
+import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 
 // The editor's stage until the full stage component comes: the editor's show document on a
@@ -22,31 +24,23 @@ export interface EditorStageProps {
   view: { id: string; counter: number };
   /** Show mode is on: any press, key or wheel turn ends it. */
   showMode: boolean;
+  /** The user shares usage statistics: the stage's frame times go with them. */
+  shareStats?: boolean;
   onFailure?: (message: string) => void;
 }
 
-export function EditorStage({ document, view, showMode, onFailure }: EditorStageProps) {
-  const libraryVersion = useSyncExternalStore(
-    (listener) => fixtureLibrary.subscribe(listener),
-    () => fixtureLibrary.version,
-  );
+export function EditorStage({ document, view, showMode, shareStats = false, onFailure }: EditorStageProps) {
+  const libraryVersion = useLibraryVersion();
   const visible = useStageVisible(bridge);
 
   const { show, loaded } = document;
+  // Only the parts drawn: a new document whose drawn parts are the same draws nothing new.
   const stageShow = useMemo<StageShow | null>(
-    () =>
-      loaded
-        ? {
-            fixtures: show.fixtures,
-            objects: show.objects ?? [],
-            haze: show.haze,
-            roomLight: show.roomLight ?? 0,
-            space: effectiveSpace({ space: show.space, spaceEdit: show.spaceEdit }),
-          }
-        : null,
+    () => (loaded ? stageShowOf(show) : null),
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
   const { hostRef, viewRef, failed } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
+  useRenderStatistics(viewRef, shareStats && loaded && visible && failed === null, bridge.trackUsage);
 
   const movedFor = useRef(0);
   useEffect(() => {

@@ -326,7 +326,13 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       }
     >
       <div className="stage-viewport">
-        <EditorStage document={document} view={view} showMode={showMode} onFailure={() => setRendererFailed(true)} />
+        <EditorStage
+          document={document}
+          view={view}
+          showMode={showMode}
+          shareStats={status?.analyticsConsent === true}
+          onFailure={() => setRendererFailed(true)}
+        />
         {plan && slots.floorPlan?.(context)}
         {slots.planTools?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
