@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef } from "react";
+import { useCallback, useEffect, useMemo, useRef } from "react";
 import { useLibraryVersion } from "../library/useLibraryVersion";
 import { translate } from "../i18n";
 import { fixtureLibrary } from "../library/shared";
@@ -6,14 +6,18 @@ import { bridge } from "../shell/bridge";
 import { installShowModeInput, setShowModeFlag } from "../shell/showMode";
 import type { ShowDocument } from "../show/showDocument";
 import { modelFromLibrary } from "../library/fixtureModel";
+import type { Insets } from "../render/cameras";
+import { EmptyStageCard } from "./EmptyStageCard";
+import { StageTools, type StageToolsProps } from "./StageTools";
 import { stageShowOf } from "./stageShow";
+import { useViewportLayout } from "./viewportLayout";
+import "./editorStage.css";
 import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 
-// The editor's stage until the full stage component comes: the editor's show document on a
-// live stage that reads the page's light values (fed by the page's status hook). It shows
-// the picture and the failure card only, with no toolbar, selection or editing; the room is
-// the show's space with its edits applied.
+// The editor's stage: the editor's show document on a live stage that reads the page's light
+// values (fed by the page's status hook), its toolbar, the show-mode hint, the empty-stage
+// card and the failure card. The room is the show's space with its edits applied.
 
 const model = modelFromLibrary(fixtureLibrary);
 
@@ -26,10 +30,16 @@ export interface EditorStageProps {
   showMode: boolean;
   /** The user shares usage statistics: the stage's frame times go with them. */
   shareStats?: boolean;
+  /** The toolbar's state and callbacks (show mode's button shows once the view started). */
+  tools?: Omit<StageToolsProps, "canShow" | "toolsRef">;
+  /** Shows the empty-stage card, which offers these two ways to begin. */
+  emptyCard?: boolean;
+  onAdd?: () => void;
+  onImport?: () => void;
   onFailure?: (message: string) => void;
 }
 
-export function EditorStage({ document, view, showMode, shareStats = false, onFailure }: EditorStageProps) {
+export function EditorStage({ document, view, showMode, shareStats = false, tools, emptyCard, onAdd, onImport, onFailure }: EditorStageProps) {
   const libraryVersion = useLibraryVersion();
   const visible = useStageVisible(bridge);
 
@@ -41,6 +51,15 @@ export function EditorStage({ document, view, showMode, shareStats = false, onFa
   );
   const { hostRef, viewRef, failed } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
   useRenderStatistics(viewRef, shareStats && loaded && visible && failed === null, bridge.trackUsage);
+
+  const viewportRef = useRef<HTMLElement | null>(null);
+  const toolsRef = useRef<HTMLDivElement | null>(null);
+  const takeInsets = useCallback((insets: Insets) => {
+    viewRef.current?.setInsets(insets);
+    viewRef.current?.chromeResized();
+  }, [viewRef]);
+  useViewportLayout({ viewport: viewportRef, host: hostRef, tools: toolsRef }, takeInsets);
+  const started = failed === null;
 
   const movedFor = useRef(0);
   useEffect(() => {
@@ -56,7 +75,8 @@ export function EditorStage({ document, view, showMode, shareStats = false, onFa
 
   return (
     <section
-      className="editor-stage"
+      ref={viewportRef}
+      className="editor-stage viewport"
       style={{ position: "absolute", inset: 0 }}
       data-show={loaded ? (document.loadedFor ?? "") : undefined}
       data-fixtures={stageShow ? stageShow.fixtures.length : undefined}
@@ -71,6 +91,13 @@ export function EditorStage({ document, view, showMode, shareStats = false, onFa
           </span>
         </div>
       )}
+      {tools && !showMode && (
+        <div className="stage-tools-bar">
+          <StageTools {...tools} toolsRef={toolsRef} canShow={started && tools.planTools === undefined} />
+        </div>
+      )}
+      {showMode && <div className="show-mode-hint">{translate("Click or press a key to go back")}</div>}
+      {emptyCard && started && !showMode && <EmptyStageCard onAdd={onAdd} onImport={onImport} />}
     </section>
   );
 }
