@@ -1,7 +1,7 @@
 import * as THREE from "three";
 import { FullScreenQuad } from "three/examples/jsm/postprocessing/Pass.js";
 import { BEAM_LAYER } from "../beams/beamMesh";
-import { MATTE_ROUGHNESS, mirrorUniforms, patchMaterial, unpatchMaterial, type MirrorUniforms } from "./mirrorShader";
+import { MATTE_ROUGHNESS, isPatched, mirrorUniforms, patchMaterial, type MirrorUniforms } from "./mirrorShader";
 
 // The glossy floor's reflection: before each drawn frame, the scene is drawn upside down
 // below the floor into a half-size image, blurred twice more for rougher surfaces, and the
@@ -41,13 +41,10 @@ interface BeamUniforms {
 
 export class MirrorFloor {
   readonly uniforms: MirrorUniforms = mirrorUniforms();
-  /** A small patched floor, compiled with the rest ahead of use. */
-  readonly ahead = new THREE.Group();
   private readonly camera = new THREE.PerspectiveCamera();
   private readonly targets: THREE.WebGLRenderTarget[];
   private readonly blur = new THREE.ShaderMaterial({ ...blurShader, uniforms: THREE.UniformsUtils.clone(blurShader.uniforms), depthTest: false, depthWrite: false });
   private readonly quad = new FullScreenQuad(this.blur);
-  private readonly patched = new Set<THREE.MeshStandardMaterial>();
   private readonly size = new THREE.Vector2();
   private readonly scratch = { plane: new THREE.Plane(), clip: new THREE.Vector4(), q: new THREE.Vector4(), v: new THREE.Vector3(), inverse: new THREE.Matrix4() };
   /** How many reflections were drawn (tests and benchmarks read it). */
@@ -65,14 +62,11 @@ export class MirrorFloor {
     this.camera.layers.enable(BEAM_LAYER);
     this.camera.matrixAutoUpdate = false;
     this.camera.matrixWorldAutoUpdate = false;
-    const floor = new THREE.MeshStandardMaterial({ roughness: 0.3 });
-    floor.userData.mirrorFloor = true;
-    patchMaterial(floor, this.uniforms);
-    this.ahead.add(new THREE.Mesh(new THREE.PlaneGeometry(1, 1), floor));
   }
 
-  // Patches every mirror material of the scene; true when one of them is glossy enough to
-  // show a reflection. Beams found on the way are collected for `render`.
+  // Patches every mirror material of the scene (before the scene's shaders are compiled ahead,
+  // so the patched floors compile with it); true when one of them is glossy enough to show a
+  // reflection. Beams found on the way are collected for `render`.
   prepare(beams: THREE.Mesh[] = []): boolean {
     let glossy = false;
     this.scene.traverseVisible((object) => {
@@ -81,10 +75,7 @@ export class MirrorFloor {
       if (mesh.layers.isEnabled(BEAM_LAYER) && beamUniforms(mesh)) beams.push(mesh);
       for (const material of materialsOf(mesh)) {
         if (!isMirrorMaterial(material)) continue;
-        if (!this.patched.has(material)) {
-          patchMaterial(material, this.uniforms);
-          this.patched.add(material);
-        }
+        if (!isPatched(material)) patchMaterial(material, this.uniforms);
         if (material.roughness < MATTE_ROUGHNESS) glossy = true;
       }
     });
@@ -143,17 +134,11 @@ export class MirrorFloor {
     this.passes++;
   }
 
+  // The floors' materials keep their patch: they go with the room or the object they belong to.
   dispose(): void {
-    for (const material of this.patched) unpatchMaterial(material);
-    this.patched.clear();
     for (const target of this.targets) target.dispose();
     this.blur.dispose();
     this.quad.dispose();
-    for (const child of this.ahead.children) {
-      const mesh = child as THREE.Mesh;
-      mesh.geometry.dispose();
-      (mesh.material as THREE.Material).dispose();
-    }
   }
 
   private v(matrix: THREE.Matrix4): THREE.Vector3 {

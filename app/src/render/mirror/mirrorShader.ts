@@ -92,13 +92,3 @@ export function patchMaterial(material: THREE.MeshStandardMaterial, uniforms: Mi
   };
   m.needsUpdate = true;
 }
-
-export function unpatchMaterial(material: THREE.Material): void {
-  const m = material as Patchable;
-  const own = m[PATCHED];
-  if (!own) return;
-  m.onBeforeCompile = own.onBeforeCompile;
-  m.customProgramCacheKey = own.customProgramCacheKey;
-  delete m[PATCHED];
-  m.needsUpdate = true;
-}
