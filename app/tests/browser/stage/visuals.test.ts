@@ -43,6 +43,13 @@ describe("fixture visuals", () => {
 
   const run = (c: LabCase): Promise<LabResult> => page.evaluate((lab) => window.__visualLab!(lab), c);
   const shown = (r: LabResult) => r.beams.filter((b) => b.visible);
+  // Live DMX that turns the test show's first par full red.
+  const lightParRed = async () => {
+    const channel = (await double.channelsOf("subscribe_dmx"))[0];
+    const universe = new Array(512).fill(0);
+    universe[PAR.dimmer - 1] = universe[PAR.red - 1] = 255;
+    await double.sendChannel(channel, encodeDmxFrames([{ portAddress: 0, data: universe }]));
+  };
 
   it.each([
     ["standing", undefined, false, 1],
@@ -151,10 +158,7 @@ describe("fixture visuals", () => {
   });
 
   it("stands a truss, a booth and tables in the room and glows a white totem in the colour of the uplight inside", async () => {
-    const channel = (await double.channelsOf("subscribe_dmx"))[0];
-    const universe = new Array(512).fill(0);
-    universe[PAR.dimmer - 1] = universe[PAR.red - 1] = 255;
-    await double.sendChannel(channel, encodeDmxFrames([{ portAddress: 0, data: universe }]));
+    await lightParRed();
     const result = await page.evaluate(
       ([show, at]) => {
         const s = window.__stage!;
@@ -182,10 +186,7 @@ describe("fixture visuals", () => {
   });
 
   it("reflects the beams in a glossy dance floor at the highest quality only, and not on a riser", async () => {
-    const channel = (await double.channelsOf("subscribe_dmx"))[0];
-    const universe = new Array(512).fill(0);
-    universe[PAR.dimmer - 1] = universe[PAR.red - 1] = 255;
-    await double.sendChannel(channel, encodeDmxFrames([{ portAddress: 0, data: universe }]));
+    await lightParRed();
     const result = await page.evaluate(
       ([show, at]) => {
         const s = window.__stage!;
