@@ -40,6 +40,17 @@ nlohmann::json current_monitor(GtkWindow* window) {
            {{"position", {{"x", work.x}, {"y", work.y}}}, {"size", {{"width", work.width}, {"height", work.height}}}}}};
 }
 
+// Moves the window with the pointer while its first button stays down: an undecorated window's
+// own drag strip (WebKitGTK pages have no drag regions).
+void start_dragging(GtkWindow* window) {
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window)));
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return;
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(window, GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+}
+
 }  // namespace
 
 bool run_window_operation(GtkWindow* window, bool minimised, std::string_view operation, const nlohmann::json& args,
@@ -50,6 +61,8 @@ bool run_window_operation(GtkWindow* window, bool minimised, std::string_view op
     gtk_window_resize(window, std::max(1, args.value("width", 1)), std::max(1, args.value("height", 1)));
   } else if (operation == "plugin:window|set_position") {
     gtk_window_move(window, args.value("x", 0), args.value("y", 0));
+  } else if (operation == "plugin:window|start_dragging") {
+    start_dragging(window);
   } else if (operation == "plugin:window|show") {
     gtk_window_present(window);
   } else if (operation == "plugin:window|set_fullscreen") {

@@ -8,6 +8,7 @@
 // the page process's memory each minute.
 // Run through scripts/bench-stage.sh (which builds the program and provides the display).
 import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/support/program";
+import { RIG_KIND } from "./program/rig";
 import { createBenchShow, loadRig, measurePlain, measureStage, profileStage, setQuality, waitForEditor, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
 import { measureLatency } from "./program/latency";
@@ -65,7 +66,8 @@ async function table(): Promise<void> {
       }
     }
   });
-  console.log("\nStage benchmark, the real program (WebKitGTK), 1280 x 720, moving heads with beams, haze 0.35");
+  const rig = RIG_KIND === "mixed" ? "moving heads among derbies, lasers, uplights and tubes (a fifth as many each), over a glossy dance floor" : "moving heads with beams";
+  console.log(`\nStage benchmark, the real program (WebKitGTK), 1280 x 720, ${rig}, haze 0.35`);
   console.log("| quality  | heads |   fps |  p99 ms | pixel ratio settled | plain fps at that ratio | fps / plain | ratio changes while measured | load average |");
   console.log("|----------|-------|-------|---------|-------|-----------|-------|---------|---------|");
   for (const r of rows) console.log(r);

@@ -3,7 +3,7 @@ import { fileURLToPath } from "node:url";
 import { invoke } from "../../tests/e2e/support/program";
 import type { Session } from "../../tests/e2e/support/webdriver";
 import type { PassCosts } from "../passProfile";
-import { rigShow } from "../stageShow";
+import { rigOf } from "./rig";
 
 // The editor's stage in the real program, driven through WebDriver: loading a rig, setting
 // the quality, measuring drawn frames, and the plain three.js yardstick in the same page.
@@ -35,7 +35,8 @@ export async function waitForEditor(session: Session): Promise<void> {
 
 // Saves the rig as the active show and starts the page again so that the editor reads it.
 export async function loadRig(session: Session, showId: string, count: number): Promise<void> {
-  const saved = await invoke(session, "save_show", { id: showId, show: rigShow(count) });
+  const show = rigOf(count).show;
+  const saved = await invoke(session, "save_show", { id: showId, show });
   if (saved.err !== undefined) throw new Error(`save_show: ${JSON.stringify(saved.err)}`);
   await session.execute(`location.reload();`);
   await session.waitFor(
@@ -43,7 +44,7 @@ export async function loadRig(session: Session, showId: string, count: number): 
      return s && s.dataset.show === arguments[0] && s.dataset.visible === "true" && s.dataset.fixtures === String(arguments[1]) && !!s.querySelector("canvas");`,
     60_000,
     showId,
-    count,
+    show.fixtures.length,
   );
 }
 

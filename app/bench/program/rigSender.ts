@@ -1,6 +1,6 @@
 import { createSocket, type Socket } from "node:dgram";
 import { artDmx } from "../../tests/e2e/support/artnet";
-import { rigUniverse, universesOf } from "../stageShow";
+import { rigOf, type Rig } from "./rig";
 
 // Sends the rig's DMX to the program's node on 127.0.0.1:6454 as ArtDmx, `hz` times a second,
 // over `universes` universes (at least the rig's own). Universe 0 carries a frame number in
@@ -17,11 +17,15 @@ export class RigSender {
   private timer: NodeJS.Timeout | null = null;
   private sequence = 0;
 
+  private readonly rig: Rig;
+
   constructor(
-    private readonly heads: number,
-    private readonly universes = universesOf(heads),
+    heads: number,
+    private readonly universes = 0,
     private readonly hz = 44,
-  ) {}
+  ) {
+    this.rig = rigOf(heads);
+  }
 
   start(): void {
     this.stop();
@@ -31,10 +35,10 @@ export class RigSender {
     const tick = () => {
       const t = (wallNow() - t0) / 1000;
       const sequence = ++this.sequence;
-      for (let u = 0; u < Math.max(this.universes, universesOf(this.heads)); u++) {
-        const data = rigUniverse(u, this.heads, t);
+      for (let u = 0; u < Math.max(this.universes, this.rig.universes); u++) {
+        const data = this.rig.universe(u, t);
         // Universes beyond the rig's change every frame too, as a busy show's would.
-        if (u >= universesOf(this.heads)) for (let n = 0; n < 512; n++) data[n] = (sequence + n) & 0xff;
+        if (u >= this.rig.universes) for (let n = 0; n < 512; n++) data[n] = (sequence + n) & 0xff;
         if (u === 0) {
           data[SEQUENCE_CHANNEL - 1] = (sequence >> 16) & 0xff;
           data[SEQUENCE_CHANNEL] = (sequence >> 8) & 0xff;

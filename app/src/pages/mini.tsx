@@ -1,5 +1,5 @@
 import { startPage } from "./startPage";
-import { MiniRoot } from "./MiniRoot";
+import { MiniStage } from "../stage/MiniStage";
 import { readUserFixtures } from "./userFixtures";
 
-void startPage({ kind: "mini", readUserFixtures, root: () => <MiniRoot /> });
+void startPage({ kind: "mini", readUserFixtures, root: () => <MiniStage /> });

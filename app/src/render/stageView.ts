@@ -28,6 +28,7 @@ import { AimingTools } from "./aiming/aimingTools";
 import type { AimHost } from "./aiming/aimHost";
 import type { EditHost, EditObjects, V3 as EditV3 } from "./editing/editCallbacks";
 import type { PanTilt } from "../library/aim";
+import { MirrorFloor } from "./mirror/mirrorFloor";
 
 // The one object behind every 3D stage of the page: renderer, scene, camera and orbit, one
 // visual per show fixture and the room of the show's space. Every frame it decodes each
@@ -158,6 +159,10 @@ export class StageView {
   // Cameras, outlines and shader warm-up live in their own modules.
   private readonly cam: StageCamera;
   private readonly outlines: Outlines;
+  // Editing marks (gizmo, place and front marks, spots, paths, measures) add themselves
+  // here, so that the mirror floor leaves them out of its reflection.
+  readonly editingMarks: THREE.Object3D[] = [];
+  private readonly mirror = new MirrorFloor(this.scene, () => this.editingMarks);
   private readonly warmup: ShaderWarmup;
   private readonly performance: StagePerformance;
   // Which frames are drawn: one that cannot look different from the last is skipped.
@@ -371,6 +376,7 @@ export class StageView {
       this.retiredRoom = this.room;
     }
     this.room = room;
+    if (room.floorMaterial) room.floorMaterial.userData.mirrorFloor = true;
     this.scene.add(room.group);
     this.cam.setRoom(roomExtent(space));
     this.performance.restartDirector();
@@ -521,6 +527,8 @@ export class StageView {
     if (render) {
       this.stage.updateMatrixWorld();
       this.parts.sync();
+      if (this.quality === "max") this.mirror.render(this.renderer, this.camera);
+      else this.mirror.off();
       this.pipeline.render();
       this.warmup.hold.drawn();
       this.releaseRetiredSpace();
@@ -529,10 +537,10 @@ export class StageView {
     }
   }
 
-  stats(): { lights: number; lit: number; programs: number } {
+  stats(): { lights: number; lit: number; programs: number; reflections: number } {
     let lit = 0;
     for (const e of this.entries.values()) if (!e.fixture.hidden) lit++;
-    return { lights: this.entries.size, lit, programs: this.renderer.info.programs?.length ?? 0 };
+    return { lights: this.entries.size, lit, programs: this.renderer.info.programs?.length ?? 0, reflections: this.mirror.passes };
   }
 
   // The drawn state a fixture shows now, decoded afresh with a zero time step, or null.
@@ -858,6 +866,7 @@ export class StageView {
   }
 
   compileAhead(now: number): void {
+    if (this.quality === "max") this.mirror.prepare();
     if (this.warmup.compileAhead(now, this.scene, this.camera, this.objectLayer?.group ?? null)) this.releaseRetiredSpace();
   }
 
@@ -946,6 +955,7 @@ export class StageView {
     this.warmup.dispose();
     this.controls.dispose();
     this.pipeline.dispose();
+    this.mirror.dispose();
     this.parts.dispose();
     this.roomLights.dispose();
     if (this.ownsTextures) this.textures.dispose();

@@ -76,6 +76,8 @@ export interface ShellWindow {
   setFullscreen(on: boolean): Promise<void>;
   /** Calls fn after every change of the window's size (full screen included). */
   onResize(fn: () => void): () => void;
+  /** Moves the window with the pointer while its button is held (call on a press). */
+  startDragging(): Promise<void>;
 }
 
 export function shellWindow(): ShellWindow {
@@ -94,6 +96,11 @@ export function shellWindow(): ShellWindow {
     onResize: (fn) => {
       window.addEventListener("resize", fn);
       return () => window.removeEventListener("resize", fn);
+    },
+    startDragging: async () => {
+      const shell = pageShell();
+      if (!shell) throw new Error(outsideShell);
+      await shell.invoke("plugin:window|start_dragging", {});
     },
   };
 }

@@ -1,19 +1,25 @@
-import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useMemo, useRef } from "react";
+import { useLibraryVersion } from "../library/useLibraryVersion";
 import { translate } from "../i18n";
 import { fixtureLibrary } from "../library/shared";
 import { bridge } from "../shell/bridge";
 import { installShowModeInput, setShowModeFlag } from "../shell/showMode";
 import type { ShowDocument } from "../show/showDocument";
-import { effectiveSpace } from "../show/spaceEdit";
 import { modelFromLibrary } from "../library/fixtureModel";
+import type { Insets } from "../render/cameras";
+import { EmptyStageCard } from "./EmptyStageCard";
+import { StageTools, type StageToolsProps } from "./StageTools";
+import { stageShowOf } from "./stageShow";
+import { useViewportLayout } from "./viewportLayout";
+import "./editorStage.css";
+import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 import { useStageEditing, type StageEditingCallbacks, type StageEditingState } from "./useStageEditing";
 
-// The editor's stage until the full stage component comes: the editor's show document on a
-// live stage that reads the page's light values (fed by the page's status hook), with the
-// editing gestures (selection, placing, the gizmo) reported to the editor root through
-// `edits`. It shows the picture and the failure card, no toolbar yet; the room is the show's
-// space with its edits applied.
+// The editor's stage: the editor's show document on a live stage that reads the page's light
+// values (fed by the page's status hook), with the editing gestures (selection, placing, the
+// gizmo) reported to the editor root through `edits`; its toolbar, the show-mode hint, the
+// empty-stage card and the failure card. The room is the show's space with its edits applied.
 
 const model = modelFromLibrary(fixtureLibrary);
 
@@ -24,35 +30,43 @@ export interface EditorStageProps {
   view: { id: string; counter: number };
   /** Show mode is on: any press, key or wheel turn ends it. */
   showMode: boolean;
+  /** The user shares usage statistics: the stage's frame times go with them. */
+  shareStats?: boolean;
+  /** The toolbar's state and callbacks (show mode's button shows once the view started). */
+  tools?: Omit<StageToolsProps, "canShow" | "toolsRef">;
+  /** Shows the empty-stage card, which offers these two ways to begin. */
+  emptyCard?: boolean;
+  onAdd?: () => void;
+  onImport?: () => void;
   onFailure?: (message: string) => void;
   /** The editor's selection, tool and placing state, and what it does with the stage's gestures. */
   editing?: Omit<StageEditingState, "showMode">;
   edits?: StageEditingCallbacks;
 }
 
-export function EditorStage({ document, view, showMode, onFailure, editing, edits }: EditorStageProps) {
-  const libraryVersion = useSyncExternalStore(
-    (listener) => fixtureLibrary.subscribe(listener),
-    () => fixtureLibrary.version,
-  );
+export function EditorStage(props: EditorStageProps) {
+  const { document, view, showMode, shareStats = false, tools, emptyCard, onAdd, onImport, onFailure, editing, edits } = props;
+  const libraryVersion = useLibraryVersion();
   const visible = useStageVisible(bridge);
 
   const { show, loaded } = document;
+  // Only the parts drawn: a new document whose drawn parts are the same draws nothing new.
   const stageShow = useMemo<StageShow | null>(
-    () =>
-      loaded
-        ? {
-            fixtures: show.fixtures,
-            objects: show.objects ?? [],
-            haze: show.haze,
-            roomLight: show.roomLight ?? 0,
-            space: effectiveSpace({ space: show.space, spaceEdit: show.spaceEdit }),
-          }
-        : null,
+    () => (loaded ? stageShowOf(show) : null),
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
   const { hostRef, viewRef, failed } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
   useStageEditing(viewRef, failed === null, editing ? { ...editing, showMode } : undefined, edits ?? {});
+  useRenderStatistics(viewRef, shareStats && loaded && visible && failed === null, bridge.trackUsage);
+
+  const viewportRef = useRef<HTMLElement | null>(null);
+  const toolsRef = useRef<HTMLDivElement | null>(null);
+  const takeInsets = useCallback((insets: Insets) => {
+    viewRef.current?.setInsets(insets);
+    viewRef.current?.chromeResized();
+  }, [viewRef]);
+  useViewportLayout({ viewport: viewportRef, host: hostRef, tools: toolsRef }, takeInsets);
+  const started = failed === null;
 
   const movedFor = useRef(0);
   useEffect(() => {
@@ -68,7 +82,8 @@ export function EditorStage({ document, view, showMode, onFailure, editing, edit
 
   return (
     <section
-      className="editor-stage"
+      ref={viewportRef}
+      className="editor-stage viewport"
       style={{ position: "absolute", inset: 0 }}
       data-show={loaded ? (document.loadedFor ?? "") : undefined}
       data-fixtures={stageShow ? stageShow.fixtures.length : undefined}
@@ -83,6 +98,13 @@ export function EditorStage({ document, view, showMode, onFailure, editing, edit
           </span>
         </div>
       )}
+      {tools && !showMode && (
+        <div className="stage-tools-bar">
+          <StageTools {...tools} toolsRef={toolsRef} canShow={started && tools.planTools === undefined} />
+        </div>
+      )}
+      {showMode && <div className="show-mode-hint">{translate("Click or press a key to go back")}</div>}
+      {emptyCard && started && !showMode && <EmptyStageCard onAdd={onAdd} onImport={onImport} />}
     </section>
   );
 }

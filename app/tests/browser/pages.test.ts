@@ -19,7 +19,7 @@ const chromium = useChromium();
 // connection capsule reads "Starting…" until a status arrives).
 const pages = [
   { file: "index.html", root: ".app", text: "Starting…", german: "Wird gestartet…", background: "rgb(14, 19, 28)", textAt: ".conn-capsule" },
-  { file: "mini.html", root: "main", text: "Mini stage", german: "Mini-Bühne", background: "rgb(14, 19, 28)", textAt: "main" },
+  { file: "mini.html", root: "main", text: "Open lumvik", german: "lumvik öffnen", background: "rgb(14, 19, 28)", textAt: ".mini-controls button:last-child" },
   // The settings window names itself in its label: its sections wait for the status.
   { file: "settings.html", root: "main", text: "Settings", german: "Einstellungen", background: "rgb(20, 29, 45)", textAt: "main", label: true },
 ] as const;

@@ -244,4 +244,32 @@ describe("the stage in the real program", () => {
     expect(red.total).toBeGreaterThan(3 * green.total);
     expect(red.x).toBeLessThan(0.45);
   });
+
+  it("films the show from the toolbar's show mode, and a key puts the camera back where it was", async () => {
+    await program.session.waitFor(`return !!document.querySelector(".stage-tools .stage-show-mode");`, 30_000);
+    const pose = () => program.session.execute<{ position: number[]; target: number[] }>(`return window.__lumvikStage.view.cameraPose();`);
+    const before = await pose();
+    const moved = (p: { position: number[] }) => Math.hypot(...p.position.map((v, i) => v - before.position[i]));
+
+    await program.session.click(".stage-tools .stage-show-mode");
+    await program.session.waitFor(`return document.documentElement.dataset.showMode === "true";`, 10_000);
+    const until = Date.now() + 15_000;
+    let filming = await pose();
+    while (moved(filming) < 0.05 && Date.now() < until) {
+      await new Promise((done) => setTimeout(done, 300));
+      filming = await pose();
+    }
+    expect(moved(filming)).toBeGreaterThan(0.05);
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-show-mode.png"), await program.session.screenshot());
+
+    await program.session.press("x");
+    await program.session.waitFor(`return document.documentElement.dataset.showMode === undefined;`, 10_000);
+    await program.session.waitFor(
+      `const p = window.__lumvikStage.view.cameraPose();
+       return Math.hypot(...p.position.map((v, i) => v - arguments[0][i])) < 0.01;`,
+      15_000,
+      before.position,
+    );
+  });
 });

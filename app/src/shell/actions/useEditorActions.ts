@@ -222,5 +222,5 @@ export function useEditorActions(options: EditorActionsOptions) {
     [options.showContextMenu, multi, show, document, operations, duplicate, remove, setSelection],
   );
 
-  return { tool, identify, focus, remove, duplicate, nudge, openContextMenu };
+  return { tool, setTool, identify, focus, remove, duplicate, nudge, openContextMenu };
 }

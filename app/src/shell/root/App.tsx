@@ -9,6 +9,7 @@ import { useShowDocument } from "../../show/useShowDocument";
 import { libraryShowServices } from "../../show/libraryShowServices";
 import { fixtureLibrary } from "../../library/shared";
 import { EditorStage } from "../../stage/EditorStage";
+import { emptyStageCard } from "../../stage/EmptyStageCard";
 import { useLiveStatus } from "../../live/useLiveStatus";
 import { useAppMenu } from "../appMenu";
 import { bridge as pageBridge, type Bridge } from "../bridge";
@@ -100,6 +101,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   const [plan, setPlan] = useState(false);
   const [describeOpen, setDescribeOpen] = useState(false);
   const [rendererFailed, setRendererFailed] = useState(false);
+  const [measure, setMeasure] = useState(false);
   const [dialogs, setDialogs] = useState<ReadonlySet<DialogName>>(new Set());
   const [popovers, setPopovers] = useState({ showMenu: false, topBar: false, addMenu: false });
   const showMode = useShowModeFlag();
@@ -330,12 +332,39 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       }
     >
       <div className="stage-viewport">
-        <EditorStage document={document} view={view} showMode={showMode} onFailure={() => setRendererFailed(true)} />
+        <EditorStage
+          document={document}
+          view={view}
+          showMode={showMode}
+          shareStats={status?.analyticsConsent === true}
+          tools={{
+            tool: editorActions.tool,
+            pointing: false,
+            measure,
+            haze: document.show.haze,
+            roomLight: document.show.roomLight ?? 0,
+            canUndo: document.canUndo,
+            canRedo: document.canRedo,
+            planTools: plan ? (slots.planTools?.(context) ?? null) : undefined,
+            onTool: editorActions.setTool,
+            onMeasure: () => setMeasure((on) => !on),
+            onHaze: (haze) => document.commit((s) => ({ ...s, haze }), "haze"),
+            onRoomLight: (roomLight) => document.commit((s) => ({ ...s, roomLight }), "room-light"),
+            onUndo: document.undo,
+            onRedo: document.redo,
+            onShowMode: enterShowMode,
+          }}
+          emptyCard={document.loaded && emptyStageCard(document.show, guideShown) === "card"}
+          onAdd={addLights}
+          onImport={importSoundSwitch}
+          onFailure={() => setRendererFailed(true)}
+        />
         {plan && slots.floorPlan?.(context)}
-        {slots.planTools?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
         {guideShown ? (
-          <div className="stage-corner">{slots.guideCard?.(context)}</div>
+          <div className={document.loaded && emptyStageCard(document.show, true) === "corner" ? "stage-corner centered" : "stage-corner"}>
+            {slots.guideCard?.(context)}
+          </div>
         ) : (
           showError &&
           conn.kind === "error" && <ListeningProblem message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />

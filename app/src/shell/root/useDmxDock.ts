@@ -1,7 +1,8 @@
 // The dock's DMX tab as the editor keeps it: the universes the page's DMX store has seen
 // (read every 300 ms), the universe shown, its status line, and the selected fixture's
 // channels marked in the monitor.
-import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
+import { useLibraryVersion } from "../../library/useLibraryVersion";
 import { fixtureLibrary } from "../../library/shared";
 import type { ShowFixture } from "../../show/showDocument";
 import { dmxStore } from "../../live/dmxStore";
@@ -47,10 +48,7 @@ export function useDmxDock(options: {
 }): DmxDock {
   const { seen, fixtures, status, channelNames } = options;
   const [chosen, setChosen] = useState<number | null>(null);
-  const libraryVersion = useSyncExternalStore(
-    (listener) => fixtureLibrary.subscribe(listener),
-    () => fixtureLibrary.version,
-  );
+  const libraryVersion = useLibraryVersion();
 
   // Selecting a fixture shows its universe; until one is chosen, the first seen.
   const selectedFixture = fixtures.find((f) => f.id === options.selected) ?? null;

@@ -43,6 +43,13 @@ describe("fixture visuals", () => {
 
   const run = (c: LabCase): Promise<LabResult> => page.evaluate((lab) => window.__visualLab!(lab), c);
   const shown = (r: LabResult) => r.beams.filter((b) => b.visible);
+  // Live DMX that turns the test show's first par full red.
+  const lightParRed = async () => {
+    const channel = (await double.channelsOf("subscribe_dmx"))[0];
+    const universe = new Array(512).fill(0);
+    universe[PAR.dimmer - 1] = universe[PAR.red - 1] = 255;
+    await double.sendChannel(channel, encodeDmxFrames([{ portAddress: 0, data: universe }]));
+  };
 
   it.each([
     ["standing", undefined, false, 1],
@@ -151,10 +158,7 @@ describe("fixture visuals", () => {
   });
 
   it("stands a truss, a booth and tables in the room and glows a white totem in the colour of the uplight inside", async () => {
-    const channel = (await double.channelsOf("subscribe_dmx"))[0];
-    const universe = new Array(512).fill(0);
-    universe[PAR.dimmer - 1] = universe[PAR.red - 1] = 255;
-    await double.sendChannel(channel, encodeDmxFrames([{ portAddress: 0, data: universe }]));
+    await lightParRed();
     const result = await page.evaluate(
       ([show, at]) => {
         const s = window.__stage!;
@@ -179,5 +183,44 @@ describe("fixture visuals", () => {
     expect(result.unlinked).toBeNull();
     expect(result.cover[0]).toBeGreaterThan(result.cover[1] + 60);
     expect(result.chairs).toBe(10);
+  });
+
+  it("reflects the beams in a glossy dance floor at the highest quality only, and not on a riser", async () => {
+    await lightParRed();
+    const result = await page.evaluate(
+      ([show, at]) => {
+        const s = window.__stage!;
+        s.setFixtures(show);
+        s.view.jumpToView("front");
+        let t = 600_000;
+        const floor = (y: number) => [
+          { id: "floor", kind: "dance-floor", ref: "dance-floor", position: [at.x, y, at.z + 1] as [number, number, number], rotation: [0, 0, 0] as [number, number, number], params: { w: 4, d: 4, style: "checker" } },
+        ];
+        const draw = (quality: "standard" | "max", objects: ReturnType<typeof floor>) => {
+          const before = s.view.stats().reflections;
+          s.setQuality(quality);
+          s.setObjects(objects);
+          for (let i = 0; i < 6; i++) s.step((t += 16));
+          // Below the uplight on screen: the floor in front of it, where its beam's reflection falls.
+          const p = s.project(at.x, -0.9, at.z);
+          const [r, g, b] = s.regionMean(p.x - 10, p.y - 10, 20, 20);
+          return { red: r - (g + b) / 2, reflections: s.view.stats().reflections - before };
+        };
+        return {
+          matte: draw("max", []),
+          standard: draw("standard", floor(0)),
+          glossy: draw("max", floor(0)),
+          riserStandard: draw("standard", floor(0.2)),
+          riser: draw("max", floor(0.2)),
+        };
+      },
+      [testShow.fixtures, PAR_A] as const,
+    );
+    await screenshot(page, "stage-mirror-floor");
+    expect(result.matte.reflections).toBe(0);
+    expect(result.standard.reflections).toBe(0);
+    expect(result.glossy.reflections).toBeGreaterThan(0);
+    expect(result.glossy.red).toBeGreaterThan(result.standard.red + 4);
+    expect(Math.abs(result.riser.red - result.riserStandard.red)).toBeLessThan(2);
   });
 });

@@ -1,0 +1,114 @@
+import type { ReactNode, Ref } from "react";
+import { translate } from "../i18n";
+import { Icon } from "../shell/Icon";
+import { byPlatform } from "../shell/platform";
+
+// The stage's toolbar: the editing tool, the air and the room's own light, history and show
+// mode; with a floor plan shown, the plan's tools instead of the 3D ones.
+
+export type StageTool = "translate" | "rotate";
+
+export interface StageToolsProps {
+  toolsRef?: Ref<HTMLDivElement>;
+  tool: StageTool;
+  pointing: boolean;
+  measure: boolean;
+  haze: number;
+  roomLight: number;
+  canUndo: boolean;
+  canRedo: boolean;
+  /** The view started and no plan is shown: show mode can start. */
+  canShow: boolean;
+  /** The floor plan's own tools, shown instead of the 3D ones. */
+  planTools?: ReactNode;
+  onTool?: (tool: StageTool) => void;
+  onPointing?: () => void;
+  onMeasure?: () => void;
+  onHaze?: (haze: number) => void;
+  onRoomLight?: (level: number) => void;
+  onUndo?: () => void;
+  onRedo?: () => void;
+  onShowMode?: () => void;
+}
+
+export function StageTools(props: StageToolsProps) {
+  const { tool, pointing, measure, planTools } = props;
+  const command = byPlatform("⌘", "Ctrl");
+  const hint =
+    planTools !== undefined
+      ? translate("Drag a fixture to move it · drag on the floor to select in a box · right-drag or scroll to pan · pinch or {keys}-scroll to zoom", { keys: command })
+      : translate("Drag to orbit · right-drag to pan · scroll to zoom · click to select · Shift-click adds · Shift-drag selects in a box");
+  const shown = pointing ? "point" : tool;
+  const toolButton = (id: string, label: string, title: string, icon: Parameters<typeof Icon>[0]["name"], onClick?: () => void) => (
+    <button type="button" aria-pressed={shown === id} title={title} aria-label={label} onClick={onClick}>
+      <Icon name={icon} />
+    </button>
+  );
+
+  return (
+    <div ref={props.toolsRef} className="stage-tools capsule" role="toolbar" aria-label={translate("Stage tools")} title={hint}>
+      {planTools !== undefined ? (
+        <>
+          {planTools}
+          <span className="stage-tools-separator" role="separator" />
+        </>
+      ) : (
+        <>
+          <div role="group" aria-label={translate("Tool")}>
+            {toolButton("translate", translate("Move"), translate("Move (W)"), "move", () => props.onTool?.("translate"))}
+            {toolButton("rotate", translate("Rotate"), translate("Rotate (E)"), "rotate", () => props.onTool?.("rotate"))}
+            {props.onPointing &&
+              toolButton("point", translate("Point"), translate("Point the selected heads on the stage"), "target", props.onPointing)}
+            <button
+              type="button"
+              aria-pressed={measure}
+              aria-label={translate("Measure")}
+              title={translate("Show measures (hold {keys})", { keys: byPlatform("⌥", "Alt") })}
+              onClick={props.onMeasure}
+            >
+              <Icon name="ruler" />
+            </button>
+          </div>
+          <Level label={translate("Haze")} title={translate("How visible the beams are")} icon="haze" value={props.haze} onChange={props.onHaze} />
+          <Level
+            label={translate("Ambient")}
+            title={translate("The space's own lights, to see it when your fixtures are dark")}
+            icon="bulb"
+            value={props.roomLight}
+            onChange={props.onRoomLight}
+          />
+        </>
+      )}
+      <div role="group" aria-label={translate("History")}>
+        <button type="button" aria-label={translate("Undo")} title={translate("Undo ({keys})", { keys: byPlatform("⌘Z", "Ctrl+Z") })} disabled={!props.canUndo} onClick={props.onUndo}>
+          <Icon name="undo" />
+        </button>
+        <button type="button" aria-label={translate("Redo")} title={translate("Redo ({keys})", { keys: byPlatform("⇧⌘Z", "Ctrl+Y") })} disabled={!props.canRedo} onClick={props.onRedo}>
+          <Icon name="redo" />
+        </button>
+      </div>
+      {props.canShow && (
+        <button type="button" className="stage-show-mode" aria-label={translate("Show mode")} title={translate("Show mode: full screen, the camera films the show (S)")} onClick={props.onShowMode}>
+          <Icon name="show" />
+        </button>
+      )}
+    </div>
+  );
+}
+
+function Level(props: { label: string; title: string; icon: Parameters<typeof Icon>[0]["name"]; value: number; onChange?: (value: number) => void }) {
+  return (
+    <label className="stage-tools-level" title={props.title}>
+      <Icon name={props.icon} />
+      <input
+        type="range"
+        min={0}
+        max={1}
+        step={0.01}
+        aria-label={props.label}
+        value={props.value}
+        onChange={(event) => props.onChange?.(Number(event.currentTarget.value))}
+      />
+    </label>
+  );
+}

@@ -1,0 +1,79 @@
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { screenshot } from "../support";
+import { useChromium } from "../support/useChromium";
+import { openEditor } from "./openEditor";
+
+// The stage's chrome in the editor, on the shell double: its toolbar, the layout classes the
+// chrome follows, the empty-stage card and show mode.
+const chromium = useChromium();
+
+const bareShow = {
+  version: 15,
+  haze: 0.4,
+  updatedAt: "2026-01-01T00:00:00.000Z",
+  roomLight: 0,
+  fixtures: [],
+  objects: [
+    { id: "booth", kind: "booth", ref: "booth", position: [0, 0, 1.5], rotation: [0, 0, 0] },
+    { id: "truss", kind: "truss", ref: "truss", position: [0, 0, -2.9], rotation: [0, 0, 0] },
+  ],
+};
+
+const open = (viewport = { width: 1440, height: 860 }) =>
+  openEditor(chromium.browser, { url: `${chromium.server.url}index.html`, stageVisible: true, viewport, replies: { load_show: { value: bareShow } } });
+
+const layout = (page: Page) => page.evaluate(() => ({ ...(document.querySelector(".editor-stage") as HTMLElement).dataset }));
+
+describe("the stage's chrome", () => {
+  it("offers its tools, commits a haze drag as one undo step, and starts show mode", async () => {
+    const { page, double } = await open();
+    const tools = page.getByRole("toolbar", { name: "Stage tools" });
+    await tools.waitFor();
+    expect(await tools.getByRole("button", { name: "Move" }).getAttribute("aria-pressed")).toBe("true");
+    await tools.getByRole("button", { name: "Rotate" }).click();
+    expect(await tools.getByRole("button", { name: "Rotate" }).getAttribute("aria-pressed")).toBe("true");
+    expect(await tools.getByRole("button", { name: "Undo" }).isDisabled()).toBe(true);
+
+    const haze = tools.getByRole("slider", { name: "Haze" });
+    for (const value of ["0.5", "0.6", "0.7"]) await haze.fill(value);
+    await expect.poll(() => tools.getByRole("button", { name: "Undo" }).isDisabled()).toBe(false);
+    await tools.getByRole("button", { name: "Undo" }).click();
+    await expect.poll(() => haze.inputValue()).toBe("0.4");
+    expect(await tools.getByRole("button", { name: "Undo" }).isDisabled()).toBe(true);
+
+    await double.waitForCall("save_show").catch(() => undefined);
+    await tools.getByRole("button", { name: "Show mode" }).click();
+    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.showMode ?? null)).toBe("true");
+    expect(await page.textContent(".show-mode-hint")).toBe("Click or press a key to go back");
+    expect(await page.locator(".stage-tools").count()).toBe(0);
+    await page.keyboard.press("x");
+    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.showMode ?? null)).toBe(null);
+    await page.close();
+  });
+
+  it("shows the empty-stage card for a booth and a truss, and its two ways to begin", async () => {
+    const { page } = await open();
+    await page.waitForSelector(".empty-stage-card");
+    expect(await page.textContent(".empty-stage-card p")).toBe("No fixtures in this show yet.");
+    expect(await page.locator(".empty-stage-card button").allTextContents()).toEqual(["Import from SoundSwitch…", "Add Fixtures"]);
+    await screenshot(page, "editor-empty-stage");
+    await page.close();
+  });
+
+  it("sizes the chrome by the viewport's width and follows the window's resizing", async () => {
+    const { page } = await open();
+    const sized = async () => {
+      const width = await page.evaluate(() => document.querySelector(".editor-stage")!.getBoundingClientRect().width);
+      return { width, size: (await layout(page)).size };
+    };
+    await expect.poll(async () => (await sized()).size, { timeout: 10_000 }).toBe("wide");
+    await page.setViewportSize({ width: 760, height: 800 });
+    // A frame of the software-drawn stage can take a while before the layout runs.
+    await expect.poll(async () => (await sized()).size, { timeout: 10_000 }).not.toBe("wide");
+    const narrow = await sized();
+    expect(narrow.size).toBe(narrow.width < 560 ? "narrow" : "compact");
+    expect((await layout(page)).toolsLayout).toBe("row");
+    await page.close();
+  });
+});
