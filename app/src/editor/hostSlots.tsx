@@ -1,7 +1,8 @@
 // The editor page's slots this folder fills: the lights panel in the Fixtures tab, the
 // library dialog, and the DMX monitor's channel names. Edits go through the show document's
 // history; selection through the root's.
-import { useCallback, useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useMemo, useRef } from "react";
+import { useLibraryVersion } from "../library/useLibraryVersion";
 import type { FixtureProfile } from "../library/profile";
 import { fixtureLibrary } from "../library/shared";
 import { landedOperations } from "../shell/actions/showOperations";
@@ -10,20 +11,13 @@ import { customFixtureUpdates, declineFixtureUpdate, takeFixtureUpdate } from ".
 import type { ShowDocument, ShowFixture } from "../show/showDocument";
 import type { ShowDocumentHandle } from "../show/useShowDocument";
 import { AddFixtures, type AddRequest } from "./addFixtures/AddFixtures";
-import { libraryFootprint } from "./addFixtures/services";
-import { newLight, showPatchStandIn, type ShowPatchOps } from "./addFixtures/showStandIns";
+import { newLight, showPatchOps, type ShowPatchOps } from "./addFixtures/showPatch";
 import { LightsPanel, type LightFlag } from "./lights/LightsPanel";
 import { universeChannelNames } from "./lights/universeChannelNames";
 import { markAdded, useRecentlyAdded } from "./recentlyAdded";
 
 /** The show's patch operations (stand-ins until the show model's own land). */
-export const showPatch: ShowPatchOps = showPatchStandIn({ footprint: libraryFootprint(fixtureLibrary) });
-
-const useLibraryVersion = () =>
-  useSyncExternalStore(
-    (listener) => fixtureLibrary.subscribe(listener),
-    () => fixtureLibrary.version,
-  );
+export const showPatch: ShowPatchOps = showPatchOps(fixtureLibrary);
 
 /** A callback that keeps one identity while calling the latest function. */
 function useSteady<A extends unknown[]>(fn: (...args: A) => void): (...args: A) => void {

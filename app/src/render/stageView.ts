@@ -159,9 +159,9 @@ export class StageView {
   // Cameras, outlines and shader warm-up live in their own modules.
   private readonly cam: StageCamera;
   private readonly outlines: Outlines;
-  // Editing marks (gizmo, place and front marks, spots, paths, measures) add themselves
-  // here, so that the mirror floor leaves them out of its reflection.
-  readonly editingMarks: THREE.Object3D[] = [];
+  // The editing and aiming marks (gizmo, place and front marks, spots, paths, measures), which
+  // the mirror floor leaves out of its reflection.
+  private readonly editingMarks: THREE.Object3D[] = [];
   private readonly mirror = new MirrorFloor(this.scene, () => this.editingMarks);
   private readonly warmup: ShaderWarmup;
   private readonly performance: StagePerformance;
@@ -252,6 +252,7 @@ export class StageView {
     this.overlay.name = "aiming";
     this.scene.add(this.overlay);
     this.aiming = new AimingTools(this.aimHost());
+    this.editingMarks.push(this.overlay, ...this.editing.marks);
     this.editing.spotPress = (e) => this.aiming.press(e);
     this.editing.spotDragging = () => this.aiming.spotDragging;
     this.editing.aimPointerMove = (e) => this.aiming.hoverSpot(e.clientX, e.clientY);

@@ -5,7 +5,8 @@ import { fixtureFileIo } from "../../shell/dialogs";
 import { importFixtureFromFile } from "../../library/import/fixtureFileDialogs";
 import { importIntoLibrary, replaceInLibrary, type UserFixtureStore } from "./importIntoLibrary";
 import { patchPlan } from "./patchNote";
-import { showPatchStandIn } from "./showStandIns";
+import { showPatchOps } from "./showPatch";
+import type { FixtureLibrary } from "../../library/library";
 import type { ShowFixture } from "../../show/showDocument";
 
 const lightAt = (address: number, universe = 0): ShowFixture => ({
@@ -13,7 +14,7 @@ const lightAt = (address: number, universe = 0): ShowFixture => ({
 });
 
 describe("the patch note", () => {
-  const ops = showPatchStandIn({ footprint: () => 6 });
+  const ops = showPatchOps({ get: () => undefined, mode: () => ({ footprint: 6 }) as ReturnType<FixtureLibrary["mode"]> });
   // Lights of 6 channels every 12 channels: gaps of 6 to the end of the universe.
   const checkerboard = Array.from({ length: 42 }, (_, i) => lightAt(1 + i * 12));
   const next = (lights: ShowFixture[], needed: number) => ops.freeAddress(lights, 0, needed);

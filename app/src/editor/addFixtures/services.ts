@@ -9,7 +9,7 @@ import { bridge as pageBridge, type Bridge } from "../../shell/bridge";
 import { fixtureFileIo } from "../../shell/dialogs";
 import type { ShowFixture } from "../../show/showDocument";
 import type { UserFixtureStore } from "./importIntoLibrary";
-import { showPatchStandIn, type ShowPatchOps } from "./showStandIns";
+import { showPatchOps, type ShowPatchOps } from "./showPatch";
 
 export interface UserFixtures extends UserFixtureStore {
   remove(id: string): Promise<void>;
@@ -42,14 +42,11 @@ export function bridgeUserFixtures(bridge: UserFixtureBridge, library: FixtureLi
   };
 }
 
-export const libraryFootprint = (library: FixtureLibrary) => (fixture: Pick<ShowFixture, "fixtureId" | "modeId">) =>
-  library.mode(fixture.fixtureId, library.currentModeId(fixture.fixtureId, fixture.modeId))?.footprint ?? 1;
-
 export function pageServices(bridge: Bridge = pageBridge, library: FixtureLibrary = fixtureLibrary): AddFixturesServices {
   return {
     library,
     io: fixtureFileIo(bridge),
     userFixtures: bridgeUserFixtures(bridge, library),
-    patch: showPatchStandIn({ footprint: libraryFootprint(library) }),
+    patch: showPatchOps(library),
   };
 }

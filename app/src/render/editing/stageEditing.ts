@@ -87,6 +87,11 @@ export class StageEditing {
   private alt = false;
   private readonly gizmo: SelectionGizmo;
   private readonly overlay = new THREE.Group();
+
+  /** What the editing draws into the scene: marks, guides and the gizmo's handles. */
+  get marks(): THREE.Object3D[] {
+    return [this.overlay, this.gizmo.controls.getHelper()];
+  }
   private readonly placeMark: PlaceMark;
   private readonly guides: SnapGuides;
   private readonly centerLines: CenterLines;
