@@ -330,26 +330,27 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
         {plan && slots.floorPlan?.(context)}
         {slots.planTools?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
-        {guideShown ? (
-          <div className="stage-corner">{slots.guideCard?.(context)}</div>
-        ) : (
-          showError &&
-          conn.kind === "error" && <ListeningError message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />
+        {!guideShown && showError && conn.kind === "error" && (
+          <ListeningError message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />
         )}
-        {status && (
-          <div className="stage-footer">
-            <FooterCard
-              analyticsConsent={status.analyticsConsent}
-              pendingCrash={status.pendingCrash}
-              onConsent={(share) => void runAction(() => bridge.setAnalyticsConsent(share)).then(take)}
-              onCrashReport={async (send) => {
-                const next = await runAction(() => (send ? bridge.sendPendingCrash() : bridge.discardPendingCrash()));
-                take(next);
-                if (next && send) showToast(translate("Thanks, the crash report was sent."));
-              }}
-            />
-          </div>
-        )}
+        {/* The footer card and the guide card share the stage's foot, never overlapping. */}
+        <div className="stage-bottom">
+          {status && (
+            <div className="stage-footer">
+              <FooterCard
+                analyticsConsent={status.analyticsConsent}
+                pendingCrash={status.pendingCrash}
+                onConsent={(share) => void runAction(() => bridge.setAnalyticsConsent(share)).then(take)}
+                onCrashReport={async (send) => {
+                  const next = await runAction(() => (send ? bridge.sendPendingCrash() : bridge.discardPendingCrash()));
+                  take(next);
+                  if (next && send) showToast(translate("Thanks, the crash report was sent."));
+                }}
+              />
+            </div>
+          )}
+          {guideShown && <div className="stage-corner">{slots.guideCard?.(context)}</div>}
+        </div>
       </div>
       {playing && slots.transport?.(context)}
       {dock.open && (
