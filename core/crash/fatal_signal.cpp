@@ -195,6 +195,14 @@ void install_fatal_signal_report(const std::filesystem::path& path, const std::s
   for (int signal_number : kSignals) ::sigaction(signal_number, &action, nullptr);
 }
 
+void disarm_fatal_signal_report() {
+  crash_stored_flag().store(true);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  ::sigemptyset(&default_action.sa_mask);
+  for (int signal_number : kSignals) ::sigaction(signal_number, &default_action, nullptr);
+}
+
 void release_abort_signal() {
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;

@@ -22,4 +22,8 @@ void install_fatal_signal_report(const std::filesystem::path& path, const std::s
 // SIGABRT back to its default: an abort that follows a crash already captured.
 void release_abort_signal();
 
+// Every handled signal back to its default and nothing more stored: for a process that
+// leaves on purpose without its usual teardown.
+void disarm_fatal_signal_report();
+
 }  // namespace lumvik

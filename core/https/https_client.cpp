@@ -9,6 +9,7 @@
 
 #include "core/base/ascii_text.h"
 #include "core/base/version.h"
+#include "core/https/exchange_gate.h"
 
 namespace lumvik {
 namespace {
@@ -102,6 +103,10 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return length;
 }
 
+// Called by libcurl about once a second even while nothing arrives: a closing gate stops
+// the transfer there.
+int on_progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return https_exchanges_closing() ? 1 : 0; }
+
 }  // namespace
 
 HttpsSettings program_https_settings(std::string ca_file) {
@@ -121,6 +126,8 @@ std::optional<std::string_view> HttpsAnswer::header(std::string_view name) const
 }
 
 std::expected<HttpsAnswer, HttpsFailure> https_exchange(const HttpsSettings& settings, const HttpsRequest& request) {
+  const ExchangeTicket ticket = enter_https_exchange();
+  if (!ticket) return std::unexpected(HttpsFailure::Unreachable);  // the program is ending
   init_curl_once();
   std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
   if (!handle) return std::unexpected(HttpsFailure::Unreachable);
@@ -151,6 +158,8 @@ std::expected<HttpsAnswer, HttpsFailure> https_exchange(const HttpsSettings& set
   // The read time-out: fewer than one byte a second for that long ends the exchange.
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, read_seconds);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);

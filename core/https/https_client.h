@@ -58,6 +58,8 @@ HttpsSettings program_https_settings(std::string ca_file = {});
 
 // Never throws. A stated Content-Length above the limit fails before the body is read; a
 // body that grows past the limit stops being read there.
+// Once the program's end has closed the exchange gate (exchange_gate.h) it fails as
+// unreachable, at once or at the next progress tick of a transfer under way.
 std::expected<HttpsAnswer, HttpsFailure> https_exchange(const HttpsSettings& settings, const HttpsRequest& request);
 
 // The base address with every trailing "/" replaced by one, or nothing when the result is

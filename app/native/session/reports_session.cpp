@@ -66,4 +66,9 @@ void analytics_exit(AppState& app) {
   if (config) post_exit_events(*config, std::move(events));
 }
 
+void close_crash_reporter(AppState& app) {
+  std::shared_ptr<CrashReporter> client = *app.crash_reporter.lock();
+  if (client) client->close();  // waits without the slot's lock
+}
+
 }  // namespace lumvik

@@ -33,4 +33,7 @@ void analytics_heartbeat(AppState& app);
 // At exit: the session's end, posted on one thread the exit waits for at most 2 s.
 void analytics_exit(AppState& app);
 
+// At exit: the crash-report client gets its shutdown time (2 s) for what it has queued.
+void close_crash_reporter(AppState& app);
+
 }  // namespace lumvik

@@ -12,6 +12,7 @@
 #include "app/native/config/page_serving.h"
 #include "app/native/config/permissions.h"
 #include "app/native/startup/program.h"
+#include "core/crash/process_end.h"
 
 namespace lumvik {
 namespace {
@@ -92,7 +93,8 @@ int run_app(ShellRunner run_shell) {
   hooks.exit = [] { handle_exit(program); };
   const int status = run_shell(std::move(hooks));
   restart_if_asked(program);
-  return status;
+  // No outside exchange may still run while the process tears its libraries down.
+  return end_process(status);
 }
 
 }  // namespace lumvik

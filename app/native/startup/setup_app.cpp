@@ -132,9 +132,11 @@ void handle_exit(Program& program) {
   AppHandle* app = program.handle.load();
   if (!app) return;
   // A recording running at quit is finished with its length up to now, its music capture
-  // stopped; the usage session ends (its last events get at most 2 s).
+  // stopped; the usage session ends (its last events get at most 2 s) and the crash-report
+  // client sends what it holds (at most 2 s).
   finish_recording_at_exit(app->state);
   analytics_exit(app->state);
+  close_crash_reporter(app->state);
   // Conversions still running stop now, before the teardown: their WAV stays the music.
   app->state.music_conversions.stop_all();
   // An update downloaded and waiting is installed once, unless one is already installing.

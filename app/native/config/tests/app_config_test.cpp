@@ -17,9 +17,10 @@ TEST(AppConfig, configures_only_the_main_window_and_the_outside_services_of_the_
   EXPECT_EQ(main.background_rgba, 0x0D0E12FFu);
   EXPECT_EQ(context.security_policy.size(), 100u);
   EXPECT_EQ(context.product.description.size(), 52u);
-  EXPECT_FALSE(context.updater.has_value());
-  EXPECT_TRUE(context.services.analytics_host.empty());
-  // Only the build's settings name a service (the test build points some at a stand-in).
+  // Only the build's settings name a service (the test build points them at a stand-in).
+  EXPECT_EQ(context.updater.has_value(), *build_settings::kUpdateEndpoint != '\0' && *build_settings::kUpdatePublicKey != '\0');
+  EXPECT_EQ(context.services.analytics_host, build_settings::kAnalyticsHost);
+  EXPECT_EQ(context.services.crash_report_dsn, build_settings::kCrashReportDsn);
   EXPECT_EQ(context.services.gdtf_share_url, build_settings::kGdtfShareUrl);
   EXPECT_EQ(context.services.assistant_url, build_settings::kAssistantUrl);
 }

@@ -251,6 +251,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
   const playing = !!status?.playback;
   const showError = listeningProblemShown(status !== null, replaying, conn.kind);
   const guideShown = !!slots.guideVisible?.(context) && conn.kind !== "error";
+  // The guide card takes the middle of a stage it fills: no fixtures, only the room's own gear.
+  const guideCentred = document.loaded && emptyStageCard(document.show, true) === "corner";
   const previewing: string | null = null;
 
   const topBar = (
@@ -361,28 +363,28 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
         />
         {plan && slots.floorPlan?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
-        {guideShown ? (
-          <div className={document.loaded && emptyStageCard(document.show, true) === "corner" ? "stage-corner centered" : "stage-corner"}>
-            {slots.guideCard?.(context)}
-          </div>
-        ) : (
-          showError &&
-          conn.kind === "error" && <ListeningProblem message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />
+        {!guideShown && showError && conn.kind === "error" && (
+          <ListeningProblem message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />
         )}
-        {status && (
-          <div className="stage-footer">
-            <FooterCard
-              analyticsConsent={status.analyticsConsent}
-              pendingCrash={status.pendingCrash}
-              onConsent={(share) => void runAction(() => bridge.setAnalyticsConsent(share)).then(take)}
-              onCrashReport={async (send) => {
-                const next = await runAction(() => (send ? bridge.sendPendingCrash() : bridge.discardPendingCrash()));
-                take(next);
-                if (next && send) showToast(translate("Thanks, the crash report was sent."));
-              }}
-            />
-          </div>
-        )}
+        {/* The footer card and the guide card share the stage's foot, never overlapping. */}
+        <div className="stage-bottom">
+          {status && (
+            <div className="stage-footer">
+              <FooterCard
+                analyticsConsent={status.analyticsConsent}
+                pendingCrash={status.pendingCrash}
+                onConsent={(share) => void runAction(() => bridge.setAnalyticsConsent(share)).then(take)}
+                onCrashReport={async (send) => {
+                  const next = await runAction(() => (send ? bridge.sendPendingCrash() : bridge.discardPendingCrash()));
+                  take(next);
+                  if (next && send) showToast(translate("Thanks, the crash report was sent."));
+                }}
+              />
+            </div>
+          )}
+          {guideShown && !guideCentred && <div className="stage-corner">{slots.guideCard?.(context)}</div>}
+        </div>
+        {guideShown && guideCentred && <div className="stage-corner centered">{slots.guideCard?.(context)}</div>}
       </div>
       {playing && slots.transport?.(context)}
       {dock.open && (

@@ -116,3 +116,17 @@ export function testServices(): { gdtfShareUrl: string; assistantUrl: string; ca
   if (!gdtfShareUrl || !assistantUrl || !caFile) return null;
   return { gdtfShareUrl, assistantUrl, caFile };
 }
+
+/**
+ * The analytics, crash-report and update services as the test build names them (all on the
+ * same stand-in), with the secret half of the build's update key that signs the tests'
+ * archives. Null when the build names any of them not.
+ */
+export function reportServices(): { analyticsUrl: string; crashReportDsn: string; updateEndpoint: string; updateSecretKey: string } | null {
+  const analyticsUrl = process.env.LUMVIK_ANALYTICS_HOST ?? "";
+  const crashReportDsn = process.env.LUMVIK_CRASH_REPORT_DSN ?? "";
+  const updateEndpoint = process.env.LUMVIK_UPDATE_ENDPOINT ?? "";
+  const updateSecretKey = process.env.LUMVIK_TEST_UPDATE_SECRET_KEY ?? "";
+  if (!testServices() || !analyticsUrl || !crashReportDsn || !updateEndpoint || !updateSecretKey) return null;
+  return { analyticsUrl, crashReportDsn, updateEndpoint, updateSecretKey };
+}

@@ -38,6 +38,7 @@ export {
   makeTestCertificates,
   startHttpsStandIn,
   testServices,
+  reportServices,
   type HttpsStandIn,
   type StandInAnswer,
   type StandInRequest,
