@@ -1,6 +1,8 @@
 // send_looks_bench: one look sent into generated venue files of 1, 16 and 64 MiB, and into
 // 64 MiB built so that every offset the string scan tries starts a string. Prints each time.
-// Goal: under 3 s for the 64 MiB file of real shape.
+// Goal: under 3 s for the 64 MiB file of real shape. Beside the time each send took, the
+// processor time it used (user and system), which a busy machine disturbs less.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,6 +42,13 @@ void write_project(const fs::path& folder, std::size_t size, bool strings) {
   std::ofstream(folder / ".ssproj") << R"({"id": "c0ffee00-1234-4abc-9def-0123456789ab", "version": {"major": 2, "minor": 11}})";
 }
 
+double processor_seconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace
 
 int main() {
@@ -62,9 +71,12 @@ int main() {
     write_project(root / "Project", (run.mib << 20) - 4096, run.strings);  // within the 64 MiB read limit
     context.time_ms = now_ms();
     const auto start = std::chrono::steady_clock::now();
+    const double processor_start = processor_seconds();
     const auto sent = send_looks(root / "backups", (root / "Project").string(), {look}, context);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-20s %8.3f s  %s\n", run.title, seconds, sent ? "sent" : sent.error().message().c_str());
+    const double processor = processor_seconds() - processor_start;
+    std::printf("%-20s %8.3f s  (processor %6.3f s)  %s\n", run.title, seconds, processor,
+                sent ? "sent" : sent.error().message().c_str());
     std::fflush(stdout);
   }
   fs::remove_all(root);

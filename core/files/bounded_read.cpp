@@ -70,13 +70,24 @@ std::expected<std::string, FileReadError> RegularFile::read_all(std::uint64_t ma
   if (static_cast<std::uint64_t>(info_.st_size) > max_bytes)
     return std::unexpected(read_error(FileReadFailure::too_big, path_, too_big_text(max_bytes)));
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(info_.st_size));
+  // Sized without zeroing: every byte kept is read over, and the rest is cut off below.
+  bytes.resize_and_overwrite(static_cast<std::size_t>(info_.st_size), [](char*, std::size_t n) { return n; });
   std::size_t have = 0;
   off_t at = 0;
   for (;;) {
-    // One byte of room past the limit tells a file that grew past it.
     if (have == bytes.size()) {
-      if (have > max_bytes) return std::unexpected(read_error(FileReadFailure::too_big, path_, too_big_text(max_bytes)));
+      // Filled as the size said: one byte more answers whether the file ends here, without
+      // growing (and copying) a buffer of a large file only to learn that it does.
+      char probe = 0;
+      const ssize_t more = ::pread(fd_, &probe, 1, at);
+      if (more < 0) {
+        if (errno == EINTR) continue;
+        return std::unexpected(system_read_error(path_, errno, Links::follow));
+      }
+      if (more == 0) break;
+      // The file grew since it was looked at: read on, one byte of room past the limit
+      // telling a file that grew past it.
+      if (have >= max_bytes) return std::unexpected(read_error(FileReadFailure::too_big, path_, too_big_text(max_bytes)));
       bytes.resize(std::min<std::uint64_t>(max_bytes + 1, std::max<std::uint64_t>(have * 2, have + 65536)));
     }
     const ssize_t got = ::pread(fd_, bytes.data() + have, bytes.size() - have, at);

@@ -21,17 +21,20 @@ SendResult<void> check_not_running(const SendContext& context) {
   return {};
 }
 
-SendResult<void> recheck_before_write(const ProjectRead& read, const FileBytes& new_venue_file,
-                                      const SendContext& context) {
+SendResult<void> recheck_before_write(const ProjectRead& read, FileBytes new_venue_file, const SendContext& context) {
   LUMVIK_TRY_VOID(check_not_running(context));
   auto again = read_project(read.path.native());
   if (!again) return send_fail(SendError::venue_read(std::move(again.error())));
   if (again->venue_file.bytes != read.venue_file.bytes) {
     return send_fail(SendError::of(SendError::Kind::changed_while_sending));
   }
+  // Built in place: a venue file may be 64 MiB, and each copy of it costs.
+  std::vector<FileChange> changes(1);
+  changes[0].name = std::string(kVenueFileName);
   const auto old_view = read.venue_file.view();
-  return write_send_files(read.path, {{std::string(kVenueFileName), FileBytes(old_view.begin(), old_view.end()), new_venue_file}},
-                          context.faults);
+  changes[0].before.emplace(old_view.begin(), old_view.end());
+  changes[0].after = std::move(new_venue_file);
+  return write_send_files(read.path, changes, context.faults);
 }
 
 }  // namespace lumvik

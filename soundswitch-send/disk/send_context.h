@@ -26,7 +26,6 @@ SendResult<void> check_not_running(const SendContext& context);
 
 // Just before a look send writes: SoundSwitch still closed, the venue file still the bytes
 // the send read, then the new file written and read back.
-SendResult<void> recheck_before_write(const ProjectRead& read, const FileBytes& new_venue_file,
-                                      const SendContext& context);
+SendResult<void> recheck_before_write(const ProjectRead& read, FileBytes new_venue_file, const SendContext& context);
 
 }  // namespace lumvik

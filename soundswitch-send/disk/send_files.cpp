@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -98,15 +99,31 @@ SendResult<fs::path> check_send_path(const fs::path& folder, std::string_view na
   return folder / fs::path(std::string(name));
 }
 
-SendResult<std::optional<FileBytes>> read_send_file(const fs::path& folder, std::string_view name) {
+namespace {
+
+// A send file as read, absent when it does not exist.
+SendResult<std::optional<StableRead>> read_stable_send_file(const fs::path& folder, std::string_view name) {
   LUMVIK_TRY(path, check_send_path(folder, name));
   struct stat status{};
   if (::lstat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) return std::optional<FileBytes>{};
+    if (errno == ENOENT) return std::optional<StableRead>{};
     return send_fail(os_error(path, errno));
   }
   auto read = read_stable_file(path, kSendFileLimit);
   if (!read) return send_fail(SendError::venue_read(std::move(read.error())));
+  return std::optional<StableRead>(std::move(*read));
+}
+
+bool holds(const std::optional<StableRead>& read, const std::optional<FileBytes>& bytes) {
+  if (!read || !bytes) return !read && !bytes;
+  return std::ranges::equal(read->view(), *bytes);
+}
+
+}  // namespace
+
+SendResult<std::optional<FileBytes>> read_send_file(const fs::path& folder, std::string_view name) {
+  LUMVIK_TRY(read, read_stable_send_file(folder, name));
+  if (!read) return std::optional<FileBytes>{};
   const auto view = read->view();
   return std::optional<FileBytes>(FileBytes(view.begin(), view.end()));
 }
@@ -138,8 +155,8 @@ SendResult<void> write_file_atomically(const fs::path& folder, std::string_view 
     flush_folder(folder);
   }
   if (faults && faults->after_rename) faults->after_rename(target);
-  LUMVIK_TRY(read_back, read_send_file(folder, name));
-  if (read_back != bytes) return send_fail(SendError::of(SendError::Kind::write_did_not_stick));
+  LUMVIK_TRY(read_back, read_stable_send_file(folder, name));
+  if (!holds(read_back, bytes)) return send_fail(SendError::of(SendError::Kind::write_did_not_stick));
   return {};
 }
 
@@ -161,8 +178,8 @@ SendResult<void> write_send_files(const fs::path& folder, const std::vector<File
       if (restore_failed && file_class(change.name) != failed_class) break;
       if (change.is_no_op()) continue;
       if (j < i) earlier_written = true;
-      const auto current = read_send_file(folder, change.name);
-      if (current && *current == change.before) continue;
+      const auto current = read_stable_send_file(folder, change.name);
+      if (current && holds(*current, change.before)) continue;
       if (!write_file_atomically(folder, change.name, change.before, faults)) {
         restore_failed = true;
         failed_class = file_class(change.name);

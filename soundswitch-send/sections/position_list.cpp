@@ -1,6 +1,7 @@
 #include "soundswitch-send/sections/position_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "soundswitch/format/text_field.h"
@@ -86,6 +87,11 @@ std::expected<PositionList, VenueSectionError> read_position_list(VenueBytes fil
   std::optional<PositionList> found;
   std::size_t i = 0;
   while (i + 8 <= file.size()) {
+    // Only an offset with the byte 2 four bytes on can start record 0: find the next one.
+    const void* two = std::memchr(file.data() + i + 4, 2, file.size() - (i + 4));
+    if (two == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(two) - file.data()) - 4;
+    if (i + 8 > file.size()) break;
     if (!u32_is(file, i, 0) || !u32_is(file, i + 4, 2)) {
       ++i;
       continue;

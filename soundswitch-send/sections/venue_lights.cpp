@@ -21,25 +21,36 @@ bool is_node_name(VenueBytes file, const StringSpan& s, std::uint32_t& node) {
   return s.end - s.start > 6;  // not empty: more than the count and the NUL
 }
 
-}  // namespace
-
-std::vector<StringSpan> scan_strings(VenueBytes file) {
+// The string scan, keeping the strings `keep` accepts. The scan itself, and so which offsets
+// it tries, is the same whatever it keeps.
+template <typename Keep>
+std::vector<StringSpan> scan_strings_kept(VenueBytes file, Keep keep) {
   std::vector<StringSpan> strings;
+  const std::uint8_t* bytes = file.data();
   std::size_t p = 0;
   while (p + 6 <= file.size()) {
-    // Most offsets fail on the count alone; the text is only decoded for a plausible one.
-    const auto count = u32_at(file, p);
-    if (*count >= 1 && *count <= kMaxTextFieldUnits && fits(file, p + 4, std::size_t{*count} * 2) &&
-        file[p + 4 + (*count - 1) * 2] == 0 && file[p + 5 + (*count - 1) * 2] == 0) {
-      if (const auto field = read_text_field(file, p)) {
-        strings.push_back({p, field->end});
-        p = field->end;
+    // Most offsets fail on the count alone (at most 301: its two high bytes are 0); the text
+    // is only checked for a plausible one whose last unit is the NUL.
+    const std::size_t count = bytes[p + 2] == 0 && bytes[p + 3] == 0
+                                  ? std::size_t{bytes[p]} | (std::size_t{bytes[p + 1]} << 8)
+                                  : 0;
+    if (count >= 1 && count <= kMaxTextFieldUnits && fits(file, p + 4, count * 2) && bytes[p + 2 + count * 2] == 0 &&
+        bytes[p + 3 + count * 2] == 0) {
+      if (const auto end = text_field_end(file, p)) {
+        if (keep(p)) strings.push_back({p, *end});
+        p = *end;
         continue;
       }
     }
     ++p;
   }
   return strings;
+}
+
+}  // namespace
+
+std::vector<StringSpan> scan_strings(VenueBytes file) {
+  return scan_strings_kept(file, [](std::size_t) { return true; });
 }
 
 std::string string_text(VenueBytes file, const StringSpan& span) {
@@ -59,7 +70,9 @@ std::vector<VenueRecord> list_venues(VenueBytes file, const std::vector<StringSp
 }
 
 std::vector<VenueLights> venue_lights(VenueBytes file) {
-  const auto strings = scan_strings(file);
+  // Venue names, node names and a light's second name all follow a u32 1: only those strings
+  // are kept, which spares a file of many other strings a list as long as the file.
+  const auto strings = scan_strings_kept(file, [file](std::size_t start) { return start >= 4 && u32_is(file, start - 4, 1); });
   std::vector<VenueLights> result;
   for (const VenueRecord& venue : list_venues(file, strings)) {
     VenueLights lights{venue.id, venue.name, {}};

@@ -129,7 +129,7 @@ SendResult<std::vector<LookSendAnswer>> send_looks(const fs::path& backups_root,
   LUMVIK_TRY_VOID(write_send_log(folder, log));
   if (context.after_log_write) context.after_log_write();
 
-  auto written = recheck_before_write(*project, edit.bytes, context);
+  auto written = recheck_before_write(*project, std::move(edit.bytes), context);
   if (!written) {
     if (written.error().kind != Kind::write_failed_not_restored) {
       log.pop_back();

@@ -14,48 +14,54 @@ bool allowed_character(char32_t c) {
 bool is_high_surrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool is_low_surrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-struct Decoded {
-  TextFieldFault fault = TextFieldFault::none;
-  TextField field;
-};
-
-Decoded decode(std::span<const std::uint8_t> bytes, std::size_t offset) {
+// Checks the field at `offset` and hands each character to `put`; `end` is set when it reads.
+template <typename Put>
+TextFieldFault decode(std::span<const std::uint8_t> bytes, std::size_t offset, Put&& put, std::size_t& end) {
   const ByteReader in(bytes);
   const auto count = in.u32le_at(offset);
-  if (!count) return {TextFieldFault::runs_past_end, {}};
-  if (*count < 1 || *count > kMaxTextFieldUnits) return {TextFieldFault::invalid, {}};
+  if (!count) return TextFieldFault::runs_past_end;
+  if (*count < 1 || *count > kMaxTextFieldUnits) return TextFieldFault::invalid;
   const std::size_t units_at = offset + 4;
-  if (!in.fits(units_at, std::size_t{*count} * 2)) return {TextFieldFault::runs_past_end, {}};
+  if (!in.fits(units_at, std::size_t{*count} * 2)) return TextFieldFault::runs_past_end;
   const auto unit = [&](std::size_t i) -> std::uint32_t { return *in.u16le_at(units_at + 2 * i); };
   const std::size_t last = *count - 1;
-  if (unit(last) != 0) return {TextFieldFault::invalid, {}};
-  Decoded out;
+  if (unit(last) != 0) return TextFieldFault::invalid;
   for (std::size_t i = 0; i < last; ++i) {
     char32_t c = unit(i);
     if (is_high_surrogate(c)) {
-      if (i + 1 >= last || !is_low_surrogate(unit(i + 1))) return {TextFieldFault::invalid, {}};
+      if (i + 1 >= last || !is_low_surrogate(unit(i + 1))) return TextFieldFault::invalid;
       c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
       ++i;
     } else if (is_low_surrogate(c)) {
-      return {TextFieldFault::invalid, {}};
+      return TextFieldFault::invalid;
     }
-    if (!allowed_character(c)) return {TextFieldFault::invalid, {}};
-    append_utf8(out.field.text, c);
+    if (!allowed_character(c)) return TextFieldFault::invalid;
+    put(c);
   }
-  out.field.end = units_at + std::size_t{*count} * 2;
-  return out;
+  end = units_at + std::size_t{*count} * 2;
+  return TextFieldFault::none;
 }
+
+constexpr auto kIgnore = [](char32_t) {};
 
 }  // namespace
 
 std::optional<TextField> read_text_field(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  auto decoded = decode(bytes, offset);
-  if (decoded.fault != TextFieldFault::none) return std::nullopt;
-  return std::move(decoded.field);
+  TextField field;
+  const auto put = [&field](char32_t c) { append_utf8(field.text, c); };
+  if (decode(bytes, offset, put, field.end) != TextFieldFault::none) return std::nullopt;
+  return field;
+}
+
+std::optional<std::size_t> text_field_end(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  std::size_t end = 0;
+  if (decode(bytes, offset, kIgnore, end) != TextFieldFault::none) return std::nullopt;
+  return end;
 }
 
 TextFieldFault text_field_fault(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return decode(bytes, offset).fault;
+  std::size_t end = 0;
+  return decode(bytes, offset, kIgnore, end);
 }
 
 bool append_text_field(std::vector<std::uint8_t>& out, std::string_view text) {

@@ -22,6 +22,8 @@ struct TextField {
 
 // The field at `offset`, or nothing when it is invalid or runs past the end.
 std::optional<TextField> read_text_field(std::span<const std::uint8_t> bytes, std::size_t offset);
+// Where the field at `offset` ends, checked as read_text_field checks it but without its text.
+std::optional<std::size_t> text_field_end(std::span<const std::uint8_t> bytes, std::size_t offset);
 
 // How a field at `offset` fails, for readers that tell a field cut short from a bad one.
 enum class TextFieldFault { none, runs_past_end, invalid };

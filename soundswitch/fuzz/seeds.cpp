@@ -8,6 +8,7 @@
 #include "soundswitch/generator/preferences_file.h"
 #include "soundswitch/generator/sample_autoloop.h"
 #include "soundswitch/generator/sample_index.h"
+#include "soundswitch/generator/venue_file.h"
 
 namespace fs = std::filesystem;
 using namespace lumvik;
@@ -51,5 +52,19 @@ int main(int argc, char** argv) {
   seed_text(root / "ssproj", "fraction", R"({"version":{"major":2,"minor":11.0}})");
   seed_text(root / "text_guid", "guid", "{00112233-4455-6677-8899-aabbccddeeff}");
   seed(root / "text_guid", "text", {4, 0, 0, 0, 'C', 0, 'l', 0, 'u', 0, 0, 0});
+  // Venue files: the sample, one with looks in its slots, one without the first run of slots
+  // or a Position list.
+  std::vector<std::uint8_t> venue_file;
+  generator::VenueFileSpec venue = generator::sample_venue_file();
+  generator::write_venue_file(venue, venue_file);
+  seed(root / "send_sections", "sample", venue_file);
+  venue.venues[0].look_slots->looks = {{5, "Red", {{1, 1.0}}, 1.5}, {40, "Blue", {{2, 0.5}}, 0}};
+  generator::write_venue_file(venue, venue_file);
+  seed(root / "send_sections", "looks", venue_file);
+  venue.venues[0].look_slots->first_run = false;
+  venue.venues[0].look_slots->bank_names.reset();
+  venue.positions.clear();
+  generator::write_venue_file(venue, venue_file);
+  seed(root / "send_sections", "second-run-only", venue_file);
   return 0;
 }
