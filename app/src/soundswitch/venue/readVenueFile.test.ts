@@ -211,6 +211,32 @@ describe("the page's reader", () => {
     expect(read.file).toEqual(readVenueFile(bytes));
   });
 
+  it("puts the venues the worker sends in parts back together, and gives no venues when it fails", async () => {
+    const file = readVenueFile(generated("venue-main"));
+    const listeners: Record<string, ((event: unknown) => void)[]> = { message: [], error: [] };
+    const texts: string[] = [];
+    const emit = (type: string, event: unknown) => listeners[type]!.forEach((listener) => listener(event));
+    const worker = {
+      addEventListener: (type: string, listener: (event: unknown) => void) => listeners[type]!.push(listener),
+      postMessage: ({ id, piece, last }: { id: number; piece: string; last: boolean }) => {
+        texts.push(piece);
+        if (!last) return;
+        if (id === 2) return emit("error", {});
+        emit("message", { data: { id, kind: "venues", venues: [file.venues[0]] } });
+        emit("message", { data: { id: 99, kind: "venues", venues: [file.venues[0]] } });
+        emit("message", { data: { id, kind: "done", venues: [file.venues[1]], profiles: file.profiles, positions: file.positions, decodeMs: 1, scanMs: 2, textsMs: 0, structureMs: 0, positionsMs: 0 } });
+      },
+      terminate: () => {},
+    };
+    const reader = new VenueFileReader(() => worker as unknown as Worker);
+    const long = "A".repeat((2 << 20) + 4);
+    const read = await reader.read(long);
+    expect([read.file, read.decodeMs, read.scanMs]).toEqual([file, 1, 2]);
+    expect(texts.join("")).toBe(long);
+    expect(texts.length).toBe(2);
+    expect((await reader.read("AAAA")).file).toEqual({ venues: [], profiles: new Map(), positions: null });
+  });
+
   it("reads text that is not Base64 as no venues", async () => {
     const read = await new VenueFileReader(() => null).read("not*base64");
     expect(read.file.venues).toEqual([]);

@@ -53,32 +53,18 @@ export class VenueBytes {
     return guidText(this.bytes.subarray(at, at + 16));
   }
 
-  // A text field whose units all pass the strict check (see strictUnitsAt), else null.
+  // A text field whose units all pass the strict check: none below U+0020, in U+007F..U+009F
+  // or U+FFFE and above, and surrogates only as pairs.
   strictText(at: number, end = this.length): FoundText | null {
-    const units = this.unitCount(at, end);
-    if (units === null) return null;
-    const b = this.bytes;
-    let text = "";
-    const last = at + 4 + (units - 1) * 2;
-    for (let p = at + 4; p < last; p += 2) {
-      const unit = b[p]! | (b[p + 1]! << 8);
-      if (unit < 0x20 || (unit >= 0x7f && unit <= 0x9f) || unit >= 0xfffe) return null;
-      if (unit >= 0xd800 && unit <= 0xdfff) {
-        // Only a high surrogate directly followed by a low one within the text.
-        if (unit > 0xdbff || p + 2 >= last) return null;
-        const next = b[p + 2]! | (b[p + 3]! << 8);
-        if (next < 0xdc00 || next > 0xdfff) return null;
-        text += String.fromCharCode(unit, next);
-        p += 2;
-        continue;
-      }
-      text += String.fromCharCode(unit);
-    }
-    return { start: at, end: last + 2, text };
+    return this.text(at, end, true);
   }
 
   // The light check: every unit but the last at least U+0020, decoded unit by unit.
   lightText(at: number, end = this.length): FoundText | null {
+    return this.text(at, end, false);
+  }
+
+  private text(at: number, end: number, strict: boolean): FoundText | null {
     const units = this.unitCount(at, end);
     if (units === null) return null;
     const b = this.bytes;
@@ -87,6 +73,16 @@ export class VenueBytes {
     for (let p = at + 4; p < last; p += 2) {
       const unit = b[p]! | (b[p + 1]! << 8);
       if (unit < 0x20) return null;
+      if (strict && ((unit >= 0x7f && unit <= 0x9f) || unit >= 0xfffe)) return null;
+      if (strict && unit >= 0xd800 && unit <= 0xdfff) {
+        // Only a high surrogate directly followed by a low one within the text.
+        if (unit > 0xdbff || p + 2 >= last) return null;
+        const next = b[p + 2]! | (b[p + 3]! << 8);
+        if (next < 0xdc00 || next > 0xdfff) return null;
+        text += String.fromCharCode(unit, next);
+        p += 2;
+        continue;
+      }
       text += String.fromCharCode(unit);
     }
     return { start: at, end: last + 2, text };

@@ -4,7 +4,7 @@ import type { LightCategory } from "../lightCategories";
 import type { VenueBytes } from "./venueBytes";
 import type { TextList } from "./venueTexts";
 import { findTree, type Tree, type TreeBranch, type TreeLeaf, type TreeNode } from "./venueTree";
-import { VENUE_LIMITS, type FieldWhy, type Invert, type ReadField, type Venue, type VenueBranch, type VenueLight, type VenueProfile } from "./venueTypes";
+import { VENUE_LIMITS, type FieldWhy, type ReadField, type Venue, type VenueBranch, type VenueLight, type VenueProfile } from "./venueTypes";
 
 const REFERENCE_FLAG = 0x80000000;
 const CELL_TEXT = /^Fixture [0-9]+$/;
@@ -24,14 +24,7 @@ const CATEGORIES: Readonly<Record<number, Exclude<LightCategory, "default">>> = 
   15: "strobe",
 };
 
-interface LightFields {
-  guid: ReadField<string>;
-  mode: ReadField<number>;
-  universe: ReadField<number>;
-  address: ReadField<number>;
-  invert: ReadField<Invert>;
-  category?: Exclude<LightCategory, "default">;
-}
+type LightFields = Pick<VenueLight, "guid" | "mode" | "universe" | "address" | "invert" | "category">;
 
 // A light as its cell texts give it: its cell count and the fields after its last cell.
 interface CellLight {

@@ -2,25 +2,10 @@
 // the venue model back, so that decoding and scanning never hold up the page's thread.
 import { decodeBase64 } from "./base64";
 import { readVenueFile } from "./readVenueFile";
-import { emptyVenueFile, type VenueFile } from "./venueTypes";
+import { TEXT_PIECE_CHARS, type VenueRead, type VenueReadReply, type VenueReadRequest } from "./venueReadMessages";
+import { emptyVenueFile, type Venue } from "./venueTypes";
 
-export interface VenueReadRequest {
-  id: number;
-  base64: string;
-}
-
-export interface VenueRead {
-  file: VenueFile;
-  decodeMs: number;
-  scanMs: number;
-  textsMs: number;
-  structureMs: number;
-  positionsMs: number;
-}
-
-export interface VenueReadReply extends VenueRead {
-  id: number;
-}
+export type { VenueRead } from "./venueReadMessages";
 
 export type VenueWorkerFactory = () => Worker | null;
 
@@ -32,7 +17,7 @@ const emptyRead = (): VenueRead => ({ file: emptyVenueFile(), decodeMs: 0, scanM
 export class VenueFileReader {
   private worker: Worker | null | undefined;
   private nextId = 1;
-  private readonly waiting = new Map<number, (read: VenueRead) => void>();
+  private readonly waiting = new Map<number, { resolve: (read: VenueRead) => void; venues: Venue[] }>();
 
   constructor(private readonly makeWorker: VenueWorkerFactory = defaultWorker) {}
 
@@ -42,8 +27,8 @@ export class VenueFileReader {
     if (!worker) return Promise.resolve(readHere(base64));
     const id = this.nextId++;
     return new Promise((resolve) => {
-      this.waiting.set(id, resolve);
-      worker.postMessage({ id, base64 } satisfies VenueReadRequest);
+      this.waiting.set(id, { resolve, venues: [] });
+      void postPieces(worker, id, base64);
     });
   }
 
@@ -61,10 +46,14 @@ export class VenueFileReader {
       this.worker = null;
     }
     this.worker?.addEventListener("message", (event: MessageEvent<VenueReadReply>) => {
-      const { id, ...read } = event.data;
-      const resolve = this.waiting.get(id);
-      this.waiting.delete(id);
-      resolve?.(read);
+      const reply = event.data;
+      const waiting = this.waiting.get(reply.id);
+      if (!waiting) return;
+      for (const venue of reply.venues) waiting.venues.push(venue);
+      if (reply.kind !== "done") return;
+      this.waiting.delete(reply.id);
+      const { profiles, positions, decodeMs, scanMs, textsMs, structureMs, positionsMs } = reply;
+      waiting.resolve({ file: { venues: waiting.venues, profiles, positions }, decodeMs, scanMs, textsMs, structureMs, positionsMs });
     });
     this.worker?.addEventListener("error", () => {
       // A worker that failed is replaced on the next read.
@@ -76,8 +65,17 @@ export class VenueFileReader {
   }
 
   private settleAll(): void {
-    for (const resolve of this.waiting.values()) resolve(emptyRead());
+    for (const { resolve } of this.waiting.values()) resolve(emptyRead());
     this.waiting.clear();
+  }
+}
+
+async function postPieces(worker: Worker, id: number, text: string): Promise<void> {
+  for (let at = 0; ; at += TEXT_PIECE_CHARS) {
+    const last = at + TEXT_PIECE_CHARS >= text.length;
+    worker.postMessage({ id, piece: text.slice(at, at + TEXT_PIECE_CHARS), last } satisfies VenueReadRequest);
+    if (last) return;
+    await new Promise((resolve) => setTimeout(resolve, 0));
   }
 }
 

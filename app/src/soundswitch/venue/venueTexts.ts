@@ -17,27 +17,26 @@ export class TextList {
 
   // The first text starting at or after `offset`.
   firstFrom(offset: number): number {
-    let lo = 0;
-    let hi = this.starts.length;
-    while (lo < hi) {
-      const mid = (lo + hi) >> 1;
-      if (this.starts[mid]! < offset) lo = mid + 1;
-      else hi = mid;
-    }
-    return lo;
+    return firstAtLeast(this.starts, offset);
   }
 
   // The text that ends exactly at `offset`, or -1.
   endingAt(offset: number): number {
-    let lo = 0;
-    let hi = this.ends.length;
-    while (lo < hi) {
-      const mid = (lo + hi) >> 1;
-      if (this.ends[mid]! < offset) lo = mid + 1;
-      else hi = mid;
-    }
-    return lo < this.ends.length && this.ends[lo] === offset ? lo : -1;
+    const i = firstAtLeast(this.ends, offset);
+    return this.ends[i] === offset ? i : -1;
   }
+}
+
+// Texts neither overlap nor touch out of order, so their starts and ends both ascend.
+function firstAtLeast(sorted: readonly number[], value: number): number {
+  let lo = 0;
+  let hi = sorted.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (sorted[mid]! < value) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
 }
 
 export function scanTexts(bytes: VenueBytes): TextList {

@@ -1,4 +1,5 @@
 // The page's model of a SoundSwitch venue file: what the tolerant venue-file reader found.
+import type { AttributeRange, TableAttribute } from "../channelTable";
 import type { LightCategory } from "../lightCategories";
 
 export type FieldWhy = "missing" | "implausible" | "unaligned";
@@ -41,21 +42,9 @@ export interface Venue {
   branches: VenueBranch[];
 }
 
-export interface ValueRange {
-  from: number;
-  to: number;
-  action: number;
-}
-
-export interface ProfileAttribute {
-  cell: number;
-  id: number;
-  channel: number;
-  fine: number | null;
-  from: number;
-  to: number;
-  ranges: ValueRange[];
-}
+// A profile attribute has the shape the scene send's channel tables take in.
+export type ValueRange = AttributeRange;
+export type ProfileAttribute = TableAttribute;
 
 export interface ModeCells {
   count: number;

@@ -26,6 +26,7 @@ export default defineConfig({
         actions: fileURLToPath(new URL("./actions.html", import.meta.url)),
         share: fileURLToPath(new URL("./share.html", import.meta.url)),
         manual: fileURLToPath(new URL("./manual.html", import.meta.url)),
+        venueRead: fileURLToPath(new URL("./venueRead.html", import.meta.url)),
       },
     },
   },
