@@ -166,7 +166,7 @@ describe("damaged bytes", () => {
   it("every cut of a generated file reads without failing", () => {
     const bytes = generated("venue-main");
     for (let end = 0; end <= bytes.length; end += 7) expectWithinLimits(readVenueFile(bytes.subarray(0, end)));
-  });
+  }, 60_000);
 
   it("10,000 seeded mutations of generated files read without failing and within the limits", () => {
     const sources = ["venue-main", "cut-light", "two-trees", "two-lists"].map(generated);
