@@ -55,7 +55,7 @@ VenueFileSpec venue_file_of(const json& j) {
   VenueFileSpec spec;
   for (const json& p : j.value("profiles", json::array())) {
     ProfileSpec profile{guid_field(p, "id"), p.value("name", std::string("Profile")),
-                        p.value("manufacturer", std::string("Maker")), {}};
+                        p.value("manufacturer", std::string("Maker")), {}, std::nullopt};
     for (const json& m : p.value("modes", json::array())) {
       ModeSpec mode{m.value("name", std::string("Mode")), m.value("channels", 1u), {}};
       for (const json& c : m.value("cells", json::array())) {
@@ -65,14 +65,19 @@ VenueFileSpec venue_file_of(const json& j) {
       }
       profile.modes.push_back(std::move(mode));
     }
+    if (p.contains("declaredModes")) profile.declared_modes = p.at("declaredModes").get<std::uint32_t>();
     spec.profiles.push_back(std::move(profile));
   }
   for (const json& v : j.value("venues", json::array())) {
     VenueSpec venue{guid_field(v, "id"), v.value("name", std::string("Venue")), {}, std::nullopt};
     for (const json& l : v.value("lights", json::array())) {
-      venue.lights.push_back({l.value("name", std::string("Light")), l.value("node", 0u), l.value("cells", 1u),
-                              guid_field(l, "profile"), l.value("mode", 0u), l.value("channel", 0u),
-                              l.value("invertPan", false), l.value("invertTilt", false), l.value("category", 2u)});
+      LightSpec light{l.value("name", std::string("Light")), l.value("node", 0u), l.value("cells", 1u),
+                      guid_field(l, "profile"), l.value("mode", 0u), l.value("channel", 0u),
+                      l.value("invertPan", false), l.value("invertTilt", false), l.value("category", 2u), {}};
+      if (l.contains("invertPanByte")) light.odd.invert_pan_byte = l.at("invertPanByte").get<std::uint8_t>();
+      if (l.contains("invertTiltByte")) light.odd.invert_tilt_byte = l.at("invertTiltByte").get<std::uint8_t>();
+      if (l.contains("treeLeaves")) light.odd.tree_leaves = l.at("treeLeaves").get<std::uint32_t>();
+      venue.lights.push_back(std::move(light));
     }
     if (v.contains("lookSlots")) {
       const json& t = v.at("lookSlots");
@@ -88,6 +93,9 @@ VenueFileSpec venue_file_of(const json& j) {
     spec.venues.push_back(std::move(venue));
   }
   spec.padding = j.value("padding", std::size_t{0});
+  spec.position_lists = j.value("positionLists", 1u);
+  spec.trees_first = j.value("treesFirst", false);
+  if (j.contains("positionOrder")) spec.position_order = j.at("positionOrder").get<std::vector<std::uint32_t>>();
   for (const json& p : j.value("positions", json::array())) {
     PositionSpec position{guid_field(p, "id"), p.value("name", std::string("Position")), p.value("colour", 0xFFFFFFFFu), {}};
     const json venues = p.value("venues", json::object());  // kept alive while its items are walked

@@ -1,5 +1,7 @@
 #include "soundswitch/generator/venue_file.h"
 
+#include <algorithm>
+
 #include "soundswitch/format/field_marks.h"
 #include "soundswitch/format/text_field.h"
 
@@ -11,7 +13,7 @@ constexpr std::size_t kLightFieldsSize = 219;  // after a light's last cell text
 
 class VenueWriter {
  public:
-  explicit VenueWriter(std::vector<std::uint8_t>& out) : w_(out, nullptr), out_(out) {}
+  VenueWriter(std::vector<std::uint8_t>& out, bool trees_first) : w_(out, nullptr), out_(out), trees_first_(trees_first) {}
 
   bool text(const std::string& value) { return append_text_field(out_, value); }
 
@@ -25,7 +27,7 @@ class VenueWriter {
     const std::size_t anchor = w_.position();
     w_.guid(p.id);
     zeros(anchor + 41 - w_.position());
-    w_.u32(4).u32(0).u32(static_cast<std::uint32_t>(p.modes.size())).u32(0);  // the mode count at anchor + 49
+    w_.u32(4).u32(0).u32(p.declared_modes.value_or(static_cast<std::uint32_t>(p.modes.size()))).u32(0);  // the mode count at anchor + 49
     for (std::size_t i = 0; i < p.modes.size(); ++i) {
       const ModeSpec& m = p.modes[i];
       if (m.cells.empty() || m.cells.size() > 1024 || m.channels > 512) return false;
@@ -71,6 +73,7 @@ class VenueWriter {
     w_.u32(4).guid(v.id).u32(1);
     if (!text(v.name)) return false;
     w_.u32(15).u32(2).u32(1);
+    if (trees_first_ && !tree(v)) return false;
     std::uint32_t reference = 1;
     std::uint32_t fixture = 1;
     for (const LightSpec& l : v.lights) {
@@ -85,14 +88,14 @@ class VenueWriter {
       light_fields(l);
       reference += l.cells;
     }
-    return tree(v);
+    return trees_first_ || tree(v);
   }
 
   void light_fields(const LightSpec& l) {
     const std::size_t end = w_.position();
     zeros(kLightFieldsSize);
-    out_[end + 166] = l.invert_tilt ? 1 : 0;
-    out_[end + 167] = l.invert_pan ? 1 : 0;
+    out_[end + 166] = l.odd.invert_tilt_byte.value_or(l.invert_tilt ? 1 : 0);
+    out_[end + 167] = l.odd.invert_pan_byte.value_or(l.invert_pan ? 1 : 0);
     std::copy(l.profile.bytes.begin(), l.profile.bytes.end(), out_.begin() + static_cast<std::ptrdiff_t>(end + 186));
     w_.put_u32(end + 203, l.mode);
     w_.put_u32(end + 207, l.channel);
@@ -111,19 +114,23 @@ class VenueWriter {
       if (!text("Ref")) return false;
       w_.u32(0).u32(0).u32(k + 1);  // a u32, no extra words, the key
     }
-    w_.u32(0).u16(65535).u32(1).u32(0).u32(0).u32(static_cast<std::uint32_t>(v.lights.size()));
+    const auto leaves_of = [](const LightSpec& l) { return std::min(l.odd.tree_leaves.value_or(l.cells), l.cells); };
+    std::uint32_t top = 0;
+    for (const LightSpec& l : v.lights) top += leaves_of(l) > 0 ? 1 : 0;
+    w_.u32(0).u16(65535).u32(1).u32(0).u32(0).u32(top);
     std::uint32_t reference = 1;
     std::uint32_t leaf_node = 100000;
     for (const LightSpec& l : v.lights) {
-      if (l.cells == 1) {
+      const std::uint32_t leaves = leaves_of(l);
+      if (leaves > 0 && l.cells == 1) {
         if (!leaf(l.node, l.name, reference)) return false;
-      } else {
+      } else if (leaves > 0) {
         w_.u32(0).u32(3).u32(2).u32(l.node).u32(1);
         if (!text(l.name)) return false;
         w_.u32(1);
         if (!text(l.name)) return false;
-        w_.u32(l.cells);
-        for (std::uint32_t i = 0; i < l.cells; ++i) {
+        w_.u32(leaves);
+        for (std::uint32_t i = 0; i < leaves; ++i) {
           if (!leaf(leaf_node++, "Cell " + std::to_string(i + 1), reference + i)) return false;
         }
         w_.u32(0);
@@ -140,7 +147,7 @@ class VenueWriter {
     return true;
   }
 
-  bool positions(const std::vector<PositionSpec>& list) {
+  bool positions(const std::vector<PositionSpec>& list, const std::optional<std::vector<std::uint32_t>>& order) {
     if (list.empty()) return true;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const PositionSpec& p = list[i];
@@ -156,6 +163,10 @@ class VenueWriter {
       w_.u32(p.colour).guid(p.id);
     }
     w_.u32(0xFFFFFFFF).u32(static_cast<std::uint32_t>(list.size()));
+    if (order) {
+      for (const std::uint32_t i : *order) w_.u32(i);
+      return true;
+    }
     for (std::size_t i = list.size(); i-- > 0;) w_.u32(static_cast<std::uint32_t>(i));  // shown newest first
     return true;
   }
@@ -211,6 +222,7 @@ class VenueWriter {
  private:
   MarkedWriter w_;
   std::vector<std::uint8_t>& out_;
+  bool trees_first_;
 };
 
 Guid guid_of(const char* text) { return *parse_guid_text(text); }
@@ -219,7 +231,7 @@ Guid guid_of(const char* text) { return *parse_guid_text(text); }
 
 bool write_venue_file(const VenueFileSpec& spec, std::vector<std::uint8_t>& out) {
   out.clear();
-  VenueWriter writer(out);
+  VenueWriter writer(out, spec.trees_first);
   writer.zeros(16);  // a file header the readers do not look at
   for (const ProfileSpec& p : spec.profiles) {
     if (!writer.profile(p)) return false;
@@ -231,7 +243,9 @@ bool write_venue_file(const VenueFileSpec& spec, std::vector<std::uint8_t>& out)
     if (v.look_slots && !writer.look_table(v)) return false;
   }
   writer.zeros(spec.padding);
-  if (!writer.positions(spec.positions)) return false;
+  for (std::uint32_t n = 0; n < spec.position_lists; ++n) {
+    if (!writer.positions(spec.positions, spec.position_order)) return false;
+  }
   // The header's two offsets: a look edit moves both by the bytes it adds or takes away.
   const auto size = static_cast<std::uint32_t>(out.size());
   for (std::size_t i = 0; i < 4; ++i) {
@@ -249,10 +263,10 @@ VenueFileSpec sample_venue_file() {
   AttributeSpec dimmer{1, "Dimmer", 0, std::nullopt, 0, 255, {{0, 255, 1, "Open"}}};
   AttributeSpec pan{3, "Pan", 1, 2u, 0, 65535, {}};
   AttributeSpec tilt{4, "Tilt", 3, 4u, 0, 65535, {}};
-  spec.profiles.push_back({wash, "Wash 7", "Lumen", {{"5 Channel", 5, {{"Wash", {dimmer, pan, tilt}}}}}});
+  spec.profiles.push_back({wash, "Wash 7", "Lumen", {{"5 Channel", 5, {{"Wash", {dimmer, pan, tilt}}}}}, std::nullopt});
   spec.profiles.push_back(
-      {bar, "Bar 2", "Lumen", {{"2 Cell", 2, {{"Left", {dimmer}}, {"Right", {{1, "Dimmer", 1, std::nullopt, 0, 255, {}}}}}}}});
-  spec.venues.push_back({venue, "Club", {{"Wash L", 21, 1, wash, 0, 0, true, false, 5}, {"Bar", 30, 2, bar, 0, 511, false, false, 11}},
+      {bar, "Bar 2", "Lumen", {{"2 Cell", 2, {{"Left", {dimmer}}, {"Right", {{1, "Dimmer", 1, std::nullopt, 0, 255, {}}}}}}}, std::nullopt});
+  spec.venues.push_back({venue, "Club", {{"Wash L", 21, 1, wash, 0, 0, true, false, 5, {}}, {"Bar", 30, 2, bar, 0, 511, false, false, 11, {}}},
                          LookTableSpec{true, std::vector<std::string>{"Warm", "Cold", "", "Party"}, {}}});
   spec.positions.push_back({guid_of("d1d2d3d4-0000-4000-8000-000000000001"), "Home", 0xFFFF8000, {{venue, {{21, 0x80000000, 0x40000000}}}}});
   spec.positions.push_back({guid_of("d1d2d3d4-0000-4000-8000-000000000002"), "Crowd", 0xFF00FF00, {{venue, {{21, 0xFFFFFFFF, 0}}}}});

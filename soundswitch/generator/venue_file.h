@@ -45,6 +45,15 @@ struct ProfileSpec {
   std::string name;
   std::string manufacturer;
   std::vector<ModeSpec> modes;  // at least one
+  std::optional<std::uint32_t> declared_modes;  // the mode count written, when not the real one
+};
+
+// Raw invert bytes in place of the flags, and fewer tree leaves than cells: values SoundSwitch
+// would not write, for the readers' tests.
+struct LightOddities {
+  std::optional<std::uint8_t> invert_pan_byte;
+  std::optional<std::uint8_t> invert_tilt_byte;
+  std::optional<std::uint32_t> tree_leaves;
 };
 
 struct LightSpec {
@@ -57,6 +66,7 @@ struct LightSpec {
   bool invert_pan = false;
   bool invert_tilt = false;
   std::uint32_t category = 2;
+  LightOddities odd;
 };
 
 // A Static Look slot that holds a look: its name and, in its movement-and-fade block, the
@@ -101,6 +111,9 @@ struct VenueFileSpec {
   std::vector<VenueSpec> venues;
   std::vector<PositionSpec> positions;  // none: no Position list
   std::size_t padding = 0;  // zero bytes between the venues and the Position list
+  std::optional<std::vector<std::uint32_t>> position_order;  // the order list as written, when not the usual one
+  std::uint32_t position_lists = 1;  // how many times the Position list is written
+  bool trees_first = false;  // each venue's light tree before its lights rather than after them
 };
 
 // False when a name cannot be a text field or a count is out of the readers' limits.

@@ -71,5 +71,17 @@ TEST(GuidText, reverses_the_first_three_groups_and_accepts_braces_and_upper_case
   }
 }
 
+TEST(GuidText, matches_the_vectors_shared_with_the_page) {
+  const std::pair<const char*, const char*> vectors[] = {
+#include "guid_text_vectors.inc"
+  };
+  for (const auto& [stored_hex, text] : vectors) {
+    Guid id;
+    for (std::size_t i = 0; i < 16; ++i) id.bytes[i] = static_cast<std::uint8_t>(std::stoi(std::string(stored_hex + 2 * i, 2), nullptr, 16));
+    EXPECT_EQ(fmt_guid(id), text) << stored_hex;
+    EXPECT_EQ(parse_guid_text(text), id) << text;
+  }
+}
+
 }  // namespace
 }  // namespace lumvik

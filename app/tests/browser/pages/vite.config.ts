@@ -28,6 +28,7 @@ export default defineConfig({
         manual: fileURLToPath(new URL("./manual.html", import.meta.url)),
         lights: fileURLToPath(new URL("./lights.html", import.meta.url)),
         library: fileURLToPath(new URL("./library.html", import.meta.url)),
+        venueRead: fileURLToPath(new URL("./venueRead.html", import.meta.url)),
       },
     },
   },
