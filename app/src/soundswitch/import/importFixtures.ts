@@ -3,7 +3,8 @@
 import type { FixtureLibrary } from "../../library/library";
 import { newId, type ShowDocument, type ShowFixture } from "../../show/showDocument";
 import { rowState, type ImportRow } from "./importRows";
-import { newFixturePositionStandIn, patchProblemsStandIn } from "./showStandIns";
+import { patchProblems } from "../../show/patchChecks";
+import { newFixturePosition } from "../../show/placement";
 
 const addable = (row: ImportRow, library: FixtureLibrary, show: ShowDocument): boolean => {
   if (!row.include) return false;
@@ -60,7 +61,7 @@ function provisional(rows: readonly ImportRow[], names: readonly (string | null)
 /** Row index → the message of the patch check's overlap problem, for rows that share channels. */
 export function importOverlaps(rows: readonly ImportRow[], library: FixtureLibrary, show: ShowDocument): Map<number, string> {
   const fixtures = [...show.fixtures, ...provisional(rows, importNames(rows, library, show))];
-  const problems = patchProblemsStandIn(library, fixtures);
+  const problems = patchProblems(library, fixtures);
   const out = new Map<number, string>();
   rows.forEach((_row, i) => {
     const overlap = problems.get(`row:${i}`)?.find((p) => p.kind === "overlap");
@@ -87,6 +88,6 @@ export function importedFixtures(
   return provisional(rows, names).map((f) => {
     const index = counts.get(f.fixtureId) ?? 0;
     counts.set(f.fixtureId, index + 1);
-    return { ...f, id: makeId(), ...newFixturePositionStandIn(library.get(f.fixtureId), index) };
+    return { ...f, id: makeId(), ...newFixturePosition(library.get(f.fixtureId), index, show.objects ?? []) };
   });
 }
