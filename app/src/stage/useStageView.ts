@@ -3,6 +3,7 @@ import { pageLightReads } from "../live/lightValues";
 import { shellRenderer } from "../shell/shellPort";
 import { StageView, type StageViewOptions } from "../render/stageView";
 import { ObjectLayer } from "../render/objects/objectLayer";
+import { resolveObjects } from "../show/attachments";
 import { exposeToAutomation } from "./automationProbe";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import type { SpaceDefinition } from "../show/space";
@@ -61,7 +62,10 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       onFailure?.(message);
       return;
     }
-    view.setObjectLayer(new ObjectLayer());
+    const objects = new ObjectLayer();
+    // A dragged object's preview carries what stands on it, as the show model will.
+    objects.resolveAttachments = resolveObjects;
+    view.setObjectLayer(objects);
     viewRef.current = view;
     const unexpose = exposeToAutomation(view);
     const cleanUp = onReady?.(view);

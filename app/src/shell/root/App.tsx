@@ -10,6 +10,8 @@ import { libraryShowServices } from "../../show/libraryShowServices";
 import { fixtureLibrary } from "../../library/shared";
 import { EditorStage } from "../../stage/EditorStage";
 import { emptyStageCard } from "../../stage/EmptyStageCard";
+import { useAltHeld } from "../../stage/useAltHeld";
+import { useStageEdits } from "./useStageEdits";
 import { useLiveStatus } from "../../live/useLiveStatus";
 import { useAppMenu } from "../appMenu";
 import { bridge as pageBridge, type Bridge } from "../bridge";
@@ -220,6 +222,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       getStarted,
       report: () => openDialog("problemReport"),
     });
+  const altHeld = useAltHeld();
+  const stageEdits = useStageEdits(document, setSelection);
   const editorActions = useEditorActions({
     document,
     selection,
@@ -359,6 +363,17 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
           emptyCard={document.loaded && emptyStageCard(document.show, guideShown) === "card"}
           onAdd={addLights}
           onImport={importSoundSwitch}
+          editing={{
+            selectedId: selection.primary,
+            alsoIds: selection.also,
+            tool: editorActions.tool,
+            placing: null,
+            pointing: false,
+            handles: true,
+            centerLines: false,
+            measuring: measure || altHeld,
+          }}
+          edits={stageEdits}
           onFailure={() => setRendererFailed(true)}
         />
         {plan && slots.floorPlan?.(context)}

@@ -76,4 +76,24 @@ describe("the stage's chrome", () => {
     expect((await layout(page)).toolsLayout).toBe("row");
     await page.close();
   });
+
+  it("selects the light clicked on the stage, in the lights panel too", async () => {
+    const lit = {
+      ...bareShow,
+      fixtures: [
+        { id: "par", name: "Par", fixtureId: "generic/par-rgb", modeId: "3ch", universe: 0, address: 1, position: [-3.5, 0, -0.5], rotation: [0, 0, 0] },
+      ],
+    };
+    const { page } = await openEditor(chromium.browser, {
+      url: `${chromium.server.url}index.html`,
+      stageVisible: true,
+      replies: { load_show: { value: lit } },
+    });
+    await page.waitForFunction(() => (window as unknown as { __lumvikStage?: { view: { screenPosition(id: string): unknown } } }).__lumvikStage?.view.screenPosition("par"));
+    const at = await page.evaluate(() => (window as unknown as { __lumvikStage: { view: { objectScreenPosition(id: string): unknown; screenPosition(id: string): { x: number; y: number } } } }).__lumvikStage.view.screenPosition("par"));
+    // A little above the fixture's foot: its body.
+    await page.mouse.click(at.x, at.y - 6);
+    await expect.poll(() => page.getAttribute('.light-row[data-id="par"]', "aria-selected"), { timeout: 10_000 }).toBe("true");
+    await page.close();
+  });
 });
