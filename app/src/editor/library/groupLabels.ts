@@ -2,21 +2,12 @@
 // (with "Not in the library" last) and the plural labels the library lists reuse.
 import { translate, translatable } from "../../i18n";
 import { CATEGORY_LABELS } from "../../library/ids";
-import type { Category } from "../../library/profile";
+import { CATEGORIES, type Category } from "../../library/profile";
 
 export type LightGroupKey = Category | "unknown";
 
-export const LIGHT_GROUP_ORDER: readonly LightGroupKey[] = [
-  "uplight",
-  "pixel-tube",
-  "moving-head-wash",
-  "moving-head-spot",
-  "derby",
-  "flash",
-  "laser",
-  "multi",
-  "unknown",
-];
+// The library's own category order, then lights it doesn't know.
+export const LIGHT_GROUP_ORDER: readonly LightGroupKey[] = [...CATEGORIES, "unknown"];
 
 const GROUP_LABELS: Readonly<Record<LightGroupKey, string>> = {
   uplight: translatable("Uplights"),
