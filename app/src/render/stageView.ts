@@ -179,6 +179,8 @@ export class StageView {
   readonly aiming: AimingTools;
   private readonly overlay = new THREE.Group();
   private framedAt = new THREE.Matrix4();
+  // Each frame's framing, compared with the last one the overlays followed (no allocation per frame).
+  private readonly framing = new THREE.Matrix4();
 
   // Settable hooks; each does nothing until set.
   onCameraRest: () => void = noop;
@@ -772,7 +774,7 @@ export class StageView {
   // Pins, chips and the tag sit on stage points: they follow every camera move.
   private followFraming(): void {
     this.camera.updateMatrixWorld();
-    const m = this.camera.projectionMatrix.clone().multiply(this.camera.matrixWorldInverse);
+    const m = this.framing.multiplyMatrices(this.camera.projectionMatrix, this.camera.matrixWorldInverse);
     if (m.equals(this.framedAt)) return;
     this.framedAt.copy(m);
     this.aiming.framingChanged();
