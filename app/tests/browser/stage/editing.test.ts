@@ -1,7 +1,7 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { installShellDouble, launchChromium, screenshot, startStaticServer, type StaticServer } from "../support";
-import { buildStagePage } from "./buildStagePage";
+import { beforeAll, beforeEach, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { screenshot } from "../support";
+import { useStagePage } from "./stagePage";
 
 type V3 = [number, number, number];
 
@@ -31,22 +31,10 @@ const editShow = {
 };
 
 describe("editing on the stage", () => {
-  let server: StaticServer;
-  let browser: Browser;
+  const stage = useStagePage(editShow);
   let page: Page;
-
-  beforeAll(async () => {
-    server = await startStaticServer(await buildStagePage());
-    browser = await launchChromium();
-    page = await browser.newPage({ viewport: { width: 960, height: 540 } });
-    await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: editShow } } });
-    await page.goto(server.url + "index.html?manual");
-    await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
-    expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await server?.close();
+  beforeAll(() => {
+    page = stage.page;
   });
 
   // A fixed camera, the show's selection cleared and every callback recorded in `__events`.

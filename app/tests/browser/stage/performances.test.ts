@@ -1,28 +1,15 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { installShellDouble, launchChromium, startStaticServer, type StaticServer } from "../support";
-import { buildStagePage } from "./buildStagePage";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { useStagePage } from "./stagePage";
 import { testShow } from "./testShow";
 
 // The reveal and show mode on the stage page in Chromium: the camera performs and gives the
 // picture and the pose back when it ends.
 describe("stage performances", () => {
-  let server: StaticServer;
-  let browser: Browser;
+  const stage = useStagePage(testShow);
   let page: Page;
-
-  beforeAll(async () => {
-    server = await startStaticServer(await buildStagePage());
-    browser = await launchChromium();
-    page = await browser.newPage({ viewport: { width: 960, height: 540 } });
-    await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
-    await page.goto(server.url + "index.html?manual");
-    await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
-    expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await server?.close();
+  beforeAll(() => {
+    page = stage.page;
   });
 
   it("films the show in show mode and puts the camera back when it ends", async () => {

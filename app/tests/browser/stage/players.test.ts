@@ -1,7 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { installShellDouble, launchChromium, screenshot, startStaticServer, type StaticServer } from "../support";
-import { buildStagePage } from "./buildStagePage";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { screenshot } from "../support";
+import { useStagePage } from "./stagePage";
 import { HEAD_A, testShow } from "./testShow";
 import type { StageHandle } from "./page/main";
 import type { Autoloop, Scene, SceneLight } from "../../../src/soundswitch/records";
@@ -11,23 +11,11 @@ type Rgb = [number, number, number];
 // The scene and autoloop players on the stage page with no DMX arriving: what they show
 // reaches the stage through the same path as live DMX.
 describe("scene and autoloop players on the stage", () => {
-  let server: StaticServer;
-  let browser: Browser;
+  const stage = useStagePage(testShow);
   let page: Page;
   let clock = 1000;
-
-  beforeAll(async () => {
-    server = await startStaticServer(await buildStagePage());
-    browser = await launchChromium();
-    page = await browser.newPage({ viewport: { width: 960, height: 540 } });
-    await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
-    await page.goto(server.url + "index.html?manual");
-    await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
-    expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await server?.close();
+  beforeAll(() => {
+    page = stage.page;
   });
 
   const light = (fixtureId: string, l: Partial<SceneLight>): SceneLight => ({
