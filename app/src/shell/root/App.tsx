@@ -8,7 +8,7 @@ import type { ShowStoreApi } from "../../show/showPersistence";
 import { useShowDocument } from "../../show/useShowDocument";
 import { libraryShowServices } from "../../show/libraryShowServices";
 import { fixtureLibrary } from "../../library/shared";
-import { EditorStage } from "../../stage/EditorStage";
+import { StageViewport } from "../../stage/StageViewport";
 import { emptyStageCard } from "../../stage/EmptyStageCard";
 import { useAltHeld } from "../../stage/useAltHeld";
 import { useStageEdits } from "./useStageEdits";
@@ -338,7 +338,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       }
     >
       <div className="stage-viewport">
-        <EditorStage
+        <StageViewport
           document={document}
           view={view}
           showMode={showMode}

@@ -11,7 +11,7 @@ import { EmptyStageCard } from "./EmptyStageCard";
 import { StageTools, type StageToolsProps } from "./StageTools";
 import { stageShowOf } from "./stageShow";
 import { useViewportLayout } from "./viewportLayout";
-import "./editorStage.css";
+import "./stageViewport.css";
 import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 import { useStageEditing, type StageEditingCallbacks, type StageEditingState } from "./useStageEditing";
@@ -23,7 +23,7 @@ import { useStageEditing, type StageEditingCallbacks, type StageEditingState } f
 
 const model = modelFromLibrary(fixtureLibrary);
 
-export interface EditorStageProps {
+export interface StageViewportProps {
   /** The editor's show document (the editor root owns it). */
   document: { show: ShowDocument; loaded: boolean; loadedFor: string | null };
   /** A camera view to move to, each time its counter rises. */
@@ -44,7 +44,7 @@ export interface EditorStageProps {
   edits?: StageEditingCallbacks;
 }
 
-export function EditorStage(props: EditorStageProps) {
+export function StageViewport(props: StageViewportProps) {
   const { document, view, showMode, shareStats = false, tools, emptyCard, onAdd, onImport, onFailure, editing, edits } = props;
   const libraryVersion = useLibraryVersion();
   const visible = useStageVisible(bridge);
