@@ -50,7 +50,8 @@ export function StageInspector({ showName, show, library, libraryVersion, commit
           <ul className="inspector-channels">
             {summary.channels.map((u) => (
               <li key={u.universe} className={u.over ? "error" : undefined}>
-                <span>{translate("Universe {0}", { 0: u.universe })}</span>{" "}
+                <span>{translate("Universe {0}", { 0: u.universe })}</span>
+                <span className="muted"> · </span>
                 <span>{translate("{0} of 512", { 0: u.used })}</span>
                 {u.over && <span aria-hidden="true"> ⚠</span>}
               </li>
