@@ -142,7 +142,7 @@ export function buildAutoloop(
     taken.add(paired.light);
     if (unaimed.has(paired.fixture.id)) notAimed.add(paired.fixture);
     const cues = emptyCues(paired.light, paired.panTilt, isMovingHead(library, paired.fixture));
-    cues.intensity = timeline.intensity.map((b) => ({ ...b, points: b.points.map((p) => ({ time: p.time, level: clamp01(p.level) })) }));
+    cues.intensity = timeline.intensity.map((b) => ({ start: b.start, end: b.end, points: b.points.map((p) => ({ time: p.time, level: clamp01(p.level) })) }));
     cues.colors = timeline.colors.map((c) => ({ start: c.start, end: c.end, from: [...c.from], to: [...c.to] }));
     cues.strobes = timeline.strobes.map((s) => ({ start: s.start, end: s.end, from: percent(s.from), to: percent(s.to) }));
     lights.push(cues);
