@@ -172,6 +172,7 @@ describe("building an autoloop", () => {
     again.request.slot = 7;
     expect(again.fingerprint).toBe(first.fingerprint);
     expect(build(loop([step("s", [lit("a", { color: [255, 0, 0] })])], "Renamed")).fingerprint).not.toBe(first.fingerprint);
+    expect(build(loop([step("s", [lit("a", { color: [255, 0, 0], intensity: 0.99 })])])).fingerprint).not.toBe(first.fingerprint);
   });
 
   it("has nothing to send when none of its fixtures are in the venue", () => {

@@ -96,6 +96,12 @@ describe("building a look", () => {
     expect(eight.pan).toBeCloseTo(191 / 255, 9);
     expect(eight.tilt).toBe(0.5);
     expect(integerHeads([eight])[0]).toMatchObject({ pan: 191, tilt: 128 });
+    // The fingerprint hashes whole DMX values: a tilt within one DMX step hashes alike.
+    const s = scene([lit("head", { point: [1, 2, 3] })]);
+    const venue = testVenue("v", [headLight({ pan: true, tilt: false })]);
+    const print = (tilt: number) => lookFingerprint(buildLook(s, pairScene(s, [head], venue, new Map(), library), "v", 1, () => ({ pan: 0.25, tilt }), null, null, library).look);
+    expect(print(0.5001)).toBe(print(0.5));
+    expect(print(0.51)).not.toBe(print(0.5));
     expect(sixteen).toMatchObject({ pan: 0.25, fine: true });
     expect(look.aim!.color).toEqual([61, 139, 253]);
   });
