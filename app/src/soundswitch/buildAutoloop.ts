@@ -11,7 +11,7 @@ import { AIM_COLOR, aimName, headAim, integerHeads, round, type AimedHead } from
 import { mainTrack, type ColorSpan, type MainCues, type MovementSpan, type StrobeSpan, type VotingLight } from "./mainTrack";
 import type { Autoloop, Point } from "./records";
 import { timelineProblem } from "./timelineProblems";
-import { stepAt, type IntensityBlock } from "./timelines";
+import { stepAt, type IntensityBlock, type PositionBlock } from "./timelines";
 import {
   holdsPosition, lightCategories, lightsForAll, pairAll, positionHolds,
   type LightsCache, type PairedFixture, type Profiles,
@@ -109,7 +109,7 @@ export function buildAutoloop(
   const taken = new Set<VenueLight>();
   const lights: LightCues[] = [];
 
-  const resolveCues = (paired: PairedFixture, cell: CellId, blocks: NonNullable<ReturnType<typeof byFixture.get>>["positions"]): LightCues["positions"] => {
+  const resolveCues = (paired: PairedFixture, cell: CellId, blocks: readonly PositionBlock[]): LightCues["positions"] => {
     const out: LightCues["positions"] = [];
     for (const block of blocks) {
       const cues: Resolved[] = [];
