@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Category, Part, RangeDef, Wheel } from "../../library/profile";
 import { withFastestStrobe } from "./limits";
+import { tableKinds, tableTitle } from "./rangeKinds";
 import { parseChannelList, readChannelLine } from "./parseChannelList";
 import { changeRangeKind, edgeValueAt, evenSlotRanges, moveRangeEdge, removeWheelSlot } from "./ranges";
 
@@ -87,5 +88,23 @@ describe("removing a wheel slot", () => {
   it("lays an even wheel out again", () => {
     const removed = removeWheelSlot({ slots, ranges: evenSlotRanges(4, 32) }, 1);
     expect(removed.ranges).toEqual(evenSlotRanges(3, 32));
+  });
+});
+
+describe("range tables' kinds and titles", () => {
+  it.each([
+    ["shutter", "head.strobe", undefined, ["open", "closed", "strobe", "pulse", "burst", "random"]],
+    ["shutter", "ring.strobe", "dim", ["open", "closed", "strobe", "pulse", "burst", "random", "dim"]],
+    ["rotations", "head.prism", undefined, ["out", "index", "spin", "stop"]],
+    ["rotations", "head.rotation", undefined, ["spin", "stop"]],
+    ["rotations", "head.mirror", undefined, ["index", "spin", "stop"]],
+    ["wheels", "gobo", undefined, ["slot", "slots", "splits", "shakes", "spin", "stop"]],
+  ] as const)("%s %s", (group, key, own, kinds) => {
+    expect(tableKinds(group, key, own)).toEqual(kinds);
+  });
+
+  it("titles known tables and reads other keys", () => {
+    expect(tableTitle("head.rotation")).toBe("Derby / laser rotation");
+    expect(tableTitle("head.frostSpin")).toBe("Frost spin");
   });
 });

@@ -6,6 +6,7 @@ import type { FixtureProfile, Wheel } from "../../library/profile";
 import { HOME, aimBytes, aimStep, aimValue, padAim } from "./aimPad";
 import { FixtureTester } from "./fixtureTester";
 import { jumpTargets, rateText, valueMeaning } from "./valueMeaning";
+import { channelRuns, channelSection } from "./testerSections";
 import { wheelPickModes } from "./wheelPicker";
 
 const sixteen = mode([
@@ -139,5 +140,25 @@ describe("the wheel picker", () => {
       { mode: "scroll", label: "Rainbow" },
     ]);
     expect(wheelPickModes(wheel, "gobo").map((m) => m.label)).toEqual(["Gobo", "Scroll"]);
+  });
+});
+
+describe("tester sections", () => {
+  it.each([
+    ["head", "panFine", "general"],
+    ["head", "bgRed", "color"],
+    ["head", "derbyColor2", "color"],
+    ["head", "warmWhite", "color"],
+    ["head", "rotation", "beam"],
+    ["ring", "pan", "ring"],
+    ["cells", "dimmer", "cells"],
+    ["head", "fog", "other"],
+  ] as const)("%s %s → %s", (part, attr, section) => {
+    expect(channelSection(part, attr)).toBe(section);
+  });
+
+  it("writes channel numbers as runs", () => {
+    expect(channelRuns([7, 1, 2, 3, 4, 9, 10])).toBe("1–4, 7, 9–10");
+    expect(channelRuns([])).toBe("");
   });
 });
