@@ -114,6 +114,11 @@ describe("rows and moves", () => {
     expect(down?.at).toEqual({ block: 2, index: 0 });
     const alone = moveRow(modeOf([head("dimmer"), cells(8, "red")]), { block: 0, index: 0 }, 1, false);
     expect(alone && channels(alone.blocks)).toEqual([["cells", "red"], ["head", "dimmer"]]);
+    const up = moveRow(modeOf([head("a"), cells(8, "red"), head("b", "c")]), { block: 2, index: 0 }, -1, false);
+    expect(up && [channels(up.blocks), up.at]).toEqual([[["head", "a", "b"], ["cells", "red"], ["head", "c"]], { block: 0, index: 1 }]);
+    const first = moveRow(modeOf([cells(8, "red"), head("b")]), { block: 1, index: 0 }, -1, false);
+    expect(first && [channels(first.blocks), first.at]).toEqual([[["head", "b"], ["cells", "red"]], { block: 0, index: 0 }]);
+    expect(moveRow(mode, { block: 0, index: 0 }, -1, false)).toBeUndefined();
     expect(moveRow(mode, { block: 0, index: 1 }, 1, true)).toBeUndefined();
     expect(moveRow(mode, { block: 1, index: 2 }, 1, false)).toBeUndefined();
   });

@@ -5,7 +5,11 @@ import { cells, head, mode } from "../../library/builtin/common";
 import { strobeWhite } from "../../library/builtin/effects";
 import type { LibraryEntry } from "../../library/library";
 import type { FixtureProfile } from "../../library/profile";
-import { channelCount, emptyStart, fitMode, fittedNote, libraryMatches, modeSummary, templateMatches } from "./newFixture";
+import { validateProfile } from "../../library/validate";
+import { completeProfile } from "./completeProfile";
+import { finishForSaving } from "./copyAndSave";
+import { blocksSave, editorProblems } from "./problems";
+import { channelCount, draftFromTemplate, emptyStart, fitMode, fittedNote, libraryMatches, modeSummary, templateMatches } from "./newFixture";
 
 describe("template matches", () => {
   // A strobe template with modes of 4 and 6 channels only.
@@ -49,6 +53,16 @@ describe("starting empty", () => {
     expect(draft.modes).toHaveLength(1);
     expect(draft.modes[0]).toMatchObject({ id: "3ch", name: "3 channels", blocks: [head("channel1", "channel2", "channel3")] });
     expect(draft).toMatchObject({ id: "user/draft", manufacturer: "Acme", model: "", category: "flash" });
+  });
+
+  it.each(["par", "tube", "wash", "spot", "bar", "derby", "strobe", "laser"])("a %s started empty or from a fitted template saves as a valid fixture", (kind) => {
+    const seed = { manufacturer: "Acme", model: "Test" };
+    const drafts = [emptyStart(kind, 5, BUILT_IN_PROFILES, seed)!, ...templateMatches(kind, 5, BUILT_IN_PROFILES).map((m) => draftFromTemplate(m, seed))];
+    for (const draft of drafts) {
+      const complete = completeProfile(draft);
+      expect(editorProblems(complete).filter(blocksSave)).toEqual([]);
+      expect(validateProfile(finishForSaving(complete, [], new Date()))).toEqual([]);
+    }
   });
 
   it("drives every light of a bar", () => {
