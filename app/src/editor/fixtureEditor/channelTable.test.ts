@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Category, Part, RangeDef, Wheel } from "../../library/profile";
 import { withFastestStrobe } from "./limits";
+import { readFieldNumber, shortLabels, stepFieldNumber } from "./numberText";
 import { tableKinds, tableTitle } from "./rangeKinds";
 import { parseChannelList, readChannelLine } from "./parseChannelList";
 import { changeRangeKind, edgeValueAt, evenSlotRanges, moveRangeEdge, removeWheelSlot } from "./ranges";
@@ -106,5 +107,33 @@ describe("range tables' kinds and titles", () => {
   it("titles known tables and reads other keys", () => {
     expect(tableTitle("head.rotation")).toBe("Derby / laser rotation");
     expect(tableTitle("head.frostSpin")).toBe("Frost spin");
+  });
+});
+
+describe("number fields", () => {
+  it.each<[string, number, number, number, boolean, ReturnType<typeof readFieldNumber>]>([
+    ["12", 0, 255, 0, false, { ok: true, value: 12 }],
+    ["12.6", 0, 255, 0, false, { ok: true, value: 13 }],
+    ["12x", 0, 255, 0, false, { ok: false }],
+    ["256", 0, 255, 0, false, { ok: false }],
+    ["", 0, 255, 0, false, { ok: false }],
+    ["", 0, 255, 0, true, { ok: true, value: null }],
+    ["0.25", 0, 1, 2, false, { ok: true, value: 0.25 }],
+  ])("%j in %d–%d", (text, min, max, decimals, mixed, expected) => {
+    expect(readFieldNumber(text, min, max, decimals, mixed)).toEqual(expected);
+  });
+
+  it("steps without float noise and within the bounds", () => {
+    expect(stepFieldNumber(0.1, 0.05, 1, 0, 10, 2)).toBe(0.15);
+    expect(stepFieldNumber(9.98, 0.05, 1, 0, 10, 2)).toBe(10);
+    expect(stepFieldNumber(0, 1, -1, 0, 10)).toBe(0);
+  });
+
+  it.each([
+    [["Right", "Up", "Front"], ["R", "U", "F"]],
+    [["Width", "Weight"], ["Wi", "We"]],
+    [["Zoom", "zoom"], ["Zoom", "zoom"]],
+  ])("initials of %j", (labels, expected) => {
+    expect(shortLabels(labels)).toEqual(expected);
   });
 });
