@@ -374,6 +374,12 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
             measuring: measure || altHeld,
           }}
           edits={stageEdits}
+          requests={{
+            identify: editorActions.identify,
+            focus: editorActions.focus,
+            reveal: guide.reveal,
+            onRevealEnd: () => moveCamera("front"),
+          }}
           onFailure={() => setRendererFailed(true)}
         />
         {plan && slots.floorPlan?.(context)}
