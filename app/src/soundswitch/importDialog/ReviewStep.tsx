@@ -23,7 +23,7 @@ export function rowsToChoose(rows: readonly ImportRow[], library: FixtureLibrary
 
 /** A mode's name, followed by its channel count when the name does not say it. */
 export function modeLabel(name: string, channels: number | null): string {
-  if (channels === null || (name.match(/\d+/g) ?? []).includes(String(channels))) return name;
+  if (channels === null || (name.match(/\d+/g) ?? ([] as string[])).includes(String(channels))) return name;
   return `${name} · ${translate("{0} ch", { 0: channels })}`;
 }
 
