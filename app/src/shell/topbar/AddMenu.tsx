@@ -9,9 +9,12 @@ export interface AddMenuProps {
   onAddObject?: () => void;
   onImportSoundSwitch?: () => void;
   onOpenChange?: (open: boolean) => void;
+  /** "end" opens the menu leftwards from the button: at the sidebar's right edge, the side
+   *  panel clips what would stick out over the stage. */
+  align?: "start" | "end";
 }
 
-export function AddMenu({ onAddLights, onAddObject, onImportSoundSwitch, onOpenChange }: AddMenuProps) {
+export function AddMenu({ onAddLights, onAddObject, onImportSoundSwitch, onOpenChange, align = "start" }: AddMenuProps) {
   const { open, setOpen, root } = usePopover(onOpenChange);
   const items: Array<[string, (() => void) | undefined]> = [
     [translate("Add Fixtures…"), onAddLights],
@@ -33,7 +36,7 @@ export function AddMenu({ onAddLights, onAddObject, onImportSoundSwitch, onOpenC
         <Icon name="plus" />
       </button>
       {open && (
-        <div className="menu popover" role="menu" aria-label={translate("Add")}>
+        <div className={align === "end" ? "menu popover align-end" : "menu popover"} role="menu" aria-label={translate("Add")}>
           {offered.map(([label, run]) => (
             <button
               key={label}

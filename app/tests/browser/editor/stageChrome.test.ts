@@ -114,4 +114,20 @@ describe("the stage's chrome", () => {
     await expect.poll(quality).toBe("max");
     await page.close();
   });
+
+  it("opens the sidebar's add menu where the pointer reaches each of its items", async () => {
+    const { page } = await open({ width: 1280, height: 800 });
+    await page.locator(".sidebar button[title='Add fixtures or objects']").click();
+    const items = page.getByRole("menuitem");
+    await expect.poll(() => items.count()).toBeGreaterThan(0);
+    // The element under each item's centre is the item itself, not the stage beside the panel.
+    const reached = await items.evaluateAll((all) =>
+      all.map((item) => {
+        const box = item.getBoundingClientRect();
+        return item.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+      }),
+    );
+    expect(reached.every(Boolean)).toBe(true);
+    await page.close();
+  });
 });
