@@ -1,6 +1,6 @@
 // Stage benchmark, Chromium's column: frames per second and frame-time p99 at 1280 x 720 in
-// Chromium (SwiftShader), for 10, 50, 100 and 300 moving heads with beams and haze at each
-// quality level, with the pixel ratio adaptive resolution settles at, and the ratio to a plain
+// Chromium (SwiftShader), for 10, 50, 100 and 300 moving heads with beams and haze (or, with STAGE_BENCH_RIG=mixed,
+// the heads among effects over a dance floor) at each quality level, with the pixel ratio adaptive resolution settles at, and the ratio to a plain
 // three.js scene of as many additive cone beams measured right after in the same browser at
 // that pixel ratio (absolute figures depend on the machine and its load). The program users
 // run has its own benchmark (stageProgramBench.ts); scripts/bench-stage.sh runs both. Each configuration runs a minute before it is measured: adaptive resolution lowers
@@ -9,7 +9,33 @@
 import type { Page } from "playwright-core";
 import { installShellDouble, launchChromium, startStaticServer } from "../tests/browser/support";
 import { buildStagePage } from "../tests/browser/stage/buildStagePage";
+import { pageBundle } from "./program/programStage";
+import { RIG_KIND } from "./program/rig";
+import { mixedShow } from "./mixedRig";
 import { rigShow, startDmx } from "./stageShow";
+
+// The mixed rig's DMX through the shell double's DMX channel, 40 times a second, from the rig's
+// own module bundled into the page.
+async function startMixedDmx(page: Page, channel: number, heads: number): Promise<void> {
+  await page.evaluate(`${await pageBundle("../mixedRig.ts", "__mixedRig")}; window.__mixedRig = __mixedRig;`);
+  await page.evaluate(
+    ([id, n]) => {
+      const w = window as unknown as { __mixedRig: typeof import("./mixedRig"); __lumvik: { channel(id: number, b64: string): void } };
+      const rig = w.__mixedRig;
+      const t0 = performance.now();
+      window.setInterval(() => {
+        const t = (performance.now() - t0) / 1000;
+        let text = "";
+        for (let u = 0; u < rig.mixedUniverses(n); u++) {
+          text += String.fromCharCode(u & 0xff, u >> 8, 0, 2);
+          for (const b of rig.mixedUniverse(u, n, t)) text += String.fromCharCode(b);
+        }
+        w.__lumvik.channel(id, btoa(text));
+      }, 25);
+    },
+    [channel, heads] as const,
+  );
+}
 
 // STAGE_BENCH_COUNTS and STAGE_BENCH_QUALITIES (comma-separated) narrow the table.
 const COUNTS = (process.env.STAGE_BENCH_COUNTS ?? "10,50,100,300").split(",").map(Number);
@@ -63,7 +89,8 @@ async function main(): Promise<void> {
     const stage = async (show: object, quality: string, count: number) => {
       const { page, double } = await open("?library=builtin", show);
       await page.evaluate((q) => (window as unknown as { __stage: { setQuality(q: string): void } }).__stage.setQuality(q), quality);
-      await startDmx(page, (await double.channelsOf("subscribe_dmx"))[0], count);
+      const channel = (await double.channelsOf("subscribe_dmx"))[0];
+      await (RIG_KIND === "mixed" ? startMixedDmx(page, channel, count) : startDmx(page, channel, count));
       await page.waitForTimeout(SETTLE_MS);
       const r = await measure(page);
       await page.close();
@@ -84,7 +111,7 @@ async function main(): Promise<void> {
     };
     for (const quality of QUALITIES) {
       for (const count of COUNTS) {
-        const r = await stage(rigShow(count), quality, count);
+        const r = await stage(RIG_KIND === "mixed" ? mixedShow(count) : rigShow(count), quality, count);
         const plainFps = await plain(count, r.ratio ?? 1);
         rows.push(
           `| ${quality.padEnd(8)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p99.toFixed(1).padStart(7)} | ${(r.ratio ?? 0).toFixed(2).padStart(5)} | ${plainFps.toFixed(1).padStart(9)} | ${(r.fps / plainFps).toFixed(2).padStart(5)} | ${String(r.tries).padStart(7)} |`,
@@ -96,7 +123,8 @@ async function main(): Promise<void> {
     await browser.close();
     await server.close();
   }
-  console.log("\nStage benchmark, Chromium (SwiftShader), 1280 x 720, moving heads with beams, haze 0.35");
+  const rig = RIG_KIND === "mixed" ? "moving heads among derbies, lasers, uplights and tubes (a fifth as many each), over a glossy dance floor" : "moving heads with beams";
+  console.log(`\nStage benchmark, Chromium (SwiftShader), 1280 x 720, ${rig}, haze 0.35`);
   console.log("| quality  | heads |   fps |  p99 ms | pixel ratio settled | plain fps at that ratio | fps / plain | ratio changes while measured |");
   console.log("|----------|-------|-------|---------|-------|-----------|-------|---------|");
   for (const row of rows) console.log(row);

@@ -5,6 +5,7 @@ import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
 import { beamQuadratureUniform } from "./beams/beamMesh";
 import { BloomOutputPass, StageBloomPass } from "./bloom";
+import { prefersReducedMotion } from "./reducedMotion";
 import type { RendererPolicy } from "./rendererPolicy";
 
 // The stage's post-processing chain, in the order it draws: the scene, the volumetric beams
@@ -113,8 +114,4 @@ export class StagePipeline {
     this.bloom.dispose();
     this.composer.dispose();
   }
-}
-
-function prefersReducedMotion(): boolean {
-  return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches;
 }

@@ -15,6 +15,7 @@ import "./stageViewport.css";
 import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 import { useStageEditing, type StageEditingCallbacks, type StageEditingState } from "./useStageEditing";
+import { useStageRequests, type StageRequests } from "./useStageRequests";
 
 // The editor's stage: the editor's show document on a live stage that reads the page's light
 // values (fed by the page's status hook), with the editing gestures (selection, placing, the
@@ -42,10 +43,12 @@ export interface StageViewportProps {
   /** The editor's selection, tool and placing state, and what it does with the stage's gestures. */
   editing?: Omit<StageEditingState, "showMode">;
   edits?: StageEditingCallbacks;
+  /** Identify and frame requests, the reveal and its end (each request a new counter). */
+  requests?: Omit<StageRequests, "showMode">;
 }
 
 export function StageViewport(props: StageViewportProps) {
-  const { document, view, showMode, shareStats = false, tools, emptyCard, onAdd, onImport, onFailure, editing, edits } = props;
+  const { document, view, showMode, shareStats = false, tools, emptyCard, onAdd, onImport, onFailure, editing, edits, requests } = props;
   const libraryVersion = useLibraryVersion();
   const visible = useStageVisible(bridge);
 
@@ -57,6 +60,7 @@ export function StageViewport(props: StageViewportProps) {
   );
   const { hostRef, viewRef, failed } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
   useStageEditing(viewRef, failed === null, editing ? { ...editing, showMode } : undefined, edits ?? {});
+  useStageRequests(viewRef, failed === null, { ...requests, showMode });
   useRenderStatistics(viewRef, shareStats && loaded && visible && failed === null, bridge.trackUsage);
 
   const viewportRef = useRef<HTMLElement | null>(null);
@@ -76,8 +80,6 @@ export function StageViewport(props: StageViewportProps) {
   }, [view, viewRef]);
 
   useEffect(() => (showMode ? installShowModeInput() : undefined), [showMode]);
-  // Show mode hands the camera to the director; ending it puts the camera back where it was.
-  useEffect(() => viewRef.current?.setShowMode(showMode), [showMode, viewRef]);
   useEffect(() => () => setShowModeFlag(false), []);
 
   return (

@@ -6,6 +6,7 @@ import { translate, useLanguage } from "../../i18n";
 import type { ShowDocument } from "../../show/showDocument";
 import type { ShowStoreApi } from "../../show/showPersistence";
 import { useShowDocument } from "../../show/useShowDocument";
+import { showStarterCatalogue } from "../../show/starterCatalogue";
 import { libraryShowServices } from "../../show/libraryShowServices";
 import { fixtureLibrary } from "../../library/shared";
 import { StageViewport } from "../../stage/StageViewport";
@@ -24,7 +25,6 @@ import { errorText } from "../errorText";
 import { useBridgeEvent } from "../listening";
 import { settingsInWindow } from "../platform";
 import { setShowModeFlag, useShowModeFlag } from "../showMode";
-import { starterStandIn } from "../shows/starterStandIn";
 import type { StarterCatalogue } from "../shows/starters";
 import { TopBar } from "../topbar/TopBar";
 import type { RecordingSummary, StatusSnapshot } from "../types";
@@ -53,7 +53,7 @@ export interface AppProps {
   starters?: StarterCatalogue;
 }
 
-export function App({ slots = editorSlots, bridge = pageBridge, starters = starterStandIn }: AppProps) {
+export function App({ slots = editorSlots, bridge = pageBridge, starters = showStarterCatalogue }: AppProps) {
   useLanguage();
   const { toast, showToast, hideToast } = useToast();
   const runAction = useCallback<RunAction>(
@@ -229,20 +229,20 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       report: () => openDialog("problemReport"),
     });
   const altHeld = useAltHeld();
-  const stageEdits = useStageEdits(document, setSelection);
+  const stageEdits = useStageEdits(document, setSelection, (id) => editorActions.openContextMenu(id));
   const editorActions = useEditorActions({
     document,
     selection,
     setSelection,
     showToast,
     dialogOpen: busy,
-    footprintOf: (fixture) => fixtureLibrary.mode(fixture.fixtureId, fixture.modeId)?.footprint ?? 1,
     enterShowMode,
     togglePlan: () => slots.floorPlan && setPlan((on) => !on),
     moveCamera,
     openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
     modes: { pointing: false, placing: placing.pending !== null, fadePreviewing: false, sceneOpen: false, stepOpen: false, autoloopOpen: false },
     onEscapeStep: (step) => step === "cancelPlacing" && cancelPlacing(),
+    openArray: slots.dialogs?.array ? () => openDialog("array") : undefined,
   });
 
   useAppMenu(bridge, onMenuCommand, {
@@ -382,6 +382,12 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
             measuring: measure || altHeld,
           }}
           edits={{ ...stageEdits, onPlace: placing.place }}
+          requests={{
+            identify: editorActions.identify,
+            focus: editorActions.focus,
+            reveal: guide.reveal,
+            onRevealEnd: () => moveCamera("front"),
+          }}
           onFailure={() => setRendererFailed(true)}
         />
         {placing.pending && !showMode && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}

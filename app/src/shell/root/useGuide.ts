@@ -23,6 +23,8 @@ export interface GuideWiring {
   dismiss(): void;
   /** Stores a step as done (no-op when it is already, or a request for it runs). */
   markDone(step: string): void;
+  /** Rises to 1 the first time lights move in this page's life: the stage's reveal. */
+  reveal: number;
 }
 
 const footprintOf = (fixture: { fixtureId: string; modeId: string }) => fixtureLibrary.mode(fixture.fixtureId, fixture.modeId)?.footprint ?? 1;
@@ -67,8 +69,12 @@ export function useGuide(options: {
   );
 
   const newly = model.newlyDone.join(",");
+  // The first time lights move (in this page's life) the stage plays its reveal.
+  const [reveal, setReveal] = useState(0);
   useEffect(() => {
-    for (const step of newly ? newly.split(",") : []) markDone(step);
+    const steps = newly ? newly.split(",") : [];
+    for (const step of steps) markDone(step);
+    if (steps.includes("move")) setReveal((held) => (held === 0 ? 1 : held));
   }, [newly, markDone]);
   useEffect(() => {
     if (replaying) markDone("record");
@@ -84,5 +90,6 @@ export function useGuide(options: {
     open: () => void bridge.setGuide("open").then(take, () => {}),
     dismiss: () => void bridge.setGuide("dismiss").then(take, () => {}),
     markDone,
+    reveal,
   };
 }

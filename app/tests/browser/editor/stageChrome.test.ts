@@ -129,4 +129,22 @@ describe("the stage's chrome", () => {
     await expect.poll(() => page.locator(".light-row").count()).toBe(0);
     await page.close();
   }, 120_000);
+
+  it("draws at the stage quality the user set, at start and when the settings change it", async () => {
+    const { page } = await openEditor(chromium.browser, {
+      url: `${chromium.server.url}index.html`,
+      stageVisible: true,
+      storage: { "lumvik-stage-quality": "low" },
+      replies: { load_show: { value: bareShow } },
+    });
+    const quality = () => page.evaluate(() => (window as unknown as { __lumvikStage?: { view: { quality: string } } }).__lumvikStage?.view.quality ?? null);
+    await expect.poll(quality, { timeout: 20_000 }).toBe("low");
+    // The settings window writes the store; this window hears of it through a storage event.
+    await page.evaluate(() => {
+      localStorage.setItem("lumvik-stage-quality", "max");
+      window.dispatchEvent(new StorageEvent("storage", { key: "lumvik-stage-quality", newValue: "max" }));
+    });
+    await expect.poll(quality).toBe("max");
+    await page.close();
+  });
 });
