@@ -12,6 +12,8 @@ binary=$(realpath "$build_dir/app/native/lumvik")
 generator=$(realpath "$build_dir/soundswitch/soundswitch_project_gen")
 # The tests' stand-in status-notifier host (a tray on the session bus).
 export LUMVIK_TRAY_WATCHER=$(realpath "$build_dir/platform/lumvik_test_tray_watcher")
+# The tests' stand-in file-chooser portal (answers the native file dialogs).
+export LUMVIK_FILE_CHOOSER_PORTAL=$(realpath "$build_dir/platform/lumvik_test_file_chooser_portal")
 
 # The outside services' addresses and authority file the program was built with, for the
 # tests' stand-in of those services.

@@ -2,8 +2,7 @@
 // org.kde.StatusNotifierWatcher on the session bus, says a host is there, and prints one
 // line "item <bus name> <object path>" for every item that registers, so that a test can
 // reach the item's exported menu. Runs until it is sent SIGTERM or SIGINT.
-#include <gio/gio.h>
-#include <glib-unix.h>
+#include "bus_service.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,45 +56,9 @@ GVariant* on_property(GDBusConnection*, const char*, const char*, const char*, c
   return g_variant_builder_end(&list);
 }
 
-const GDBusInterfaceVTable kVTable{on_call, on_property, nullptr, {}};
-
-void on_bus(GDBusConnection* connection, const char*, gpointer data) {
-  auto* info = static_cast<GDBusNodeInfo*>(data);
-  GError* error = nullptr;
-  if (!g_dbus_connection_register_object(connection, kPath, info->interfaces[0], &kVTable, nullptr, nullptr, &error)) {
-    std::fprintf(stderr, "status-notifier watcher: %s\n", error->message);
-    std::exit(1);
-  }
-}
-
-void on_name(GDBusConnection*, const char*, gpointer) {
-  std::printf("ready\n");
-  std::fflush(stdout);
-}
-
-void on_name_lost(GDBusConnection*, const char* name, gpointer) {
-  std::fprintf(stderr, "status-notifier watcher: cannot own %s\n", name);
-  std::exit(1);
-}
-
 }  // namespace
 
 int main() {
-  GError* error = nullptr;
-  GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kInterface, &error);
-  if (!info) {
-    std::fprintf(stderr, "status-notifier watcher: %s\n", error->message);
-    return 1;
-  }
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  auto quit = +[](gpointer data) -> gboolean {
-    g_main_loop_quit(static_cast<GMainLoop*>(data));
-    return G_SOURCE_REMOVE;
-  };
-  g_unix_signal_add(SIGTERM, quit, loop);
-  g_unix_signal_add(SIGINT, quit, loop);
-  g_bus_own_name(G_BUS_TYPE_SESSION, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE, on_bus, on_name,
-                 on_name_lost, info, nullptr);
-  g_main_loop_run(loop);
-  return 0;
+  return lumvik::testing::run_bus_service({"status-notifier watcher", "org.kde.StatusNotifierWatcher", kPath, kInterface,
+                                           {on_call, on_property, nullptr, {}}});
 }

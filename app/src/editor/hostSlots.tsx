@@ -11,6 +11,7 @@ import { customFixtureUpdates, declineFixtureUpdate, takeFixtureUpdate } from ".
 import type { ShowDocument, ShowFixture } from "../show/showDocument";
 import type { ShowDocumentHandle } from "../show/useShowDocument";
 import { AddFixtures, type AddRequest } from "./addFixtures/AddFixtures";
+import { lightsPlacement } from "./addFixtures/placeLights";
 import { newLight, showPatchOps, type ShowPatchOps } from "./addFixtures/showPatch";
 import { LightsPanel, type LightFlag } from "./lights/LightsPanel";
 import { universeChannelNames } from "./lights/universeChannelNames";
@@ -113,6 +114,12 @@ function LibraryDialog(context: DialogSlotProps) {
       }
       onEditor={context.openFixtureEditor}
       onAdd={(request) => {
+        // With a stage to click, the lights wait for the user to say where they go.
+        if (context.startPlacing) {
+          onClose();
+          context.startPlacing(lightsPlacement(request.def, request.quantity, (fixtures) => lightsToAdd(request, fixtures), markAdded));
+          return;
+        }
         const lights = lightsToAdd(request, document.show.fixtures);
         document.commit((s) => showPatch.addFixtures(s, lights));
         markAdded(lights.map((l) => l.id));

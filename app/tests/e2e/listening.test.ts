@@ -1,20 +1,15 @@
-import { createSocket, type Socket } from "node:dgram";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { beforeAll, describe, expect, it } from "vitest";
-
-import { useProgram } from "./support";
+import { holdArtNetPort, useProgram, type HeldArtNetPort } from "./support";
 
 // When another program holds UDP 6454 exclusively, lumvik's node can't listen: the stage says
 // so with the node's message, and "Try Again" listens once the port is free.
 describe("the node that can't listen, in the real program", () => {
-  let holder: Socket | null = null;
+  let holder: HeldArtNetPort | undefined;
   beforeAll(async () => {
-    holder = createSocket({ type: "udp4", reuseAddr: false });
-    await new Promise<void>((done, fail) => {
-      holder!.once("error", fail);
-      holder!.bind({ port: 6454, address: "0.0.0.0", exclusive: true }, () => done());
-    });
+    holder = await holdArtNetPort();
   });
+  afterAll(() => holder?.release());
   const program = useProgram();
 
   const read = () =>
@@ -35,8 +30,7 @@ describe("the node that can't listen, in the real program", () => {
       message: "UDP 6454 on 0.0.0.0 is held exclusively by another app",
     });
 
-    await new Promise<void>((done) => holder!.close(() => done()));
-    holder = null;
+    await holder!.release();
     await program.session.click("//button[normalize-space(.)='Try Again']");
     await program.session.waitFor(`return document.querySelector(".conn-capsule")?.textContent === "No Signal";`);
     expect(await read()).toEqual({ capsule: "No Signal", heading: null, message: null });

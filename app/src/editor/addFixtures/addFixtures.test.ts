@@ -95,6 +95,12 @@ describe("importIntoLibrary", () => {
       { note: "You already have this version of Acme Par.", shown: { id: "user/acme-par-x1y2", isNew: false }, saved: 0 },
     ],
     [
+      "the same source read back with its keys in another order saves nothing",
+      fixture(2, { source: { key: "6d1a", library: "gdtf" } } as Partial<FixtureProfile>),
+      { def: fixture(2, { source: { library: "gdtf", key: "6d1a" } } as Partial<FixtureProfile>) },
+      { note: "You already have this version of Acme Par.", shown: { id: "user/acme-par-x1y2", isNew: false }, saved: 0 },
+    ],
+    [
       "a converted file that differs asks to replace",
       fixture(2),
       { def: fixture(1, { model: "Par", description: "other" }), converted: true },

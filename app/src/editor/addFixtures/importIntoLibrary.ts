@@ -2,7 +2,7 @@
 // compared with the copy the user already has, saved when new, offered as a replacement
 // when it differs, left alone when it is the same.
 import { translate } from "../../i18n";
-import { compareFixtureImport, type ImportResult } from "../../library/import/fixtureFile";
+import { canonicalJson, compareFixtureImport, type ImportResult } from "../../library/import/fixtureFile";
 import type { FixtureProfile } from "../../library/profile";
 import { validateProfile } from "../../library/validate";
 import { errorText } from "../../shell/errorText";
@@ -37,7 +37,8 @@ export async function saveChecked(def: FixtureProfile, store: UserFixtureStore):
   }
 }
 
-const sourceKey = (def: FixtureProfile | undefined) => JSON.stringify(def?.source ?? null);
+// In a canonical key order: a source read back from the saved file lists its keys sorted.
+const sourceKey = (def: FixtureProfile | undefined) => canonicalJson(def?.source ?? null);
 
 export async function importIntoLibrary(result: ImportResult, store: UserFixtureStore): Promise<ImportOutcome> {
   if ("error" in result) return { note: { text: result.error, error: true } };

@@ -13,6 +13,8 @@ import { StageViewport } from "../../stage/StageViewport";
 import { emptyStageCard } from "../../stage/EmptyStageCard";
 import { useAltHeld } from "../../stage/useAltHeld";
 import { useStageEdits } from "./useStageEdits";
+import { usePlacing } from "./usePlacing";
+import { PlacingBar } from "./PlacingBar";
 import { useLiveStatus } from "../../live/useLiveStatus";
 import { useAppMenu } from "../appMenu";
 import { bridge as pageBridge, type Bridge } from "../bridge";
@@ -126,6 +128,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const popover = (key: keyof typeof popovers) => (open: boolean) => setPopovers((held) => (held[key] === open ? held : { ...held, [key]: open }));
 
   const select = useCallback((id: string | null) => setSelection({ primary: id, also: [] }), []);
+  const placing = usePlacing(document, setSelection, showToast);
+  const cancelPlacing = placing.cancel;
 
   const updates = useUpdates(bridge, {
     runAction,
@@ -168,6 +172,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     toggleSelect: (id) => setSelection((held) => toggleInSelection(held, id)),
     selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
+    startPlacing: rendererFailed ? undefined : placing.start,
   };
 
   // Switching shows drops what belonged to the old one.
@@ -196,9 +201,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const openDock = useCallback((tab: DockTab) => setDock({ open: true, tab }), []);
   const enterShowMode = useCallback(() => {
     if (rendererFailed) return;
+    cancelPlacing();
     setPlan(false);
     setShowModeFlag(true);
-  }, [rendererFailed]);
+  }, [rendererFailed, cancelPlacing]);
   const openSettings = () => (settingsInWindow() ? void runAction(() => bridge.openSettings()) : openDialog("settings"));
   const getStarted = () => void runAction(() => bridge.setGuide("open")).then(take);
   const addObject = slots.dialogs?.addObject ? () => (setSidebarTab("objects"), openDialog("addObject")) : undefined;
@@ -234,6 +240,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     togglePlan: () => slots.floorPlan && setPlan((on) => !on),
     moveCamera,
     openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
+    modes: { pointing: false, placing: placing.pending !== null, fadePreviewing: false, sceneOpen: false, stepOpen: false, autoloopOpen: false },
+    onEscapeStep: (step) => step === "cancelPlacing" && cancelPlacing(),
     openArray: slots.dialogs?.array ? () => openDialog("array") : undefined,
   });
 
@@ -367,13 +375,13 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
             selectedId: selection.primary,
             alsoIds: selection.also,
             tool: editorActions.tool,
-            placing: null,
+            placing: placing.pending?.label ?? null,
             pointing: false,
             handles: true,
             centerLines: false,
             measuring: measure || altHeld,
           }}
-          edits={stageEdits}
+          edits={{ ...stageEdits, onPlace: placing.place }}
           requests={{
             identify: editorActions.identify,
             focus: editorActions.focus,
@@ -382,6 +390,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           }}
           onFailure={() => setRendererFailed(true)}
         />
+        {placing.pending && !showMode && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}
         {plan && slots.floorPlan?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
         {!guideShown && showError && conn.kind === "error" && (

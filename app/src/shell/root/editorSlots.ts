@@ -17,6 +17,7 @@ import type { RecordingSummary, StatusSnapshot } from "../types";
 import type { ShowToast } from "./Toast";
 import type { GuideWiring } from "./useGuide";
 import type { RunAction, Updates } from "./useUpdates";
+import type { PendingPlacement } from "./usePlacing";
 
 export interface Selection {
   primary: string | null;
@@ -52,6 +53,8 @@ export interface EditorContext {
   openFixtureEditor?(start: EditorStart): void;
   /** The right-click menu of a fixture, an object or the selection it belongs to. */
   openContextMenu(id: string): void;
+  /** Lets the user click the stage where new fixtures or objects go (when the stage takes clicks). */
+  startPlacing?(placement: PendingPlacement): void;
 }
 
 export interface ListSlotProps extends EditorContext {

@@ -97,6 +97,39 @@ describe("the stage's chrome", () => {
     await page.close();
   });
 
+  it("places the lights chosen in the library where the stage is clicked, as one undo step; Escape drops them", async () => {
+    const { page, double } = await open();
+    const chooseTwoPars = async () => {
+      await page.locator(".empty-stage-card").getByRole("button", { name: "Add Fixtures" }).click();
+      await page.getByRole("searchbox", { name: "Search fixtures" }).fill("rgb par");
+      await page.locator('.model-row[data-id="generic/par-rgb"]').click();
+      await page.getByRole("spinbutton", { name: "Quantity" }).fill("2");
+      await page.getByRole("button", { name: "Add 2 fixtures" }).click();
+      await page.getByRole("status", { name: "Placing the 2 × RGB par" }).waitFor();
+    };
+    await chooseTwoPars();
+    expect(await page.getByRole("status", { name: "Placing the 2 × RGB par" }).textContent()).toContain("Click the stage to place 2 × RGB par");
+    await page.keyboard.press("Escape");
+    await page.locator(".placing-bar").waitFor({ state: "detached" });
+    expect(await page.locator(".light-row").count()).toBe(0);
+
+    await chooseTwoPars();
+    const box = (await page.locator(".viewport-canvas canvas").boundingBox())!;
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.7);
+    await page.locator(".placing-bar").waitFor({ state: "detached" });
+    await expect.poll(() => page.locator('.light-row[aria-selected="true"]').count(), { timeout: 10_000 }).toBe(2);
+    // Side by side, 1.2 m apart, where the click was: on the 0.05 m grid, not the front rows.
+    const saved = async () => ((await double.callsOf("save_show")).at(-1)?.show as { fixtures: Array<{ position: number[] }> } | undefined)?.fixtures ?? [];
+    await expect.poll(async () => (await saved()).length, { timeout: 10_000 }).toBe(2);
+    const [a, b] = (await saved()).map((f) => f.position);
+    expect(b![0]! - a![0]!).toBeCloseTo(1.2, 6);
+    expect(a![2]).toBe(b![2]);
+    expect(Math.abs((a![0]! + 0.6) / 0.05 - Math.round((a![0]! + 0.6) / 0.05))).toBeLessThan(1e-6);
+    await page.getByRole("button", { name: "Undo" }).click();
+    await expect.poll(() => page.locator(".light-row").count()).toBe(0);
+    await page.close();
+  }, 120_000);
+
   it("draws at the stage quality the user set, at start and when the settings change it", async () => {
     const { page } = await openEditor(chromium.browser, {
       url: `${chromium.server.url}index.html`,

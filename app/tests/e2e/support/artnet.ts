@@ -12,3 +12,25 @@ export function sendArtDmx(portAddress: number, values: number[]): void {
   const socket = createSocket("udp4");
   socket.send(artDmx(portAddress, values), 6454, "127.0.0.1", () => socket.close());
 }
+
+/** UDP 6454 held exclusively, as another visualizer would hold it, until released. */
+export interface HeldArtNetPort {
+  release(): Promise<void>;
+}
+
+export async function holdArtNetPort(): Promise<HeldArtNetPort> {
+  const holder = createSocket({ type: "udp4", reuseAddr: false });
+  await new Promise<void>((done, fail) => {
+    holder.once("error", fail);
+    holder.bind({ port: 6454, address: "0.0.0.0", exclusive: true }, () => done());
+  });
+  let open = true;
+  return {
+    release: () =>
+      new Promise<void>((done) => {
+        if (!open) return done();
+        open = false;
+        holder.close(() => done());
+      }),
+  };
+}

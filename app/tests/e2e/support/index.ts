@@ -31,7 +31,7 @@ export {
   type RunningProgram,
 } from "./program";
 export { useProgram, type ProgramInTest } from "./useProgram";
-export { artDmx, sendArtDmx } from "./artnet";
+export { artDmx, holdArtNetPort, sendArtDmx, type HeldArtNetPort } from "./artnet";
 export { generateProject } from "./soundswitchProject";
 export { measureScreenshot } from "./screenshots";
 // Outside services (GDTF Share proxy, assistant, ...): a loopback HTTPS stand-in whose
@@ -51,3 +51,7 @@ export { chooseMenuItem, menuAction, menuActionsEnabled, menuLabels } from "./gt
 // A stand-in tray (status-notifier host) and the menu of the item it holds.
 export { startTrayWatcher, trayMenu, type TrayItem, type TrayWatcher } from "./trayWatcher";
 export { miniWindow } from "./windows";
+// The native file dialogs answered through a stand-in portal on the session bus.
+export { startFileChooserPortal, type FileChooserPortal } from "./fileChooserPortal";
+// Steps the editor's tests share.
+export { clickStageToPlace, openAddFixtures, waitForJsonFile } from "./editorSteps";

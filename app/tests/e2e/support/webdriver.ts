@@ -170,6 +170,25 @@ export class Session {
     });
   }
 
+  /** Clicks at an offset from the element's centre (a spot on the stage's canvas). */
+  async clickAt(selector: string, x = 0, y = 0): Promise<void> {
+    const ref = await this.element(selector);
+    await this.call("POST", "/actions", {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [
+            { type: "pointerMove", origin: ref, x, y, duration: 0 },
+            { type: "pointerDown", button: 0 },
+            { type: "pointerUp", button: 0 },
+          ],
+        },
+      ],
+    });
+  }
+
   /** Presses and releases one key where the focus is ("\uE00C" is Escape). */
   async press(key: string): Promise<void> {
     await this.call("POST", "/actions", {

@@ -1,0 +1,100 @@
+import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import {
+  openAddFixtures,
+  startFileChooserPortal,
+  useProgram,
+  type FileChooserPortal,
+  type ProgramInTest,
+} from "./support";
+import { makeZip } from "../support/testFiles";
+
+// Fixture files in the real program: a GDTF file imported through the native chooser and
+// read_fixture_file, imported again (nothing saved), exported and imported back unchanged. The
+// choosers are answered by a stand-in portal on the test's bus.
+
+const button = (text: string) => `//button[normalize-space(.)='${text}']`;
+
+const gdtf = (name: string, id: string) => `<?xml version="1.0" encoding="UTF-8"?>
+<GDTF DataVersion="1.2"><FixtureType Name="${name}" Manufacturer="Acme" FixtureTypeID="${id}">
+  <Geometries><Geometry Name="Body"><Beam Name="Beam"/></Geometry></Geometries>
+  <DMXModes>
+    <DMXMode Name="Basic" Geometry="Body"><DMXChannels>
+      <DMXChannel Offset="1" Geometry="Body"><LogicalChannel Attribute="ColorAdd_R"><ChannelFunction Name="R" Attribute="ColorAdd_R" DMXFrom="0/1"/></LogicalChannel></DMXChannel>
+      <DMXChannel Offset="2" Geometry="Body"><LogicalChannel Attribute="ColorAdd_G"><ChannelFunction Name="G" Attribute="ColorAdd_G" DMXFrom="0/1"/></LogicalChannel></DMXChannel>
+      <DMXChannel Offset="3" Geometry="Body"><LogicalChannel Attribute="ColorAdd_B"><ChannelFunction Name="B" Attribute="ColorAdd_B" DMXFrom="0/1"/></LogicalChannel></DMXChannel>
+    </DMXChannels></DMXMode>
+    <DMXMode Name="Dimmer" Geometry="Body"><DMXChannels>
+      <DMXChannel Offset="1" Geometry="Body"><LogicalChannel Attribute="Dimmer"><ChannelFunction Name="Dim" Attribute="Dimmer" DMXFrom="0/1"/></LogicalChannel></DMXChannel>
+    </DMXChannels></DMXMode>
+  </DMXModes></FixtureType></GDTF>`;
+
+const noteText = (program: ProgramInTest) => program.session.execute<string | null>(`return document.querySelector(".library-note span")?.textContent ?? null;`);
+const waitForNote = (program: ProgramInTest, text: string) =>
+  program.session.waitFor(`return document.querySelector(".library-note span")?.textContent === arguments[0];`, 15_000, text).catch(async (error) => {
+    throw new Error(`the note never read ${JSON.stringify(text)}: it reads ${JSON.stringify(await noteText(program))}`, { cause: error });
+  });
+
+// Every file under a folder with its contents, to see that nothing was saved.
+function snapshot(dir: string): Record<string, string> {
+  if (!existsSync(dir)) return {};
+  const files = readdirSync(dir, { recursive: true, encoding: "utf8" }).filter((name) => statSync(join(dir, name)).isFile());
+  return Object.fromEntries(files.map((name) => [name, readFileSync(join(dir, name), "utf8")]));
+}
+
+describe("fixture files through the native choosers in the real program", () => {
+  let portal: FileChooserPortal;
+  beforeAll(async () => {
+    portal = await startFileChooserPortal();
+  });
+  const program = useProgram(undefined, { prepare: () => void (process.env.GTK_USE_PORTAL = "1") });
+  afterAll(() => {
+    delete process.env.GTK_USE_PORTAL;
+    portal?.stop();
+  });
+  const fixturesDir = () => join(program.home, "data", "app.lumvik", "fixtures");
+
+  it("imports a GDTF file as New with its modes, refuses the same version again, and exports a file that imports back unchanged", async () => {
+    const { session } = program;
+    const folder = join(program.home, "Downloads");
+    mkdirSync(folder, { recursive: true });
+    const file = join(folder, "Acme Mega Par.gdtf");
+    writeFileSync(file, makeZip({ "description.xml": gdtf("Mega Par", "6D1A0000-0000-0000-0000-00000000A001") }));
+
+    await openAddFixtures(program.session);
+    portal.choose(file);
+    await session.click(button("Import a Fixture…"));
+    await session.waitFor(`return document.querySelector(".fixture-details h3")?.textContent === "Acme Mega Par";`, 15_000);
+    expect(portal.asked).toEqual([expect.stringMatching(/^OpenFile /)]);
+    expect(await session.execute(`return document.querySelector(".library-source.active")?.textContent;`)).toMatch(/^My Fixtures/);
+    expect(await session.execute(`return document.querySelector(".model-row.active .model-row-new")?.textContent;`)).toBe("New");
+    const modes = await session.execute<string[]>(
+      `const select = document.evaluate("//label[span[normalize-space(.)='DMX mode']]/select", document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+       return [...select.options].map((o) => o.textContent);`,
+    );
+    expect(modes.join(" | ")).toMatch(/Basic.*Dimmer/);
+    const saved = snapshot(fixturesDir());
+    expect(Object.keys(saved).length).toBeGreaterThan(0);
+
+    portal.choose(file);
+    await session.click(button("Import a Fixture…"));
+    await waitForNote(program, "You already have this version of Acme Mega Par.");
+    expect(snapshot(fixturesDir())).toEqual(saved);
+
+    const exported = join(folder, "Mega Par for Sam.json");
+    portal.choose(exported);
+    await session.click(button("Export…"));
+    await waitForNote(program, `Saved Acme Mega Par to ${exported}. Send it to another DJ to import.`);
+    expect(portal.asked.at(-1)).toMatch(/^SaveFile /);
+    expect(existsSync(exported)).toBe(true);
+
+    // The exported file is the same fixture: no new one, no other version (only where it came from may be noted).
+    portal.choose(exported);
+    await session.click(button("Import a Fixture…"));
+    await waitForNote(program, "You already have this version of Acme Mega Par.");
+    expect(Object.keys(snapshot(fixturesDir()))).toEqual(Object.keys(saved));
+  });
+});

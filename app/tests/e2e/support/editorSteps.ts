@@ -1,0 +1,54 @@
+import { existsSync, readFileSync } from "node:fs";
+
+import type { Session } from "./webdriver";
+
+// Steps the editor's end-to-end tests share: the library dialog opened and its lights placed as
+// a user does, and a JSON file the program writes waited for.
+
+/** Opens "Add Fixtures…" from the Add menu. */
+export async function openAddFixtures(session: Session): Promise<void> {
+  await session.waitFor(`return !!document.querySelector(".sidebar-head");`, 30_000);
+  // The top bar and the sidebar both offer the menu; the one on screen is pressed.
+  await session.waitFor(
+    `const found = document.evaluate("//button[@aria-haspopup='menu' and @title='Add fixtures or objects']", document, null, XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null);
+     for (let i = 0; i < found.snapshotLength; i++) {
+       const button = found.snapshotItem(i);
+       if (button.getClientRects().length > 0) return button.click(), true;
+     }
+     return false;`,
+  );
+  // The sidebar's menu opens partly under the stage in a small window: its item is pressed in the page.
+  await session.waitFor(
+    `const item = [...document.querySelectorAll("[role=menuitem]")].find((b) => b.textContent.trim() === "Add Fixtures…");
+     return item ? (item.click(), true) : false;`,
+  );
+  await session.waitFor(`return !!document.querySelector(".add-fixtures");`);
+}
+
+/**
+ * Once the library dialog has handed its lights over, clicks the stage where they go: by
+ * default left of and below its middle (the floor in front of the booth, clear of the cards
+ * in the middle of the stage).
+ */
+export async function clickStageToPlace(session: Session, fromCentre: [number, number] = [-300, 150]): Promise<void> {
+  await session.waitFor(`return !document.querySelector(".add-fixtures") && !!document.querySelector(".placing-bar");`);
+  await session.clickAt(".viewport-canvas", fromCentre[0], fromCentre[1]);
+  await session.waitFor(`return !document.querySelector(".placing-bar");`, 15_000);
+}
+
+/** The JSON file once `ready` holds for it (read again while it is missing or mid-write). */
+export async function waitForJsonFile(path: string, ready: (value: any) => boolean, timeoutMs = 10_000): Promise<any> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    if (existsSync(path)) {
+      try {
+        const value = JSON.parse(readFileSync(path, "utf8"));
+        if (ready(value)) return value;
+      } catch {
+        // mid-write: read again
+      }
+    }
+    if (Date.now() > deadline) throw new Error(`${path} never held what was expected`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
