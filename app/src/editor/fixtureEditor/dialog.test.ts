@@ -9,6 +9,7 @@ import { problemsForDialog, problemTarget, rowKey } from "./dialogProblems";
 import { changeDraft, closeAsks, openDraft } from "./dialogStart";
 import { type HelpNote, mapByKeys, noteRow, remapNotes } from "./helpNotes";
 import { patchMode } from "./modeNames";
+import { addMode, deleteMode, restoreMode, tabForKey } from "./modeTabs";
 import { editorProblems, type EditorProblem } from "./problems";
 import { carryValues, channelValueKeys, focusValues, quickTestValues } from "./quickTest";
 import { moveRowTo, removeChannel } from "./rowEditing";
@@ -240,5 +241,37 @@ describe("closing the editor", () => {
     const opened = openDraft({ kind: "read", def, checks: [{ mode: 0, channel: 3, why: "Green or lime?" }, { mode: 0, channel: 9, why: "lost" }] });
     expect(closeAsks(opened.opening, opened.draft)).toBe(true);
     expect(opened.notes).toEqual([{ modeId: "4ch", channel: 3, attr: "green", why: "Green or lime?" }]);
+  });
+});
+
+describe("mode tabs", () => {
+  const three = draftOf([modeOf([head("red")], "a", "One"), modeOf([head("red", "green")], "b", "Two"), modeOf([head("blue")], "c", "Three")]);
+
+  it("puts a deleted mode back at its place, with a new id when its own was taken", () => {
+    const deleted = deleteMode(three, 1)!;
+    expect([deleted.draft.modes.map((m) => m.id), deleted.active]).toEqual([["a", "c"], 0]);
+    const back = restoreMode(deleted.draft, deleted.deleted);
+    expect([back.draft.modes.map((m) => m.name), back.active]).toEqual([["One", "Two", "Three"], 1]);
+
+    const taken = { ...deleted.draft, modes: [...deleted.draft.modes, modeOf([], "b", "New")] };
+    expect(restoreMode(taken, deleted.deleted).draft.modes.map((m) => m.id)).toEqual(["a", "b-2", "c", "b"]);
+    expect(deleteMode({ ...three, modes: [three.modes[0]] }, 0)).toBeUndefined();
+  });
+
+  it("adds a copy of the active mode under a free id and name, selected", () => {
+    const added = addMode(three, 1);
+    expect(added.active).toBe(3);
+    expect(added.draft.modes[3]).toMatchObject({ id: "mode", name: "Two 2", blocks: three.modes[1].blocks });
+    expect(added.draft.modes[3].blocks).not.toBe(three.modes[1].blocks);
+  });
+
+  it.each<[string, number, number | undefined]>([
+    ["ArrowLeft", 0, 2],
+    ["ArrowRight", 2, 0],
+    ["Home", 1, 0],
+    ["End", 0, 2],
+    ["a", 1, undefined],
+  ])("%s from tab %i goes to %s", (key, from, to) => {
+    expect(tabForKey(key, from, 3)).toBe(to);
   });
 });
