@@ -6,6 +6,7 @@ import { parRgb } from "../../library/builtin/pars";
 import { compileMode } from "../../library/compile";
 import type { Block, FixtureProfile, Mode } from "../../library/profile";
 import { problemsForDialog, problemTarget, rowKey } from "./dialogProblems";
+import { bodySummary, facingLabel } from "./bodyText";
 import { changeDraft, closeAsks, openDraft } from "./dialogStart";
 import { type HelpNote, mapByKeys, noteRow, remapNotes } from "./helpNotes";
 import { patchMode } from "./modeNames";
@@ -273,5 +274,30 @@ describe("mode tabs", () => {
     ["a", 1, undefined],
   ])("%s from tab %i goes to %s", (key, from, to) => {
     expect(tabForKey(key, from, 3)).toBe(to);
+  });
+});
+
+describe("body and lights words", () => {
+  it.each<[string, Partial<FixtureProfile>, string]>([
+    ["a bar", { category: "multi", units: parBar4.units }, "4 lights on a bar"],
+    ["a tube without a length", { category: "pixel-tube" }, "1000 mm tube"],
+    ["a spot with its own tilt", { category: "moving-head-spot", physical: { tiltDeg: 200 } }, "540° pan, 200° tilt"],
+    ["a strobe", { category: "flash" }, "Strobe, 1 zones"],
+    ["a laser", { category: "laser", physical: { beamAngleDeg: 40 } }, "Laser, 40° beam"],
+    ["a derby", { category: "derby" }, "Derby, 60° beam"],
+    ["a flat uplight", { category: "uplight" }, "Flat box, 25° beam"],
+    ["an uplight of a shape copied from elsewhere", { category: "uplight", physical: { shape: "dome", beamAngleDeg: 12 } }, "As copied (dome), 12° beam"],
+  ])("sums up %s", (_, body, text) => {
+    expect(bodySummary({ physical: {}, ...body } as FixtureProfile)).toBe(text);
+  });
+
+  it.each<[number[] | undefined, string]>([
+    [[90, 0, 0], "Toward the audience"],
+    [undefined, "Up"],
+    [[0, 0, 0], "Up"],
+    [[-90, 180, 0], "Away from the audience"],
+    [[45, 0, 0], "As copied"],
+  ])("reads the rotation %j as %s", (rotation, label) => {
+    expect(facingLabel(rotation)).toBe(label);
   });
 });
