@@ -8,6 +8,8 @@ import type { Block, FixtureProfile, Mode } from "../../library/profile";
 import { problemsForDialog, problemTarget, rowKey } from "./dialogProblems";
 import { bodySummary, facingLabel } from "./bodyText";
 import { changeDraft, closeAsks, openDraft } from "./dialogStart";
+import { showUseNote, thingsToFix } from "./footerText";
+import { newShow, type CustomFixture, type ShowDocument } from "../../show/showDocument";
 import { type HelpNote, mapByKeys, noteRow, remapNotes } from "./helpNotes";
 import { patchMode } from "./modeNames";
 import { addMode, deleteMode, restoreMode, tabForKey } from "./modeTabs";
@@ -299,5 +301,22 @@ describe("body and lights words", () => {
     [[45, 0, 0], "As copied"],
   ])("reads the rotation %j as %s", (rotation, label) => {
     expect(facingLabel(rotation)).toBe(label);
+  });
+});
+
+describe("the footer", () => {
+  it("counts the things to fix", () => {
+    expect([thingsToFix(1), thingsToFix(3)]).toEqual(["1 thing to fix", "3 things to fix"]);
+  });
+
+  it("says what saving does to the show's lights that use its copy", () => {
+    const copy = draftOf([modeOf([head("dimmer", "red", "green", "blue", "strobe")], "5ch", "5 channels")], { user: { revision: 2, updated: "", declinedRevision: 3 } });
+    const light = (fixtureId: string) => ({ fixtureId, modeId: "5ch" }) as unknown as ShowDocument["fixtures"][number];
+    const show = { ...newShow(0), customFixtures: [copy as unknown as CustomFixture], fixtures: [light(copy.id), light(copy.id), light("other")] };
+    const longer = withBlocks(copy, 0, [head("dimmer", "red", "green", "blue", "strobe", "uv")]);
+    expect(showUseNote(show, longer)).toBe("2 fixtures in this show use it; mode 5ch is now 6 channels (was 5). Check their addresses after saving.");
+    expect(showUseNote({ ...show, fixtures: [light(copy.id)] }, copy)).toBe("1 fixture in this show uses it. Check their addresses after saving.");
+    expect(showUseNote({ ...show, fixtures: [light("other")] }, copy)).toBeUndefined();
+    expect(showUseNote({ ...show, customFixtures: [] }, copy)).toBeUndefined();
   });
 });
