@@ -9,6 +9,7 @@ import { problemsForDialog, problemTarget, rowKey } from "./dialogProblems";
 import { bodySummary, facingLabel } from "./bodyText";
 import { changeDraft, closeAsks, openDraft } from "./dialogStart";
 import { showUseNote, thingsToFix } from "./footerText";
+import { saveDraft } from "./saveDraft";
 import { newShow, type CustomFixture, type ShowDocument } from "../../show/showDocument";
 import { type HelpNote, mapByKeys, noteRow, remapNotes } from "./helpNotes";
 import { patchMode } from "./modeNames";
@@ -318,5 +319,27 @@ describe("the footer", () => {
     expect(showUseNote({ ...show, fixtures: [light(copy.id)] }, copy)).toBe("1 fixture in this show uses it. Check their addresses after saving.");
     expect(showUseNote({ ...show, fixtures: [light("other")] }, copy)).toBeUndefined();
     expect(showUseNote({ ...show, customFixtures: [] }, copy)).toBeUndefined();
+  });
+});
+
+describe("saving the draft", () => {
+  const draft = openDraft({ kind: "copy", from: parRgb, modeId: "5ch" }).draft;
+  const named = { ...draft, manufacturer: " Acme ", model: "Par 5" };
+
+  it("stores a new fixture as its first revision and a re-save as the next", async () => {
+    const stored: FixtureProfile[] = [];
+    const first = await saveDraft(named, [], new Date(0), async (p) => void stored.push(p));
+    expect(first.ok && [first.profile.modes[0].id, first.profile.user?.revision]).toEqual(["5ch", 1]);
+    const again = await saveDraft(stored[0], stored, new Date(0), async (p) => void stored.push(p));
+    expect(again.ok && [again.profile.id, again.profile.user?.revision]).toEqual([stored[0].id, 2]);
+  });
+
+  it("says why it couldn't save, from the checks or the store", async () => {
+    const refused = await saveDraft({ ...named, model: "" }, [], new Date(0), async () => {});
+    expect(refused).toEqual({ ok: false, error: "Couldn't save it: no model" });
+    const failed = await saveDraft(named, [], new Date(0), async () => {
+      throw new Error("disk full");
+    });
+    expect(failed).toEqual({ ok: false, error: "Couldn't save it: disk full" });
   });
 });
