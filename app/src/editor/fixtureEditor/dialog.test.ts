@@ -15,7 +15,7 @@ import { type HelpNote, mapByKeys, noteRow, remapNotes } from "./helpNotes";
 import { patchMode } from "./modeNames";
 import { addMode, deleteMode, restoreMode, tabForKey } from "./modeTabs";
 import { editorProblems, type EditorProblem } from "./problems";
-import { carryValues, channelValueKeys, focusValues, quickTestValues } from "./quickTest";
+import { carryValues, channelValueKeys, focusValues, lookChangesWithTime, quickTestValues } from "./quickTest";
 import { moveRowTo, removeChannel } from "./rowEditing";
 
 const modeOf = (blocks: Block[], id = "m", name = ""): Mode => ({ id, name, blocks });
@@ -213,6 +213,16 @@ describe("the quick test", () => {
     expect(focusValues(parRgb, par, off, [2]).slice(0, 5)).toEqual([255, 0, 255, 0, 0]);
     expect(focusValues(parRgb, par, off, [0]).slice(0, 5)).toEqual([255, 255, 255, 255, 0]);
     expect(focusValues(parRgb, par, [0, 0, 0, 90, 0], [0]).slice(0, 5)).toEqual([255, 0, 0, 90, 0]);
+  });
+
+  it("tells a moving look from a still one", () => {
+    const par = compileMode(parRgb.modes[2], parRgb);
+    expect(lookChangesWithTime(parRgb, par, [255, 255, 0, 0, 0])).toBe(false);
+    expect(lookChangesWithTime(parRgb, par, [255, 255, 0, 0, 200])).toBe(true);
+    const all = quickTestValues(spot, compiled, "all");
+    expect(lookChangesWithTime(spot, compiled, all)).toBe(false);
+    expect(lookChangesWithTime(spot, compiled, focusValues(spot, compiled, all, [at("colorWheel")]))).toBe(false);
+    expect(lookChangesWithTime(spot, compiled, focusValues(spot, compiled, all, [at("strobe")]))).toBe(true);
   });
 
   it("keeps values with their channels when the mode changes", () => {

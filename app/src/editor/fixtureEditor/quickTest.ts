@@ -4,6 +4,7 @@
 import { translate } from "../../i18n";
 import { hexToLinear, type Rgb } from "../../library/colour";
 import { type CompiledMode, type Slot, unitProfile } from "../../library/compile";
+import { decodeLight } from "../../library/decode";
 import type { FixtureProfile, RangeTable, Unit, Wheel } from "../../library/profile";
 import { wheelSlotValue } from "../../library/wheels";
 import { defaultProgramOffMax, strobeOffMaxOf } from "./limits";
@@ -194,4 +195,13 @@ export function sliderLabel(profile: FixtureProfile, slot: Slot, functionLabel: 
   if (slot.cell >= 0) parts.push(translate("Pixel {0}", { 0: slot.cell + 1 }));
   parts.push(functionLabel);
   return parts.join(" · ");
+}
+
+/** Moments a look is sampled at to tell whether it moves (a strobe, a spin, a program). */
+const SAMPLE_MS = [0, 90, 210, 330, 480, 650, 850];
+
+/** Whether the look differs at any of the sample moments, so the preview must keep drawing. */
+export function lookChangesWithTime(profile: FixtureProfile, compiled: CompiledMode, values: readonly number[]): boolean {
+  const drawn = SAMPLE_MS.map((ms) => JSON.stringify(decodeLight(profile, compiled, values, 1, ms)));
+  return drawn.some((d) => d !== drawn[0]);
 }
