@@ -5,7 +5,7 @@
 #     for a bounded time: any crash or sanitizer report fails;
 #  2. the SoundSwitch readers' fuzz targets (clang 16: see soundswitch/fuzz), seeded from the
 #     project generator, each run for a bounded time, the send's venue-file section readers
-#     and look edit among them;
+#     and look edit among them, and the send's read-then-rewrite of autoloop and index files;
 #  3. the node's, store's, pump's and byte readers' tests and the SoundSwitch readers' tests
 #     built with g++ under ASan and UBSan.
 #   scripts/test-fuzz.sh [main build dir, unused]
@@ -52,7 +52,7 @@ cmake -S soundswitch/fuzz -B "$soundswitch_fuzz_dir" -G Ninja -DCMAKE_CXX_COMPIL
 cmake --build "$soundswitch_fuzz_dir"
 ss_seeds="$soundswitch_fuzz_dir/seeds"
 rm -rf "$ss_seeds" && "$soundswitch_fuzz_dir/soundswitch_fuzz_seeds" "$ss_seeds"
-for target in container index autoloop ssproj preferences text_guid send_sections; do
+for target in container index autoloop ssproj preferences text_guid send_sections rewrite; do
   corpus="$soundswitch_fuzz_dir/corpus/$target"
   rm -rf "$corpus" && mkdir -p "$corpus"
   echo "-- $target"

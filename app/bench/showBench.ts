@@ -2,14 +2,14 @@
 // move of a selection (30 objects with what they carry, 250 lights on the floor and on a
 // truss) through moveGroup with the editor's fixture move, the derive every edit passes
 // through (trusses, attachments) and the patch checks. One inspector commit is a change of
-// one object's size, derived and checked. Goal: under 8 ms a step, so a drag keeps the frame
+// one object's width through the inspector's own edit, derived and checked. Goal: under 8 ms a step, so a drag keeps the frame
 // rate. Pure model code: it runs in Node. Run: npm run bench:show
 import { cpus, loadavg } from "node:os";
 import { performance } from "node:perf_hooks";
 import { FixtureLibrary } from "../src/library/library";
 import { BUILT_IN_PROFILES } from "../src/library/builtin";
 import { editorFixtureMover, moveGroup } from "../src/show/moveGroup";
-import { updateObject } from "../src/show/newObjects";
+import { setObjectParam } from "../src/show/inspector/inspectorEdits";
 import { patchProblems } from "../src/show/patchChecks";
 import { deriveShow } from "../src/show/readShow";
 import { plainShowServices } from "../src/show/showServices";
@@ -86,7 +86,7 @@ const inspectorCpu: number[] = [];
 for (let step = 0; step < 300; step++) {
   const t0 = performance.now();
   const c0 = process.cpuUsage();
-  show = deriveShow(updateObject(show, lead, { params: { w: 0.8 + (step % 10) * 0.01, d: 0.8 } }), services);
+  show = deriveShow(setObjectParam(show, lead, "w", 0.8 + (step % 10) * 0.01), services);
   patchProblems(library, show.fixtures);
   if (step >= 20) {
     inspector.push(performance.now() - t0);

@@ -144,14 +144,28 @@ ordered_json position_json(const SentPosition& p) {
   return ordered_json{{"id", p.id}, {"name", p.name}, {"sha256", p.sha256}};
 }
 
+}  // namespace
+
+ordered_json look_entry_json(const LookEntry& l) {
+  ordered_json look{{"venue", l.venue}, {"slot", l.slot}, {"name", l.name}, {"slotSha256", l.slot_sha256},
+                    {"position", l.position ? position_json(*l.position) : ordered_json(nullptr)}};
+  if (l.fingerprint) look["fingerprint"] = *l.fingerprint;
+  return look;
+}
+
+ordered_json replaced_json(const Replaced& replaced) {
+  ordered_json r{{"kind", replaced.kind == Replaced::Kind::empty     ? "empty"
+                          : replaced.kind == Replaced::Kind::factory ? "factory"
+                                                                     : "own"}};
+  if (replaced.kind == Replaced::Kind::factory) r["shipped"] = replaced.shipped;
+  return r;
+}
+
+namespace {
+
 ordered_json entry_json(const StoredEntry& e) {
   ordered_json looks = ordered_json::array();
-  for (const LookEntry& l : e.looks) {
-    ordered_json look{{"venue", l.venue}, {"slot", l.slot}, {"name", l.name}, {"slotSha256", l.slot_sha256},
-                      {"position", l.position ? position_json(*l.position) : ordered_json(nullptr)}};
-    if (l.fingerprint) look["fingerprint"] = *l.fingerprint;
-    looks.push_back(std::move(look));
-  }
+  for (const LookEntry& l : e.looks) looks.push_back(look_entry_json(l));
   ordered_json out{{"atMs", e.at_ms},
                    {"looks", std::move(looks)},
                    {"backup", e.backup},
@@ -161,12 +175,9 @@ ordered_json entry_json(const StoredEntry& e) {
   if (!e.autoloops.empty()) {
     ordered_json list = ordered_json::array();
     for (const AutoloopEntry& a : e.autoloops) {
-      ordered_json r{{"kind", a.replaced.kind == Replaced::Kind::empty     ? "empty"
-                              : a.replaced.kind == Replaced::Kind::factory ? "factory"
-                                                                           : "own"}};
-      if (a.replaced.kind == Replaced::Kind::factory) r["shipped"] = a.replaced.shipped;
-      ordered_json loop{{"venue", a.venue}, {"slot", a.slot},           {"name", a.name},        {"bars", a.bars},
-                        {"fileSha256", a.file_sha256}, {"content", a.content}, {"replaced", std::move(r)}};
+      ordered_json loop{{"venue", a.venue},           {"slot", a.slot},       {"name", a.name},
+                        {"bars", a.bars},             {"fileSha256", a.file_sha256}, {"content", a.content},
+                        {"replaced", replaced_json(a.replaced)}};
       if (!a.positions.empty()) {
         ordered_json positions = ordered_json::array();
         for (const SentPosition& p : a.positions) positions.push_back(position_json(p));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "soundswitch-send/errors/send_error.h"
 
 namespace lumvik {
@@ -82,5 +84,9 @@ SendResult<void> write_send_log(const std::filesystem::path& folder, const SendL
 // The log's text: pretty JSON, two spaces a level, no newline at the end.
 std::string send_log_text(const SendLog& entries);
 SendResult<SendLog> parse_send_log(std::string_view text, const std::filesystem::path& path);
+
+// A look record and a `replaced` as the log writes them (the sends list answers them so too).
+nlohmann::ordered_json look_entry_json(const LookEntry& look);
+nlohmann::ordered_json replaced_json(const Replaced& replaced);
 
 }  // namespace lumvik

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "soundswitch-send/sections/single_list_scan.h"
 #include "soundswitch/format/text_field.h"
 
 namespace lumvik {
@@ -84,29 +85,12 @@ const PositionRecord* PositionList::find(const Guid& id) const {
 }
 
 std::expected<PositionList, VenueSectionError> read_position_list(VenueBytes file) {
-  std::optional<PositionList> found;
-  std::size_t i = 0;
-  while (i + 8 <= file.size()) {
-    // Only an offset with the byte 2 four bytes on can start record 0: find the next one.
-    const void* two = std::memchr(file.data() + i + 4, 2, file.size() - (i + 4));
-    if (two == nullptr) break;
-    i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(two) - file.data()) - 4;
-    if (i + 8 > file.size()) break;
-    if (!u32_is(file, i, 0) || !u32_is(file, i + 4, 2)) {
-      ++i;
-      continue;
-    }
-    auto list = read_list_at(file, i);
-    if (!list) {
-      ++i;
-      continue;
-    }
-    if (found) return std::unexpected(VenueSectionError{VenueSectionError::Kind::two_position_lists, {}, 0});
-    i = list->end;
-    found = std::move(list);
+  auto scan = find_single_list<PositionList>(file, 2, read_list_at);
+  if (scan.found == ListsFound::two) {
+    return std::unexpected(VenueSectionError{VenueSectionError::Kind::two_position_lists, {}, 0});
   }
-  if (!found) return std::unexpected(VenueSectionError{VenueSectionError::Kind::no_position_list, {}, 0});
-  return *found;
+  if (!scan.list) return std::unexpected(VenueSectionError{VenueSectionError::Kind::no_position_list, {}, 0});
+  return std::move(*scan.list);
 }
 
 }  // namespace lumvik

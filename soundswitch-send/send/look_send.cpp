@@ -3,12 +3,12 @@
 #include <map>
 
 #include "soundswitch-send/disk/backup_folder.h"
-#include "soundswitch-send/disk/orphan_backups.h"
 #include "soundswitch-send/edit/look_edit.h"
 #include "soundswitch-send/log/slot_ownership.h"
 #include "soundswitch-send/requests/request_checks.h"
 #include "soundswitch-send/sections/bank_names.h"
 #include "soundswitch-send/sections/new_uuid.h"
+#include "soundswitch-send/send/logged_write.h"
 #include "soundswitch/autoloops/sha256_stream.h"
 
 namespace lumvik {
@@ -124,20 +124,10 @@ SendResult<std::vector<LookSendAnswer>> send_looks(const fs::path& backups_root,
   LUMVIK_TRY_VOID(write_backup_file(folder / before_backup_name(n), old_file));
 
   LUMVIK_TRY(records, look_records(edit, plans));
-  log.push_back(StoredEntry{n, std::move(records), before_backup_name(n), sha256_hex(old_file), sha256_hex(edit.bytes),
-                            std::nullopt, {}, {}});
-  LUMVIK_TRY_VOID(write_send_log(folder, log));
-  if (context.after_log_write) context.after_log_write();
-
-  auto written = recheck_before_write(*project, std::move(edit.bytes), context);
-  if (!written) {
-    if (written.error().kind != Kind::write_failed_not_restored) {
-      log.pop_back();
-      (void)write_send_log(folder, log);  // the send's error is what counts
-    }
-    return send_fail(std::move(written.error()));
-  }
-  remove_orphan_backups(folder, log);
+  StoredEntry entry{n, std::move(records), before_backup_name(n), sha256_hex(old_file), sha256_hex(edit.bytes),
+                    std::nullopt, {}, {}};
+  LUMVIK_TRY_VOID(write_logged(folder, log, std::move(entry), context,
+                               [&] { return recheck_before_write(*project, std::move(edit.bytes), context); }));
 
   std::vector<LookSendAnswer> answers;
   for (const LookPlan& plan : plans) {

@@ -163,7 +163,9 @@ TEST(VenueSections, read_bank_names_before_the_second_run) {
 }
 
 TEST(VenueSections, read_the_position_list_whole_or_not_at_all) {
-  const Bytes bytes = venue_bytes();
+  generator::VenueFileSpec without_cues = generator::sample_venue_file();
+  without_cues.attribute_cues.clear();  // so that the Position list ends the file
+  const Bytes bytes = venue_bytes(without_cues);
   const auto list = read_position_list(bytes);
   ASSERT_TRUE(list) << list.error().message();
   ASSERT_EQ(list->records.size(), 2u);

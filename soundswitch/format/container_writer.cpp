@@ -9,7 +9,8 @@ using namespace container;
 
 class ContainerWriter {
  public:
-  ContainerWriter(std::vector<std::uint8_t>& out, FieldMarks* marks) : w_(out, marks) {}
+  ContainerWriter(std::vector<std::uint8_t>& out, FieldMarks* marks, ContainerOffsets& offsets)
+      : w_(out, marks), offsets_(offsets) {}
 
   void file(const AutoloopFile& file) {
     w_.mark(FieldRule::magic, 4, {}).u32(kMagic);
@@ -29,8 +30,10 @@ class ContainerWriter {
       const std::size_t section_at = w_.position();
       if (i == 0) first_venue_at = section_at + 4;
       section(file.sections[i], i == 0 ? std::nullopt : std::optional(section_at), first_venue_at);
+      offsets_.sections.emplace_back(section_at, w_.position());
       total_tracks += file.sections[i].tracks.size();
     }
+    offsets_.main_start = w_.position();
     main_track(file.main, file.sub_version, total_tracks);
     if (has_movements) footer_and_directory();
   }
@@ -167,6 +170,7 @@ class ContainerWriter {
       w_.fixed_u32(c.number, desc::kAttributeCueNotInTable);
     }
     w_.u32(m.bars).fixed_u32(1, desc::kAfterBars).fixed_u16(kAfterBars, desc::kTwoBytesAfterBars);
+    offsets_.main_end = w_.position();
     if (sub_version == kSubVersionWithClosingLists) {
       w_.fixed_u32(1, desc::kBeforeClosingLists);
       for (std::size_t i = 0; i < total_tracks; ++i)
@@ -175,6 +179,7 @@ class ContainerWriter {
   }
 
   void footer_and_directory() {
+    offsets_.footer = w_.position();
     w_.put_u32(footer_offset_at_, static_cast<std::uint32_t>(w_.position()));
     w_.fixed_u16(1, desc::kFooterFirst);
     w_.fixed_u32s(std::array<std::uint32_t, 2>{1, kAllBits}, desc::kFooterHeader);
@@ -193,6 +198,7 @@ class ContainerWriter {
   }
 
   MarkedWriter w_;
+  ContainerOffsets& offsets_;
   std::size_t footer_offset_at_ = 0;
   std::size_t directory_offset_at_ = 0;
   std::vector<std::size_t> movement_offsets_;
@@ -200,9 +206,10 @@ class ContainerWriter {
 
 }  // namespace
 
-std::vector<std::uint8_t> write_container(const AutoloopFile& file, FieldMarks* marks) {
+std::vector<std::uint8_t> write_container(const AutoloopFile& file, FieldMarks* marks, ContainerOffsets* offsets) {
   std::vector<std::uint8_t> out;
-  ContainerWriter(out, marks).file(file);
+  ContainerOffsets unused;
+  ContainerWriter(out, marks, offsets ? *offsets : unused).file(file);
   return out;
 }
 

@@ -91,8 +91,11 @@ FormatResult<IndexFile> read_index_file(std::span<const std::uint8_t> bytes) {
       const std::size_t entry_at = in.position();
       TRY_FIELD_AS(slot_index, in.u32());
       const bool in_range = slot_index >= range.first && slot_index <= range.last;
+      // A slot of the file's own range lists under its record's bank; one whose record is gone
+      // may still be listed (SoundSwitch keeps the first file's lists whole).
+      const int record_bank = in_range ? records.bank_of[slot_index] : -1;
       const bool fits = slot_index < kSlotIndexes && !listed[slot_index] &&
-                        (!in_range || records.bank_of[slot_index] == static_cast<int>(bank));
+                        (record_bank < 0 || record_bank == static_cast<int>(bank));
       if (!fits) return std::unexpected(FormatError::not_as_said(entry_at, index_desc::kListEntry));
       listed[slot_index] = true;
       file.bank_lists[bank].push_back(slot_index);

@@ -39,13 +39,16 @@ int main(int argc, char** argv) {
     const auto bytes = write_container(generator::sample_autoloop(shape));
     seed(root / "container", "autoloop" + std::to_string(n), bytes);
     seed(root / "autoloop", "slot" + std::to_string(n), bytes, std::string{static_cast<char>(1 + 9 * n), static_cast<char>(1 + 9 * n)});
+    seed(root / "rewrite", "autoloop" + std::to_string(n), bytes, std::string{0, static_cast<char>(39)});
     ++n;
   }
   std::vector<std::uint8_t> index;
   write_index_file(generator::factory_index_file(kIndexKind, {{1, "Dynamic Autoloop 1", 16}, {10, "Mine", 32}}), index);
   seed(root / "index", "index", index);
+  seed(root / "rewrite", "index", index, std::string{1, 9});
   write_index_file(generator::factory_index_file(kIndexExKind, {{33, "Dynamic Autoloop 9", 16}, {128, "Last", 8}}), index);
   seed(root / "index", "index-ex", index);
+  seed(root / "rewrite", "index-ex", index, std::string{1, 39});
   seed(root / "preferences", "binary", generator::preferences_plist("/Users/dj/Club.ssproj", generator::PlistForm::binary));
   seed(root / "preferences", "xml", generator::preferences_plist(" /Users/dj/Club.ssproj ", generator::PlistForm::xml));
   seed_text(root / "ssproj", "full", R"({"id":"p-1","version":{"major":2,"minor":11,"hotfix":0,"build":7}})");

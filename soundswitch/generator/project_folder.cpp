@@ -106,6 +106,10 @@ VenueFileSpec venue_file_of(const json& j) {
     }
     spec.positions.push_back(std::move(position));
   }
+  for (const json& c : j.value("attributeCues", json::array())) {
+    spec.attribute_cues.push_back({guid_field(c, "id"), c.value("name", std::string("Cue")), guid_field(c, "venue"),
+                                   c.value("entries", 1u)});
+  }
   return spec;
 }
 

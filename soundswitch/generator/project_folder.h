@@ -13,6 +13,7 @@
 // Field names of the venue file follow venue_file.h in camelCase; a venue's Static Look slots:
 //   "lookSlots": {"firstRun": true, "bankNames": ["Warm", ...],
 //                 "looks": [{"slot": 3, "name": "DJ look", "intensities": [[1, 0.5]], "fadeIn": 1}]}
+// "attributeCues": [{"id", "name", "venue", "entries"}] after the Position list,
 // and "padding": n zero bytes before the Position list. Values SoundSwitch would not write,
 // for the readers' tests: a light's "invertPanByte", "invertTiltByte" and "treeLeaves", a
 // profile's "declaredModes", and the file's "treesFirst", "positionOrder" and "positionLists".

@@ -26,7 +26,9 @@ IndexFile factory_index_file(std::uint32_t kind, const std::vector<SlotRecord>& 
   for (std::uint32_t bank = 0; bank < 4; ++bank) {
     for (const std::uint32_t index : factory_bank_list(bank)) {
       const bool in_range = index >= range.first && index <= range.last;
-      if (in_range ? has_record(index) : kind == kIndexExKind) file.bank_lists[bank].push_back(index);
+      // The first file lists its whole range as shipped; the Ex file only its slots with records.
+      const bool listed = kind == kIndexKind ? in_range : (!in_range || has_record(index));
+      if (listed) file.bank_lists[bank].push_back(index);
     }
   }
   return file;

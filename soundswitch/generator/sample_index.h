@@ -1,6 +1,7 @@
 #pragma once
 // Index files as SoundSwitch lays them out: factory bank names, records for the given slots
-// and bank lists in factory order (a kind-3 file also lists the other file's slots).
+// and bank lists in factory order: the first file lists all of slots 1 to 32, the Ex file
+// the first file's slots and its own that have records.
 
 #include <cstdint>
 #include <string>

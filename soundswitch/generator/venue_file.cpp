@@ -171,6 +171,25 @@ class VenueWriter {
     return true;
   }
 
+  bool attribute_cues(const std::vector<AttributeCueSpec>& list) {
+    if (list.empty()) return true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const AttributeCueSpec& c = list[i];
+      w_.u32(static_cast<std::uint32_t>(i)).u32(1).u32(1);
+      w_.guid(c.venue).u32(1).u32(1).u32(c.entries);
+      for (std::uint32_t e = 0; e < c.entries; ++e) {
+        w_.u32(1);
+        zeros(12);
+      }
+      w_.u32(1);
+      if (!text(c.name)) return false;
+      w_.u32(0).guid(c.id);
+    }
+    w_.u32(0xFFFFFFFF).u32(static_cast<std::uint32_t>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i) w_.u32(static_cast<std::uint32_t>(i));
+    return true;
+  }
+
   // One slot record: an empty slot's name is its number and its lists are empty.
   bool slot_record(std::uint32_t slot, const LookSlotSpec* look) {
     w_.u32(5).u32(1);
@@ -246,6 +265,7 @@ bool write_venue_file(const VenueFileSpec& spec, std::vector<std::uint8_t>& out)
   for (std::uint32_t n = 0; n < spec.position_lists; ++n) {
     if (!writer.positions(spec.positions, spec.position_order)) return false;
   }
+  if (!writer.attribute_cues(spec.attribute_cues)) return false;
   // The header's two offsets: a look edit moves both by the bytes it adds or takes away.
   const auto size = static_cast<std::uint32_t>(out.size());
   for (std::size_t i = 0; i < 4; ++i) {
@@ -270,6 +290,8 @@ VenueFileSpec sample_venue_file() {
                          LookTableSpec{true, std::vector<std::string>{"Warm", "Cold", "", "Party"}, {}}});
   spec.positions.push_back({guid_of("d1d2d3d4-0000-4000-8000-000000000001"), "Home", 0xFFFF8000, {{venue, {{21, 0x80000000, 0x40000000}}}}});
   spec.positions.push_back({guid_of("d1d2d3d4-0000-4000-8000-000000000002"), "Crowd", 0xFF00FF00, {{venue, {{21, 0xFFFFFFFF, 0}}}}});
+  spec.attribute_cues.push_back({guid_of("a77c0e00-0000-4000-8000-000000000002"), "Gobo 1", venue, 2});
+  spec.attribute_cues.push_back({guid_of("a77c0e00-0000-4000-8000-000000000001"), "Prism", venue, 1});
   return spec;
 }
 

@@ -106,6 +106,14 @@ struct PositionSpec {
   std::vector<std::pair<Guid, std::vector<PositionHead>>> venues;  // 1 to 256
 };
 
+// A record of the attribute-cue list: one block of `entries` entries for `venue`.
+struct AttributeCueSpec {
+  Guid id;
+  std::string name;
+  Guid venue;
+  std::uint32_t entries = 1;
+};
+
 struct VenueFileSpec {
   std::vector<ProfileSpec> profiles;
   std::vector<VenueSpec> venues;
@@ -114,13 +122,14 @@ struct VenueFileSpec {
   std::optional<std::vector<std::uint32_t>> position_order;  // the order list as written, when not the usual one
   std::uint32_t position_lists = 1;  // how many times the Position list is written
   bool trees_first = false;  // each venue's light tree before its lights rather than after them
+  std::vector<AttributeCueSpec> attribute_cues;  // none: no list; written after the Position list
 };
 
 // False when a name cannot be a text field or a count is out of the readers' limits.
 bool write_venue_file(const VenueFileSpec& spec, std::vector<std::uint8_t>& out);
 
 // A small venue file: one venue with a one-cell wash and a two-cell bar, their profiles, its
-// Static Look slots (all empty, with bank names), and two Positions.
+// Static Look slots (all empty, with bank names), two Positions and two attribute cues.
 VenueFileSpec sample_venue_file();
 
 }  // namespace lumvik::generator

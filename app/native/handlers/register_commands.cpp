@@ -7,6 +7,7 @@ void register_all_commands(CommandRegistry& registry) {
   register_inline_commands(registry);
   register_soundswitch_commands(registry);
   register_soundswitch_send_commands(registry);
+  register_soundswitch_autoloop_commands(registry);
   register_window_commands(registry);
   register_node_commands(registry);
   register_show_commands(registry);

@@ -18,6 +18,7 @@ void register_soundswitch_commands(CommandRegistry& registry);  // projects, rea
 void register_menu_commands(CommandRegistry& registry);       // set_menu_state, editor_command
 void register_settings_commands(CommandRegistry& registry);   // open_settings
 void register_soundswitch_send_commands(CommandRegistry& registry);  // send looks, look slots
+void register_soundswitch_autoloop_commands(CommandRegistry& registry);  // autoloop slots and send, undo, sends
 void register_gdtf_share_commands(CommandRegistry& registry);  // GDTF Share's list, downloads and site
 void register_manual_commands(CommandRegistry& registry);      // read_manual
 void register_report_commands(CommandRegistry& registry);      // privacy choices, UI errors, crash and problem reports

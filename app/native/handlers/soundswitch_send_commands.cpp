@@ -1,11 +1,8 @@
 // The look send commands: writing looks into a SoundSwitch project's Static Look slots under
 // the process-wide send lock, and listing a venue's slots (no lock; SoundSwitch may run).
 // Both run as tasks on the blocking pool; a fault in the task rejects with kind "io".
-#include <exception>
-
 #include "app/native/handlers/register_commands.h"
 #include "app/native/handlers/send_error_reply.h"
-#include "app/native/state/app_state.h"
 #include "core/files/write_guard.h"
 #include "soundswitch-send/send/look_send.h"
 #include "soundswitch-send/send/send_lock.h"
@@ -15,16 +12,6 @@ namespace lumvik {
 namespace {
 
 using nlohmann::ordered_json;
-
-// The backups root, or the rejection when the application data folder is unknown.
-std::optional<std::filesystem::path> backups_root(CommandCall& call) {
-  const std::filesystem::path& data = call.state().paths.data_dir;
-  if (data.empty()) {
-    call.reply.reject(CommandError{"io", "the application data folder can't be found"});
-    return std::nullopt;
-  }
-  return data / "soundswitch-backups";
-}
 
 ordered_json sent_json(const std::vector<LookSendAnswer>& answers) {
   ordered_json out = ordered_json::array();
@@ -51,35 +38,27 @@ ordered_json slots_json(const std::vector<LookSlotAnswer>& slots) {
 
 void register_soundswitch_send_commands(CommandRegistry& registry) {
   registry.add("soundswitch_send_looks", [](CommandCall& call) {
-    try {
-      const auto root = backups_root(call);
-      if (!root) return;
+    run_send_command(call, [&](const std::filesystem::path& root) {
       SendContext context;
       context.running = [] { return soundswitch_is_running(); };
       context.time_ms = now_ms();  // before waiting: a send's number is never earlier than its request
       const auto looks = call.args.take<std::vector<LookToSend>>("looks");
       const auto lock = take_send_lock();
-      auto sent = send_looks(*root, call.args.text("path"), looks, context);
+      auto sent = send_looks(root, call.args.text("path"), looks, context);
       if (!sent) return call.reply.reject(send_error_to_command_error(std::move(sent.error())));
       call.reply.resolve(sent_json(*sent));
-    } catch (const std::exception& failure) {
-      call.reply.reject(CommandError{"io", failure.what()});
-    }
+    });
   });
 
   registry.add("soundswitch_look_slots", [](CommandCall& call) {
-    try {
-      const auto root = backups_root(call);
-      if (!root) return;
+    run_send_command(call, [&](const std::filesystem::path& root) {
       const std::string& venue_text = call.args.text("venue");
       const auto venue = parse_guid_text(venue_text);
       if (!venue) return call.reply.reject(CommandError{"no-venue", "not a venue id: " + venue_text});
-      auto slots = list_look_slots(*root, call.args.text("path"), *venue);
+      auto slots = list_look_slots(root, call.args.text("path"), *venue);
       if (!slots) return call.reply.reject(send_error_to_command_error(std::move(slots.error())));
       call.reply.resolve(slots_json(*slots));
-    } catch (const std::exception& failure) {
-      call.reply.reject(CommandError{"io", failure.what()});
-    }
+    });
   });
 }
 

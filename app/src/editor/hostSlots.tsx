@@ -1,5 +1,5 @@
 // The editor page's slots this folder fills: the lights panel in the Fixtures tab, the
-// library dialog, and the DMX monitor's channel names. Edits go through the show document's
+// library dialog, the SoundSwitch import, and the DMX monitor's channel names. Edits go through the show document's
 // history; selection through the root's.
 import { useCallback, useEffect, useMemo, useRef } from "react";
 import { useLibraryVersion } from "../library/useLibraryVersion";
@@ -15,6 +15,7 @@ import { newLight, showPatchOps, type ShowPatchOps } from "./addFixtures/showPat
 import { LightsPanel, type LightFlag } from "./lights/LightsPanel";
 import { universeChannelNames } from "./lights/universeChannelNames";
 import { markAdded, useRecentlyAdded } from "./recentlyAdded";
+import { SoundSwitchImport } from "../soundswitch/importDialog/importSlot";
 
 /** The show's patch operations (stand-ins until the show model's own land). */
 export const showPatch: ShowPatchOps = showPatchOps(fixtureLibrary);
@@ -133,5 +134,8 @@ export function useShowLayer(document: Pick<ShowDocumentHandle, "show" | "loaded
 export const editorPageSlots: EditorSlots = {
   fixtureList: (props) => <LightsList {...props} />,
   channelNames: (portAddress, fixtures) => universeChannelNames(fixtures, portAddress, fixtureLibrary),
-  dialogs: { library: (props) => <LibraryDialog {...props} /> },
+  dialogs: {
+    library: (props) => <LibraryDialog {...props} />,
+    soundSwitchImport: (props) => <SoundSwitchImport {...props} />,
+  },
 };

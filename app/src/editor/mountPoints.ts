@@ -1,8 +1,8 @@
 // The mount points of the editor's views that no page hosts yet (the library dialog hosts
 // GdtfShareView as its "GDTF Share" source, and hostSlots puts the lights panel and the library
 // dialog into the editor window):
-// - the show inspector shows InspectorFixtureHelpers for a selected light, with its own
-//   commit, the user's fixtures (pageServices().userFixtures) and the tester's panel;
+// - the show inspector (show/inspector) shows InspectorFixtureHelpers for a selected light,
+//   with its own commit and the user's fixtures; the tester's panel is still to be given;
 // - the library pickers (new-fixture dialog, SoundSwitch import's profile picker) call
 //   loadShareList("kept") when they mount, add searchShare's matches to their own, and take a
 //   match with downloadAndTake;

@@ -84,10 +84,17 @@ export interface SoundSwitchProjectRef {
   exists: boolean;
 }
 
+export interface SoundSwitchVersion {
+  major: number;
+  minor: number;
+  hotfix: number;
+  build: number;
+}
+
 export interface SoundSwitchProject {
   path: string;
   id: string;
-  version: string;
+  version: SoundSwitchVersion | null;
   venues: string;
   venuesSize: number;
   venuesSavedMs: number;

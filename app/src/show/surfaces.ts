@@ -14,7 +14,7 @@ export type InsideTest = (fixture: ShowFixture) => boolean;
 export const neverInside: InsideTest = () => false;
 
 // True when `id` carries `object`, directly or through a chain of carriers.
-function carriedBy(byId: ReadonlyMap<string, ShowObject>, object: ShowObject, id: string): boolean {
+export function carriedBy(byId: ReadonlyMap<string, ShowObject>, object: ShowObject, id: string): boolean {
   let to = object.attach?.to;
   for (let links = 0; to !== undefined && links < CARRIED_LINKS; links++) {
     if (to === id) return true;

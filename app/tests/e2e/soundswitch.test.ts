@@ -1,21 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { invoke, useProgram } from "./support";
-
-// A synthetic SoundSwitch project, written by the project generator the native tests use.
-function generateProject(folder: string, description: unknown): void {
-  const generator = process.env.LUMVIK_SOUNDSWITCH_GEN;
-  if (!generator) throw new Error("LUMVIK_SOUNDSWITCH_GEN names the project generator (scripts/test-e2e.sh sets it)");
-  const file = `${folder}.json`;
-  mkdirSync(join(folder, ".."), { recursive: true });
-  writeFileSync(file, JSON.stringify(description));
-  const run = spawnSync(generator, [file, folder], { encoding: "utf8" });
-  if (run.status !== 0) throw new Error(`the generator failed: ${run.stderr}`);
-}
+import { generateProject, invoke, useProgram } from "./support";
 
 describe("SoundSwitch projects through the real shell", () => {
   const program = useProgram();

@@ -3,7 +3,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, describe, expect, it } from "vitest";
 
-import { invoke, useProgram, sendArtDmx } from "./support";
+import { invoke, measureScreenshot, useProgram, sendArtDmx } from "./support";
 
 // The editor's stage inside the real program: a show with one moving head in the generic
 // stage, lit by ArtDmx sent to 127.0.0.1:6454; the window's own screenshots show its beam.
@@ -55,33 +55,12 @@ describe("the stage in the real program", () => {
     sender = setInterval(once, 100);
   }
 
-  // Runs `measure` in the page on the window's screenshot drawn into a canvas (at its own size,
-  // or scaled to width × height); `measure` sees the canvas `c` and its context `g` and
-  // evaluates to the answer.
-  async function measureScreenshot<T>(measure: string, width = 0, height = 0): Promise<T> {
-    const png = (await program.driver.request("GET", `/session/${program.session.id}/screenshot`)) as string;
-    return program.session.executeAsync(
-      `const done = arguments[arguments.length - 1];
-       const image = new Image();
-       image.onload = () => {
-         const c = document.createElement("canvas");
-         c.width = ${width} || image.width;
-         c.height = ${height} || image.height;
-         const g = c.getContext("2d");
-         g.imageSmoothingQuality = "high";
-         g.drawImage(image, 0, 0, c.width, c.height);
-         done(${measure});
-       };
-       image.onerror = () => done(null);
-       image.src = "data:image/png;base64," + arguments[0];`,
-      png,
-    );
-  }
+  const measure = <T,>(script: string, width = 0, height = 0): Promise<T> => measureScreenshot<T>(program, script, width, height);
 
   // Mean colour of the middle of the window's screenshot (the beam falls through it) and of
   // its left edge (far from the beam), decoded by the page itself.
   function look(): Promise<{ beam: Rgb; edge: Rgb }> {
-    return measureScreenshot(`(() => {
+    return measure(`(() => {
       const mean = (x0, y0, x1, y1) => {
         const d = g.getImageData(Math.round(x0 * c.width), Math.round(y0 * c.height),
           Math.round((x1 - x0) * c.width), Math.round((y1 - y0) * c.height)).data;
@@ -165,7 +144,7 @@ describe("the stage in the real program", () => {
 
   // The window's screenshot as a grid of mean colours, 32 cells across and 18 down.
   function grid(): Promise<Rgb[][]> {
-    return measureScreenshot(
+    return measure(
       `(() => {
         const d = g.getImageData(0, 0, 32, 18).data;
         return Array.from({ length: 18 }, (_, y) => Array.from({ length: 32 }, (_, x) => [d[(y * 32 + x) * 4], d[(y * 32 + x) * 4 + 1], d[(y * 32 + x) * 4 + 2]]));

@@ -2,8 +2,7 @@ import { describe, expect, it } from "vitest";
 import { decideKey, escapeStep, type KeyContext, type KeyPress } from "./editorKeys";
 import { removeSelection } from "./removal";
 import { toggle, multiSelection } from "./selection";
-import { arrangePoint, freeAddress, landedOperations, placePoint } from "./showOperations";
-import { defaultStage } from "../../show/showDocument";
+import { arrangePoint, placePoint } from "./showOperations";
 
 const press = (key: string, more: Partial<KeyPress> = {}): KeyPress => ({
   key,
@@ -85,16 +84,6 @@ describe("show edits", () => {
     expect(placePoint(1.23, -0.51)).toEqual([1.25, -0.5]);
     expect(arrangePoint(0.123456, -2, 190.2)).toEqual({ x: 0.1235, z: -2, turn: -170 });
     expect(arrangePoint(0, 0, -180).turn).toBe(180);
-  });
-
-  it("copies onto free channels and refuses when none are left", () => {
-    expect(freeAddress([[1, 10], [11, 5], [20, 4]], 10)).toBe(24);
-    expect(freeAddress([[1, 10], [20, 5]], 9)).toBe(11);
-    expect(freeAddress([[1, 508]], 6)).toBeNull();
-    const show = { ...defaultStage(), fixtures: [{ id: "a", name: "A", fixtureId: "f", modeId: "m", universe: 0, address: 1, position: [0, 0, 0], rotation: [0, 0, 0], locked: true }] } as never;
-    const copied = landedOperations.duplicate(show, ["a"], () => 16);
-    expect(copied?.show.fixtures[1]).toMatchObject({ address: 17, universe: 0, locked: undefined });
-    expect(landedOperations.duplicate(show, ["a"], () => 300)).toBeNull();
   });
 
   it("toggles like the show model: the first of the rest takes over a dropped primary", () => {

@@ -29,3 +29,13 @@ export function prune(selection: Selection, exists: (id: string) => boolean): Se
   if (primary === selection.primary && also.length === selection.also.length) return selection;
   return { primary, also };
 }
+
+/** Adds several ids (a box selection): ids already chosen are skipped; without a primary the preferred one (when among them) or the first leads. */
+export function addSeveral(selection: Selection, ids: readonly string[], preferred?: string): Selection {
+  const chosen = new Set([selection.primary, ...selection.also]);
+  const fresh = ids.filter((id, i) => !chosen.has(id) && ids.indexOf(id) === i);
+  if (fresh.length === 0) return selection;
+  if (selection.primary !== null) return { primary: selection.primary, also: [...selection.also, ...fresh] };
+  const primary = preferred !== undefined && fresh.includes(preferred) ? preferred : fresh[0];
+  return { primary, also: [...selection.also.filter((id) => id !== primary), ...fresh.filter((id) => id !== primary)] };
+}

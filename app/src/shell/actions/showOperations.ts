@@ -1,33 +1,20 @@
-// The show edits the editor's actions run. The ones the show model has today are here;
-// the rest (moving along a truss, standing on the floor, mirror positions, arranging,
-// placing on trusses, objects from presets) stand in as plain position changes until the
-// show model offers them.
-import { newId, type ShowDocument, type ShowFixture, type ShowObject, type Vec3 } from "../../show/showDocument";
+// The show edits the editor's actions run: removing and flags as plain list edits, nudging
+// and duplicating through the show model (trusses, surfaces and free patches resolved there).
+import { fixtureLibrary } from "../../library/shared";
+import { duplicateSelection } from "../../show/duplicating";
+import { editorFixtureMover, moveGroupBy } from "../../show/moveGroup";
+import type { ShowDocument } from "../../show/showDocument";
 
 export interface ShowOperations {
   remove(show: ShowDocument, ids: ReadonlySet<string>): ShowDocument;
-  /** Moves objects and fixtures by (dx, dz) on the floor. */
+  /** Moves the selection by (dx, dz) on the floor, as one rigid group. */
   nudge(show: ShowDocument, ids: readonly string[], dx: number, dz: number): ShowDocument;
-  /** Copies with new ids, fixtures on free channels; null when the channels run out. */
-  duplicate(show: ShowDocument, ids: readonly string[], footprintOf: (fixture: ShowFixture) => number): { show: ShowDocument; copies: string[] } | null;
+  /** Copies beside the originals, fixtures on free channels; null when the channels run out. */
+  duplicate(show: ShowDocument, ids: readonly string[]): { show: ShowDocument; copies: string[] } | null;
   setFlag(show: ShowDocument, ids: readonly string[], flag: "hidden" | "locked", on: boolean): ShowDocument;
 }
 
-
-const moved = (position: Vec3, dx: number, dz: number): Vec3 => [position[0] + dx, position[1], position[2] + dz];
-const beside = (position: Vec3): Vec3 => [position[0] + 0.5, position[1], position[2]];
-
-/** The first address at or after 1 where `count` channels are free in the universe, or null. */
-export function freeAddress(taken: ReadonlyArray<readonly [number, number]>, count: number): number | null {
-  const spans = [...taken].sort((a, b) => a[0] - b[0]);
-  let address = 1;
-  for (const [start, length] of spans) {
-    if (start + length - 1 < address) continue;
-    if (start >= address + count) break;
-    address = start + length;
-  }
-  return address + count - 1 <= 512 ? address : null;
-}
+const fixtureMover = editorFixtureMover(fixtureLibrary);
 
 export const landedOperations: ShowOperations = {
   remove(show, ids) {
@@ -38,41 +25,11 @@ export const landedOperations: ShowOperations = {
     };
   },
   nudge(show, ids, dx, dz) {
-    const set = new Set(ids);
-    return {
-      ...show,
-      fixtures: show.fixtures.map((f) => (set.has(f.id) ? { ...f, position: moved(f.position, dx, dz) } : f)),
-      objects: show.objects?.map((o) => (set.has(o.id) ? { ...o, position: moved(o.position, dx, dz) } : o)),
-    };
+    return moveGroupBy(show, ids, dx, dz, { fixtureMover });
   },
-  duplicate(show, ids, footprintOf) {
-    const taken = new Map<number, Array<[number, number]>>();
-    for (const f of show.fixtures) {
-      const list = taken.get(f.universe) ?? [];
-      list.push([f.address, Math.max(1, footprintOf(f))]);
-      taken.set(f.universe, list);
-    }
-    const fixtures: ShowFixture[] = [];
-    const objects: ShowObject[] = [];
-    for (const id of ids) {
-      const fixture = show.fixtures.find((f) => f.id === id);
-      if (fixture) {
-        const span = Math.max(1, footprintOf(fixture));
-        const list = taken.get(fixture.universe) ?? [];
-        const address = freeAddress(list, span);
-        if (address === null) return null;
-        list.push([address, span]);
-        taken.set(fixture.universe, list);
-        fixtures.push({ ...fixture, id: newId(), address, position: beside(fixture.position), locked: undefined });
-        continue;
-      }
-      const object = show.objects?.find((o) => o.id === id);
-      if (object) objects.push({ ...object, id: newId(), position: beside(object.position), locked: undefined });
-    }
-    return {
-      show: { ...show, fixtures: [...show.fixtures, ...fixtures], objects: [...(show.objects ?? []), ...objects] },
-      copies: [...fixtures.map((f) => f.id), ...objects.map((o) => o.id)],
-    };
+  duplicate(show, ids) {
+    const made = duplicateSelection(fixtureLibrary, show, ids);
+    return made ? { show: made[0], copies: made[1] } : null;
   },
   setFlag(show, ids, flag, on) {
     const set = new Set(ids);

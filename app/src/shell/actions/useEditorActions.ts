@@ -25,11 +25,12 @@ export interface EditorActionsOptions {
   setSelection(selection: Selection): void;
   showToast: ShowToast;
   dialogOpen: boolean;
-  footprintOf(fixture: ShowDocument["fixtures"][number]): number;
   enterShowMode(): void;
   togglePlan(): void;
   moveCamera(view: string): void;
   openDescribe?: () => void;
+  /** The array dialog of the selected object. */
+  openArray?: () => void;
   operations?: ShowOperations;
   showContextMenu?: (items: readonly ContextMenuItem[], onPick: (id: string) => void) => void;
   /** Placing, pointing and the open scene or autoloop, for the Escape chain (none of them yet). */
@@ -100,7 +101,7 @@ export function useEditorActions(options: EditorActionsOptions) {
   const duplicate = useCallback(
     (ids: readonly string[]) => {
       if (ids.length === 0) return;
-      const copied = operations.duplicate(show, ids, options.footprintOf);
+      const copied = operations.duplicate(show, ids);
       if (!copied) {
         const only = ids.length === 1 ? find(show, ids[0]) : null;
         return showToast(
@@ -110,7 +111,7 @@ export function useEditorActions(options: EditorActionsOptions) {
       document.commit(() => copied.show);
       setSelection({ primary: copied.copies[0] ?? null, also: copied.copies.slice(1) });
     },
-    [show, operations, options.footprintOf, document, setSelection, showToast],
+    [show, operations, document, setSelection, showToast],
   );
 
   const nudge = useCallback(
@@ -210,16 +211,17 @@ export function useEditorActions(options: EditorActionsOptions) {
       const items =
         found.kind === "fixture"
           ? fixtureMenu(found, { canTest: false, mirrored: false })
-          : objectMenu(found, { offCentre: false, groupSize: 0, canArray: false });
+          : objectMenu(found, { offCentre: false, groupSize: 0, canArray: !!options.openArray });
       menu(items, (pick) => {
         if (pick === "focus") setFocus((held) => ({ id, counter: held.counter + 1 }));
         if (pick === "hide") document.commit((s) => operations.setFlag(s, [id], "hidden", !found.hidden));
         if (pick === "lock") document.commit((s) => operations.setFlag(s, [id], "locked", !found.locked));
         if (pick === "duplicate") duplicate([id]);
+        if (pick === "array") options.openArray?.();
         if (pick === "delete") remove([id]);
       });
     },
-    [options.showContextMenu, multi, show, document, operations, duplicate, remove, setSelection],
+    [options.showContextMenu, options.openArray, multi, show, document, operations, duplicate, remove, setSelection],
   );
 
   return { tool, setTool, identify, focus, remove, duplicate, nudge, openContextMenu };

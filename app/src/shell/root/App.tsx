@@ -6,6 +6,7 @@ import { translate, useLanguage } from "../../i18n";
 import type { ShowDocument } from "../../show/showDocument";
 import type { ShowStoreApi } from "../../show/showPersistence";
 import { useShowDocument } from "../../show/useShowDocument";
+import { showStarterCatalogue } from "../../show/starterCatalogue";
 import { libraryShowServices } from "../../show/libraryShowServices";
 import { fixtureLibrary } from "../../library/shared";
 import { StageViewport } from "../../stage/StageViewport";
@@ -22,7 +23,6 @@ import { errorText } from "../errorText";
 import { useBridgeEvent } from "../listening";
 import { settingsInWindow } from "../platform";
 import { setShowModeFlag, useShowModeFlag } from "../showMode";
-import { starterStandIn } from "../shows/starterStandIn";
 import type { StarterCatalogue } from "../shows/starters";
 import { TopBar } from "../topbar/TopBar";
 import type { RecordingSummary, StatusSnapshot } from "../types";
@@ -51,7 +51,7 @@ export interface AppProps {
   starters?: StarterCatalogue;
 }
 
-export function App({ slots = editorSlots, bridge = pageBridge, starters = starterStandIn }: AppProps) {
+export function App({ slots = editorSlots, bridge = pageBridge, starters = showStarterCatalogue }: AppProps) {
   useLanguage();
   const { toast, showToast, hideToast } = useToast();
   const runAction = useCallback<RunAction>(
@@ -223,18 +223,18 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = start
       report: () => openDialog("problemReport"),
     });
   const altHeld = useAltHeld();
-  const stageEdits = useStageEdits(document, setSelection);
+  const stageEdits = useStageEdits(document, setSelection, (id) => editorActions.openContextMenu(id));
   const editorActions = useEditorActions({
     document,
     selection,
     setSelection,
     showToast,
     dialogOpen: busy,
-    footprintOf: (fixture) => fixtureLibrary.mode(fixture.fixtureId, fixture.modeId)?.footprint ?? 1,
     enterShowMode,
     togglePlan: () => slots.floorPlan && setPlan((on) => !on),
     moveCamera,
     openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
+    openArray: slots.dialogs?.array ? () => openDialog("array") : undefined,
   });
 
   useAppMenu(bridge, onMenuCommand, {

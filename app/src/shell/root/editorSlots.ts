@@ -5,6 +5,7 @@
 import type { ReactNode } from "react";
 import { shellSlots } from "./shellSlots";
 import { editorPageSlots } from "../../editor/hostSlots";
+import { showEditorSlots } from "../../show/showEditorSlots";
 import type { EditorStart } from "../../editor/addFixtures/services";
 import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
@@ -105,5 +106,6 @@ export interface EditorSlots {
 export const editorSlots: EditorSlots = {
   ...shellSlots,
   ...editorPageSlots,
-  dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs },
+  ...showEditorSlots,
+  dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
 };

@@ -3,7 +3,7 @@
 import { useEffect, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 
-export function Sheet({ label, onCancel, children }: { label: string; onCancel: () => void; children: ReactNode }) {
+export function Sheet({ label, onCancel, className, children }: { label: string; onCancel: () => void; className?: string; children: ReactNode }) {
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === "Escape") {
@@ -22,7 +22,7 @@ export function Sheet({ label, onCancel, children }: { label: string; onCancel: 
         if (event.target === event.currentTarget) onCancel();
       }}
     >
-      <div className="modal sheet" role="dialog" aria-modal="true" aria-label={label} onKeyDown={(event) => event.stopPropagation()}>
+      <div className={className ? `modal sheet ${className}` : "modal sheet"} role="dialog" aria-modal="true" aria-label={label} onKeyDown={(event) => event.stopPropagation()}>
         {children}
       </div>
     </div>,

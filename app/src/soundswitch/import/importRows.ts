@@ -177,6 +177,15 @@ export function changeRow(
   };
 }
 
+/** The rows a profile chosen for one row applies to: the lights sharing its GUID, else its profile name, else itself. */
+export function rowGroup(rows: readonly ImportRow[], index: number): number[] {
+  const chosen = rows[index]!;
+  const guid = lightGuid(chosen.light);
+  const inGroup = (r: ImportRow, i: number): boolean =>
+    i === index || (guid !== null ? lightGuid(r.light) === guid : chosen.profile !== null && r.profile === chosen.profile);
+  return rows.flatMap((r, i) => (inGroup(r, i) ? [i] : []));
+}
+
 /** A profile chosen for one row applies to its group: the lights sharing its GUID, else its profile name. */
 export function applyProfileChoice(
   rows: readonly ImportRow[],
@@ -187,12 +196,10 @@ export function applyProfileChoice(
   remembered: readonly RememberedChoice[] = [],
 ): { rows: ImportRow[]; remembered: RememberedChoice[] } {
   const chosen = rows[index]!;
-  const guid = lightGuid(chosen.light);
-  const inGroup = (r: ImportRow, i: number): boolean =>
-    i === index || (guid !== null ? lightGuid(r.light) === guid : chosen.profile !== null && r.profile === chosen.profile);
+  const group = new Set(rowGroup(rows, index));
   const made: RememberedChoice[] = [];
   const next = rows.map((r, i) => {
-    if (!inGroup(r, i)) return r;
+    if (!group.has(i)) return r;
     const sameMode = i === index || lightMode(r.light) === lightMode(chosen.light);
     const modeId = sameMode ? choice.modeId : singleModeWith(library, choice.fixtureId, r.channels);
     const rowGuid = lightGuid(r.light);

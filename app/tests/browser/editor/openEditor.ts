@@ -36,6 +36,8 @@ export interface OpenEditor {
   storage?: Record<string, string>;
   stageVisible?: boolean;
   viewport?: { width: number; height: number };
+  /** Runs before the page starts (scripts to add to it). */
+  init?: (page: Page) => Promise<unknown>;
 }
 
 export async function openEditor(browser: Browser, options: OpenEditor): Promise<{ page: Page; double: ShellDouble }> {
@@ -50,6 +52,7 @@ export async function openEditor(browser: Browser, options: OpenEditor): Promise
       for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
     }, options.storage);
   }
+  await options.init?.(page);
   const double = await installShellDouble(page, {
     replies: {
       get_appearance: { value: { reduceTransparency: false, macos: null } },

@@ -12,6 +12,8 @@ export interface VenueReadFigures {
   totalMs: number;
   longestTaskMs: number;
   longestFrameGapMs: number;
+  /** Frames the page drew while the worker read. */
+  frames: number;
   venues: number;
   lights: number;
   profiles: number;
@@ -36,7 +38,9 @@ window.__readVenue = async (url) => {
   let longestFrameGapMs = 0;
   let lastFrame = performance.now();
   let drawing = true;
+  let frames = 0;
   const frame = (now: number) => {
+    frames++;
     longestFrameGapMs = Math.max(longestFrameGapMs, now - lastFrame);
     lastFrame = now;
     if (drawing) requestAnimationFrame(frame);
@@ -45,13 +49,14 @@ window.__readVenue = async (url) => {
   const started = performance.now();
   const read = await reader.read(base64);
   const totalMs = performance.now() - started;
+  const drawn = frames;
   // Let the tasks that end the read report before the observer stops.
   await new Promise((resolve) => setTimeout(resolve, 100));
   drawing = false;
   tasks.disconnect();
   const { file, decodeMs, scanMs, textsMs, structureMs, positionsMs } = read;
   return {
-    decodeMs, scanMs, textsMs, structureMs, positionsMs, totalMs, longestTaskMs, longestFrameGapMs,
+    decodeMs, scanMs, textsMs, structureMs, positionsMs, totalMs, longestTaskMs, longestFrameGapMs, frames: drawn,
     venues: file.venues.length,
     lights: file.venues.reduce((n, v) => n + v.lights.length, 0),
     profiles: file.profiles.size,

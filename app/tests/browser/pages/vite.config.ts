@@ -30,6 +30,7 @@ export default defineConfig({
         library: fileURLToPath(new URL("./library.html", import.meta.url)),
         venueRead: fileURLToPath(new URL("./venueRead.html", import.meta.url)),
         fields: fileURLToPath(new URL("./fields.html", import.meta.url)),
+        importDialog: fileURLToPath(new URL("./importDialog.html", import.meta.url)),
       },
     },
   },

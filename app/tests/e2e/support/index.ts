@@ -32,6 +32,8 @@ export {
 } from "./program";
 export { useProgram, type ProgramInTest } from "./useProgram";
 export { artDmx, sendArtDmx } from "./artnet";
+export { generateProject } from "./soundswitchProject";
+export { measureScreenshot } from "./screenshots";
 // Outside services (GDTF Share proxy, assistant, ...): a loopback HTTPS stand-in whose
 // authority the test build trusts; testServices() gives the addresses the build was made with.
 export {
