@@ -29,6 +29,7 @@ export default defineConfig({
         lights: fileURLToPath(new URL("./lights.html", import.meta.url)),
         library: fileURLToPath(new URL("./library.html", import.meta.url)),
         venueRead: fileURLToPath(new URL("./venueRead.html", import.meta.url)),
+        fields: fileURLToPath(new URL("./fields.html", import.meta.url)),
         importDialog: fileURLToPath(new URL("./importDialog.html", import.meta.url)),
       },
     },
