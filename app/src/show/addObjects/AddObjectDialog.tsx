@@ -19,7 +19,8 @@ import "./addObjects.css";
 export interface AddObjectDialogProps {
   onClose(): void;
   /** Places the chosen objects (the editor's placing takes the next stage click as their point). */
-  onPlace(objects: ObjectsToPlace): void;
+  /** Adds the request; `label` names what is placed (the chosen entry). */
+  onPlace(objects: ObjectsToPlace, label: string): void;
 }
 
 function PropertyField({ kind, spec, params, onChange }: { kind: string; spec: ParamSpec; params: Params; onChange(value: string | number): void }) {
@@ -78,7 +79,7 @@ export function AddObjectDialog({ onClose, onPlace }: AddObjectDialogProps) {
         <ul>
           {group.entries.map((e) => (
             <li key={e.id}>
-              <button type="button" className="ghost small" data-entry={e.id} aria-pressed={chosen?.id === e.id} onClick={() => choose(e)} onDoubleClick={() => request && onPlace(request)}>
+              <button type="button" className="ghost small" data-entry={e.id} aria-pressed={chosen?.id === e.id} onClick={() => choose(e)} onDoubleClick={() => request && onPlace(request, e.label)}>
                 {e.label}
               </button>
             </li>
@@ -154,7 +155,7 @@ export function AddObjectDialog({ onClose, onPlace }: AddObjectDialogProps) {
           <button type="button" onClick={onClose}>
             {translate("Cancel")}
           </button>
-          <button type="button" className="primary" disabled={!request} onClick={() => request && onPlace(request)}>
+          <button type="button" className="primary" disabled={!request} onClick={() => request && chosen && onPlace(request, chosen.label)}>
             {translate("Add")}
           </button>
         </footer>

@@ -30,9 +30,10 @@ const show = {
   ],
 };
 
-async function open(options: { noWebgl?: boolean } = {}): Promise<Page> {
+async function open(options: { noWebgl?: boolean; stageVisible?: boolean } = {}): Promise<Page> {
   const { page } = await openEditor(chromium.browser, {
     url: `${chromium.server.url}tests/browser/pages/actions.html`,
+    stageVisible: options.stageVisible,
     viewport: { width: 1440, height: 900 },
     storage: { "lumvik-units": "metric" },
     replies: { load_show: { value: show }, set_menu_state: { value: null }, updates_enabled: { value: false } },
@@ -147,8 +148,8 @@ describe("the inspector", () => {
 });
 
 describe("the object dialogs", () => {
-  it("searches and counts the catalogue, and adds objects as one undo step", async () => {
-    const page = await open();
+  it("searches and counts the catalogue, and adds objects where the stage is clicked as one undo step", async () => {
+    const page = await open({ stageVisible: true });
     await page.locator(".sidebar button[title='Add fixtures or objects']").click();
     await page.getByRole("menuitem", { name: "Add Object…" }).click();
     const dialog = page.locator(".add-objects");
@@ -158,6 +159,11 @@ describe("the object dialogs", () => {
     await dialog.locator('[data-entry="truss"]').click();
     await dialog.locator(".inspector-field", { has: page.locator('label:text-is("Quantity")') }).locator("input").fill("2");
     await dialog.getByRole("button", { name: "Add", exact: true }).click();
+    await page.locator(".placing-bar").waitFor();
+    expect(await rowIds(page)).toHaveLength(5);
+    const stage = (await page.locator(".viewport-canvas canvas").boundingBox())!;
+    await page.mouse.click(stage.x + stage.width / 2, stage.y + stage.height * 0.7);
+    await page.locator(".placing-bar").waitFor({ state: "detached" });
     await expect.poll(async () => (await rowIds(page)).length).toBe(7);
     await undo(page);
     await expect.poll(async () => (await rowIds(page)).length).toBe(5);
