@@ -1,22 +1,30 @@
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import {
+  clickStageToPlace,
+  makeTestCertificates,
   openAddFixtures,
   startFileChooserPortal,
+  startHttpsStandIn,
+  testServices,
   useProgram,
+  waitForJsonFile,
   type FileChooserPortal,
+  type HttpsStandIn,
   type ProgramInTest,
 } from "./support";
 import { makeZip } from "../support/testFiles";
 
 // Fixture files in the real program: a GDTF file imported through the native chooser and
-// read_fixture_file, imported again (nothing saved), exported and imported back unchanged. The
-// choosers are answered by a stand-in portal on the test's bus.
+// read_fixture_file, imported again (nothing saved), exported and imported back unchanged; a
+// GDTF Share download added to the show, then deleted from the user's fixtures while the show
+// keeps drawing its copy. The choosers are answered by a stand-in portal on the test's bus.
 
 const button = (text: string) => `//button[normalize-space(.)='${text}']`;
+const services = testServices();
 
 const gdtf = (name: string, id: string) => `<?xml version="1.0" encoding="UTF-8"?>
 <GDTF DataVersion="1.2"><FixtureType Name="${name}" Manufacturer="Acme" FixtureTypeID="${id}">
@@ -96,5 +104,65 @@ describe("fixture files through the native choosers in the real program", () => 
     await session.click(button("Import a Fixture…"));
     await waitForNote(program, "You already have this version of Acme Mega Par.");
     expect(Object.keys(snapshot(fixturesDir()))).toEqual(Object.keys(saved));
+  });
+
+  describe.skipIf(!services)("from GDTF Share", () => {
+    let standIn: HttpsStandIn;
+    beforeAll(async () => {
+      const certificates = makeTestCertificates(dirname(services!.caFile));
+      standIn = await startHttpsStandIn(certificates, Number(new URL(services!.gdtfShareUrl).port));
+      const share = new URL(services!.gdtfShareUrl).pathname.replace(/\/+$/, "");
+      const list = {
+        format: 1,
+        fixtures: [
+          { rid: 9, uuid: "6D1A0000-0000-0000-0000-00000000A009", manufacturer: "Acme", fixture: "Wash 9", revision: "v2", uploader: "Manuf.", creator: "Acme",
+            lastModified: 1700000000, filesize: 900, modes: [["Basic", 3], ["Dimmer", 1]], name: null },
+        ],
+      };
+      standIn.route("GET", `${share}/v1/list`, () => ({ status: 200, headers: { ETag: '"l9"', "Content-Type": "application/json" }, body: JSON.stringify(list) }));
+      standIn.route("GET", `${share}/v1/files/9`, () => ({
+        status: 200,
+        headers: { "Content-Type": "application/octet-stream" },
+        body: makeZip({ "description.xml": gdtf("Wash 9", "6D1A0000-0000-0000-0000-00000000A009") }),
+      }));
+    });
+    afterAll(async () => standIn?.close());
+
+    it("downloads into My Fixtures, adds it to the show, and the show keeps drawing its copy after the fixture is deleted", async () => {
+      const { session } = program;
+      await session.click(`//button[contains(@class,'library-source') and normalize-space(.)='GDTF Share']`);
+      const row = `//button[@role='option' and .//span[normalize-space(.)='Wash 9']]`;
+      await session.click(row);
+      await session.click(button("Download"));
+      await session.waitFor(`return document.querySelector(".fixture-details h3")?.textContent === "Acme Wash 9";`, 20_000);
+      const id = await session.execute<string>(`return document.querySelector(".model-row.active")?.dataset.id;`);
+
+      // Back in GDTF Share, the downloaded version is offered as the user's own.
+      await session.click(`//button[contains(@class,'library-source') and normalize-space(.)='GDTF Share']`);
+      await session.click(row);
+      await session.click(button("Show in My Fixtures"));
+      await session.waitFor(`return document.querySelector(".fixture-details h3")?.textContent === "Acme Wash 9";`, 15_000);
+
+      await session.click(button("Add fixture"));
+      await clickStageToPlace(session);
+      await session.waitFor(`return document.querySelector(".editor-stage")?.dataset.fixtures === "1";`, 15_000);
+
+      await openAddFixtures(program.session);
+      await session.click(`//button[contains(@class,'library-source') and starts-with(normalize-space(.),'My Fixtures')]`);
+      await session.click(`.model-row[data-id='${id}']`);
+      await session.click(button("Delete…"));
+      await session.click(`//div[@role='alertdialog']${button("Delete")}`);
+      await session.waitFor(`return !document.querySelector(".model-row[data-id='${id}']");`, 15_000);
+      await session.press("\uE00C");
+      await session.waitFor(`return !document.querySelector(".add-fixtures");`);
+
+      const showFile = join(program.home, "data", "app.lumvik", "shows", "my-venue", "show.json");
+      await waitForJsonFile(showFile, (show) => show.fixtures?.length === 1 && (show.customFixtures ?? []).some((d: { id: string }) => d.id === id));
+      // Gone from the user's fixtures (a deleted fixture waits in the trash).
+      const kept = Object.entries(snapshot(fixturesDir())).filter(([name]) => !name.startsWith(".trash"));
+      expect(kept.some(([, body]) => body.includes("Wash 9"))).toBe(false);
+      expect(await session.execute(`return document.querySelector(".editor-stage")?.dataset.fixtures;`)).toBe("1");
+      expect(await session.execute(`return !!document.querySelector(".lights-group[data-group='unknown']");`)).toBe(false);
+    });
   });
 });

@@ -70,6 +70,16 @@ export function AddFixtures(props: AddFixturesProps) {
   const dialog = useRef<HTMLDivElement>(null);
   const listBox = useRef<HTMLDivElement>(null);
   useFocusTrap(dialog);
+  // The delete question's buttons go with it: the dialog takes the focus back, so that its
+  // keys (Escape, Tab) still work after the answer.
+  const asked = useRef(false);
+  useEffect(() => {
+    if (deleting) asked.current = true;
+    else if (asked.current) {
+      asked.current = false;
+      if (!dialog.current?.contains(document.activeElement)) dialog.current?.focus({ preventScroll: true });
+    }
+  }, [deleting]);
 
   const searching = !isBlank(query);
   const shareActive = source === "share";
