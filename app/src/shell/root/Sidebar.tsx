@@ -65,7 +65,7 @@ export function Sidebar(props: SidebarProps) {
             </button>
           )
         ) : (
-          <AddMenu onAddLights={props.onAddLights} onAddObject={props.onAddObject} onImportSoundSwitch={props.onImportSoundSwitch} onOpenChange={props.onAddMenuOpen} />
+          <AddMenu onAddLights={props.onAddLights} onAddObject={props.onAddObject} onImportSoundSwitch={props.onImportSoundSwitch} onOpenChange={props.onAddMenuOpen} align="end" />
         )}
       </div>
       {tab === "scenes" && (
