@@ -24,7 +24,8 @@ const text = async (page: Page, selector: string): Promise<string> => ((await pa
 /** Types a step length into the step editor's length field. */
 async function typeLength(page: Page, value: string): Promise<void> {
   await page.locator(".step-editor .segmented").getByRole("button", { name: "Custom" }).click();
-  const field = page.locator(".step-editor").getByRole("textbox", { name: "Length" });
+  await page.locator(".step-editor button.value-field").click();
+  const field = page.locator(".step-editor").getByRole("spinbutton", { name: "Length" });
   await field.fill(value);
   await field.press("Enter");
 }
@@ -40,8 +41,10 @@ describe("the autoloop editor", () => {
     await page.getByRole("button", { name: /^Step 3/ }).click();
     await typeLength(page, "0");
     expect((await stored(page)).steps[2].beats).toBe(1);
+    expect(await page.locator(".step-editor button.value-field").textContent()).toBe("1 beat");
     await typeLength(page, "600");
     expect((await stored(page)).steps[2].beats).toBe(512);
+    expect(await page.locator(".step-editor button.value-field").textContent()).toBe("512 beats");
     await page.getByRole("button", { name: "Done" }).click();
     expect(await text(page, ".loop-fill")).toBe("131.5 of 8 bars · cut at the end");
 

@@ -6,7 +6,8 @@ import { fixtureLibrary } from "../../library/shared";
 import { cutText } from "../cutText";
 import type { FixtureSource, StageFixture } from "../fixtureSource";
 import { autoloopPlayer } from "../pagePlayers";
-import { LOOP_BARS, type Autoloop, type Scene, type SentRecord } from "../records";
+import { LOOP_BARS, type Autoloop, type Scene } from "../records";
+import { sentAutoloopLabel, standingSent } from "../scenes/sentLabels";
 import type { LiveReadView } from "./liveReadView";
 import { LoopTransport } from "./LoopTransport";
 import { NameField } from "./NameField";
@@ -83,7 +84,8 @@ export function AutoloopEditor(props: AutoloopEditorProps): ReactNode {
   }
 
   const fill = fillText(autoloop);
-  const sent = sentLabel(autoloop.sent);
+  const standing = standingSent(autoloop.sent);
+  const sent = standing ? sentAutoloopLabel(standing) : null;
   return (
     <div className="inspector-mode autoloop-editor">
       <section className="inspector-section">
@@ -164,10 +166,4 @@ export function AutoloopEditor(props: AutoloopEditorProps): ReactNode {
       </div>
     </div>
   );
-}
-
-/** Where the autoloop was sent: "Bank name · 3" or "Bank 2 · 3", when sent, not undone and placed. */
-export function sentLabel(sent: SentRecord | undefined): string | null {
-  if (!sent || sent.undone || sent.bankNumber === undefined || sent.place === undefined) return null;
-  return sent.bank ? `${sent.bank} · ${sent.place}` : translate("Bank {0} · {1}", { 0: sent.bankNumber, 1: sent.place });
 }

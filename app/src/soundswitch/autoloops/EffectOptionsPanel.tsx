@@ -11,7 +11,7 @@ import { ORDER_NAMES, fractionText } from "./effectTexts";
 import type { ReadPosition } from "./liveReadView";
 import { lengthText } from "./loopTexts";
 import { orderDots } from "./tileDiagrams";
-import { ValueField } from "./valueFieldStandIn";
+import { ValueField } from "../scenes/ValueField";
 
 export interface EffectOptionsPanelProps {
   options: EffectOptions;

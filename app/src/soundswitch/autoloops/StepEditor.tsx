@@ -16,7 +16,7 @@ import { dialogWhereText, lengthText, stepBarsText } from "./loopTexts";
 import { NameField } from "./NameField";
 import type { PreviewPlayer } from "./previewPlayer";
 import { StepTransport } from "./StepTransport";
-import { ValueField } from "./valueFieldStandIn";
+import { ValueField } from "../scenes/ValueField";
 
 /** What the host's light editor is given for a step: the step seen as a scene, and where its edits go. */
 export interface StepLightsInputs {
