@@ -6,6 +6,7 @@ import type { ReactNode } from "react";
 import { shellSlots } from "./shellSlots";
 import { editorPageSlots } from "../../editor/hostSlots";
 import { showEditorSlots } from "../../show/showEditorSlots";
+import { planSlots } from "../../show/plan/planSlots";
 import type { EditorStart } from "../../editor/addFixtures/services";
 import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
@@ -110,5 +111,6 @@ export const editorSlots: EditorSlots = {
   ...shellSlots,
   ...editorPageSlots,
   ...showEditorSlots,
+  ...planSlots,
   dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
 };
