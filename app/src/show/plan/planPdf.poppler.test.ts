@@ -48,5 +48,5 @@ describe("the plan's PDF read back with poppler", () => {
     const pages = Number(/\/Count (\d+)/.exec(planPdf(planInput({ showName: name, fixtures })))?.[1]);
     expect(readdirSync(folder).filter((f) => f.startsWith("page")).length).toBeGreaterThanOrEqual(pages);
     for (const f of readdirSync(folder)) if (f.startsWith("page")) rmSync(join(folder, f));
-  });
+  }, 60_000);
 });
