@@ -30,6 +30,7 @@ import { TopBar } from "../topbar/TopBar";
 import type { RecordingSummary, StatusSnapshot } from "../types";
 import { DmxTab } from "./DmxTab";
 import { editorSlots, type DialogName, type EditorContext, type EditorSlots, type Selection } from "./editorSlots";
+import type { EditorStart } from "../../editor/addFixtures/services";
 import { FooterCard } from "./StageOverlays";
 import { ListeningProblem, listeningProblemShown } from "../../editor/lights/ListeningProblem";
 import { useShowLayer } from "../../editor/hostSlots";
@@ -144,6 +145,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const guide = useGuide({ bridge, status, take, conn, replaying: replayRuns, settled: document.loaded, fixtures });
   const addLights = slots.dialogs?.library ? () => (setSidebarTab("lights"), openDialog("library")) : undefined;
   const importSoundSwitch = slots.dialogs?.soundSwitchImport ? () => (setSidebarTab("lights"), openDialog("soundSwitchImport")) : undefined;
+  const [fixtureEditorStart, setFixtureEditorStart] = useState<EditorStart | undefined>(undefined);
+  const openFixtureEditor = slots.dialogs?.fixtureEditor ? (start: EditorStart) => (setFixtureEditorStart(start), openDialog("fixtureEditor")) : undefined;
 
   const context: EditorContext = {
     status,
@@ -169,6 +172,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     starters,
     addLights,
     importSoundSwitch,
+    openFixtureEditor,
+    fixtureEditorStart,
     toggleSelect: (id) => setSelection((held) => toggleInSelection(held, id)),
     selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
@@ -243,6 +248,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     modes: { pointing: false, placing: placing.pending !== null, fadePreviewing: false, sceneOpen: false, stepOpen: false, autoloopOpen: false },
     onEscapeStep: (step) => step === "cancelPlacing" && cancelPlacing(),
     openArray: slots.dialogs?.array ? () => openDialog("array") : undefined,
+    testChannels: slots.testChannels ? (id) => slots.testChannels?.(context, id) : undefined,
   });
 
   useAppMenu(bridge, onMenuCommand, {
@@ -337,6 +343,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       overlays={
         <>
           {slots.coachMarks?.(context)}
+          {slots.testerBar?.(context)}
           {[...dialogs].map((name) => (
             <Fragment key={name}>{slots.dialogs?.[name]?.({ ...context, onClose: () => closeDialog(name) })}</Fragment>
           ))}
