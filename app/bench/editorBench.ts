@@ -10,7 +10,7 @@ import { launchChromium, startStaticServer } from "../tests/browser/support";
 import setupTestPages, { testPagesDir } from "../tests/browser/support/buildPages";
 
 const PIXELS = 170;
-const EDITS = 200;
+const EDITS = 30;
 
 function bigTube(): FixtureProfile {
   const draft = copyForEditing(pixelTubeRgb);
