@@ -30,6 +30,7 @@ import { TopBar } from "../topbar/TopBar";
 import type { RecordingSummary, StatusSnapshot } from "../types";
 import { DmxTab } from "./DmxTab";
 import { editorSlots, type DialogName, type EditorContext, type EditorSlots, type Selection } from "./editorSlots";
+import type { EditorStart } from "../../editor/addFixtures/services";
 import { FooterCard } from "./StageOverlays";
 import { ListeningProblem, listeningProblemShown } from "../../editor/lights/ListeningProblem";
 import { useShowLayer } from "../../editor/hostSlots";
@@ -150,6 +151,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const guide = useGuide({ bridge, status, take, conn, replaying: replayRuns, settled: document.loaded, fixtures });
   const addLights = slots.dialogs?.library ? () => (setSidebarTab("lights"), openDialog("library")) : undefined;
   const importSoundSwitch = slots.dialogs?.soundSwitchImport ? () => (setSidebarTab("lights"), openDialog("soundSwitchImport")) : undefined;
+  const [fixtureEditorStart, setFixtureEditorStart] = useState<EditorStart | undefined>(undefined);
+  const openFixtureEditor = slots.dialogs?.fixtureEditor ? (start: EditorStart) => (setFixtureEditorStart(start), openDialog("fixtureEditor")) : undefined;
 
   const context: EditorContext = {
     status,
@@ -175,6 +178,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     starters,
     addLights,
     importSoundSwitch,
+    openFixtureEditor,
+    fixtureEditorStart,
     toggleSelect: (id) => setSelection((held) => toggleInSelection(held, id)),
     selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
@@ -254,6 +259,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     modes: { ...scenes.modes, placing: placing.pending !== null },
     onEscapeStep: (step) => (step === "cancelPlacing" ? cancelPlacing() : scenes.escape(step)),
     openArray: slots.dialogs?.array ? () => openDialog("array") : undefined,
+    testChannels: slots.testChannels ? (id) => slots.testChannels?.(context, id) : undefined,
   });
 
   useAppMenu(bridge, onMenuCommand, {
@@ -348,6 +354,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       overlays={
         <>
           {slots.coachMarks?.(context)}
+          {slots.testerBar?.(context)}
           {slots.sceneHost?.(context)}
           {[...dialogs].map((name) => (
             <Fragment key={name}>{slots.dialogs?.[name]?.({ ...context, onClose: () => closeDialog(name) })}</Fragment>

@@ -53,6 +53,8 @@ export interface EditorContext {
   selectRange?(ids: readonly string[]): void;
   /** Opens the fixture editor (when it exists) at its start: edit, copy or new. */
   openFixtureEditor?(start: EditorStart): void;
+  /** Where the open fixture editor started. */
+  fixtureEditorStart?: EditorStart;
   /** The right-click menu of a fixture, an object or the selection it belongs to. */
   openContextMenu(id: string): void;
   /** Lets the user click the stage where new fixtures or objects go (when the stage takes clicks). */
@@ -107,6 +109,10 @@ export interface EditorSlots {
   /** Channel names of one universe of the show's fixtures, for the DMX monitor. */
   channelNames?: (portAddress: number, fixtures: readonly ShowFixture[]) => ReadonlyMap<number, string>;
   dialogs?: Partial<Record<DialogName, Slot<DialogSlotProps>>>;
+  /** Starts the channel tester on a light ("Test Channels"). */
+  testChannels?: (context: EditorContext, id: string) => void;
+  /** Drawn over the stage while lights are under test ("All Back to Live"). */
+  testerBar?: Slot;
 }
 
 /** The slots filled so far. */

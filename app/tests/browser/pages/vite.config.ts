@@ -30,6 +30,8 @@ export default defineConfig({
         library: fileURLToPath(new URL("./library.html", import.meta.url)),
         venueRead: fileURLToPath(new URL("./venueRead.html", import.meta.url)),
         fields: fileURLToPath(new URL("./fields.html", import.meta.url)),
+        fixtureEditor: fileURLToPath(new URL("./fixtureEditor.html", import.meta.url)),
+        tester: fileURLToPath(new URL("./tester.html", import.meta.url)),
         importDialog: fileURLToPath(new URL("./importDialog.html", import.meta.url)),
         autoloops: fileURLToPath(new URL("./autoloops.html", import.meta.url)),
       },
