@@ -189,3 +189,41 @@ describe("the send dialog: the project", () => {
     await page.close();
   });
 });
+
+describe("the send dialog: autoloops", () => {
+  /** Bank 1 as a factory-filled project lists it: slot 1 a factory autoloop, slot 2 the DJ's, the rest empty. */
+  const autoloopSlots = Array.from({ length: 128 }, (_, i) => {
+    const number = i + 1;
+    const state = number === 1 ? "factory" : number === 2 ? "other" : "empty";
+    return { number, bank: Math.floor(i / 32), bankName: i < 32 ? "Club" : null, place: (i % 32) + 1, name: number <= 2 ? `Loop ${number}` : null, state };
+  });
+
+  it("places an autoloop on a factory slot with a click, sends it there and records its bank and place", async () => {
+    const { page, double, errors } = await openDialog({
+      hash: { kind: "autoloops" },
+      replies: { soundswitch_autoloop_slots: { value: autoloopSlots }, soundswitch_send_autoloops: { value: [{ slot: 1, replaced: { kind: "factory", shipped: 1 } }] } },
+    });
+    await expect.poll(() => row(page, "pulse").innerText()).toContain("→ Club · 3");
+    expect(await page.locator(".send-foot").innerText()).toContain("A backup of the project is kept before every send.");
+    expect(await page.locator('[data-slot="2"] button').getAttribute("title")).toBe("Loop 2: made in SoundSwitch, kept");
+    expect(await page.locator('[data-slot="2"] button').isDisabled()).toBe(true);
+
+    await row(page, "pulse").locator(".send-place-button").click();
+    await page.getByText("Click an empty slot or a factory autoloop for").waitFor();
+    await page.locator('[data-slot="1"] button').click();
+    await expect.poll(() => row(page, "pulse").innerText()).toContain("→ Club · 1 · replaces Loop 1");
+    expect(await sendButton(page).innerText()).toBe("Send 1 autoloop");
+
+    await sendButton(page).click();
+    const [call] = await double.waitForCall("soundswitch_send_autoloops");
+    const loops = call.autoloops as Array<Record<string, unknown>>;
+    expect(loops.map((l) => [l.name, l.slot, l.venue, l.bars])).toEqual([["Pulse", 1, CLUB_VENUE, 8]]);
+    await message(page).getByText("Sent as an autoloop to Club · 1. Open SoundSwitch to play it.").waitFor();
+    const sent = await page.evaluate(() => window.__sent);
+    expect(sent).toEqual([["autoloops", { pulse: { project: CLUB, venue: CLUB_VENUE, slot: 1, bank: "Club", bankNumber: 1, place: 1, fingerprint: loops[0].fingerprint } }]]);
+    // The pane turns to ticking nothing.
+    expect(await row(page, "pulse").getByRole("checkbox").isChecked()).toBe(false);
+    expect(errors).toEqual([]);
+    await page.close();
+  });
+});
