@@ -1,25 +1,15 @@
-// How slots, banks, sends and their outcomes read in the send dialog and the scenes panel.
+// How banks, autoloop slots, sends and their outcomes read in the send dialog (a Static Look
+// slot and a sent record read as the scenes panel names them).
 import { translate } from "../../i18n";
-import type { SentRecord } from "../records";
-import { lookBankOf, lookPlaceOf, type AutoloopSlot, type SendLogEntry, type SendKind } from "./sendTypes";
+import type { AutoloopSlot, SendLogEntry, SendKind } from "./sendTypes";
 
-export function lookSlotLabel(slot: number, bankName: string | null | undefined): string {
-  if (bankName) return `${bankName} · ${lookPlaceOf(slot)}`;
-  return translate("Bank {0} · {1}", { 0: lookBankOf(slot), 1: lookPlaceOf(slot) });
-}
+export { lookSlotLabel, sentAutoloopLabel } from "../scenes/sentLabels";
 
 /** `bank` is 1-based. */
 export const bankLabel = (bank: number, name: string | null | undefined): string => name || translate("Bank {0}", { 0: bank });
 
 export const autoloopSlotLabel = (slot: AutoloopSlot): string =>
   bankLabel(slot.bank + 1, slot.bankName) + (slot.place !== null ? ` · ${slot.place}` : "");
-
-/** An autoloop's sent slot as its record names it; nothing without a bank number and place. */
-export function sentAutoloopLabel(record: SentRecord): string | null {
-  if (record.bankNumber === undefined || record.place === undefined) return null;
-  if (record.bank) return `${record.bank} · ${record.place}`;
-  return translate("Bank {0} · {1}", { 0: record.bankNumber, 1: record.place });
-}
 
 /** The undo button's summary of a send. */
 export function sendSummary(entry: SendLogEntry): string {
@@ -51,10 +41,4 @@ export function sentMessage(kind: SendKind, sent: readonly { label: string; bank
 export function projectName(path: string): string {
   const parts = path.split(/[/\\]/).filter((p) => p !== "");
   return parts[parts.length - 1] ?? path;
-}
-
-/** The sent record of that item; else the first item's in list order that has one. */
-export function rememberedSent(items: readonly { id: string; sent?: SentRecord }[], id: string | null): SentRecord | null {
-  const own = id === null ? undefined : items.find((i) => i.id === id)?.sent;
-  return own ?? items.find((i) => i.sent)?.sent ?? null;
 }

@@ -1,5 +1,6 @@
 // Every scene and autoloop built for the chosen venue, as the send would write it. The builds
-// need the stage's aiming: while no stage lends it, the last builds stay.
+// aim heads through the stage: while no stage lends its aiming, the last builds stay; with no
+// build made yet they are made without it, and heads aimed at stage points read "Not aimed".
 import { useMemo, useRef, useSyncExternalStore } from "react";
 import { buildAutoloop, type AutoloopBuild } from "../buildAutoloop";
 import { buildLook, lookFingerprint, lookIsEmpty, type LookToSend } from "../buildLook";
@@ -37,7 +38,7 @@ export function useLookBuilds(scenes: readonly Scene[], fixtures: readonly Stage
   const { file, venue } = target;
   return useMemo(() => {
     if (!file || !venue) return null;
-    if (!services.aims.isRegistered()) return last.current;
+    if (!services.aims.isRegistered() && last.current) return last.current;
     const { library, aims } = services;
     const cache = lightsForAll(fixtures, venue, file.profiles, library);
     const out = new Map<string, LookBuilt>();
@@ -63,7 +64,7 @@ export function useAutoloopBuilds(loops: readonly Autoloop[], fixtures: readonly
   const { file, venue } = target;
   return useMemo(() => {
     if (!file || !venue) return null;
-    if (!services.aims.isRegistered()) return last.current;
+    if (!services.aims.isRegistered() && last.current) return last.current;
     const deps = [fixtures, file, venue, aimChanges];
     if (deps.some((d, i) => d !== cache.current.deps[i])) cache.current = { deps, builds: new Map() };
     const { library, aims } = services;

@@ -4,7 +4,7 @@ import { useMemo, useState, type ReactNode } from "react";
 import type { ShowChange } from "../../show/editHistory";
 import type { StageFixture } from "../fixtureSource";
 import type { SentRecord } from "../records";
-import { rememberedSent } from "./labels";
+import { rememberedSent } from "../scenes/sentLabels";
 import { SendDialog, type SendableAutoloop, type SendableScene } from "./SendDialog";
 import { pageSendServices, type SendServices } from "./sendServices";
 import { applyAutoloopSends, applyLookSends, markAutoloopsUndone, markLooksUndone } from "./showUpdates";
@@ -41,7 +41,7 @@ export interface SendDialogHost {
 const NONE: never[] = [];
 const NO_CHOICE = { project: null, venue: null };
 
-export function useSendDialog(inputs: SendDialogInputs): SendDialogHost {
+export function useSendDialogHost(inputs: SendDialogInputs): SendDialogHost {
   const services = useMemo(() => inputs.services ?? pageSendServices(), [inputs.services]);
   const [opened, setOpened] = useState<{ kind: SendKind; only: string | null } | null>(null);
   const [badgeReload, setBadgeReload] = useState(0);
