@@ -113,6 +113,7 @@ describe("the send dialog: sending scenes", () => {
     const { page, double } = await openDialog({
       replies: { soundswitch_send_looks: { error: { kind: "slot-taken", message: "slot 33 holds a look lumvik didn't write" } } },
     });
+    await expect.poll(() => sendButton(page).innerText()).toBe("Send 2 scenes");
     await expect.poll(() => sendButton(page).isDisabled()).toBe(false);
     const slotReads = (await double.callsOf("soundswitch_look_slots")).length;
     await sendButton(page).click();
