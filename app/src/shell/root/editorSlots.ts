@@ -7,6 +7,7 @@ import { shellSlots } from "./shellSlots";
 import { editorPageSlots } from "../../editor/hostSlots";
 import { showEditorSlots } from "../../show/showEditorSlots";
 import { scenesEditorSlots } from "../../soundswitch/scenes/scenesSlots";
+import { planSlots } from "../../show/plan/planSlots";
 import type { EditorStart } from "../../editor/addFixtures/services";
 import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
@@ -114,5 +115,6 @@ export const editorSlots: EditorSlots = {
   ...editorPageSlots,
   ...showEditorSlots,
   ...scenesEditorSlots,
+  ...planSlots,
   dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
 };

@@ -32,6 +32,7 @@ export default defineConfig({
         fields: fileURLToPath(new URL("./fields.html", import.meta.url)),
         importDialog: fileURLToPath(new URL("./importDialog.html", import.meta.url)),
         sendDialog: fileURLToPath(new URL("./sendDialog.html", import.meta.url)),
+        autoloops: fileURLToPath(new URL("./autoloops.html", import.meta.url)),
       },
     },
   },
