@@ -36,9 +36,9 @@ export function useListedItems(context: EditorContext): ListedItems & { ready: R
   );
 }
 
-export function useScenesCommands(context: EditorContext): { commands: ScenesCommands; items: ReturnType<typeof useListedItems>; send: SendDialogOpener | null } {
+export function useScenesCommands(context: EditorContext, kind: ScenesKind): { commands: ScenesCommands; items: ReturnType<typeof useListedItems>; send: SendDialogOpener | null } {
   const items = useListedItems(context);
-  const send = useSendDialog(context);
+  const send = useSendDialog(context, kind, items);
   return { commands: new ScenesCommands(context, items, send), items, send };
 }
 
@@ -66,7 +66,7 @@ const sceneSlot = (sent: SentRecord | undefined): string | null => {
 
 function ScenesList({ context, kind }: { context: ListSlotProps; kind: ScenesKind }) {
   const session = useSceneSession();
-  const { commands, items, send } = useScenesCommands(context);
+  const { commands, items, send } = useScenesCommands(context, kind);
   if (!context.document.loaded) return null;
   const fixtures = context.document.show.fixtures;
   const openId = session.open && (session.open.kind === "scene") === (kind === "scenes") ? session.open.id : null;
@@ -120,24 +120,27 @@ function ScenesList({ context, kind }: { context: ListSlotProps; kind: ScenesKin
 
   const waitingNames = (kind === "scenes" ? SCENE_CATALOGUE : LOOP_CATALOGUE).map((entry) => translate(entry.name));
   return (
-    <ScenesPanel
-      kind={kind}
-      own={own}
-      readyMade={readyMade}
-      waitingNames={waitingNames}
-      waiting={items.ready.waiting}
-      filter={context.filter}
-      openId={openId}
-      onOpen={(id) => commands.open(kind, id)}
-      onRename={(id, name) => commands.rename(kind, id, name)}
-      onDelete={(id) => commands.remove(kind, id)}
-      onContextMenu={(id, startRename) => {
-        const menu = commands.menu(kind, id, startRename);
-        if (menu) showContextMenu(menu.items, menu.pick);
-      }}
-      onAddFixtures={context.addLights}
-      send={send && shown ? { count: send.toSendCount(kind), onSend: () => send.open(kind, null) } : null}
-    />
+    <>
+      <ScenesPanel
+        kind={kind}
+        own={own}
+        readyMade={readyMade}
+        waitingNames={waitingNames}
+        waiting={items.ready.waiting}
+        filter={context.filter}
+        openId={openId}
+        onOpen={(id) => commands.open(kind, id)}
+        onRename={(id, name) => commands.rename(kind, id, name)}
+        onDelete={(id) => commands.remove(kind, id)}
+        onContextMenu={(id, startRename) => {
+          const menu = commands.menu(kind, id, startRename);
+          if (menu) showContextMenu(menu.items, menu.pick);
+        }}
+        onAddFixtures={context.addLights}
+        send={send && shown ? { count: send.toSendCount(kind), onSend: () => send.open(kind, null) } : null}
+      />
+      {send?.dialog}
+    </>
   );
 }
 

@@ -33,6 +33,7 @@ export default defineConfig({
         fixtureEditor: fileURLToPath(new URL("./fixtureEditor.html", import.meta.url)),
         tester: fileURLToPath(new URL("./tester.html", import.meta.url)),
         importDialog: fileURLToPath(new URL("./importDialog.html", import.meta.url)),
+        sendDialog: fileURLToPath(new URL("./sendDialog.html", import.meta.url)),
         autoloops: fileURLToPath(new URL("./autoloops.html", import.meta.url)),
       },
     },
