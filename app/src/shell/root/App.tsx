@@ -12,6 +12,7 @@ import { fixtureLibrary } from "../../library/shared";
 import { StageViewport } from "../../stage/StageViewport";
 import { emptyStageCard } from "../../stage/EmptyStageCard";
 import { useAltHeld } from "../../stage/useAltHeld";
+import { usePointingStandIn } from "../../stage/aiming/pointingStandIn";
 import { useStageEdits } from "./useStageEdits";
 import { usePlacing } from "./usePlacing";
 import { PlacingBar } from "./PlacingBar";
@@ -130,6 +131,9 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const select = useCallback((id: string | null) => setSelection({ primary: id, also: [] }), []);
   const placing = usePlacing(document, setSelection, showToast);
   const cancelPlacing = placing.cancel;
+  // Until scenes open in the editor, the stage's Point tool aims heads through a stand-in scene.
+  const pointing = usePointingStandIn(fixtures, document.loaded ? (document.show.objects ?? []) : []);
+  const stopPointing = pointing.stop;
 
   const updates = useUpdates(bridge, {
     runAction,
@@ -178,8 +182,9 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   // Switching shows drops what belonged to the old one.
   const cleanUpAfterSwitch = useCallback(() => {
     setSelection({ primary: null, also: [] });
+    stopPointing();
     setDescribeOpen(false);
-  }, []);
+  }, [stopPointing]);
   const describeSentence = slots.describeSentence;
   const showActions = useShowActions({
     bridge,
@@ -202,9 +207,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const enterShowMode = useCallback(() => {
     if (rendererFailed) return;
     cancelPlacing();
+    stopPointing();
     setPlan(false);
     setShowModeFlag(true);
-  }, [rendererFailed, cancelPlacing]);
+  }, [rendererFailed, cancelPlacing, stopPointing]);
   const openSettings = () => (settingsInWindow() ? void runAction(() => bridge.openSettings()) : openDialog("settings"));
   const getStarted = () => void runAction(() => bridge.setGuide("open")).then(take);
   const addObject = slots.dialogs?.addObject ? () => (setSidebarTab("objects"), openDialog("addObject")) : undefined;
@@ -240,8 +246,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     togglePlan: () => slots.floorPlan && setPlan((on) => !on),
     moveCamera,
     openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
-    modes: { pointing: false, placing: placing.pending !== null, fadePreviewing: false, sceneOpen: false, stepOpen: false, autoloopOpen: false },
-    onEscapeStep: (step) => step === "cancelPlacing" && cancelPlacing(),
+    modes: { pointing: pointing.active, placing: placing.pending !== null, fadePreviewing: false, sceneOpen: false, stepOpen: false, autoloopOpen: false },
+    onEscapeStep: (step) => (step === "cancelPlacing" ? cancelPlacing() : step === "endPointing" ? stopPointing() : undefined),
     openArray: slots.dialogs?.array ? () => openDialog("array") : undefined,
   });
 
@@ -353,14 +359,26 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           shareStats={status?.analyticsConsent === true}
           tools={{
             tool: editorActions.tool,
-            pointing: false,
+            pointing: pointing.active,
             measure,
             haze: document.show.haze,
             roomLight: document.show.roomLight ?? 0,
             canUndo: document.canUndo,
             canRedo: document.canRedo,
             planTools: plan ? (slots.planTools?.(context) ?? null) : undefined,
-            onTool: editorActions.setTool,
+            onTool: (tool) => {
+              stopPointing();
+              editorActions.setTool(tool);
+            },
+            onPointing:
+              pointing.available && !rendererFailed
+                ? () => {
+                    if (pointing.active) return stopPointing();
+                    cancelPlacing();
+                    setPlan(false);
+                    pointing.start(selection.primary ? [selection.primary, ...selection.also] : []);
+                  }
+                : undefined,
             onMeasure: () => setMeasure((on) => !on),
             onHaze: (haze) => document.commit((s) => ({ ...s, haze }), "haze"),
             onRoomLight: (roomLight) => document.commit((s) => ({ ...s, roomLight }), "room-light"),
@@ -382,6 +400,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
             measuring: measure || altHeld,
           }}
           edits={{ ...stageEdits, onPlace: placing.place }}
+          pointing={pointing.pointing}
           requests={{
             identify: editorActions.identify,
             focus: editorActions.focus,
@@ -390,7 +409,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           }}
           onFailure={() => setRendererFailed(true)}
         />
-        {placing.pending && !showMode && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}
+        {placing.pending && !showMode && !pointing.active && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}
         {plan && slots.floorPlan?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
         {!guideShown && showError && conn.kind === "error" && (
