@@ -88,7 +88,8 @@ export function StageViewport(props: StageViewportProps) {
   const measuredDrag = measures.onDragPreview;
   useStageEditing(viewRef, failed === null, stageEditing, {
     ...edits,
-    ...aimEdits,
+    // The scene being edited takes the aiming gestures when it is handed over as `pointing`.
+    ...(pointing ? aimEdits : {}),
     onHover: (id) => {
       measures.onHover(id);
       edits?.onHover?.(id);

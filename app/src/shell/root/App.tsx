@@ -12,7 +12,6 @@ import { fixtureLibrary } from "../../library/shared";
 import { StageViewport } from "../../stage/StageViewport";
 import { emptyStageCard } from "../../stage/EmptyStageCard";
 import { useAltHeld } from "../../stage/useAltHeld";
-import { usePointingStandIn } from "../../stage/aiming/pointingStandIn";
 import { useStageEdits } from "./useStageEdits";
 import { usePlacing } from "./usePlacing";
 import { PlacingBar } from "./PlacingBar";
@@ -35,7 +34,7 @@ import { FooterCard } from "./StageOverlays";
 import { ListeningProblem, listeningProblemShown } from "../../editor/lights/ListeningProblem";
 import { useShowLayer } from "../../editor/hostSlots";
 import { runMenuCommand } from "./menuCommands";
-import { InspectorPanel, Sidebar, type ScenesKind, type SidebarTab } from "./Sidebar";
+import { InspectorPanel, Sidebar, type SidebarTab } from "./Sidebar";
 import { Toast, useToast } from "./Toast";
 import { usePanels } from "./usePanels";
 import { useRecordingActions } from "./useRecordingActions";
@@ -46,6 +45,9 @@ import { useGuide } from "./useGuide";
 import { useEditorActions } from "../actions/useEditorActions";
 import { selectList, toggle as toggleInSelection } from "../actions/selection";
 import { useUsageFigures } from "./useUsageFigures";
+import { useSceneModes } from "../../soundswitch/scenes/useSceneModes";
+import { sceneSession } from "../../soundswitch/scenes/sceneSession";
+import { PointingBar } from "../../soundswitch/scenes/PointingBar";
 import "./editor.css";
 
 export interface AppProps {
@@ -100,7 +102,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const { panels, toggle: togglePanel } = usePanels();
   const [dock, setDock] = useState<{ open: boolean; tab: DockTab }>({ open: false, tab: "shows" });
   const [sidebarTab, setSidebarTab] = useState<SidebarTab>("lights");
-  const [scenesKind, setScenesKind] = useState<ScenesKind>("scenes");
   const [selection, setSelection] = useState<Selection>({ primary: null, also: [] });
   const [view, setView] = useState({ id: "front", counter: 0 });
   const [plan, setPlan] = useState(false);
@@ -129,11 +130,12 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const popover = (key: keyof typeof popovers) => (open: boolean) => setPopovers((held) => (held[key] === open ? held : { ...held, [key]: open }));
 
   const select = useCallback((id: string | null) => setSelection({ primary: id, also: [] }), []);
+  const clearSelection = useCallback(() => setSelection({ primary: null, also: [] }), []);
+  // The open scene or autoloop, its pointing and fade preview, and the Scenes tab's list.
+  const scenes = useSceneModes(clearSelection);
+  const { scenesKind, setScenesKind } = scenes;
   const placing = usePlacing(document, setSelection, showToast);
   const cancelPlacing = placing.cancel;
-  // Until scenes open in the editor, the stage's Point tool aims heads through a stand-in scene.
-  const pointing = usePointingStandIn(fixtures, document.loaded ? (document.show.objects ?? []) : []);
-  const stopPointing = pointing.stop;
 
   const updates = useUpdates(bridge, {
     runAction,
@@ -181,10 +183,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
 
   // Switching shows drops what belonged to the old one.
   const cleanUpAfterSwitch = useCallback(() => {
+    sceneSession.close();
     setSelection({ primary: null, also: [] });
-    stopPointing();
     setDescribeOpen(false);
-  }, [stopPointing]);
+  }, []);
   const describeSentence = slots.describeSentence;
   const showActions = useShowActions({
     bridge,
@@ -207,10 +209,9 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const enterShowMode = useCallback(() => {
     if (rendererFailed) return;
     cancelPlacing();
-    stopPointing();
     setPlan(false);
     setShowModeFlag(true);
-  }, [rendererFailed, cancelPlacing, stopPointing]);
+  }, [rendererFailed, cancelPlacing]);
   const openSettings = () => (settingsInWindow() ? void runAction(() => bridge.openSettings()) : openDialog("settings"));
   const getStarted = () => void runAction(() => bridge.setGuide("open")).then(take);
   const addObject = slots.dialogs?.addObject ? () => (setSidebarTab("objects"), openDialog("addObject")) : undefined;
@@ -234,6 +235,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       getStarted,
       report: () => openDialog("problemReport"),
     });
+  // Pointing heads happens on the 3D stage, so it leaves the floor plan.
+  useEffect(() => {
+    if (scenes.modes.pointing) setPlan(false);
+  }, [scenes.modes.pointing]);
   const altHeld = useAltHeld();
   const stageEdits = useStageEdits(document, setSelection, (id) => editorActions.openContextMenu(id));
   const editorActions = useEditorActions({
@@ -246,8 +251,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     togglePlan: () => slots.floorPlan && setPlan((on) => !on),
     moveCamera,
     openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
-    modes: { pointing: pointing.active, placing: placing.pending !== null, fadePreviewing: false, sceneOpen: false, stepOpen: false, autoloopOpen: false },
-    onEscapeStep: (step) => (step === "cancelPlacing" ? cancelPlacing() : step === "endPointing" ? stopPointing() : undefined),
+    modes: { ...scenes.modes, placing: placing.pending !== null },
+    onEscapeStep: (step) => (step === "cancelPlacing" ? cancelPlacing() : scenes.escape(step)),
     openArray: slots.dialogs?.array ? () => openDialog("array") : undefined,
   });
 
@@ -343,6 +348,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       overlays={
         <>
           {slots.coachMarks?.(context)}
+          {slots.sceneHost?.(context)}
           {[...dialogs].map((name) => (
             <Fragment key={name}>{slots.dialogs?.[name]?.({ ...context, onClose: () => closeDialog(name) })}</Fragment>
           ))}
@@ -359,26 +365,15 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           shareStats={status?.analyticsConsent === true}
           tools={{
             tool: editorActions.tool,
-            pointing: pointing.active,
+            pointing: scenes.modes.pointing,
+            onPointing: scenes.editing ? () => void sceneSession.requestPointing() : undefined,
             measure,
             haze: document.show.haze,
             roomLight: document.show.roomLight ?? 0,
             canUndo: document.canUndo,
             canRedo: document.canRedo,
             planTools: plan ? (slots.planTools?.(context) ?? null) : undefined,
-            onTool: (tool) => {
-              stopPointing();
-              editorActions.setTool(tool);
-            },
-            onPointing:
-              pointing.available && !rendererFailed
-                ? () => {
-                    if (pointing.active) return stopPointing();
-                    cancelPlacing();
-                    setPlan(false);
-                    pointing.start(selection.primary ? [selection.primary, ...selection.also] : []);
-                  }
-                : undefined,
+            onTool: editorActions.setTool,
             onMeasure: () => setMeasure((on) => !on),
             onHaze: (haze) => document.commit((s) => ({ ...s, haze }), "haze"),
             onRoomLight: (roomLight) => document.commit((s) => ({ ...s, roomLight }), "room-light"),
@@ -393,14 +388,13 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
             selectedId: selection.primary,
             alsoIds: selection.also,
             tool: editorActions.tool,
-            placing: placing.pending?.label ?? null,
-            pointing: false,
-            handles: true,
+            placing: placing.pending?.label ?? (scenes.modes.pointing ? translate("Pointing the heads") : null),
+            pointing: scenes.modes.pointing && !placing.pending,
+            handles: !scenes.editing,
             centerLines: false,
             measuring: measure || altHeld,
           }}
-          edits={{ ...stageEdits, onPlace: placing.place }}
-          pointing={pointing.pointing}
+          edits={{ ...stageEdits, onPlace: placing.place, onPointAt: (point, normal) => sceneSession.pointAt(point, normal) }}
           requests={{
             identify: editorActions.identify,
             focus: editorActions.focus,
@@ -409,7 +403,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           }}
           onFailure={() => setRendererFailed(true)}
         />
-        {placing.pending && !showMode && !pointing.active && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}
+        {placing.pending && !showMode && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}
+        {!placing.pending && scenes.modes.pointing && !showMode && <PointingBar />}
         {plan && slots.floorPlan?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
         {!guideShown && showError && conn.kind === "error" && (

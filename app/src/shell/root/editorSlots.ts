@@ -6,6 +6,8 @@ import type { ReactNode } from "react";
 import { shellSlots } from "./shellSlots";
 import { editorPageSlots } from "../../editor/hostSlots";
 import { showEditorSlots } from "../../show/showEditorSlots";
+import { scenesEditorSlots } from "../../soundswitch/scenes/scenesSlots";
+import { planSlots } from "../../show/plan/planSlots";
 import type { EditorStart } from "../../editor/addFixtures/services";
 import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
@@ -87,6 +89,8 @@ export interface EditorSlots {
   /** The add button of the Scenes tab (a new scene or autoloop of the selected fixtures). */
   newScene?: (context: EditorContext, kind: "scenes" | "autoloops") => void;
   inspector?: Slot;
+  /** Runs while the editor lives: previews the open scene or autoloop on the stage. */
+  sceneHost?: Slot;
   floorPlan?: Slot;
   planTools?: Slot;
   describe?: Slot<DialogSlotProps>;
@@ -110,5 +114,7 @@ export const editorSlots: EditorSlots = {
   ...shellSlots,
   ...editorPageSlots,
   ...showEditorSlots,
+  ...scenesEditorSlots,
+  ...planSlots,
   dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
 };

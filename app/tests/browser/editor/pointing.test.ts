@@ -6,9 +6,8 @@ import { openEditor } from "./openEditor";
 
 type V3 = [number, number, number];
 
-// Pointing heads on the editor's stage, on the shell double: the Point tool aims the chosen
-// heads where the stage is clicked (walls along their own surface), the spots warn of heads
-// that cannot get there, and the footprint's tag keeps inside the picture.
+// Placing on the editor's stage, on the shell double: where pointing takes a wall with its own
+// normal, placing takes the floor behind it.
 const chromium = useChromium();
 
 const head = (id: string, position: V3, extra: Record<string, unknown> = {}) => ({
@@ -73,46 +72,7 @@ const project = (page: Page, p: V3) =>
     return { x: rect.left + ((x + 1) / 2) * rect.width, y: rect.top + ((1 - y) / 2) * rect.height };
   }, p);
 
-const spots = (page: Page) => page.evaluate(() => (window as unknown as W).__lumvikStage!.view.pointSpotsShown());
-
-async function point(page: Page, ids: string[]): Promise<void> {
-  for (const [i, id] of ids.entries()) await page.locator(`.light-row[data-id="${id}"]`).click({ modifiers: i ? ["Shift"] : [] });
-  await page.getByRole("toolbar", { name: "Stage tools" }).getByRole("button", { name: "Point" }).click();
-  await page.locator(".point-bar").waitFor();
-}
-
 describe("pointing heads on the stage", () => {
-  it("spreads the heads along a wall clicked, and across the floor clicked", async () => {
-    const { page } = await openHeads();
-    await point(page, ["hung", "hung-2"]);
-    expect(await page.locator(".point-bar").textContent()).toContain("Pointing 2 heads · click the stage");
-    await page.locator(".point-bar").getByRole("button", { name: "Fan" }).click();
-
-    // The left wall: a fan across it runs along z, on the wall.
-    await aimCamera(page, [1, 2.5, 6], [-7, 1.5, -1]);
-    const wall = await project(page, [-7, 1.5, -1]);
-    await page.mouse.click(wall.x, wall.y);
-    await expect.poll(async () => (await spots(page)).length, { timeout: 10_000 }).toBe(2);
-    const onWall = await spots(page);
-    await screenshot(page, "editor-pointing-wall");
-    for (const s of onWall) expect(s.point[0]).toBeCloseTo(-7, 1);
-    expect(Math.abs(onWall[0].point[2] - onWall[1].point[2])).toBeCloseTo(1.3, 1);
-
-    // The floor: the same fan runs along x.
-    await aimCamera(page, [0, 5, 11], [0, 1, 0]);
-    const floor = await project(page, [0, 0, 2]);
-    await page.mouse.click(floor.x, floor.y);
-    await expect.poll(async () => (await spots(page))[0].point[1], { timeout: 10_000 }).toBeCloseTo(0, 2);
-    const onFloor = await spots(page);
-    expect(Math.abs(onFloor[0].point[0] - onFloor[1].point[0])).toBeCloseTo(1.3, 1);
-    expect(onFloor[0].point[2]).toBeCloseTo(onFloor[1].point[2], 2);
-
-    await page.keyboard.press("Escape");
-    await page.locator(".point-bar").waitFor({ state: "detached" });
-    expect(await spots(page)).toEqual([]);
-    await page.close();
-  }, 90_000);
-
   it("places on the floor through a wall while placing, where pointing takes the wall", async () => {
     const { page, double } = await openHeads();
     await page.locator(".sidebar button[title='Add fixtures or objects']").click();
@@ -134,43 +94,4 @@ describe("pointing heads on the stage", () => {
     await page.close();
   }, 90_000);
 
-  it("draws a head that cannot reach its point in the warning colour, and a point past a wall flat", async () => {
-    const { page } = await openHeads();
-    // The upright head cannot tip down to the floor beside its foot.
-    await point(page, ["upright"]);
-    const below = await project(page, [4.3, 0, -2.8]);
-    await page.mouse.click(below.x, below.y);
-    await expect.poll(async () => (await spots(page)).map((s) => [s.id, s.color]), { timeout: 10_000 }).toEqual([["upright", "warning"]]);
-    await page.keyboard.press("Escape");
-    const shown = await page.evaluate(() => {
-      const view = (window as unknown as W).__lumvikStage!.view;
-      view.setPointSpots([{ id: "hung", point: [0, 1, -6], selected: false, mark: false }]);
-      return view.pointSpotsShown();
-    });
-    expect(shown.map((s) => [s.color, s.flat])).toEqual([["other", true]]);
-    await page.close();
-  }, 90_000);
-
-  it("puts the footprint's tag beside it, on its left near the picture's right edge", async () => {
-    const { page } = await openHeads();
-    await point(page, ["hung"]);
-    const tagAt = async (fraction: number) => {
-      const box = (await page.locator(".viewport-canvas canvas").boundingBox())!;
-      await page.mouse.click(box.x + box.width * fraction, box.y + box.height * 0.75);
-      await expect.poll(() => page.evaluate(() => (window as unknown as W).__lumvikStage!.view.pointTagShown()), { timeout: 10_000 }).toMatch(/ · spot .+\nFloor$/);
-      return page.evaluate(() => {
-        const tag = document.querySelector<HTMLElement>(".stage-tag")!;
-        const t = tag.getBoundingClientRect();
-        const c = document.querySelector(".viewport-canvas canvas")!.getBoundingClientRect();
-        return { side: tag.dataset.side, middle: (t.top + t.height / 2 - c.top) / c.height };
-      });
-    };
-    const middle = await tagAt(0.6);
-    expect(middle.side).toBe("right");
-    // Beside the footprint low in the picture, not pulled up to the toolbar along the top.
-    expect(middle.middle).toBeGreaterThan(0.5);
-    expect((await tagAt(0.97)).side).toBe("left");
-    await screenshot(page, "editor-pointing-tag");
-    await page.close();
-  }, 90_000);
 });

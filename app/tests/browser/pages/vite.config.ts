@@ -31,6 +31,7 @@ export default defineConfig({
         venueRead: fileURLToPath(new URL("./venueRead.html", import.meta.url)),
         fields: fileURLToPath(new URL("./fields.html", import.meta.url)),
         importDialog: fileURLToPath(new URL("./importDialog.html", import.meta.url)),
+        autoloops: fileURLToPath(new URL("./autoloops.html", import.meta.url)),
       },
     },
   },
