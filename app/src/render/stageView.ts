@@ -258,6 +258,9 @@ export class StageView {
     this.editing.spotPress = (e) => this.aiming.press(e);
     this.editing.spotDragging = () => this.aiming.spotDragging;
     this.editing.aimPointerMove = (e) => this.aiming.hoverSpot(e.clientX, e.clientY);
+    // A new frame (a resize, new insets) moves every stage point on screen: pins, chips and the
+    // tag follow at once, before the next frame is drawn.
+    this.cam.onFramingChange = () => this.aiming.framingChanged();
     this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.resize());
     this.observer?.observe(host);
     this.resize();

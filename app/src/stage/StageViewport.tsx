@@ -16,6 +16,13 @@ import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 import { useStageEditing, type StageEditingCallbacks, type StageEditingState } from "./useStageEditing";
 import { useStageRequests, type StageRequests } from "./useStageRequests";
+import type { ShowFixture, ShowObject } from "../show/showDocument";
+import { PointBar } from "./aiming/PointBar";
+import { RoomChip } from "./aiming/RoomChip";
+import type { StagePointing } from "./aiming/stagePointing";
+import { pointingActive, useStagePointing } from "./aiming/useStagePointing";
+import { useStageMeasures } from "./aiming/useStageMeasures";
+import "./aiming/aiming.css";
 
 // The editor's stage: the editor's show document on a live stage that reads the page's light
 // values (fed by the page's status hook), with the editing gestures (selection, placing, the
@@ -23,6 +30,8 @@ import { useStageRequests, type StageRequests } from "./useStageRequests";
 // empty-stage card and the failure card. The room is the show's space with its edits applied.
 
 const model = modelFromLibrary(fixtureLibrary);
+const NO_FIXTURES: readonly ShowFixture[] = [];
+const NO_OBJECTS: readonly ShowObject[] = [];
 
 export interface StageViewportProps {
   /** The editor's show document (the editor root owns it). */
@@ -45,10 +54,12 @@ export interface StageViewportProps {
   edits?: StageEditingCallbacks;
   /** Identify and frame requests, the reveal and its end (each request a new counter). */
   requests?: Omit<StageRequests, "showMode">;
+  /** The scene (or step) being edited, for aiming its heads on the stage. */
+  pointing?: StagePointing;
 }
 
 export function StageViewport(props: StageViewportProps) {
-  const { document, view, showMode, shareStats = false, tools, emptyCard, onAdd, onImport, onFailure, editing, edits, requests } = props;
+  const { document, view, showMode, shareStats = false, tools, emptyCard, onAdd, onImport, onFailure, editing, edits, requests, pointing } = props;
   const libraryVersion = useLibraryVersion();
   const visible = useStageVisible(bridge);
 
@@ -59,7 +70,40 @@ export function StageViewport(props: StageViewportProps) {
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
   const { hostRef, viewRef, failed } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
-  useStageEditing(viewRef, failed === null, editing ? { ...editing, showMode } : undefined, edits ?? {});
+  const fixtures = stageShow?.fixtures ?? NO_FIXTURES;
+  const objects = stageShow?.objects ?? NO_OBJECTS;
+  const pointingOn = pointingActive(pointing, showMode);
+  const aimEdits = useStagePointing(viewRef, failed === null, { pointing, fixtures, objects, showMode, visible });
+  const planShown = tools?.planTools !== undefined;
+  const measures = useStageMeasures(viewRef, failed === null, {
+    measuring: (editing?.measuring ?? false) && !showMode && !planShown,
+    visible,
+    pointing: pointingOn,
+    fixtures,
+    objects,
+    space: stageShow?.space ?? null,
+    selected: editing?.selectedId ? [editing.selectedId, ...editing.alsoIds] : [],
+  });
+  const stageEditing = editing && { ...editing, showMode, pointing: pointingOn, placing: pointingOn ? (editing.placing ?? "point") : editing.placing };
+  const measuredDrag = measures.onDragPreview;
+  useStageEditing(viewRef, failed === null, stageEditing, {
+    ...edits,
+    // The scene being edited takes the aiming gestures when it is handed over as `pointing`.
+    ...(pointing ? aimEdits : {}),
+    onHover: (id) => {
+      measures.onHover(id);
+      edits?.onHover?.(id);
+    },
+    onDragPreview:
+      editing?.measuring || edits?.onDragPreview
+        ? (preview) => {
+            measuredDrag(preview);
+            edits?.onDragPreview?.(preview);
+          }
+        : undefined,
+    onActiveSpot: measures.onActiveSpot,
+    pointTagText: measures.pointTagText,
+  });
   useStageRequests(viewRef, failed === null, { ...requests, showMode });
   useRenderStatistics(viewRef, shareStats && loaded && visible && failed === null, bridge.trackUsage);
 
@@ -105,8 +149,19 @@ export function StageViewport(props: StageViewportProps) {
           <StageTools {...tools} toolsRef={toolsRef} canShow={started && tools.planTools === undefined} />
         </div>
       )}
+      {measures.room && !showMode && <RoomChip room={measures.room} />}
       {showMode && <div className="show-mode-hint">{translate("Click or press a key to go back")}</div>}
       {emptyCard && started && !showMode && <EmptyStageCard onAdd={onAdd} onImport={onImport} />}
+      {pointingOn && pointing && (
+        <PointBar
+          heads={pointing.pointIds.map((id) => fixtures.find((f) => f.id === id)?.name ?? null)}
+          arrangement={pointing.arrangement ?? "same"}
+          label={pointing.label}
+          hint={pointing.hint}
+          onArrangement={pointing.onArrangement}
+          onDone={pointing.onCancel}
+        />
+      )}
     </section>
   );
 }

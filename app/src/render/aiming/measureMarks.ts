@@ -1,5 +1,6 @@
 import * as THREE from "three";
 import type { V3 } from "./aimHost";
+import { toolsTopBelow } from "./toolsBelow";
 
 // Measure lines on the stage with their length chips, and the chip of the selection: each
 // line drawn over a dark halo with short end ticks; chips kept inside the frame, below the
@@ -107,9 +108,9 @@ export class MeasureMarks {
     const chips = [...this.layer.children] as HTMLElement[];
     if (chips.length === 0) return;
     const rect = this.canvas.getBoundingClientRect();
-    const tools = this.canvas.ownerDocument.querySelector(".stage-tools")?.getBoundingClientRect();
+    const toolsTop = toolsTopBelow(this.canvas, rect);
     const roomChip = this.canvas.ownerDocument.querySelector(".measure-room-chip")?.getBoundingClientRect();
-    const bottomEdge = (tools ? Math.min(rect.height, tools.top - rect.top) : rect.height) - EDGE_PX;
+    const bottomEdge = (toolsTop !== null ? Math.min(rect.height, toolsTop) : rect.height) - EDGE_PX;
     const screen = (p: V3) => {
       const v = new THREE.Vector3(...p).project(this.camera);
       return { x: ((v.x + 1) / 2) * rect.width, y: ((1 - v.y) / 2) * rect.height, behind: v.z > 1 };

@@ -3,6 +3,7 @@ import type { RoomBox } from "../../show/space";
 import { BEAM_REACH_M, SELECTED_COLOR, type AimHost, type V3 } from "./aimHost";
 import { landingSurface, type LandingSurface, type SurfaceObject } from "./landingSurface";
 import { placeTag } from "./tagPlacement";
+import { toolsTopBelow } from "./toolsBelow";
 
 // Beam footprints ("throws") of heads aimed at points: where the beam lands, the outline of
 // its cone on the surfaces there, the spot's size, and the floating tag that tells them.
@@ -229,13 +230,13 @@ export class PointThrows {
     this.tag.style.display = "block";
     const bar = (selector: string) => canvas.ownerDocument.querySelector(selector)?.getBoundingClientRect() ?? null;
     const pointBar = bar(".point-bar");
-    const tools = bar(".stage-tools");
+    const toolsTop = toolsTopBelow(canvas, rect);
     const place = placeTag(points, { width: this.tag.offsetWidth, height: this.tag.offsetHeight }, {
       width: rect.width,
       height: rect.height,
       insets: this.host.insets(),
       topLimit: pointBar ? pointBar.bottom - rect.top + 12 : null,
-      bottomLimit: tools ? tools.top - rect.top - 12 : null,
+      bottomLimit: toolsTop !== null ? toolsTop - 12 : null,
     });
     if (!place) {
       this.tag.style.display = "none";
