@@ -6,6 +6,7 @@ import type { ReactNode } from "react";
 import { shellSlots } from "./shellSlots";
 import { editorPageSlots } from "../../editor/hostSlots";
 import { showEditorSlots } from "../../show/showEditorSlots";
+import { describeSlots } from "../../show/describe/describeSlots";
 import type { EditorStart } from "../../editor/addFixtures/services";
 import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
@@ -110,5 +111,6 @@ export const editorSlots: EditorSlots = {
   ...shellSlots,
   ...editorPageSlots,
   ...showEditorSlots,
+  ...describeSlots,
   dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
 };
