@@ -2,18 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
+
+#include "core/base/byte_writer.h"
 
 namespace lumvik {
 namespace {
-
-void put(std::uint8_t* at, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void put_tag(std::uint8_t* at, const char* tag) { std::memcpy(at, tag, 4); }
 
 Result<void> write_at(int fd, std::uint64_t offset, const std::vector<std::uint8_t>& bytes) {
   std::size_t done = 0;
@@ -29,31 +25,25 @@ Result<void> write_at(int fd, std::uint64_t offset, const std::vector<std::uint8
   return {};
 }
 
-std::vector<std::uint8_t> field(std::uint64_t value, int bytes) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(bytes));
-  put(out.data(), value, bytes);
+std::vector<std::uint8_t> u32_field(std::uint32_t value) {
+  std::vector<std::uint8_t> out;
+  ByteWriter(out).u32le(value);
   return out;
 }
 
 }  // namespace
 
 std::array<std::uint8_t, kWavHeaderSize> new_wav_header(std::uint32_t sample_rate) {
+  std::vector<std::uint8_t> bytes;
+  ByteWriter out(bytes);
+  out.tag("RIFF").u32le(static_cast<std::uint32_t>(kWavHeaderSize - 8)).tag("WAVE");
+  // Room for the ds64 chunk should the file outgrow 4 GiB.
+  out.tag("JUNK").u32le(28).zeros(28);
+  out.tag("fmt ").u32le(16).u16le(3 /* IEEE float */).u16le(2 /* channels */).u32le(sample_rate);
+  out.u32le(sample_rate * kWavBytesPerFrame).u16le(static_cast<std::uint16_t>(kWavBytesPerFrame)).u16le(32);
+  out.tag("data").u32le(0);
   std::array<std::uint8_t, kWavHeaderSize> h{};
-  put_tag(&h[0], "RIFF");
-  put(&h[4], kWavHeaderSize - 8, 4);
-  put_tag(&h[8], "WAVE");
-  put_tag(&h[12], "JUNK");
-  put(&h[16], 28, 4);  // bytes 20..47 stay zero
-  put_tag(&h[48], "fmt ");
-  put(&h[52], 16, 4);
-  put(&h[56], 3, 2);  // IEEE float
-  put(&h[58], 2, 2);  // channels
-  put(&h[60], sample_rate, 4);
-  put(&h[64], static_cast<std::uint64_t>(sample_rate) * kWavBytesPerFrame, 4);
-  put(&h[68], kWavBytesPerFrame, 2);
-  put(&h[70], 32, 2);
-  put_tag(&h[72], "data");
-  put(&h[76], 0, 4);
+  std::copy(bytes.begin(), bytes.end(), h.begin());
   return h;
 }
 
@@ -63,22 +53,16 @@ Result<void> finish_wav(BufferedFile& file, std::uint64_t frames_written) {
   const std::uint64_t data = frames_written * kWavBytesPerFrame;
   const std::uint64_t riff = kWavHeaderSize - 8 + data;
   if (riff <= kMaxRiffSize) {
-    LUMVIK_TRY_VOID(write_at(fd, 4, field(riff, 4)));
-    return write_at(fd, 76, field(data, 4));
+    LUMVIK_TRY_VOID(write_at(fd, 4, u32_field(static_cast<std::uint32_t>(riff))));
+    return write_at(fd, 76, u32_field(static_cast<std::uint32_t>(data)));
   }
-  std::vector<std::uint8_t> ds64(36);
-  put_tag(&ds64[0], "ds64");
-  put(&ds64[4], 28, 4);
-  put(&ds64[8], riff, 8);
-  put(&ds64[16], data, 8);
-  put(&ds64[24], frames_written, 8);
-  put(&ds64[32], 0, 4);
+  std::vector<std::uint8_t> ds64;
+  ByteWriter(ds64).tag("ds64").u32le(28).u64le(riff).u64le(data).u64le(frames_written).u32le(0);
   LUMVIK_TRY_VOID(write_at(fd, 12, ds64));
-  std::vector<std::uint8_t> rf64(8);
-  put_tag(&rf64[0], "RF64");
-  put(&rf64[4], kMaxRiffSize, 4);
+  std::vector<std::uint8_t> rf64;
+  ByteWriter(rf64).tag("RF64").u32le(static_cast<std::uint32_t>(kMaxRiffSize));
   LUMVIK_TRY_VOID(write_at(fd, 0, rf64));
-  return write_at(fd, 76, field(kMaxRiffSize, 4));
+  return write_at(fd, 76, u32_field(static_cast<std::uint32_t>(kMaxRiffSize)));
 }
 
 }  // namespace lumvik

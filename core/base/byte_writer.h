@@ -31,6 +31,19 @@ class ByteWriter {
     for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
     return *this;
   }
+  ByteWriter& u64le(std::uint64_t value) {
+    for (int shift = 0; shift < 64; shift += 8) out_.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+    return *this;
+  }
+  ByteWriter& zeros(std::size_t count) {
+    out_.insert(out_.end(), count, 0);
+    return *this;
+  }
+  // A four-character chunk or field tag, without its terminating zero.
+  ByteWriter& tag(const char (&four)[5]) {
+    out_.insert(out_.end(), four, four + 4);
+    return *this;
+  }
   ByteWriter& bytes(std::span<const std::uint8_t> values) {
     out_.insert(out_.end(), values.begin(), values.end());
     return *this;

@@ -4,6 +4,7 @@
 // the task rejects with kind "io".
 #include "app/native/handlers/register_commands.h"
 #include "app/native/handlers/send_error_reply.h"
+#include "core/base/json_optional.h"
 #include "soundswitch-send/autoloops/slot_states.h"
 #include "soundswitch-send/send/autoloop_send.h"
 #include "soundswitch-send/send/send_lock.h"
@@ -14,11 +15,6 @@ namespace lumvik {
 namespace {
 
 using nlohmann::ordered_json;
-
-template <typename T>
-ordered_json or_null(const std::optional<T>& value) {
-  return value ? ordered_json(*value) : ordered_json(nullptr);
-}
 
 ordered_json slots_json(const std::vector<AutoloopSlot>& slots) {
   ordered_json out = ordered_json::array();

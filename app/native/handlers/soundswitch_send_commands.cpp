@@ -3,6 +3,7 @@
 // Both run as tasks on the blocking pool; a fault in the task rejects with kind "io".
 #include "app/native/handlers/register_commands.h"
 #include "app/native/handlers/send_error_reply.h"
+#include "core/base/json_optional.h"
 #include "core/files/write_guard.h"
 #include "soundswitch-send/send/look_send.h"
 #include "soundswitch-send/send/send_lock.h"
@@ -24,12 +25,11 @@ ordered_json sent_json(const std::vector<LookSendAnswer>& answers) {
 }
 
 ordered_json slots_json(const std::vector<LookSlotAnswer>& slots) {
-  const auto text_or_null = [](const std::optional<std::string>& t) { return t ? ordered_json(*t) : ordered_json(nullptr); };
   ordered_json out = ordered_json::array();
   for (const LookSlotAnswer& s : slots) {
     out.push_back(ordered_json{{"number", s.number},         {"name", s.name},
                                {"empty", s.empty},           {"own", s.own},
-                               {"fingerprint", text_or_null(s.fingerprint)}, {"bank", text_or_null(s.bank)}});
+                               {"fingerprint", or_null(s.fingerprint)}, {"bank", or_null(s.bank)}});
   }
   return out;
 }

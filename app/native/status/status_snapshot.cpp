@@ -1,14 +1,10 @@
 #include "app/native/status/status_snapshot.h"
+#include "core/base/json_optional.h"
 
 namespace lumvik {
 namespace {
 
 using nlohmann::ordered_json;
-
-template <typename T>
-ordered_json or_null(const std::optional<T>& value) {
-  return value ? ordered_json(*value) : ordered_json(nullptr);
-}
 
 ordered_json recording_json(const std::optional<RecordingStatus>& recording) {
   if (!recording) return nullptr;

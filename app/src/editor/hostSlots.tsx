@@ -17,6 +17,10 @@ import { LightsPanel, type LightFlag } from "./lights/LightsPanel";
 import { universeChannelNames } from "./lights/universeChannelNames";
 import { markAdded, useRecentlyAdded } from "./recentlyAdded";
 import { SoundSwitchImport } from "../soundswitch/importDialog/importSlot";
+import { FixtureEditorModal } from "./fixtureEditor/dialog/FixtureEditorModal";
+import { pageTester, startTest, useTesterRetain, useTesterVersion } from "./fixtureEditor/tester/pageTester";
+import { translate } from "../i18n";
+import { bridgeUserFixtures } from "./addFixtures/services";
 
 /** The show's patch operations (stand-ins until the show model's own land). */
 export const showPatch: ShowPatchOps = showPatchOps(fixtureLibrary);
@@ -38,6 +42,8 @@ function LightsList(context: ListSlotProps) {
   const show = document.show;
   const version = useLibraryVersion();
   const added = useRecentlyAdded();
+  useTesterVersion(); // the rows' "testing" tags
+  useTesterRetain(show);
   const updates = useMemo(() => customFixtureUpdates(show, (id) => fixtureLibrary.latest(id)).ask, [show, version]);
   const problems = useMemo(() => showPatch.patchProblems(show.fixtures), [show.fixtures, version]);
   const onSelect = useSteady((id: string) => context.select(id));
@@ -130,6 +136,47 @@ function LibraryDialog(context: DialogSlotProps) {
   );
 }
 
+let openings = 0;
+
+/** The fixture editor; a saved fixture replaces the show's own copy, so its lights draw what was saved. */
+function FixtureEditorDialog(context: DialogSlotProps) {
+  const { document, onClose } = context;
+  const start = context.fixtureEditorStart;
+  const userFixtures = useMemo(() => bridgeUserFixtures(context.bridge, fixtureLibrary), [context.bridge]);
+  // Opened again at another start while open: a fresh editor.
+  const opening = useMemo(() => (start ? (openings += 1) : 0), [start]);
+  if (!start) return null;
+  return (
+    <FixtureEditorModal
+      key={opening}
+      start={start}
+      show={document.loaded ? document.show : undefined}
+      library={fixtureLibrary}
+      userFixtures={userFixtures}
+      onSaved={(profile) => {
+        if (document.show.customFixtures?.some((f) => f.id === profile.id)) document.commit((s) => takeFixtureUpdate(s, profile));
+        onClose();
+      }}
+      onClose={onClose}
+    />
+  );
+}
+
+/** "All Back to Live" over the stage while any light is under test. */
+function TesterBar() {
+  useTesterVersion();
+  const count = pageTester.testing().length;
+  if (count === 0) return null;
+  return (
+    <div className="tester-bar" role="status">
+      <span>{count === 1 ? translate("1 light under test") : translate("{0} lights under test", { 0: count })}</span>
+      <button type="button" className="small" title={translate("Every light follows the show again")} onClick={() => pageTester.stopAll()}>
+        {translate("All Back to Live")}
+      </button>
+    </div>
+  );
+}
+
 /** Keeps the library's show layer on the open show's own fixtures, so a show keeps drawing its copies. */
 export function useShowLayer(document: Pick<ShowDocumentHandle, "show" | "loaded">): void {
   const own = document.loaded ? document.show.customFixtures : undefined;
@@ -141,8 +188,14 @@ export function useShowLayer(document: Pick<ShowDocumentHandle, "show" | "loaded
 export const editorPageSlots: EditorSlots = {
   fixtureList: (props) => <LightsList {...props} />,
   channelNames: (portAddress, fixtures) => universeChannelNames(fixtures, portAddress, fixtureLibrary),
+  testChannels: (context, id) => {
+    const light = context.document.show.fixtures.find((f) => f.id === id);
+    if (light && startTest(light)) context.select(id);
+  },
+  testerBar: () => <TesterBar />,
   dialogs: {
     library: (props) => <LibraryDialog {...props} />,
     soundSwitchImport: (props) => <SoundSwitchImport {...props} />,
+    fixtureEditor: (props) => <FixtureEditorDialog {...props} />,
   },
 };

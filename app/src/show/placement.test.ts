@@ -1,11 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { resolveAttachments } from "./attachments";
 import { deriveShow, readShow } from "./readShow";
-import { editorFixtureMover, editorMoveFixture, moveGroup, moveGroupBy } from "./moveGroup";
+import { editorFixtureMover, editorMoveFixture, moveGroup, moveGroupBy, nudgeObject } from "./moveGroup";
+import { applyArrangement } from "./arranging";
 import { removeObjects, newObjects, updateObject } from "./newObjects";
 import { newFixtures, placeFixtures, placeOptions } from "./placeFixtures";
 import { placementPosition, drawnPosition } from "./placement";
-import { moveObject, standObjectOn } from "./surfaces";
+import { moveObject, settleNewObjects, standFixtureOn, standObjectOn } from "./surfaces";
 import { attachToTruss, moveOnTruss, nearestTruss } from "./trusses";
 import { clampToRoom, outsideRoom } from "./roomCheck";
 import { plainShowServices } from "./showServices";
@@ -82,6 +83,38 @@ describe("carried items", () => {
     expect(resolveAttachments(show)).toBe(show);
     expect(deriveShow(show, services)).toBe(show);
     expect(moveObject(show, "b", [...show.objects![1].position], 0)).toBe(show);
+  });
+});
+
+describe("edits that change nothing", () => {
+  // A light on a box, a light on a truss, a box on a box and a locked one: each edit below
+  // leaves everything where it is, so the editor must get the same document back (no undo step).
+  const show = resolveAttachments(
+    doc(
+      [
+        fixture({ id: "onBox", attach: { to: "low", mount: "top", at: [0.2, 0], turn: 0 } }),
+        fixture({ id: "hung", fixtureId: PROFILES.head.id, placement: "hanging", attach: { to: "truss", mount: "under", t: 1, turn: 0 } }),
+        fixture({ id: "free", position: at(4, 0, 4) }),
+      ],
+      [truss(), box("low", { position: at(1, 0, 2) }), box("top", { params: { w: 0.2, d: 0.2 }, attach: { to: "low", mount: "top", at: [-0.3, 0], turn: 0 } }), box("fixed", { position: at(-3, 0, 3), locked: true })],
+    ),
+  );
+  const here = (id: string) => {
+    const p = find(show, id).position;
+    return { x: p[0], z: p[2] };
+  };
+  const bare = doc([fixture({ id: "x" })]);
+  it.each<[string, ShowDocument, (s: ShowDocument) => ShowDocument]>([
+    ["a light set on the box it stands on", show, (s) => standFixtureOn(s, "onBox", "low")],
+    ["a box set on the box it stands on", show, (s) => standObjectOn(s, "top", "low")],
+    ["a light hung on its own truss again", show, (s) => attachToTruss(s, "hung", "under", "truss")],
+    ["a light hung where there is no truss", bare, (s) => attachToTruss(s, "x", "under")],
+    ["settling when nothing is new", show, (s) => settleNewObjects(s, s)],
+    ["a locked object nudged", show, (s) => nudgeObject(s, "fixed", 1, 0)],
+    ["a group moved by nothing", show, (s) => moveGroupBy(s, ["low", "free"], 0, 0)],
+    ["items arranged where they are", show, (s) => applyArrangement(library, s, ["onBox", "hung", "free", "low", "top"].map((id) => [id, here(id)] as const))],
+  ])("returns the same document for %s", (_what, input, edit) => {
+    expect(edit(input)).toBe(input);
   });
 });
 

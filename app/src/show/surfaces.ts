@@ -1,7 +1,7 @@
 // Standing things on surfaces: the highest top under a point, and moving an object or a
 // fixture so that it lands on whatever surface is under it (or on the floor).
 import type { FixtureProfile } from "../library/profile";
-import { resolveAttachments } from "./attachments";
+import { resolveAttachments, TRUSS_MOUNTS } from "./attachments";
 import { r4, rTurn, sameVec, toLocal, turnOf } from "./frames";
 import { isSurface, objectBounds, surfaceHalf } from "./objectGeometry";
 import { totemRule } from "./placement";
@@ -105,6 +105,13 @@ export function objectMovedTo(objects: readonly ShowObject[] | SurfaceFinder, ob
   return unlessSame(object, { ...withoutAttach(object), position: [r4(x), object.attach ? 0 : r4(y), r4(z)], rotation });
 }
 
+// Standing on a surface is the floor placement. A light already on one keeps its fields as they
+// are, so that putting it back where it stands changes nothing.
+function floorPlacement(fixture: ShowFixture): Pick<ShowFixture, "placement"> {
+  const onSurface = fixture.attach !== undefined && !TRUSS_MOUNTS.has(fixture.attach.mount);
+  return onSurface && fixture.placement === undefined ? {} : { placement: "floor" };
+}
+
 // The fixture moved to a position, standing on (or inside) the surface under it; not yet resolved.
 export function fixtureMovedTo(objects: readonly ShowObject[] | SurfaceFinder, fixture: ShowFixture, position: Vec3, rotation: Vec3, inside: InsideTest, skip?: ReadonlySet<string>): ShowFixture {
   const [x, y, z] = position;
@@ -115,7 +122,7 @@ export function fixtureMovedTo(objects: readonly ShowObject[] | SurfaceFinder, f
       surface.kind === "totem" && inside(fixture)
         ? { to: surface.id, mount: "inside", turn: rTurn(rotation[1] - turnOf(surface)) }
         : topAttach(surface, x, z, rotation[1]);
-    return unlessSame(fixture, { ...fixture, attach, placement: "floor", position: [r4(x), r4(y), r4(z)], rotation: [...rotation] });
+    return unlessSame(fixture, { ...fixture, attach, ...floorPlacement(fixture), position: [r4(x), r4(y), r4(z)], rotation: [...rotation] });
   }
   return unlessSame(fixture, { ...withoutAttach(fixture), position: [r4(x), fixture.attach ? 0 : r4(y), r4(z)], rotation: [...rotation] });
 }
@@ -188,7 +195,7 @@ export function standFixtureOn(show: ShowDocument, fixtureId: string, carrierId:
     carrier.kind === "totem" && inside(fixture)
       ? { to: carrier.id, mount: "inside", turn: rTurn(fixture.rotation[1] - turnOf(carrier)) }
       : clampedTopAttach(carrier, fixture);
-  return resolveAttachments(replaceFixture(show, { ...fixture, attach, placement: "floor" }));
+  return resolveAttachments(replaceFixture(show, { ...fixture, attach, ...floorPlacement(fixture) }));
 }
 
 // Drops each object the new document added (and that no other new object carries) onto the

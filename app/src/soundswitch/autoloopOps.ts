@@ -1,7 +1,7 @@
 // The edits of autoloops, steps and effects, and the play list of a loop. Each returns
 // a new record and never changes its argument.
 import { cutText } from "./cutText";
-import { effectRecord, type EffectOptions, type EffectParams } from "./effectCatalogue";
+import { EFFECT_KINDS, effectRecord, type EffectOptions, type EffectParams, type ParamName } from "./effectCatalogue";
 import { readEffect } from "./readEffect";
 import {
   BEATS_PER_BAR, DEFAULT_BARS, DEFAULT_BEATS, MAX_BEATS, copyLight, emptyLight,
@@ -103,10 +103,22 @@ export const addEffect = (step: Step, effect: Effect): Step => ({ ...step, effec
 export const removeEffect = (step: Step, effectId: string): Step =>
   ({ ...step, effects: step.effects.filter((e) => e.id !== effectId) });
 
-/** The change merged into the effect and read again; a change that reads as invalid is ignored. */
+/**
+ * The change merged into the effect and read again. A change that reads as invalid is ignored,
+ * and so is one whose option the reader would replace (a value outside its list), rather than
+ * letting the option fall back to its default.
+ */
 export function updateEffect(step: Step, effectId: string, change: Partial<Effect>): Step {
   return {
     ...step,
-    effects: step.effects.map((e) => (e.id === effectId ? (readEffect({ ...e, ...change }) ?? e) : e)),
+    effects: step.effects.map((e) => {
+      if (e.id !== effectId) return e;
+      const read = readEffect({ ...e, ...change });
+      if (!read) return e;
+      const params = change as Record<string, unknown>;
+      const kept = (Object.keys(EFFECT_KINDS[read.kind].defaults) as ParamName[])
+        .every((name) => !(name in params) || JSON.stringify(read[name]) === JSON.stringify(params[name]));
+      return kept ? read : e;
+    }),
   };
 }

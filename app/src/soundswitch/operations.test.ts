@@ -70,6 +70,12 @@ describe("editing scenes and steps", () => {
     const withEffect = { ...step("a", 4), effects: [effect] };
     expect(updateEffect(withEffect, "e", { kind: "nope" as never }).effects[0]).toBe(effect);
     expect(updateEffect(withEffect, "e", { palette: "sea" }).effects[0]).toMatchObject({ palette: "sea", pulsing: true });
+    // A value outside its list leaves the option as it was, not at the kind's default.
+    const chase = newEffect("c", { kind: "forward-chase", beatLength: 1 / 8 });
+    const withChase = { ...step("b", 4), effects: [chase] };
+    expect(updateEffect(withChase, "c", { beatLength: 0.3 }).effects[0]).toBe(chase);
+    expect(updateEffect(withChase, "c", { order: "sideways" as never, pulse: 0.5 }).effects[0]).toBe(chase);
+    expect(updateEffect(withChase, "c", { beatLength: 1 / 2 }).effects[0]).toMatchObject({ beatLength: 1 / 2, order: "left-to-right" });
     expect([isHeadsOnlyKind("movement"), isHeadsOnlyKind("color-drop")]).toEqual([true, false]);
   });
 });

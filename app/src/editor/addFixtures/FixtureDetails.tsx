@@ -11,6 +11,7 @@ import { HelpMark, SourceMark } from "../library/SourceMark";
 import { isKnownCategory, isUserFixtureId } from "./dialogChoices";
 import type { PatchPlan } from "./patchNote";
 import type { EditorStart } from "./services";
+import { LibraryPreview } from "../fixtureEditor/preview/LibraryPreview";
 
 export interface PatchState {
   modeId: string | undefined;
@@ -73,7 +74,11 @@ function NumberField(props: { label: string; value: number; min: number; max: nu
 
 /** A fixture preview belongs here; the fixture editor's preview fills this slot when it lands. */
 function PreviewSlot({ def, housingId }: { def: FixtureProfile; housingId?: string }) {
-  return <div className="fixture-preview-slot" data-fixture={def.id} data-housing={housingId ?? ""} aria-hidden />;
+  return (
+    <div className="fixture-preview-slot" data-fixture={def.id} data-housing={housingId ?? ""} aria-hidden>
+      <LibraryPreview def={def} housingId={housingId} />
+    </div>
+  );
 }
 
 export function FixtureDetails({ def, library, patch, plan, onPatch, onChoose, onEditor, onExport, onDelete }: FixtureDetailsProps) {

@@ -7,9 +7,9 @@ import type { FixtureLibrary } from "../../library/library";
 import type { FixtureProfile } from "../../library/profile";
 import { fixtureLibrary } from "../../library/shared";
 import { validateProfile } from "../../library/validate";
-import { lightValueSources } from "../../live/lightValues";
 import { errorText } from "../../shell/errorText";
 import type { ShowDocument, ShowFixture } from "../../show/showDocument";
+import { TesterPanel } from "../fixtureEditor/tester/TesterPanel";
 import { isKnownCategory, isUserFixtureId } from "./dialogChoices";
 import type { EditorStart, UserFixtures } from "./services";
 
@@ -19,7 +19,7 @@ export interface InspectorFixtureHelpersProps {
   commit(change: (show: ShowDocument) => ShowDocument): void;
   userFixtures: Pick<UserFixtures, "save">;
   onEditor?: (start: EditorStart) => void;
-  /** The channel tester's panel for a light under test; the tester fills it when it lands. */
+  /** The channel tester's panel, drawn while the light is under test. */
   testerPanel?: (light: ShowFixture) => ReactNode;
   library?: FixtureLibrary;
 }
@@ -29,7 +29,9 @@ export function housingForAll(show: ShowDocument, fixtureId: string, housing: st
   return { ...show, fixtures: show.fixtures.map((f) => (f.fixtureId === fixtureId ? { ...f, housing } : f)) };
 }
 
-export function InspectorFixtureHelpers({ light, show, commit, userFixtures, onEditor, testerPanel, library = fixtureLibrary }: InspectorFixtureHelpersProps) {
+const pageTesterPanel = (light: ShowFixture): ReactNode => <TesterPanel light={light} />;
+
+export function InspectorFixtureHelpers({ light, show, commit, userFixtures, onEditor, testerPanel = pageTesterPanel, library = fixtureLibrary }: InspectorFixtureHelpersProps) {
   const [problem, setProblem] = useState<string | null>(null);
   const def = library.get(light.fixtureId);
   const housings = def?.housings ?? [];
@@ -84,7 +86,7 @@ export function InspectorFixtureHelpers({ light, show, commit, userFixtures, onE
           )}
         </div>
       )}
-      {lightValueSources.tester?.has(light.id) && testerPanel?.(light)}
+      {testerPanel(light)}
       {isUserFixtureId(light.fixtureId) &&
         (showCopy && !userCopy ? (
           <div className="note-section">

@@ -15,8 +15,15 @@ export interface UserFixtures extends UserFixtureStore {
   remove(id: string): Promise<void>;
 }
 
-/** Where the fixture editor starts: editing a user fixture, a copy of another, or a new one. */
-export type EditorStart = { kind: "edit"; def: FixtureProfile } | { kind: "copy"; from: FixtureProfile } | { kind: "new" };
+/**
+ * Where the fixture editor starts: editing a user fixture, a copy of another, a draft read
+ * from a manual, or a new one (with what is known of it, as the SoundSwitch import gives it).
+ */
+export type EditorStart =
+  | { kind: "edit"; def: FixtureProfile }
+  | { kind: "copy"; from: FixtureProfile }
+  | { kind: "read"; def: FixtureProfile; checks: readonly { mode: number; channel: number; why: string }[] }
+  | { kind: "new"; seed?: { manufacturer?: string; model?: string; channels?: number; search?: string } };
 
 export interface AddFixturesServices {
   library: FixtureLibrary;

@@ -9,7 +9,9 @@ import { type HelpNote, type ManualCheck, notesFromManual, remapNotes, type RowE
 export type EditorStart =
   | { kind: "edit"; def: FixtureProfile }
   | { kind: "copy"; from: FixtureProfile; modeId?: string }
-  | { kind: "read"; def: FixtureProfile; checks: readonly ManualCheck[] };
+  | { kind: "read"; def: FixtureProfile; checks: readonly ManualCheck[] }
+  /** A draft the new-fixture dialog made (a template or library copy), taken as it is. */
+  | { kind: "fresh"; def: FixtureProfile };
 
 export interface OpenedDraft {
   draft: FixtureProfile;
@@ -22,7 +24,8 @@ export const draftText = (draft: FixtureProfile): string => JSON.stringify(draft
 
 export function openDraft(start: EditorStart): OpenedDraft {
   switch (start.kind) {
-    case "edit": {
+    case "edit":
+    case "fresh": {
       const draft = completeProfile(structuredClone(start.def));
       return { draft, opening: draftText(draft), notes: [] };
     }

@@ -111,6 +111,9 @@ export function moveRangeEdge(ranges: readonly RangeDef[], edge: number, value: 
   return tileRanges(out);
 }
 
+/** How far a key moves an edge between two ranges. */
+export const EDGE_KEY_STEPS: Readonly<Record<string, number>> = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 10, PageDown: -10 };
+
 /** The edge value under a pointer at `fraction` (0 to 1) of a bar 256 values wide. */
 export const edgeValueAt = (fraction: number): number => Math.round(fraction * 256) - 1;
 

@@ -105,14 +105,18 @@ export class MirrorFloor {
       u.uCam.value.copy(this.v(this.camera.matrixWorld)).applyMatrix4(this.scratch.inverse.copy(mesh.matrixWorld).invert());
       return { u, kept };
     });
-    this.uniforms.mirrorOn.value = 0;
-    this.uniforms.mirrorDiscard.value = 1;
+    // The floors discard themselves here, but a texture still bound to them while it is being
+    // drawn into makes WebGL refuse their draws (a feedback loop), every frame.
+    const u = this.uniforms;
+    u.mirrorOn.value = 0;
+    u.mirrorDiscard.value = 1;
+    u.mirrorSharp.value = u.mirrorBlur1.value = u.mirrorBlur2.value = null;
     const target = renderer.getRenderTarget();
     const [sharp, first, second, third, fourth] = this.targets;
     renderer.setRenderTarget(sharp);
     renderer.clear();
     renderer.render(this.scene, this.camera);
-    this.uniforms.mirrorDiscard.value = 0;
+    u.mirrorDiscard.value = 0;
     for (const object of hidden) object.visible = true;
     for (const { u, kept } of cameras) u.uCam.value.copy(kept);
 
@@ -122,7 +126,6 @@ export class MirrorFloor {
     this.blurInto(renderer, third, fourth, 0, 2.2 / fourth.height);
     renderer.setRenderTarget(target);
 
-    const u = this.uniforms;
     u.mirrorSharp.value = sharp.texture;
     u.mirrorBlur1.value = second.texture;
     u.mirrorBlur2.value = fourth.texture;

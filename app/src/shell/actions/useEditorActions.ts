@@ -31,6 +31,8 @@ export interface EditorActionsOptions {
   openDescribe?: () => void;
   /** The array dialog of the selected object. */
   openArray?: () => void;
+  /** Takes a light off the live DMX to drive its channels by hand (when the tester exists). */
+  testChannels?: (id: string) => void;
   operations?: ShowOperations;
   showContextMenu?: (items: readonly ContextMenuItem[], onPick: (id: string) => void) => void;
   /** Placing, pointing and the open scene or autoloop, for the Escape chain (none of them yet). */
@@ -210,7 +212,7 @@ export function useEditorActions(options: EditorActionsOptions) {
       setSelection({ primary: id, also: [] });
       const items =
         found.kind === "fixture"
-          ? fixtureMenu(found, { canTest: false, mirrored: false })
+          ? fixtureMenu(found, { canTest: !!options.testChannels, mirrored: false })
           : objectMenu(found, { offCentre: false, groupSize: 0, canArray: !!options.openArray });
       menu(items, (pick) => {
         if (pick === "focus") setFocus((held) => ({ id, counter: held.counter + 1 }));
@@ -218,10 +220,11 @@ export function useEditorActions(options: EditorActionsOptions) {
         if (pick === "lock") document.commit((s) => operations.setFlag(s, [id], "locked", !found.locked));
         if (pick === "duplicate") duplicate([id]);
         if (pick === "array") options.openArray?.();
+        if (pick === "test") options.testChannels?.(id);
         if (pick === "delete") remove([id]);
       });
     },
-    [options.showContextMenu, options.openArray, multi, show, document, operations, duplicate, remove, setSelection],
+    [options.showContextMenu, options.openArray, options.testChannels, multi, show, document, operations, duplicate, remove, setSelection],
   );
 
   return { tool, setTool, identify, focus, remove, duplicate, nudge, openContextMenu };

@@ -30,11 +30,12 @@ import { TopBar } from "../topbar/TopBar";
 import type { RecordingSummary, StatusSnapshot } from "../types";
 import { DmxTab } from "./DmxTab";
 import { editorSlots, type DialogName, type EditorContext, type EditorSlots, type Selection } from "./editorSlots";
+import type { EditorStart } from "../../editor/addFixtures/services";
 import { FooterCard } from "./StageOverlays";
 import { ListeningProblem, listeningProblemShown } from "../../editor/lights/ListeningProblem";
 import { useShowLayer } from "../../editor/hostSlots";
 import { runMenuCommand } from "./menuCommands";
-import { InspectorPanel, Sidebar, type ScenesKind, type SidebarTab } from "./Sidebar";
+import { InspectorPanel, Sidebar, type SidebarTab } from "./Sidebar";
 import { Toast, useToast } from "./Toast";
 import { usePanels } from "./usePanels";
 import { useRecordingActions } from "./useRecordingActions";
@@ -45,6 +46,9 @@ import { useGuide } from "./useGuide";
 import { useEditorActions } from "../actions/useEditorActions";
 import { selectList, toggle as toggleInSelection } from "../actions/selection";
 import { useUsageFigures } from "./useUsageFigures";
+import { useSceneModes } from "../../soundswitch/scenes/useSceneModes";
+import { sceneSession } from "../../soundswitch/scenes/sceneSession";
+import { PointingBar } from "../../soundswitch/scenes/PointingBar";
 import "./editor.css";
 
 export interface AppProps {
@@ -99,7 +103,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const { panels, toggle: togglePanel } = usePanels();
   const [dock, setDock] = useState<{ open: boolean; tab: DockTab }>({ open: false, tab: "shows" });
   const [sidebarTab, setSidebarTab] = useState<SidebarTab>("lights");
-  const [scenesKind, setScenesKind] = useState<ScenesKind>("scenes");
   const [selection, setSelection] = useState<Selection>({ primary: null, also: [] });
   const [view, setView] = useState({ id: "front", counter: 0 });
   const [plan, setPlan] = useState(false);
@@ -128,6 +131,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const popover = (key: keyof typeof popovers) => (open: boolean) => setPopovers((held) => (held[key] === open ? held : { ...held, [key]: open }));
 
   const select = useCallback((id: string | null) => setSelection({ primary: id, also: [] }), []);
+  const clearSelection = useCallback(() => setSelection({ primary: null, also: [] }), []);
+  // The open scene or autoloop, its pointing and fade preview, and the Scenes tab's list.
+  const scenes = useSceneModes(clearSelection);
+  const { scenesKind, setScenesKind } = scenes;
   const placing = usePlacing(document, setSelection, showToast);
   const cancelPlacing = placing.cancel;
 
@@ -144,6 +151,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const guide = useGuide({ bridge, status, take, conn, replaying: replayRuns, settled: document.loaded, fixtures });
   const addLights = slots.dialogs?.library ? () => (setSidebarTab("lights"), openDialog("library")) : undefined;
   const importSoundSwitch = slots.dialogs?.soundSwitchImport ? () => (setSidebarTab("lights"), openDialog("soundSwitchImport")) : undefined;
+  const [fixtureEditorStart, setFixtureEditorStart] = useState<EditorStart | undefined>(undefined);
+  const openFixtureEditor = slots.dialogs?.fixtureEditor ? (start: EditorStart) => (setFixtureEditorStart(start), openDialog("fixtureEditor")) : undefined;
 
   const context: EditorContext = {
     status,
@@ -169,6 +178,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     starters,
     addLights,
     importSoundSwitch,
+    openFixtureEditor,
+    fixtureEditorStart,
     toggleSelect: (id) => setSelection((held) => toggleInSelection(held, id)),
     selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
@@ -177,6 +188,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
 
   // Switching shows drops what belonged to the old one.
   const cleanUpAfterSwitch = useCallback(() => {
+    sceneSession.close();
     setSelection({ primary: null, also: [] });
     setDescribeOpen(false);
   }, []);
@@ -228,6 +240,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       getStarted,
       report: () => openDialog("problemReport"),
     });
+  // Pointing heads happens on the 3D stage, so it leaves the floor plan.
+  useEffect(() => {
+    if (scenes.modes.pointing) setPlan(false);
+  }, [scenes.modes.pointing]);
   const altHeld = useAltHeld();
   const stageEdits = useStageEdits(document, setSelection, (id) => editorActions.openContextMenu(id));
   const editorActions = useEditorActions({
@@ -240,9 +256,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     togglePlan: () => slots.floorPlan && setPlan((on) => !on),
     moveCamera,
     openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
-    modes: { pointing: false, placing: placing.pending !== null, fadePreviewing: false, sceneOpen: false, stepOpen: false, autoloopOpen: false },
-    onEscapeStep: (step) => step === "cancelPlacing" && cancelPlacing(),
+    modes: { ...scenes.modes, placing: placing.pending !== null },
+    onEscapeStep: (step) => (step === "cancelPlacing" ? cancelPlacing() : scenes.escape(step)),
     openArray: slots.dialogs?.array ? () => openDialog("array") : undefined,
+    testChannels: slots.testChannels ? (id) => slots.testChannels?.(context, id) : undefined,
   });
 
   useAppMenu(bridge, onMenuCommand, {
@@ -337,6 +354,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       overlays={
         <>
           {slots.coachMarks?.(context)}
+          {slots.testerBar?.(context)}
+          {slots.sceneHost?.(context)}
           {[...dialogs].map((name) => (
             <Fragment key={name}>{slots.dialogs?.[name]?.({ ...context, onClose: () => closeDialog(name) })}</Fragment>
           ))}
@@ -353,7 +372,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           shareStats={status?.analyticsConsent === true}
           tools={{
             tool: editorActions.tool,
-            pointing: false,
+            pointing: scenes.modes.pointing,
+            onPointing: scenes.editing ? () => void sceneSession.requestPointing() : undefined,
             measure,
             haze: document.show.haze,
             roomLight: document.show.roomLight ?? 0,
@@ -375,13 +395,13 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
             selectedId: selection.primary,
             alsoIds: selection.also,
             tool: editorActions.tool,
-            placing: placing.pending?.label ?? null,
-            pointing: false,
-            handles: true,
+            placing: placing.pending?.label ?? (scenes.modes.pointing ? translate("Pointing the heads") : null),
+            pointing: scenes.modes.pointing && !placing.pending,
+            handles: !scenes.editing,
             centerLines: false,
             measuring: measure || altHeld,
           }}
-          edits={{ ...stageEdits, onPlace: placing.place }}
+          edits={{ ...stageEdits, onPlace: placing.place, onPointAt: (point, normal) => sceneSession.pointAt(point, normal) }}
           requests={{
             identify: editorActions.identify,
             focus: editorActions.focus,
@@ -391,6 +411,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           onFailure={() => setRendererFailed(true)}
         />
         {placing.pending && !showMode && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}
+        {!placing.pending && scenes.modes.pointing && !showMode && <PointingBar />}
         {plan && slots.floorPlan?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
         {!guideShown && showError && conn.kind === "error" && (

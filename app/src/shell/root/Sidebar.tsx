@@ -69,7 +69,7 @@ export function Sidebar(props: SidebarProps) {
         )}
       </div>
       {tab === "scenes" && (
-        <div className="segmented scenes-kind">
+        <div className="segmented scenes-kind" role="group" aria-label={translate("Scenes or autoloops")}>
           {(["scenes", "autoloops"] as const).map((kind) => (
             <button key={kind} type="button" className="small" aria-pressed={scenesKind === kind} onClick={() => props.onScenesKind(kind)}>
               {kind === "scenes" ? translate("Scenes") : translate("Autoloops")}

@@ -6,6 +6,8 @@ import type { ReactNode } from "react";
 import { shellSlots } from "./shellSlots";
 import { editorPageSlots } from "../../editor/hostSlots";
 import { showEditorSlots } from "../../show/showEditorSlots";
+import { scenesEditorSlots } from "../../soundswitch/scenes/scenesSlots";
+import { planSlots } from "../../show/plan/planSlots";
 import { describeSlots } from "../../show/describe/describeSlots";
 import type { EditorStart } from "../../editor/addFixtures/services";
 import type { ShowFixture } from "../../show/showDocument";
@@ -52,6 +54,8 @@ export interface EditorContext {
   selectRange?(ids: readonly string[]): void;
   /** Opens the fixture editor (when it exists) at its start: edit, copy or new. */
   openFixtureEditor?(start: EditorStart): void;
+  /** Where the open fixture editor started. */
+  fixtureEditorStart?: EditorStart;
   /** The right-click menu of a fixture, an object or the selection it belongs to. */
   openContextMenu(id: string): void;
   /** Lets the user click the stage where new fixtures or objects go (when the stage takes clicks). */
@@ -88,6 +92,8 @@ export interface EditorSlots {
   /** The add button of the Scenes tab (a new scene or autoloop of the selected fixtures). */
   newScene?: (context: EditorContext, kind: "scenes" | "autoloops") => void;
   inspector?: Slot;
+  /** Runs while the editor lives: previews the open scene or autoloop on the stage. */
+  sceneHost?: Slot;
   floorPlan?: Slot;
   planTools?: Slot;
   describe?: Slot<DialogSlotProps>;
@@ -104,6 +110,10 @@ export interface EditorSlots {
   /** Channel names of one universe of the show's fixtures, for the DMX monitor. */
   channelNames?: (portAddress: number, fixtures: readonly ShowFixture[]) => ReadonlyMap<number, string>;
   dialogs?: Partial<Record<DialogName, Slot<DialogSlotProps>>>;
+  /** Starts the channel tester on a light ("Test Channels"). */
+  testChannels?: (context: EditorContext, id: string) => void;
+  /** Drawn over the stage while lights are under test ("All Back to Live"). */
+  testerBar?: Slot;
 }
 
 /** The slots filled so far. */
@@ -111,6 +121,8 @@ export const editorSlots: EditorSlots = {
   ...shellSlots,
   ...editorPageSlots,
   ...showEditorSlots,
+  ...scenesEditorSlots,
+  ...planSlots,
   ...describeSlots,
   dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
 };

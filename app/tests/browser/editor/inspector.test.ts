@@ -30,13 +30,13 @@ const show = {
   ],
 };
 
-async function open(options: { noWebgl?: boolean; stageVisible?: boolean } = {}): Promise<Page> {
+async function open(options: { noWebgl?: boolean; stageVisible?: boolean; show?: typeof show } = {}): Promise<Page> {
   const { page } = await openEditor(chromium.browser, {
     url: `${chromium.server.url}tests/browser/pages/actions.html`,
     stageVisible: options.stageVisible,
     viewport: { width: 1440, height: 900 },
     storage: { "lumvik-units": "metric" },
-    replies: { load_show: { value: show }, set_menu_state: { value: null }, updates_enabled: { value: false } },
+    replies: { load_show: { value: options.show ?? show }, set_menu_state: { value: null }, updates_enabled: { value: false } },
     init: options.noWebgl
       ? (page) =>
           page.addInitScript(() => {
@@ -143,8 +143,30 @@ describe("the inspector", () => {
     await field(page, "Width").fill("4");
     await field(page, "Width").press("Enter");
     await expect.poll(() => inspector(page).locator(".inspector-note.warn").allTextContents()).toContain("Box is outside this space.");
+    // Back to its width, under a flat roof lower than the truss's 2.95 m.
+    await field(page, "Width").fill("14");
+    await field(page, "Width").press("Enter");
+    await inspector(page).getByRole("button", { name: "Flat", exact: true }).click();
+    await field(page, "Ceiling height").fill("2.5");
+    await field(page, "Ceiling height").press("Enter");
+    await expect.poll(() => inspector(page).locator(".inspector-note.warn").allTextContents()).toContain("Truss is above the ceiling.");
     await page.close();
   });
+
+  it("makes the first of the others primary when the primary is toggled off", async () => {
+    // Lights the stage draws, so that it shows the selection.
+    const drawn = { ...show, fixtures: show.fixtures.map((f) => ({ ...f, fixtureId: "generic/par-rgb" })) };
+    const page = await open({ stageVisible: true, show: drawn });
+    await row(page, "a").click();
+    await row(page, "b").click({ modifiers: ["Shift"] });
+    await row(page, "c").click({ modifiers: ["Shift"] });
+    await row(page, "a").click({ modifiers: ["Shift"] });
+    await expect.poll(() => inspector(page).locator("h4").first().textContent()).toBe("2 fixtures selected");
+    // The stage carries the gizmo on the primary and group boxes on the others.
+    const onStage = () => page.evaluate(() => (window as unknown as { __lumvikStage?: { view: { editing: { selection: unknown } } } }).__lumvikStage?.view.editing.selection);
+    await expect.poll(onStage).toEqual({ id: "b", also: ["c"] });
+    await page.close();
+  }, 120_000);
 });
 
 describe("the object dialogs", () => {

@@ -196,15 +196,19 @@ describe("fixture visuals", () => {
         const floor = (y: number) => [
           { id: "floor", kind: "dance-floor", ref: "dance-floor", position: [at.x, y, at.z + 1] as [number, number, number], rotation: [0, 0, 0] as [number, number, number], params: { w: 4, d: 4, style: "checker" } },
         ];
+        const gl = s.view.renderer.getContext();
         const draw = (quality: "standard" | "max", objects: ReturnType<typeof floor>) => {
           const before = s.view.stats().reflections;
           s.setQuality(quality);
           s.setObjects(objects);
+          gl.getError();
           for (let i = 0; i < 6; i++) s.step((t += 16));
+          // WebGL refuses a draw that reads the image it draws into, and says so here.
+          const glError = gl.getError();
           // Below the uplight on screen: the floor in front of it, where its beam's reflection falls.
           const p = s.project(at.x, -0.9, at.z);
           const [r, g, b] = s.regionMean(p.x - 10, p.y - 10, 20, 20);
-          return { red: r - (g + b) / 2, reflections: s.view.stats().reflections - before };
+          return { red: r - (g + b) / 2, reflections: s.view.stats().reflections - before, glError };
         };
         return {
           matte: draw("max", []),
@@ -220,6 +224,7 @@ describe("fixture visuals", () => {
     expect(result.matte.reflections).toBe(0);
     expect(result.standard.reflections).toBe(0);
     expect(result.glossy.reflections).toBeGreaterThan(0);
+    expect([result.glossy.glError, result.riser.glError]).toEqual([0, 0]);
     expect(result.glossy.red).toBeGreaterThan(result.standard.red + 4);
     expect(Math.abs(result.riser.red - result.riserStandard.red)).toBeLessThan(2);
   });

@@ -2,11 +2,21 @@ import { existsSync, readFileSync } from "node:fs";
 
 import type { Session } from "./webdriver";
 
-// Steps the editor's end-to-end tests share: the library dialog opened and its lights placed as
-// a user does, and a JSON file the program writes waited for.
+// Steps the editor's end-to-end tests share: the library dialog or Add Objects opened and what
+// they add placed as a user does, and a JSON file the program writes waited for.
 
 /** Opens "Add Fixtures…" from the Add menu. */
 export async function openAddFixtures(session: Session): Promise<void> {
+  await chooseFromAddMenu(session, "Add Fixtures…", ".add-fixtures");
+}
+
+/** Opens "Add Object…" from the Add menu. */
+export async function openAddObject(session: Session): Promise<void> {
+  await chooseFromAddMenu(session, "Add Object…", ".add-objects");
+}
+
+/** Chooses an item of the Add menu and waits for the dialog it opens. */
+async function chooseFromAddMenu(session: Session, item: string, dialog: string): Promise<void> {
   await session.waitFor(`return !!document.querySelector(".sidebar-head");`, 30_000);
   // The top bar and the sidebar both offer the menu; the one on screen is pressed.
   await session.waitFor(
@@ -19,19 +29,21 @@ export async function openAddFixtures(session: Session): Promise<void> {
   );
   // The sidebar's menu opens partly under the stage in a small window: its item is pressed in the page.
   await session.waitFor(
-    `const item = [...document.querySelectorAll("[role=menuitem]")].find((b) => b.textContent.trim() === "Add Fixtures…");
+    `const item = [...document.querySelectorAll("[role=menuitem]")].find((b) => b.textContent.trim() === arguments[0]);
      return item ? (item.click(), true) : false;`,
+    10_000,
+    item,
   );
-  await session.waitFor(`return !!document.querySelector(".add-fixtures");`);
+  await session.waitFor(`return !!document.querySelector(arguments[0]);`, 10_000, dialog);
 }
 
 /**
- * Once the library dialog has handed its lights over, clicks the stage where they go: by
- * default left of and below its middle (the floor in front of the booth, clear of the cards
- * in the middle of the stage).
+ * Once the library dialog or Add Objects has handed its items over, clicks the stage where
+ * they go: by default left of and below its middle (the floor in front of the booth, clear of
+ * the cards in the middle of the stage).
  */
 export async function clickStageToPlace(session: Session, fromCentre: [number, number] = [-300, 150]): Promise<void> {
-  await session.waitFor(`return !document.querySelector(".add-fixtures") && !!document.querySelector(".placing-bar");`);
+  await session.waitFor(`return !document.querySelector(".add-fixtures, .add-objects") && !!document.querySelector(".placing-bar");`);
   await session.clickAt(".viewport-canvas", fromCentre[0], fromCentre[1]);
   await session.waitFor(`return !document.querySelector(".placing-bar");`, 15_000);
 }

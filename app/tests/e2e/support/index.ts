@@ -54,4 +54,4 @@ export { miniWindow } from "./windows";
 // The native file dialogs answered through a stand-in portal on the session bus.
 export { startFileChooserPortal, type FileChooserPortal } from "./fileChooserPortal";
 // Steps the editor's tests share.
-export { clickStageToPlace, openAddFixtures, waitForJsonFile } from "./editorSteps";
+export { clickStageToPlace, openAddFixtures, openAddObject, waitForJsonFile } from "./editorSteps";

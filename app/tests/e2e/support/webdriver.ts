@@ -162,6 +162,12 @@ export class Session {
     await this.call("POST", `/element/${elementId(ref)}/value`, { text });
   }
 
+  /** Types into the element as it stands (no clearing first); "\uE009" holds Control to the end of the call. */
+  async keys(selector: string, text: string): Promise<void> {
+    const ref = await this.element(selector);
+    await this.call("POST", `/element/${elementId(ref)}/value`, { text });
+  }
+
   /** Moves the pointer to an offset from the element's centre. */
   async hover(selector: string, x = 0, y = 0): Promise<void> {
     const ref = await this.element(selector);
@@ -184,6 +190,32 @@ export class Session {
             { type: "pointerDown", button: 0 },
             { type: "pointerUp", button: 0 },
           ],
+        },
+      ],
+    });
+  }
+
+  /**
+   * Presses the primary button at a page point, moves through `path` (each leg in `steps`
+   * moves, as a hand drags) and releases it at the last point.
+   */
+  async drag(from: { x: number; y: number }, path: { x: number; y: number }[], steps = 6): Promise<void> {
+    const at = (p: { x: number; y: number }) => ({ type: "pointerMove", origin: "viewport", x: Math.round(p.x), y: Math.round(p.y), duration: 0 });
+    const moves: unknown[] = [];
+    let last = from;
+    for (const point of path) {
+      for (let i = 1; i <= steps; i++) {
+        moves.push(at({ x: last.x + ((point.x - last.x) * i) / steps, y: last.y + ((point.y - last.y) * i) / steps }), { type: "pause", duration: 30 });
+      }
+      last = point;
+    }
+    await this.call("POST", "/actions", {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [at(from), { type: "pause", duration: 50 }, { type: "pointerDown", button: 0 }, { type: "pause", duration: 50 }, ...moves, { type: "pointerUp", button: 0 }],
         },
       ],
     });

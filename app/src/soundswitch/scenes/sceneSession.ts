@@ -1,0 +1,110 @@
+// What the Scenes tab has open, page-wide: at most one scene, or one autoloop with at most
+// one open step; whether the heads are being pointed on the stage; the arrangement of pointed
+// heads; the live SoundSwitch read and the head warnings of the open item. The sidebar, the
+// inspector, the stage and the Escape key all read it here.
+import { useSyncExternalStore } from "react";
+import type { SpreadId, V3 } from "../../render/aiming/spreads";
+import { Subscribers } from "../../shell/localStore";
+import type { LiveSoundSwitch } from "../liveSoundSwitch";
+
+export type OpenItem =
+  | { kind: "scene"; id: string }
+  | { kind: "autoloop"; id: string; stepId: string | null };
+
+export type HeadWarning = "unreachable" | "pastRange";
+/** Show fixture id to the head's warning, as the stage reports it for the open scene or step. */
+export type HeadWarnings = ReadonlyMap<string, HeadWarning>;
+
+export const NO_LIVE_READ: LiveSoundSwitch = { channels: new Map(), categories: new Map(), positions: null, read: null, reading: false };
+
+export interface SessionState {
+  open: OpenItem | null;
+  pointing: boolean;
+  arrangement: SpreadId;
+  live: LiveSoundSwitch;
+  warnings: HeadWarnings;
+}
+
+type PointHandler = (point: V3, normal: V3) => void;
+
+export class SceneSession {
+  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map() };
+  private readonly subscribers = new Subscribers();
+  private pointHandler: PointHandler | null = null;
+  private pointStarter: (() => boolean) | null = null;
+
+  subscribe = (fn: () => void) => this.subscribers.subscribe(fn);
+  snapshot = (): SessionState => this.state;
+
+  private set(change: Partial<SessionState>): void {
+    const next = { ...this.state, ...change };
+    if ((Object.keys(change) as (keyof SessionState)[]).every((k) => next[k] === this.state[k])) return;
+    this.state = next;
+    this.subscribers.notify();
+  }
+
+  openScene(id: string): void {
+    this.set({ open: { kind: "scene", id }, pointing: false, warnings: new Map() });
+  }
+
+  openAutoloop(id: string, stepId: string | null = null): void {
+    this.set({ open: { kind: "autoloop", id, stepId }, pointing: false, warnings: new Map() });
+  }
+
+  /** Opens a step of the open autoloop, or closes its step (null). */
+  openStep(stepId: string | null): void {
+    const open = this.state.open;
+    if (open?.kind !== "autoloop" || open.stepId === stepId) return;
+    this.set({ open: { ...open, stepId }, pointing: false, warnings: new Map() });
+  }
+
+  /** Closes whatever is open (pointing ends with it). */
+  close(): void {
+    this.set({ open: null, pointing: false, warnings: new Map() });
+  }
+
+  /** Asks the open editor to start pointing (it picks the heads first); false when it can't. */
+  requestPointing(): boolean {
+    return this.pointStarter?.() ?? false;
+  }
+
+  setPointing(pointing: boolean): void {
+    this.set({ pointing: pointing && this.state.open !== null });
+  }
+
+  setArrangement(arrangement: SpreadId): void {
+    this.set({ arrangement });
+  }
+
+  setLive(live: LiveSoundSwitch): void {
+    this.set({ live });
+  }
+
+  setWarnings(warnings: HeadWarnings): void {
+    this.set({ warnings });
+  }
+
+  /** The stage's click while pointing. */
+  pointAt(point: V3, normal: V3): void {
+    if (this.state.pointing) this.pointHandler?.(point, normal);
+  }
+
+  /** The open editor's pointing: how it starts and what a click on the stage does. */
+  registerPointing(start: () => boolean, handler: PointHandler): () => void {
+    this.pointStarter = start;
+    this.pointHandler = handler;
+    return () => {
+      if (this.pointHandler === handler) {
+        this.pointHandler = null;
+        this.pointStarter = null;
+      }
+    };
+  }
+}
+
+/** The page's session. */
+export const sceneSession = new SceneSession();
+
+export function useSceneSession(): SessionState {
+  return useSyncExternalStore(sceneSession.subscribe, sceneSession.snapshot);
+}

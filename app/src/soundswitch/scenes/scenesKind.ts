@@ -1,0 +1,12 @@
+// Which list the Scenes tab shows, kept in local storage: anything else stored, or storage
+// that can't be read, means scenes; a refused write is forgotten.
+import { readStored, writeStored } from "../../shell/localStore";
+import type { ScenesKind } from "../../shell/root/Sidebar";
+
+export const kScenesKindKey = "lumvik-scenes-kind";
+
+export const readScenesKind = (): ScenesKind => (readStored(kScenesKindKey) === "autoloops" ? "autoloops" : "scenes");
+
+export function writeScenesKind(kind: ScenesKind): void {
+  writeStored(kScenesKindKey, kind);
+}

@@ -1,0 +1,74 @@
+// The editor root's side of the Scenes tab: the list's kind (kept across reloads), what the
+// Escape chain and the stage need to know of the open item, and what Escape does to it.
+import { useCallback, useState, useSyncExternalStore } from "react";
+import type { EscapeState, EscapeStep } from "../../shell/actions/editorKeys";
+import type { ScenesKind } from "../../shell/root/Sidebar";
+import { scenePlayer } from "../pagePlayers";
+import { readScenesKind, writeScenesKind } from "./scenesKind";
+import { sceneSession, useSceneSession } from "./sceneSession";
+
+export interface SceneModes {
+  scenesKind: ScenesKind;
+  setScenesKind(kind: ScenesKind): void;
+  modes: Omit<EscapeState, "placing">;
+  /** A scene or an autoloop is open: the stage shows no handles. */
+  editing: boolean;
+  /** Runs the Escape step when it is the open item's; false when it is not. */
+  escape(step: EscapeStep): boolean;
+}
+
+export function useSceneModes(clearSelection: () => void): SceneModes {
+  const session = useSceneSession();
+  const [scenesKind, setKind] = useState<ScenesKind>(readScenesKind);
+  const fadePreviewing = useSyncExternalStore(
+    (fn) => scenePlayer.subscribe(fn),
+    () => scenePlayer.fading(),
+  );
+  const setScenesKind = useCallback(
+    (kind: ScenesKind) => {
+      setKind(kind);
+      writeScenesKind(kind);
+      const open = sceneSession.snapshot().open;
+      if (open && (open.kind === "scene") !== (kind === "scenes")) {
+        sceneSession.close();
+        clearSelection();
+      }
+    },
+    [clearSelection],
+  );
+  const escape = (step: EscapeStep): boolean => {
+    switch (step) {
+      case "endPointing":
+        sceneSession.setPointing(false);
+        return true;
+      case "stopFade":
+        scenePlayer.stopFade();
+        return true;
+      case "closeScene":
+      case "closeAutoloop":
+        sceneSession.close();
+        clearSelection();
+        return true;
+      case "closeStep":
+        sceneSession.openStep(null);
+        clearSelection();
+        return true;
+      default:
+        return false;
+    }
+  };
+  const open = session.open;
+  return {
+    scenesKind,
+    setScenesKind,
+    modes: {
+      pointing: session.pointing,
+      fadePreviewing,
+      sceneOpen: open?.kind === "scene",
+      stepOpen: open?.kind === "autoloop" && open.stepId !== null,
+      autoloopOpen: open?.kind === "autoloop",
+    },
+    editing: open !== null,
+    escape,
+  };
+}
