@@ -34,8 +34,8 @@ bool is_date_text(std::string_view text) {
 
 HttpsSettings assistant_https_settings(std::string ca_file) { return program_https_settings(std::move(ca_file)); }
 
-RelayError relay_error_of_answer(std::string_view body) {
-  RelayError error{std::string(relay_code::kNoFixture), "", std::nullopt};
+RelayError relay_error_of_answer(std::string_view body, std::string_view unnamed_code) {
+  RelayError error{std::string(unnamed_code), "", std::nullopt};
   const auto parsed = parse_json_text(body);
   if (!parsed || !parsed->is_object()) return error;
   const Json& answer = *parsed;
@@ -81,7 +81,7 @@ std::expected<std::string, RelayError> relay_to_assistant(const AssistantConfig&
     if (answer.error() == HttpsFailure::Unreachable) return std::unexpected(offline());
     return std::unexpected(server_problem());
   }
-  if (answer->status < 200 || answer->status > 299) return std::unexpected(relay_error_of_answer(answer->body));
+  if (answer->status < 200 || answer->status > 299) return std::unexpected(relay_error_of_answer(answer->body, call.unnamed_error_code));
   const auto parsed = parse_json_text(answer->body);
   if (!parsed || !parsed->is_object() || !parsed->contains(call.answer_key)) return std::unexpected(server_problem());
   return std::move(answer->body);

@@ -17,6 +17,7 @@ void register_all_commands(CommandRegistry& registry) {
   register_settings_commands(registry);
   register_gdtf_share_commands(registry);
   register_manual_commands(registry);
+  register_describe_commands(registry);
   register_report_commands(registry);
   register_usage_commands(registry);
   register_update_commands(registry);

@@ -21,6 +21,7 @@ void register_soundswitch_send_commands(CommandRegistry& registry);  // send loo
 void register_soundswitch_autoloop_commands(CommandRegistry& registry);  // autoloop slots and send, undo, sends
 void register_gdtf_share_commands(CommandRegistry& registry);  // GDTF Share's list, downloads and site
 void register_manual_commands(CommandRegistry& registry);      // read_manual
+void register_describe_commands(CommandRegistry& registry);    // describe_plan
 void register_report_commands(CommandRegistry& registry);      // privacy choices, UI errors, crash and problem reports
 void register_usage_commands(CommandRegistry& registry);       // report_usage, track_usage
 void register_update_commands(CommandRegistry& registry);      // the check, download, restart and what's new

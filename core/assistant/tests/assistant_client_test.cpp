@@ -23,7 +23,7 @@ const testing::TestCertificates& certificates() {
 struct Assistant {
   HttpsTestServer server{certificates()};
   AssistantConfig config{server.base_url() + "/assistant/", assistant_https_settings(certificates().ca_file.string())};
-  AssistantCall call{"/v1/manual", 10s, 512 * 1024, "fixture"};
+  AssistantCall call{"/v1/manual", 10s, 512 * 1024, "fixture", relay_code::kNoFixture};
 
   std::expected<std::string, RelayError> relay(HttpResponse response, const Json& request = Json::object()) {
     server.route("POST", "/assistant/v1/manual", [response](const testing::HttpRequest&) { return response; });

@@ -8,6 +8,7 @@ import { editorPageSlots } from "../../editor/hostSlots";
 import { showEditorSlots } from "../../show/showEditorSlots";
 import { scenesEditorSlots } from "../../soundswitch/scenes/scenesSlots";
 import { planSlots } from "../../show/plan/planSlots";
+import { describeSlots } from "../../show/describe/describeSlots";
 import type { EditorStart } from "../../editor/addFixtures/services";
 import type { ShowFixture } from "../../show/showDocument";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
@@ -122,5 +123,6 @@ export const editorSlots: EditorSlots = {
   ...showEditorSlots,
   ...scenesEditorSlots,
   ...planSlots,
+  ...describeSlots,
   dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
 };

@@ -1,0 +1,55 @@
+// The editor's Describe slot: the box over the stage, wired to the show's history, the
+// selection, the fixture library and the native describe_plan command.
+import { useEffect, useMemo, useRef, useState } from "react";
+import { currentLanguage } from "../../i18n/language";
+import { fixtureLibrary } from "../../library/shared";
+import { currentUnits } from "../../shell/units";
+import type { DialogSlotProps, EditorSlots } from "../../shell/root/editorSlots";
+import type { ShowDocument } from "../showDocument";
+import { DescribeBox } from "./DescribeBox";
+import { DescribeFlow } from "./describeFlow";
+import { describeRequest } from "./describeRequest";
+
+function DescribeSlot(props: DialogSlotProps) {
+  const latest = useRef(props);
+  latest.current = props;
+  const [text, setText] = useState("");
+  const flow = useMemo(
+    () =>
+      new DescribeFlow({
+        describePlan: (request) => latest.current.bridge.describePlan(request as never),
+        trackUsage: (event) => latest.current.bridge.trackUsage(event),
+        library: fixtureLibrary,
+        base: () => latest.current.document.base,
+        selectedIds: () => selectedIds(latest.current),
+        request: (sentence, answers, base: ShowDocument) =>
+          describeRequest(fixtureLibrary, { sentence, language: currentLanguage(), answers, show: base, selectedIds: selectedIds(latest.current) }),
+        tryChange: (change) => latest.current.document.tryChange(change),
+        apply: () => latest.current.document.apply(),
+        discard: () => latest.current.document.discard(),
+        trying: () => latest.current.document.trying,
+        trialEdited: () => latest.current.document.trialEdited,
+        units: currentUnits,
+        now: () => performance.now(),
+        storage: globalThis.localStorage,
+      }),
+    [],
+  );
+  useEffect(() => () => flow.close(), [flow]);
+  return (
+    <DescribeBox
+      flow={flow}
+      text={text}
+      onText={setText}
+      onClose={props.onClose}
+      onChange={(ids) => props.selectRange?.(ids)}
+    />
+  );
+}
+
+const selectedIds = (props: DialogSlotProps): string[] =>
+  [...new Set([props.selection.primary, ...props.selection.also])].filter((id): id is string => id !== null);
+
+export const describeSlots: EditorSlots = {
+  describe: (props) => <DescribeSlot {...props} />,
+};
