@@ -153,8 +153,6 @@ describe("building a show by hand in the real program", () => {
     await program.session.waitFor(`return !!document.querySelector(".inspector-body .stage-inspector");`, 10_000);
   }
 
-  const checkLines = () => program.session.execute<string[]>(`return [...document.querySelectorAll(".inspector-check-list li")].map((li) => li.textContent.replace(/\\s+/g, " ").trim());`);
-
   it("builds a rig of a truss and a repatched wash through the editor, lit by Art-Net and kept through Undo and Redo", async () => {
     const { session } = program;
     const failing = async (e: unknown) => (saveScreenshot("e2e-show-building-failure", await session.screenshot()), Promise.reject(e));
@@ -170,8 +168,14 @@ describe("building a show by hand in the real program", () => {
     );
 
     // The stage's Check names both washes, each sharing channels with the other.
-    await session.waitFor(`return document.querySelectorAll(".inspector-check-list li").length === 2;`, 15_000).catch(failing);
-    expect(await checkLines()).toEqual(["Left wash Shares channels with Right wash", "Right wash Shares channels with Left wash"]);
+    const lines = await session
+      .waitFor<string[]>(
+        `const lines = [...document.querySelectorAll(".inspector-check-list li")].map((li) => li.textContent.replace(/\\s+/g, " ").trim());
+         return lines.length === 2 ? lines : null;`,
+        15_000,
+      )
+      .catch(failing);
+    expect(lines).toEqual(["Left wash Shares channels with Right wash", "Right wash Shares channels with Left wash"]);
 
     // A truss from Add Objects, put where the stage's floor is clicked behind the washes.
     await openAddObject(session);
