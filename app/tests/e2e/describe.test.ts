@@ -1,0 +1,86 @@
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import { makeTestCertificates, startHttpsStandIn, testServices, useProgram, waitForJsonFile, type HttpsStandIn } from "./support";
+
+// Describe in the real program against a loopback stand-in of the assistant service: a
+// sentence becomes a trial on the stage, "Apply" keeps it as one undo step in show.json,
+// and a used-up quota says when more plans come.
+const services = testServices();
+const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url));
+const SENTENCE = "8 uplights along the back wall";
+const button = (text: string) => `//div[contains(@class,'describe-box')]//button[starts-with(normalize-space(.),'${text}')]`;
+
+describe.skipIf(!services)("Describe in the program", () => {
+  const program = useProgram();
+  let standIn: HttpsStandIn;
+  let answer: { status: number; body: unknown } = { status: 200, body: {} };
+
+  beforeAll(async () => {
+    const certificates = makeTestCertificates(dirname(services!.caFile));
+    standIn = await startHttpsStandIn(certificates, Number(new URL(services!.assistantUrl).port));
+    const assistant = new URL(services!.assistantUrl).pathname.replace(/\/+$/, "");
+    standIn.route("POST", `${assistant}/v1/describe`, () => ({
+      status: answer.status,
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify(answer.body),
+    }));
+  });
+  afterAll(async () => standIn?.close());
+
+  const fixturesDrawn = (n: number) =>
+    program.session.waitFor(`return document.querySelector(".editor-stage")?.dataset.fixtures === arguments[0];`, 15_000, String(n));
+  const describeSentence = async (sentence: string) => {
+    const { session } = program;
+    await session.waitFor(`return !!document.querySelector("[data-coach=describe]");`, 30_000);
+    if (!(await session.execute<boolean>(`return !!document.querySelector(".describe-box");`))) await session.click("[data-coach=describe]");
+    await session.type(".describe-box input", sentence);
+    await session.click(button("Make a plan"));
+  };
+  const failing = async (e: unknown) => {
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-describe-failure.png"), await program.session.screenshot());
+    return Promise.reject(e);
+  };
+
+  it("tries 8 uplights on the stage, applies them as one undo step and keeps them in show.json", async () => {
+    const { session } = program;
+    answer = {
+      status: 200,
+      body: { plan: { summary: "Uplights on the back wall", steps: [{ op: "add_lights", fixture: "generic/uplight-rgbwa-uv", count: 8, layout: { shape: "row", anchor: "back-wall" } }] } },
+    };
+    await describeSentence(SENTENCE).catch(failing);
+    await session.waitFor(`return !!document.querySelector(".describe-plan");`, 30_000).catch(failing);
+    await fixturesDrawn(8).catch(failing);
+    const line = await session.execute<string>(`return document.querySelector(".describe-line")?.textContent ?? "";`);
+    expect(line).toMatch(/^8 × Generic .*along the back wall.*U1 1–/);
+    const sent = JSON.parse(standIn.requests.filter((r) => r.path.endsWith("/v1/describe")).at(-1)!.body.toString("utf8"));
+    expect(sent.request).toMatchObject({ sentence: SENTENCE, show: { space: "generic-stage" } });
+    expect(sent.request.catalog.fixtures.some((f: { id: string; usual?: boolean }) => f.id === "generic/uplight-rgbwa-uv" && f.usual)).toBe(true);
+
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-describe-trial.png"), await session.screenshot());
+    await session.click(button("Apply"));
+    await session.waitFor(`return !document.querySelector(".describe-box");`, 10_000).catch(failing);
+    const showFile = join(program.home, "data", "app.lumvik", "shows", "my-venue", "show.json");
+    const saved = await waitForJsonFile(showFile, (show) => show.fixtures?.length === 8, 15_000);
+    expect(saved.fixtures.every((f: { position: number[] }) => f.position[2] === -3.75)).toBe(true);
+
+    await session.click(`button[aria-label="Undo"]`);
+    await fixturesDrawn(0).catch(failing);
+    await waitForJsonFile(showFile, (show) => (show.fixtures?.length ?? 0) === 0, 15_000);
+  });
+
+  it("says when the Describe limit is reached and when more plans come", async () => {
+    const { session } = program;
+    answer = { status: 429, body: { code: "quota", message: "You used this month's plans.", resets: "2027-01-05" } };
+    await describeSentence("haze to 60%").catch(failing);
+    const shown = await session
+      .waitFor<string>(`return document.querySelector(".describe-error")?.textContent || false;`, 30_000)
+      .catch(failing);
+    expect(shown).toBe("Describe limit reachedMore on 5 Jan 2027.");
+  });
+});
