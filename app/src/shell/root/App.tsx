@@ -48,7 +48,7 @@ import { selectList, toggle as toggleInSelection } from "../actions/selection";
 import { useUsageFigures } from "./useUsageFigures";
 import { useSceneModes } from "../../soundswitch/scenes/useSceneModes";
 import { sceneSession } from "../../soundswitch/scenes/sceneSession";
-import { PointingBar } from "../../soundswitch/scenes/PointingBar";
+import { useScenePointing } from "../../soundswitch/scenes/useScenePointing";
 import "./editor.css";
 
 export interface AppProps {
@@ -185,6 +185,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     openContextMenu: (id) => editorActions.openContextMenu(id),
     startPlacing: rendererFailed ? undefined : placing.start,
   };
+
+  // The open scene's (or step's) heads, pointed on the stage; a placement in progress takes the clicks.
+  const scenePointing = useScenePointing(context);
+  const stagePointing = scenePointing && placing.pending ? { ...scenePointing, pointing: false } : scenePointing;
 
   // Switching shows drops what belonged to the old one.
   const cleanUpAfterSwitch = useCallback(() => {
@@ -395,13 +399,14 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
             selectedId: selection.primary,
             alsoIds: selection.also,
             tool: editorActions.tool,
-            placing: placing.pending?.label ?? (scenes.modes.pointing ? translate("Pointing the heads") : null),
-            pointing: scenes.modes.pointing && !placing.pending,
+            placing: placing.pending?.label ?? null,
+            pointing: false,
             handles: !scenes.editing,
             centerLines: false,
             measuring: measure || altHeld,
           }}
-          edits={{ ...stageEdits, onPlace: placing.place, onPointAt: (point, normal) => sceneSession.pointAt(point, normal) }}
+          edits={{ ...stageEdits, onPlace: placing.place }}
+          pointing={stagePointing}
           requests={{
             identify: editorActions.identify,
             focus: editorActions.focus,
@@ -411,7 +416,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           onFailure={() => setRendererFailed(true)}
         />
         {placing.pending && !showMode && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}
-        {!placing.pending && scenes.modes.pointing && !showMode && <PointingBar />}
         {plan && slots.floorPlan?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
         {!guideShown && showError && conn.kind === "error" && (

@@ -8,15 +8,7 @@ import { translate } from "../../i18n/translate";
 import { ObjectLayer } from "../../render/objects/objectLayer";
 import type { ShowObject } from "../showDocument";
 import { DISTANCE_RANGE, FRAMING_DIRECTION, framingDistance, MAX_POLAR, PREVIEW_FAR_M, PREVIEW_FOV_DEG, PREVIEW_NEAR_M, TURN_DEG_PER_S } from "./previewFraming";
-
-function webglAvailable(): boolean {
-  try {
-    const canvas = document.createElement("canvas");
-    return !!(canvas.getContext("webgl2") ?? canvas.getContext("webgl"));
-  } catch {
-    return false;
-  }
-}
+import { webglAvailable } from "../../render/webglAvailable";
 
 interface View {
   renderer: THREE.WebGLRenderer;

@@ -3,6 +3,7 @@
 // for new steps, and the page's autoloop player showing it on the stage.
 import { useEffect, useMemo } from "react";
 import { fixtureLibrary } from "../../library/shared";
+import { aimPlaces } from "../../render/aiming/spreads";
 import type { EditorContext } from "../../shell/root/editorSlots";
 import { aimRegistry } from "../aimRegistry";
 import { AutoloopEditor as LoopEditor } from "../autoloops/AutoloopEditor";
@@ -64,6 +65,7 @@ export function AutoloopEditor(props: AutoloopEditorProps) {
           live={live}
           arrangement={session.arrangement}
           onArrangement={(spread) => sceneSession.setArrangement(spread)}
+          places={aimPlaces(context.document.show.objects ?? [])}
           onFit={() => {
             const heads = new Set([...session.warnings].filter(([, w]) => w === "pastRange").map(([id]) => id));
             onChange(fitScene(scene, context, heads), null);

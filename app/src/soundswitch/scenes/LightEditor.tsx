@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from "react";
 import { translate } from "../../i18n";
 import { fixtureLibrary } from "../../library/shared";
-import { arrangeAims, SPREADS, type SpreadId, type V3 } from "../../render/aiming/spreads";
+import { SPREADS, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
 import { isMovingHeadCategory } from "../../show/linkedGroups";
 import type { ShowFixture } from "../../show/showDocument";
 import { firstTwoColors, mixColors, pushRecentColor, sameColor, spreadColors, type ColorSpread } from "../colours";
@@ -15,6 +15,7 @@ import { FixturePicker, modelName } from "./FixturePicker";
 import { DEFAULT_MOVEMENT, MovementCard, PositionCard } from "./HeadCards";
 import { ColorCard, LevelCard } from "./LightCards";
 import { combined, listText } from "./picks";
+import { rearrangedPoints } from "./scenePoints";
 import { sceneSession, type HeadWarnings } from "./sceneSession";
 
 export interface LightEditorProps {
@@ -27,29 +28,21 @@ export interface LightEditorProps {
   live: LiveSoundSwitch;
   arrangement: SpreadId;
   onArrangement(spread: SpreadId): void;
+  /** The stage's places, for re-arranging heads that point at one. */
+  places?: readonly Place[];
   onFit(): void;
   /** The changed scene; for a step its lights, in order and empty ones kept, are the step's lights. */
   onChange(scene: Scene, key: string | null): void;
   onAddFixtures?: () => void;
 }
 
-const UP: V3 = [0, 1, 0];
-const NEAR_M = 0.02;
 const isHead = (f: ShowFixture) => isMovingHeadCategory(fixtureLibrary.get(f.fixtureId)?.category);
 const samePosition = (a: PositionRef, b: PositionRef) => a.id === b.id;
 const sameMovementShape = (a: Movement, b: Movement) => a.shape === b.shape;
-const dist = (a: readonly number[], b: readonly number[]) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-
-interface LastArrangement {
-  base: V3;
-  normal: V3;
-  points: Map<string, V3>;
-}
 
 export function LightEditor(props: LightEditorProps) {
   const { scene, step, fixtures, picked } = props;
   const [recent, setRecent] = useState<Rgb[] | null>(null);
-  const last = useRef<LastArrangement | null>(null);
   const key = (field: string) => `scene:${scene.id}:${field}`;
   const byFixture = new Map(scene.lights.map((l) => [l.fixtureId, l]));
   const pickedLights = picked.map((id) => byFixture.get(id) ?? emptyLight(id));
@@ -59,14 +52,7 @@ export function LightEditor(props: LightEditorProps) {
   const apply = (ids: readonly string[], change: LightChange, mergeKey: string | null) => props.onChange(editSceneLights(scene, ids, change, step), mergeKey);
   const applyPicked = (change: LightChange, mergeKey: string | null) => apply(picked, change, mergeKey);
 
-  // ---- Pointing (the stage reports each click while the session points)
-  const aimAt = (point: V3, normal: V3, spread: SpreadId, ids: readonly string[]) => {
-    const aimHeads = fixtures.filter((f) => ids.includes(f.id)).map((f) => ({ id: f.id, position: [...f.position] as V3 }));
-    if (aimHeads.length === 0) return;
-    const points = arrangeAims(point, normal, aimHeads, spread);
-    last.current = { base: point, normal, points };
-    props.onChange(setScenePoints(scene, points as Map<string, Point>), null);
-  };
+  // ---- Pointing (the stage takes the clicks, pins and spot drags while the session points)
   const startPointing = (): boolean => {
     const allHeads = fixtures.filter(isHead);
     if (allHeads.length === 0) return false;
@@ -77,33 +63,17 @@ export function LightEditor(props: LightEditorProps) {
     sceneSession.setPointing(true);
     return true;
   };
-  const latest = useRef({ startPointing, aimAt, headIds, arrangement: props.arrangement, fixtures });
-  latest.current = { startPointing, aimAt, headIds, arrangement: props.arrangement, fixtures };
-  useEffect(
-    () =>
-      sceneSession.registerPointing(
-        () => latest.current.startPointing(),
-        (point, normal) => {
-          const { headIds: ids, arrangement, fixtures: all } = latest.current;
-          latest.current.aimAt(point, normal, arrangement, ids.length > 0 ? ids : all.filter(isHead).map((f) => f.id));
-        },
-      ),
-    [],
-  );
+  const latest = useRef(startPointing);
+  latest.current = startPointing;
+  useEffect(() => sceneSession.registerPointing(() => latest.current()), []);
 
   const rearrange = (spread: SpreadId) => {
     props.onArrangement(spread);
-    const points = heads.map((h) => byFixture.get(h.id)?.point).filter((p): p is Point => !!p);
-    if (points.length === 0) return;
-    const held = last.current;
-    const sameBase = held && points.length === heads.length && heads.every((h) => {
-      const p = byFixture.get(h.id)?.point;
-      const was = held.points.get(h.id);
-      return p && was && dist(p, was) <= NEAR_M;
-    });
-    if (sameBase && held) return aimAt(held.base, held.normal, spread, headIds);
-    const centroid: V3 = [0, 1, 2].map((i) => points.reduce((s, p) => s + p[i], 0) / points.length) as V3;
-    aimAt(centroid, UP, spread, headIds);
+    const aimHeads = heads.map((h) => ({ id: h.id, position: [...h.position] as V3 }));
+    const arranged = rearrangedPoints(scene.lights, aimHeads, sceneSession.lastArrangement, spread, props.places ?? []);
+    if (!arranged) return;
+    sceneSession.lastArrangement = arranged;
+    props.onChange(setScenePoints(scene, arranged.points as ReadonlyMap<string, Point>), null);
   };
 
   if (fixtures.length === 0) {

@@ -3,9 +3,10 @@
 // heads; the live SoundSwitch read and the head warnings of the open item. The sidebar, the
 // inspector, the stage and the Escape key all read it here.
 import { useSyncExternalStore } from "react";
-import type { SpreadId, V3 } from "../../render/aiming/spreads";
+import type { SpreadId } from "../../render/aiming/spreads";
 import { Subscribers } from "../../shell/localStore";
 import type { LiveSoundSwitch } from "../liveSoundSwitch";
+import type { LastArrangement } from "./scenePoints";
 
 export type OpenItem =
   | { kind: "scene"; id: string }
@@ -25,18 +26,18 @@ export interface SessionState {
   warnings: HeadWarnings;
 }
 
-type PointHandler = (point: V3, normal: V3) => void;
-
 export class SceneSession {
   private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map() };
   private readonly subscribers = new Subscribers();
-  private pointHandler: PointHandler | null = null;
   private pointStarter: (() => boolean) | null = null;
+  /** Where the last click or place put the pointed heads, for re-arranging them around it. */
+  lastArrangement: LastArrangement | null = null;
 
   subscribe = (fn: () => void) => this.subscribers.subscribe(fn);
   snapshot = (): SessionState => this.state;
 
   private set(change: Partial<SessionState>): void {
+    if (change.open !== undefined) this.lastArrangement = null;
     const next = { ...this.state, ...change };
     if ((Object.keys(change) as (keyof SessionState)[]).every((k) => next[k] === this.state[k])) return;
     this.state = next;
@@ -80,24 +81,18 @@ export class SceneSession {
     this.set({ live });
   }
 
+  /** The stage reports after every change: the same warnings again change nothing. */
   setWarnings(warnings: HeadWarnings): void {
+    const held = this.state.warnings;
+    if (held.size === warnings.size && [...warnings].every(([id, w]) => held.get(id) === w)) return;
     this.set({ warnings });
   }
 
-  /** The stage's click while pointing. */
-  pointAt(point: V3, normal: V3): void {
-    if (this.state.pointing) this.pointHandler?.(point, normal);
-  }
-
-  /** The open editor's pointing: how it starts and what a click on the stage does. */
-  registerPointing(start: () => boolean, handler: PointHandler): () => void {
+  /** How the open editor starts pointing (it picks the heads first). */
+  registerPointing(start: () => boolean): () => void {
     this.pointStarter = start;
-    this.pointHandler = handler;
     return () => {
-      if (this.pointHandler === handler) {
-        this.pointHandler = null;
-        this.pointStarter = null;
-      }
+      if (this.pointStarter === start) this.pointStarter = null;
     };
   }
 }

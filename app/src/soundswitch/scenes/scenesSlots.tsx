@@ -2,6 +2,7 @@
 // while a scene or an autoloop is open (the show's own inspector otherwise), and the host that
 // previews the open item on the stage.
 import { fixtureLibrary } from "../../library/shared";
+import { aimPlaces } from "../../render/aiming/spreads";
 import { fitSceneMovements, type PanTilt } from "../../library/aim";
 import type { EditorContext, EditorSlots } from "../../shell/root/editorSlots";
 import { showEditorSlots } from "../../show/showEditorSlots";
@@ -64,6 +65,7 @@ function ScenesInspector(context: EditorContext) {
         live: session.live,
         arrangement: session.arrangement,
         onArrangement: (spread) => sceneSession.setArrangement(spread),
+        places: aimPlaces(context.document.show.objects ?? []),
         onFit: () => {
           const heads = new Set([...session.warnings].filter(([, w]) => w === "pastRange").map(([id]) => id));
           commit(fitScene(scene.scene, context, heads));

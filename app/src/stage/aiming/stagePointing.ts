@@ -22,8 +22,11 @@ export interface StagePointing {
   /** The bar's label and hint while pointing. */
   label?: string;
   hint?: string;
-  /** New points for heads; `key` merges the steps of one spot drag into one edit ("scene-point:N"). */
-  onPoint?: (points: Map<string, V3>, key?: string) => void;
+  /**
+   * New points for heads; `key` merges the steps of one spot drag into one edit ("scene-point:N").
+   * A click gives no key but the point clicked and its surface's normal, which the heads spread around.
+   */
+  onPoint?: (points: Map<string, V3>, key?: string, at?: { point: V3; normal: V3 }) => void;
   /** A pin was clicked with heads chosen: point them at that place. */
   onPointPlace?: (place: Place) => void;
   /** A spot was clicked (with Shift, Control or Command: `toggle`). */

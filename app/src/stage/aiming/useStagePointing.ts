@@ -75,7 +75,7 @@ export function useStagePointing(viewRef: RefObject<StageView | null>, ready: bo
       onPointAt: (point, normal) => {
         const { p: now, fixtures: held, active: on } = latest.current;
         if (!on || !now || chosen().length === 0) return;
-        now.onPoint?.(pointsAround(point, normal, chosen(), held, now.arrangement ?? "same"));
+        now.onPoint?.(pointsAround(point, normal, chosen(), held, now.arrangement ?? "same"), undefined, { point, normal });
       },
       onPin: (id) => {
         const place = placesRef.current.find((x) => x.id === id);

@@ -14,6 +14,7 @@ import { PartBatches } from "../../../render/partBatches";
 import { RoomRays } from "../../../render/room/rayCast";
 import { createFixtureVisual } from "../../../render/visuals/createFixtureVisual";
 import type { ShowFixture } from "../../../show/showDocument";
+import { webglAvailable } from "../../../render/webglAvailable";
 
 const FOV_DEG = 32;
 const TURN_DEG_PER_S = 24;
@@ -26,18 +27,6 @@ export interface PreviewLook {
   mode: CompiledMode;
   values: readonly number[];
   housing?: string;
-}
-
-/** Whether WebGL works here; the probe's context is given back at once (a page holds only a few). */
-function webglAvailable(): boolean {
-  try {
-    const canvas = document.createElement("canvas");
-    const gl = canvas.getContext("webgl2") ?? canvas.getContext("webgl");
-    gl?.getExtension("WEBGL_lose_context")?.loseContext();
-    return gl !== null;
-  } catch {
-    return false;
-  }
 }
 
 /** The light the visual is configured as: the model's name, at the origin on the floor. */

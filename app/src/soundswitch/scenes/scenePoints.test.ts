@@ -1,0 +1,37 @@
+import { describe, expect, it } from "vitest";
+import type { Place, V3 } from "../../render/aiming/spreads";
+import { emptyLight, type SceneLight } from "../records";
+import { rearrangedPoints, type LastArrangement } from "./scenePoints";
+
+const heads = [
+  { id: "a", position: [-2, 3, 0] as V3 },
+  { id: "b", position: [2, 3, 0] as V3 },
+];
+const lit = (points: Record<string, V3 | null>): SceneLight[] => Object.entries(points).map(([id, point]) => ({ ...emptyLight(id), point }));
+const floor: Place = { id: "floor", name: null, kind: "floor", point: [0, 0, 3] };
+// A click on the back wall (normal +z): a fan ran along x around (0, 2, -4).
+const last: LastArrangement = { base: [0, 2, -4], normal: [0, 0, 1], points: new Map<string, V3>([["a", [-0.65, 2, -4]], ["b", [0.65, 2, -4]]]) };
+
+describe("re-arranging pointed heads", () => {
+  it.each([
+    // Still where the last click put them (within 0.02 m): around its base, on its wall.
+    { name: "the last click's base", points: { a: [-0.64, 2, -4], b: [0.65, 2.01, -4] }, base: [0, 2, -4], normal: [0, 0, 1] },
+    // Moved since: around the place they point at, with the upward normal.
+    { name: "the place", points: { a: [-0.3, 0, 3], b: [0.3, 0, 3] }, base: [0, 0, 3], normal: [0, 1, 0] },
+    // Away from every place: around the centroid of their points.
+    { name: "the centroid", points: { a: [-3, 0, -1], b: [1, 0, -1] }, base: [-1, 0, -1], normal: [0, 1, 0] },
+    // One head without a point: the one that has one decides.
+    { name: "the only point", points: { a: [5, 0, 0], b: null }, base: [5, 0, 0], normal: [0, 1, 0] },
+  ] as { name: string; points: Record<string, V3 | null>; base: V3; normal: V3 }[])("spreads around $name", ({ points, base, normal }) => {
+    const arranged = rearrangedPoints(lit(points), heads, last, "mirror", [floor])!;
+    expect(arranged.base).toEqual(base);
+    expect(arranged.normal).toEqual(normal);
+    // Mirror: each head 2.1 m to its own side of the base.
+    expect(arranged.points.get("a")![0]).toBeCloseTo(base[0] - 2.1, 6);
+    expect(arranged.points.get("b")![0]).toBeCloseTo(base[0] + 2.1, 6);
+  });
+
+  it("does nothing when no head has a point", () => {
+    expect(rearrangedPoints(lit({ a: null, b: null }), heads, last, "fan", [floor])).toBeNull();
+  });
+});
