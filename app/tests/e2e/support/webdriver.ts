@@ -149,10 +149,22 @@ export class Session {
     }
   }
 
-  /** Clicks the element as a user would (the driver's own pointer). */
-  async click(selector: string): Promise<void> {
-    const ref = await this.element(selector);
-    await this.call("POST", `/element/${elementId(ref)}/click`, {});
+  /**
+   * Clicks the element as a user would (the driver's own pointer). An element the page
+   * replaced between finding and clicking (a re-render) is found again, as a user would aim again.
+   */
+  async click(selector: string, timeoutMs = 10_000): Promise<void> {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const ref = await this.element(selector, timeoutMs);
+      try {
+        await this.call("POST", `/element/${elementId(ref)}/click`, {});
+        return;
+      } catch (error) {
+        if (!String(error).includes("stale element reference") || Date.now() > deadline) throw error;
+        await sleep(100);
+      }
+    }
   }
 
   /** Empties a text field and types into it. */
