@@ -1,8 +1,11 @@
 // Fixture editor benchmark: the time to apply one edit (a channel's function changed) to a
 // mode of 170 pixels × 3 channels, from the change event until the dialog is laid out
 // again, and until the next frame is drawn (goal: p99 under 50 ms), in Chromium on the
-// built test page. The program draws through WebKitGTK: that figure is taken by hand in
-// the real program. Run: npm run bench:editor
+// built test page. The editor is let settle after opening and between edits (a frame and
+// an idle moment, as between a user's clicks), so that each figure is one edit's own; work
+// the editor leaves for idle moments (a preview's new visual) is timed apart. The program
+// draws through WebKitGTK: that figure is taken by hand in the real program.
+// Run: npm run bench:editor
 import { copyForEditing } from "../src/editor/fixtureEditor/copyAndSave";
 import { pixelTubeRgb } from "../src/library/builtin/tubes";
 import type { FixtureProfile } from "../src/library/profile";
@@ -10,7 +13,9 @@ import { launchChromium, startStaticServer } from "../tests/browser/support";
 import setupTestPages, { testPagesDir } from "../tests/browser/support/buildPages";
 
 const PIXELS = 170;
-const EDITS = 30;
+const EDITS = 100;
+/** Untimed edits first, so that the timed ones run compiled code. */
+const WARM_UP = 5;
 
 function bigTube(): FixtureProfile {
   const draft = copyForEditing(pixelTubeRgb);
@@ -23,6 +28,8 @@ function bigTube(): FixtureProfile {
 interface Figures {
   applied: number[];
   drawn: number[];
+  settled: number[];
+  idleFrames: number[];
 }
 
 async function main(): Promise<void> {
@@ -35,27 +42,51 @@ async function main(): Promise<void> {
     await page.waitForSelector(".editor-test-page", { state: "attached" });
     await page.evaluate((def) => window.__openEditor?.({ kind: "fresh", def }), bigTube());
     await page.waitForSelector('.fixture-editor [data-function="0"]');
-    const figures: Figures = await page.evaluate(async (edits) => {
-      const frame = () => new Promise<number>((done) => requestAnimationFrame(() => done(performance.now())));
-      const applied: number[] = [];
-      const drawn: number[] = [];
-      for (let i = 0; i < edits; i++) {
-        const select = document.querySelector<HTMLSelectElement>('[data-function="0"]')!;
-        const started = performance.now();
-        select.value = i % 2 === 0 ? "white" : "red";
-        select.dispatchEvent(new Event("change", { bubbles: true }));
-        void document.body.offsetHeight;
-        applied.push(performance.now() - started);
-        drawn.push((await frame()) - started);
-      }
-      return { applied, drawn };
-    }, EDITS);
+    const figures: Figures = await page.evaluate(
+      async ({ edits, warmUp }) => {
+        const frame = () => new Promise<number>((done) => requestAnimationFrame(() => done(performance.now())));
+        const idle = () => new Promise<number>((done) => requestIdleCallback(() => done(performance.now()), { timeout: 1000 }));
+        const settle = async () => {
+          await frame();
+          await frame();
+          return idle();
+        };
+        for (let i = 0; i < 10; i++) await settle();
+        // The same wait without an edit: what the page's own drawing (the turning preview) costs.
+        const idleFrames: number[] = [];
+        for (let i = 0; i < edits; i++) {
+          await settle();
+          const started = performance.now();
+          idleFrames.push((await frame()) - started);
+        }
+        const applied: number[] = [];
+        const drawn: number[] = [];
+        const settled: number[] = [];
+        for (let i = 0; i < warmUp + edits; i++) {
+          const select = document.querySelector<HTMLSelectElement>('[data-function="0"]')!;
+          const started = performance.now();
+          select.value = i % 2 === 0 ? "white" : "red";
+          select.dispatchEvent(new Event("change", { bubbles: true }));
+          void document.body.offsetHeight;
+          const laidOut = performance.now() - started;
+          const shown = (await frame()) - started;
+          const quiet = (await settle()) - started;
+          if (i < warmUp) continue;
+          applied.push(laidOut);
+          drawn.push(shown);
+          settled.push(quiet);
+        }
+        return { applied, drawn, settled, idleFrames };
+      },
+      { edits: EDITS, warmUp: WARM_UP },
+    );
     const at = (list: number[], q: number) => [...list].sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor(q * list.length))]!.toFixed(1);
-    for (const [name, list] of [
-      ["applied and laid out", figures.applied],
-      ["until the next frame", figures.drawn],
-    ] as const)
-      console.log(`one edit, ${PIXELS} pixels × 3 channels, ${name}: median ${at(list, 0.5)} ms, p99 ${at(list, 0.99)} ms (goal p99 < 50 ms, Chromium)`);
+    const spread = (list: number[]) => `median ${at(list, 0.5)} ms, p95 ${at(list, 0.95)} ms, p99 ${at(list, 0.99)} ms`;
+    const what = `one edit, ${PIXELS} pixels × 3 channels, ${EDITS} edits`;
+    console.log(`${what}, applied and laid out: ${spread(figures.applied)}`);
+    console.log(`${what}, until the next frame: ${spread(figures.drawn)} (goal p99 < 50 ms, Chromium)`);
+    console.log(`no edit, the next frame after an idle moment: ${spread(figures.idleFrames)}`);
+    console.log(`${what}, until settled (preview rebuilt, two frames and an idle moment): ${spread(figures.settled)}`);
   } finally {
     await browser.close();
     await server.close();

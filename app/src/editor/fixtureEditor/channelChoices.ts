@@ -100,8 +100,15 @@ export function channelChoices(part: Part, category: string = "uplight", names: 
   ];
 }
 
+// Asked once per channel of every mode on each edit: the answers are kept by part, kind and name.
+const knownChoices = new Map<string, ChannelChoice | undefined>();
+
 export function channelChoice(part: Part, category: string | undefined, name: string): ChannelChoice | undefined {
-  return channelChoices(part, category, [name]).find((c) => c.name === name);
+  const key = `${part}|${category ?? ""}|${name}`;
+  if (knownChoices.has(key)) return knownChoices.get(key);
+  const found = channelChoices(part, category, [name]).find((c) => c.name === name);
+  knownChoices.set(key, found);
+  return found;
 }
 
 export const isDrawnChannel = (part: Part, name: string, category?: string): boolean =>

@@ -1,10 +1,10 @@
 // What stops a draft from being saved, and what only warns, each placed where the
 // editor can show it: a mode, a block, rows, a light or a wheel slot.
-import type { FixtureProfile } from "../../library/profile";
+import type { FixtureProfile, Mode } from "../../library/profile";
 import { validateProfile } from "../../library/validate";
 import { blockUnitIds } from "./channelChoices";
 import { autoModeName, modeChannelCount, shownModeName } from "./modeNames";
-import { sameChannelGroups, type Row } from "./rows";
+import { sameChannelGroups, type SameChannelGroup, type Row } from "./rows";
 
 export type EditorProblem =
   | { code: "no-manufacturer" | "no-model" }
@@ -29,6 +29,18 @@ const COVERED = [
   /^wheel .*, slot \d+: no name$/,
 ];
 
+// Each mode's groups, kept while the mode and the kinds of light it reads are the same objects:
+// an edit of one mode leaves the others as they were.
+const groupsOfMode = new WeakMap<Mode, { category: string; units: unknown; groups: SameChannelGroup[] }>();
+
+function sameChannels(profile: FixtureProfile, mode: Mode): SameChannelGroup[] {
+  const held = groupsOfMode.get(mode);
+  if (held && held.category === profile.category && held.units === profile.units) return held.groups;
+  const groups = sameChannelGroups(profile, mode);
+  groupsOfMode.set(mode, { category: profile.category, units: profile.units, groups });
+  return groups;
+}
+
 const blank = (text: unknown): boolean => typeof text !== "string" || text.trim() === "";
 
 export function editorProblems(profile: FixtureProfile): EditorProblem[] {
@@ -50,7 +62,7 @@ export function editorProblems(profile: FixtureProfile): EditorProblem[] {
     const name = shownModeName(mode).trim().toLowerCase();
     if (names.includes(name)) problems.push({ code: "same-mode-name", mode: m });
     names.push(name);
-    for (const group of sameChannelGroups(profile, mode)) problems.push({ code: "same-channel", mode: m, ...group });
+    for (const group of sameChannels(profile, mode)) problems.push({ code: "same-channel", mode: m, ...group });
   });
 
   for (const [wheel, def] of Object.entries(profile.wheels ?? {}))

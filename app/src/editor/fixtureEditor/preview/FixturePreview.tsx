@@ -15,12 +15,25 @@ import { RoomRays } from "../../../render/room/rayCast";
 import { createFixtureVisual } from "../../../render/visuals/createFixtureVisual";
 import type { ShowFixture } from "../../../show/showDocument";
 import { webglAvailable } from "../../../render/webglAvailable";
+import { visualKey } from "./visualKey";
 
 const FOV_DEG = 32;
 const TURN_DEG_PER_S = 24;
 const MAX_STEP_S = 0.1;
 const HAZE = 0.3;
 const DIRECTION = new THREE.Vector3(0.45, 0.35, 1).normalize();
+/** The longest a changed visual waits for an idle moment before it is built anyway. */
+const REBUILD_WAIT_MS = 150;
+
+/** Runs `task` once the page is idle (or after `wait` ms); gives a function that cancels it. */
+function whenIdle(task: () => void, wait: number): () => void {
+  if (typeof window.requestIdleCallback === "function") {
+    const handle = window.requestIdleCallback(task, { timeout: wait });
+    return () => window.cancelIdleCallback(handle);
+  }
+  const handle = window.setTimeout(task, 16);
+  return () => window.clearTimeout(handle);
+}
 
 export interface PreviewLook {
   profile: FixtureProfile;
@@ -53,15 +66,17 @@ class PreviewScene {
   private readonly lights: RoomLights;
   private readonly disc = new THREE.Mesh(new THREE.CircleGeometry(0.5, 48), new THREE.MeshStandardMaterial({ color: 0x55575f, roughness: 0.9 }));
   private visual: FixtureVisual | null = null;
-  private built: { profile: FixtureProfile; mode: CompiledMode } | null = null;
+  /** What the visual was built from; the look it draws keeps that key. */
+  private builtKey: string | null = null;
+  /** The look drawn: the newest one, or the last one the visual fits while a new visual waits. */
+  private drawn: PreviewLook | null = null;
+  private cancelRebuild: (() => void) | null = null;
   private state: AttributeState | undefined;
   private turning = true;
   private last = 0;
   private frame = 0;
   private distance = 1;
   private centre = new THREE.Vector3();
-  look: PreviewLook | null = null;
-
   constructor(private readonly host: HTMLElement) {
     this.renderer = new THREE.WebGLRenderer({ antialias: true });
     this.renderer.setPixelRatio(Math.min(2, window.devicePixelRatio || 1));
@@ -98,12 +113,44 @@ class PreviewScene {
     this.frameFixture();
   }
 
-  private rebuild(look: PreviewLook): void {
-    this.dropVisual();
+  /**
+   * Shows a look. A look the visual fits is drawn from the next frame on; one that needs a new
+   * visual (other channels, body or lights) gets it once the page is idle, off the edit's way,
+   * and the last look the old visual fits is drawn until then.
+   */
+  show(look: PreviewLook | null): void {
+    this.cancelRebuild?.();
+    this.cancelRebuild = null;
+    if (!look) {
+      this.drawn = null;
+      return;
+    }
+    const key = visualKey(look.profile, look.mode);
+    if (this.visual && key === this.builtKey) {
+      if (this.drawn?.housing !== look.housing) this.visual.configure(previewLight(look));
+      this.drawn = look;
+      return;
+    }
+    if (!this.visual) return this.rebuild(look, key);
+    this.cancelRebuild = whenIdle(() => {
+      this.cancelRebuild = null;
+      this.rebuild(look, key);
+    }, REBUILD_WAIT_MS);
+  }
+
+  private rebuild(look: PreviewLook, key: string): void {
+    // The new visual is made before the old one goes, so that the parts both draw keep their
+    // merged meshes and materials: a material made again costs a shader compile.
+    const old = this.visual;
     const ctx = { air: null, world: this.world, rays: new RoomRays(), parts: this.parts, lights: this.lights };
     this.visual = createFixtureVisual("preview", look.profile, look.mode, ctx);
+    if (old) {
+      this.turntable.remove(old.root);
+      old.dispose();
+    }
     this.turntable.add(this.visual.root);
-    this.built = { profile: look.profile, mode: look.mode };
+    this.builtKey = key;
+    this.drawn = look;
     this.visual.configure(previewLight(look));
     this.frameFixture();
     this.turning = true;
@@ -137,8 +184,7 @@ class PreviewScene {
     this.frame = requestAnimationFrame(this.tick);
     const dt = Math.min(MAX_STEP_S, Math.max(0, (now - this.last) / 1000));
     this.last = now;
-    const look = this.look;
-    if (look && (!this.built || this.built.profile !== look.profile || this.built.mode !== look.mode)) this.rebuild(look);
+    const look = this.drawn;
     if (this.turning) this.turntable.rotation.y += THREE.MathUtils.degToRad(TURN_DEG_PER_S) * dt;
     if (look && this.visual) {
       this.state = mapSlots(look.mode, look.values, 1, this.state);
@@ -153,10 +199,6 @@ class PreviewScene {
     this.renderer.render(this.scene, this.camera);
   };
 
-  setHousing(look: PreviewLook): void {
-    if (this.visual && this.built?.profile === look.profile) this.visual.configure(previewLight(look));
-  }
-
   private dropVisual(): void {
     if (!this.visual) return;
     this.turntable.remove(this.visual.root);
@@ -166,6 +208,7 @@ class PreviewScene {
 
   dispose(): void {
     cancelAnimationFrame(this.frame);
+    this.cancelRebuild?.();
     this.dropVisual();
     this.controls.dispose();
     this.parts.dispose();
@@ -204,11 +247,7 @@ export function FixturePreview({ look }: { look: PreviewLook | null }) {
   }, []);
 
   useEffect(() => {
-    const scene = view.current;
-    if (!scene) return;
-    const housingOnly = scene.look !== null && look !== null && scene.look.profile === look.profile && scene.look.housing !== look.housing;
-    scene.look = look;
-    if (housingOnly && look) scene.setHousing(look);
+    view.current?.show(look);
   }, [look]);
 
   return (

@@ -1,13 +1,14 @@
 // The quick test under the editor's preview: fixed looks ("All on", a colour, "Off"), a
 // slider a channel, and the look of the focused rows of the channel table alone.
-import { useEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useMemo, useRef, useState } from "react";
 import { translatable, translate } from "../../../i18n";
 import { linearToCss } from "../../../library/colour";
-import { compileMode, type CompiledMode, type Slot } from "../../../library/compile";
+import type { Slot } from "../../../library/compile";
 import { decodeLight } from "../../../library/decode";
 import type { FixtureProfile } from "../../../library/profile";
 import { readableAttribute } from "../../lights/universeChannelNames";
 import { channelChoice } from "../channelChoices";
+import { compiledModeOf } from "../compiledModes";
 import { carryValues, channelValueKeys, focusValues, quickTestValues, sliderLabel, type QuickTestLook } from "../quickTest";
 import { FixturePreview } from "./FixturePreview";
 import { lookColour } from "./lookColour";
@@ -33,27 +34,34 @@ export interface QuickTestProps {
   housing?: string;
 }
 
-function compiledOf(draft: FixtureProfile, modeId: string): CompiledMode | null {
-  const mode = draft.modes.find((m) => m.id === modeId) ?? draft.modes[0];
-  try {
-    return mode ? compileMode(mode, draft) : null;
-  } catch {
-    return null;
-  }
+interface SliderProps {
+  label: string;
+  offset: number;
+  value: number;
+  onValue(offset: number, value: number): void;
 }
 
+/** One channel's slider; it draws again only when its own label or value changes. */
+const Slider = memo(function Slider({ label, offset, value, onValue }: SliderProps) {
+  return (
+    <label className="quick-test-slider">
+      <span>{label}</span>
+      <input type="range" min={0} max={255} value={value} aria-label={label} data-offset={offset} onChange={(event) => onValue(offset, Number(event.target.value))} />
+      <output>{value}</output>
+    </label>
+  );
+});
+
 export function QuickTest({ draft, modeId, focus, housing }: QuickTestProps) {
-  const compiled = useMemo(() => compiledOf(draft, modeId), [draft, modeId]);
+  const mode = draft.modes.find((m) => m.id === modeId) ?? draft.modes[0];
+  const compiled = mode ? compiledModeOf(draft, mode) : null;
   const [look, setLook] = useState<QuickTestLook>("all");
-  const [values, setValues] = useState<number[]>([]);
-  // Values stay with their channels when the mode changes.
-  const keys = useRef<string[]>([]);
-  useEffect(() => {
-    if (!compiled) return;
-    const next = channelValueKeys(compiled);
-    setValues((held) => carryValues(keys.current, held, next));
-    keys.current = next;
-  }, [compiled]);
+  // The slider values and the channels they belong to: values stay with their channels when
+  // the mode changes (carried while drawing, before anything shows the old ones).
+  const keys = useMemo(() => (compiled ? channelValueKeys(compiled) : null), [compiled]);
+  const [held, setHeld] = useState<{ keys: readonly string[]; values: number[] }>({ keys: [], values: [] });
+  if (keys && held.keys !== keys) setHeld({ keys, values: carryValues(held.keys, held.values, keys) });
+  const values = held.values;
 
   const shown = useMemo(() => {
     if (!compiled) return [];
@@ -66,6 +74,38 @@ export function QuickTest({ draft, modeId, focus, housing }: QuickTestProps) {
   const previewLook = useMemo(() => (compiled ? { profile: draft, mode: compiled, values: drawnValues, housing } : null), [compiled, draft, drawnValues, housing]);
   const colour = useMemo(() => (compiled ? lookColour(decodeLight(draft, compiled, drawnValues, 1, 0)) : ([0, 0, 0] as const)), [compiled, draft, drawnValues]);
   const colourCss = linearToCss(colour);
+  // A slider's label follows from its channel, the kind of light and the lights' names; the
+  // labels of the last mode are kept, so an edit works out only the labels it changes.
+  const knownLabels = useRef<{ category: string; units: unknown; labels: Map<string, string> } | null>(null);
+  const labels = useMemo(() => {
+    let known = knownLabels.current;
+    if (!known || known.category !== draft.category || known.units !== draft.units) known = { category: draft.category, units: draft.units, labels: new Map() };
+    const next = new Map<string, string>();
+    const list =
+      compiled?.slots.map((slot) => {
+        const key = `${slot.offset}|${slot.part}|${slot.cell}|${slot.attr}|${slot.units?.join(",") ?? ""}`;
+        let label = known.labels.get(key);
+        if (label === undefined) {
+          const choice = channelChoice(slot.part, slotCategory(draft, slot), slot.attr);
+          label = sliderLabel(draft, slot, choice ? translate(choice.label) : readableAttribute(slot.attr));
+        }
+        next.set(key, label);
+        return label;
+      }) ?? [];
+    knownLabels.current = { ...known, labels: next };
+    return list;
+  }, [compiled, draft]);
+  // The sliders keep one callback, which reads the values drawn last.
+  const lastDrawn = useRef(drawnValues);
+  lastDrawn.current = drawnValues;
+  const lastKeys = useRef(keys);
+  lastKeys.current = keys;
+  const onValue = useCallback((offset: number, value: number) => {
+    const next = [...lastDrawn.current];
+    next[offset] = value;
+    setHeld({ keys: lastKeys.current ?? [], values: next });
+    setLook("as-set");
+  }, []);
 
   if (!compiled) return null;
   return (
@@ -83,30 +123,9 @@ export function QuickTest({ draft, modeId, focus, housing }: QuickTestProps) {
         </span>
       </div>
       <div className="quick-test-sliders">
-        {compiled.slots.map((slot) => {
-          const choice = channelChoice(slot.part, slotCategory(draft, slot), slot.attr);
-          const label = sliderLabel(draft, slot, choice ? translate(choice.label) : readableAttribute(slot.attr));
-          return (
-            <label key={slot.offset} className="quick-test-slider">
-              <span>{label}</span>
-              <input
-                type="range"
-                min={0}
-                max={255}
-                value={drawnValues[slot.offset] ?? 0}
-                aria-label={label}
-                data-offset={slot.offset}
-                onChange={(event) => {
-                  const next = [...drawnValues];
-                  next[slot.offset] = Number(event.target.value);
-                  setValues(next);
-                  setLook("as-set");
-                }}
-              />
-              <output>{drawnValues[slot.offset] ?? 0}</output>
-            </label>
-          );
-        })}
+        {compiled.slots.map((slot, i) => (
+          <Slider key={slot.offset} label={labels[i] ?? ""} offset={slot.offset} value={drawnValues[slot.offset] ?? 0} onValue={onValue} />
+        ))}
       </div>
     </div>
   );
