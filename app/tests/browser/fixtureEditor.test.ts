@@ -184,6 +184,25 @@ describe("the editor's preview", () => {
     await page.close();
   });
 
+  it("follows a channel's new function once its new visual is built, as do the row and the channel's slider", async () => {
+    const page = await openPage();
+    await openEditor(page, { kind: "copy", from: parRgb });
+    const preview = page.locator(".fixture-preview");
+    await preview.locator("canvas").waitFor();
+    const reddish = (r: number, g: number, b: number) => r > 90 && r > 1.6 * g && r > 1.6 * b;
+    const count = async () => countPixels(readPng(await preview.screenshot()), reddish);
+    await page.getByRole("button", { name: "Red" }).click();
+    await expect.poll(count).toBeGreaterThan(30);
+    // The red channel made white: the "Red" look has nothing left to light.
+    await page.locator('[data-function="0"]').selectOption("white");
+    await expect.poll(count).toBe(0);
+    expect(await page.locator('[data-function="0"]').inputValue()).toBe("white");
+    expect(await page.locator(".quick-test-slider").first().textContent()).toContain("1 · White");
+    await page.locator('[data-function="0"]').selectOption("red");
+    await expect.poll(count).toBeGreaterThan(30);
+    await page.close();
+  });
+
   it("says there is no 3D preview without WebGL", async () => {
     const page = await openPage(noWebgl);
     await openEditor(page, { kind: "copy", from: parRgb });

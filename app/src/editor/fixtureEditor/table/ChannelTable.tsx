@@ -1,7 +1,7 @@
 // The channel table of one mode: a section per block, a row per channel, the controls
 // that add, paste, move and remove channels and blocks. Every edit hands new blocks (with
 // what happened to the rows, so notes can follow them) or a changed profile to the dialog.
-import { useEffect, useRef, useState, type PointerEvent } from "react";
+import { useEffect, useMemo, useRef, useState, type PointerEvent } from "react";
 import { translate } from "../../../i18n";
 import type { Block, FixtureProfile, Mode, UnitKind } from "../../../library/profile";
 import { NumberField } from "../fields/NumberField";
@@ -11,7 +11,7 @@ import type { RowEdit } from "../helpNotes";
 import { insertChannel, moveBlock, moveRow, moveRowTo, nextChannel, removeChannel } from "../rowEditing";
 import { modeRows, rowNumber, rowOffsets, rowPosition, type Row } from "../rows";
 import { starterChannels } from "../units";
-import { ChannelRow } from "./ChannelRow";
+import { ChannelRow, type RowActions } from "./ChannelRow";
 import { PasteBox } from "./PasteBox";
 
 export interface ChannelTableProps {
@@ -26,6 +26,7 @@ export interface ChannelTableProps {
 }
 
 const MAX_PIXELS = 170;
+const NO_PROBLEMS: readonly DialogText[] = [];
 
 function sectionName(draft: FixtureProfile, block: Block): string {
   if (draft.category === "multi") {
@@ -67,6 +68,9 @@ export function ChannelTable({ draft, mode, rowProblems, blockProblems, onBlocks
   const multi = draft.category === "multi";
   const blocks = mode.blocks;
   const rows = modeRows(mode);
+  // The position of each block's first row (rows run block by block).
+  const starts: number[] = [];
+  blocks.reduce((n, block) => (starts.push(n), n + block.channels.length), 0);
   const hasCells = blocks.some((b) => b.part === "cells");
   const hasHead = blocks.some((b) => b.part === "head");
   const edit = (kind: "removed" | "inserted", at: number): RowEdit => ({ modeId: mode.id, kind, at });
@@ -93,6 +97,35 @@ export function ChannelTable({ draft, mode, rowProblems, blockProblems, onBlocks
     const next = blocks.flatMap((x, i) => (i === b ? (block ? [block] : []) : [x]));
     onBlocks(next);
   };
+
+  // The rows' actions work on the table as it was last drawn; the rows keep one object, so a
+  // row the edit leaves as it was isn't drawn again.
+  const current: RowActions = {
+    name: (b, index, next) => onBlocks(blocks.map((x, i) => (i === b ? { ...x, channels: x.channels.map((c, j) => (j === index ? next : c)) } : x))),
+    move: (b, index, direction) => moved(moveRow(mode, { block: b, index }, direction, multi), rowPosition(mode, { block: b, index })),
+    dragStart: (b, index, pointerId) => {
+      dragging.current = { position: rowPosition(mode, { block: b, index }), drawn: true };
+      table.current?.setPointerCapture?.(pointerId);
+    },
+    insert: (b, index) => onBlocks(insertChannel(blocks, { block: b, index }, nextChannel(draft, blocks[b])), edit("inserted", rowPosition(mode, { block: b, index }))),
+    remove: (b, index) => onBlocks(removeChannel(blocks, { block: b, index }), edit("removed", rowPosition(mode, { block: b, index }))),
+    profile: (change) => onProfile(change(draft)),
+    mode: (changes) => onMode(changes),
+  };
+  const latest = useRef(current);
+  latest.current = current;
+  const actions = useMemo<RowActions>(
+    () => ({
+      name: (...a) => latest.current.name(...a),
+      move: (...a) => latest.current.move(...a),
+      dragStart: (...a) => latest.current.dragStart(...a),
+      insert: (...a) => latest.current.insert(...a),
+      remove: (...a) => latest.current.remove(...a),
+      profile: (change) => latest.current.profile(change),
+      mode: (changes) => latest.current.mode(changes),
+    }),
+    [],
+  );
 
   const section = (block: Block, b: number) => {
     const problems = blockProblems.get(b) ?? [];
@@ -157,30 +190,19 @@ export function ChannelTable({ draft, mode, rowProblems, blockProblems, onBlocks
         )}
         {block.channels.map((name, index) => {
           const row = { block: b, index };
-          const position = rowPosition(mode, row);
           return (
             <ChannelRow
               key={`${index}:${name}`}
               draft={draft}
               mode={mode}
               block={block}
+              at={b}
+              index={index}
               name={name}
               number={rowNumber(mode, row)}
-              position={position}
-              problems={rowProblems.get(rowKey(row)) ?? []}
-              onName={(next) => {
-                const out = blocks.map((x, i) => (i === b ? { ...x, channels: x.channels.map((c, j) => (j === index ? next : c)) } : x));
-                onBlocks(out);
-              }}
-              onMove={(direction) => moved(moveRow(mode, row, direction, multi), position)}
-              onDragStart={(pointerId) => {
-                dragging.current = { position, drawn: true };
-                table.current?.setPointerCapture?.(pointerId);
-              }}
-              onInsert={() => onBlocks(insertChannel(blocks, row, nextChannel(draft, block)), edit("inserted", position))}
-              onRemove={() => onBlocks(removeChannel(blocks, row), edit("removed", position))}
-              onProfile={onProfile}
-              onMode={onMode}
+              position={starts[b] + index}
+              problems={rowProblems.get(rowKey(row)) ?? NO_PROBLEMS}
+              actions={actions}
             />
           );
         })}

@@ -15,14 +15,17 @@ export interface ChannelValuesProps {
   mode: Mode;
   block: Block;
   name: string;
-  onProfile(profile: FixtureProfile): void;
+  /** Changes the newest draft (a row may have been drawn from an older one). */
+  onProfile(change: ProfileChange): void;
   onMode(changes: Partial<Mode>): void;
 }
+
+export type ProfileChange = (draft: FixtureProfile) => FixtureProfile;
 
 const PAN_DEG = 540;
 const TILT_DEG = 270;
 
-function TableEditor({ draft, block, table, onProfile }: { draft: FixtureProfile; block: Block; table: TableRef; onProfile(p: FixtureProfile): void }) {
+function TableEditor({ draft, block, table, onProfile }: { draft: FixtureProfile; block: Block; table: TableRef; onProfile(change: ProfileChange): void }) {
   const title = translate(tableTitle(table.key));
   // A light's own table in a bar is shown as it is.
   const unit = table.unit === undefined ? undefined : blockUnit(draft, block);
@@ -31,12 +34,12 @@ function TableEditor({ draft, block, table, onProfile }: { draft: FixtureProfile
     const wheel = source.wheels?.[table.key];
     if (!wheel) return null;
     if (unit) return <RangeBar label={title} ranges={wheel.ranges} kinds={[]} slots={wheel.slots} />;
-    const setWheel = (next: Wheel): void => onProfile({ ...draft, wheels: { ...draft.wheels, [table.key]: next } });
+    const setWheel = (next: Wheel): void => onProfile((latest) => ({ ...latest, wheels: { ...latest.wheels, [table.key]: next } }));
     return <WheelEditor label={title} name={table.key} wheel={wheel} onChange={setWheel} />;
   }
   const ranges = (source[table.group] as TableMap | undefined)?.[table.key];
   if (!ranges) return null;
-  const setRanges = (next: RangeTable): void => onProfile({ ...draft, [table.group]: { ...draft[table.group], [table.key]: next } });
+  const setRanges = (next: RangeTable): void => onProfile((latest) => ({ ...latest, [table.group]: { ...latest[table.group], [table.key]: next } }));
   return <RangeBar label={title} ranges={ranges} kinds={tableKinds(table.group, table.key)} onChange={unit ? undefined : setRanges} />;
 }
 
