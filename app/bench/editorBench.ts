@@ -4,15 +4,39 @@
 // built test page. The editor is let settle after opening and between edits (a frame and
 // an idle moment, as between a user's clicks), so that each figure is one edit's own; work
 // the editor leaves for idle moments (a preview's new visual) is timed apart. The program
-// draws through WebKitGTK: that figure is taken by hand in the real program.
+// draws through WebKitGTK: that figure is taken by hand in the real program. The page is
+// built for production here, as the program's pages are: the browser tests' build of it
+// runs React's development code, several times slower.
 // Run: npm run bench:editor
+import { fileURLToPath } from "node:url";
+import { build } from "vite";
 import { copyForEditing } from "../src/editor/fixtureEditor/copyAndSave";
 import { pixelTubeRgb } from "../src/library/builtin/tubes";
 import type { FixtureProfile } from "../src/library/profile";
 import { launchChromium, startStaticServer } from "../tests/browser/support";
-import setupTestPages, { testPagesDir } from "../tests/browser/support/buildPages";
 
 const PIXELS = 170;
+const PAGES_CONFIG = fileURLToPath(new URL("../tests/browser/pages/vite.config.ts", import.meta.url));
+const PAGE = fileURLToPath(new URL("../tests/browser/pages/fixtureEditor.html", import.meta.url));
+const PAGES_DIR = fileURLToPath(new URL("../test-results/bench-pages", import.meta.url));
+
+/** Builds the editor's test page alone, for production. */
+async function buildPage(): Promise<void> {
+  process.env.NODE_ENV = "production";
+  await build({
+    configFile: PAGES_CONFIG,
+    mode: "production",
+    build: { outDir: PAGES_DIR },
+    plugins: [
+      {
+        name: "editor-page-only",
+        config(config) {
+          config.build!.rollupOptions!.input = { fixtureEditor: PAGE };
+        },
+      },
+    ],
+  });
+}
 const EDITS = 100;
 /** Untimed edits first, so that the timed ones run compiled code. */
 const WARM_UP = 5;
@@ -33,8 +57,8 @@ interface Figures {
 }
 
 async function main(): Promise<void> {
-  setupTestPages();
-  const server = await startStaticServer(testPagesDir);
+  await buildPage();
+  const server = await startStaticServer(PAGES_DIR);
   const browser = await launchChromium();
   try {
     const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
