@@ -224,6 +224,39 @@ describe("the stage in the real program", () => {
     expect(red.x).toBeLessThan(0.45);
   });
 
+  // The glow of a beam in haze fades into the dark over many levels; kept in 8-bit linear
+  // targets it fell in steps of 5 to 8 levels, squares where small targets were scaled up.
+  it("fades the glow around a beam in haze into the dark without steps", async () => {
+    expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
+    await program.session.execute(`location.reload();`);
+    await program.session.waitFor(
+      `const s = document.querySelector(".editor-stage");
+       return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "1" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,
+      30_000,
+    );
+    send(dark);
+    await new Promise((done) => setTimeout(done, 1500));
+    const before = await look();
+    send([128, 128, 0, 255, 255, 255, 255, 255, 255]);
+    await settledLook((l) => l.beam[1] > before.beam[1] + 40);
+    await new Promise((done) => setTimeout(done, 1500));
+    // One row across the haze left of the beam, in the screenshot's pixels.
+    const row = await measure<number[]>(`(() => {
+      const r = document.querySelector(".editor-stage canvas").getBoundingClientRect();
+      const k = c.width / window.innerWidth;
+      const y = Math.round((r.top + 0.3 * r.height) * k);
+      const x0 = Math.round((r.left + 0.05 * r.width) * k);
+      const x1 = Math.round((r.left + 0.42 * r.width) * k);
+      const d = g.getImageData(x0, y, x1 - x0, 1).data;
+      return Array.from({ length: x1 - x0 }, (_, i) => (d[4 * i] + d[4 * i + 1] + d[4 * i + 2]) / 3);
+    })()`);
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-stage-haze-glow.png"), await program.session.screenshot());
+    const steps = row.slice(1).map((v, i) => Math.abs(v - row[i]));
+    expect(Math.max(...row) - Math.min(...row)).toBeGreaterThan(8);
+    expect(Math.max(...steps)).toBeLessThanOrEqual(3);
+  });
+
   it("films the show from the toolbar's show mode, and a key puts the camera back where it was", async () => {
     await program.session.waitFor(`return !!document.querySelector(".stage-tools .stage-show-mode");`, 30_000);
     const pose = () => program.session.execute<{ position: number[]; target: number[] }>(`return window.__lumvikStage.view.cameraPose();`);
