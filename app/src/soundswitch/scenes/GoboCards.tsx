@@ -15,7 +15,7 @@ import type { FixtureSource } from "../fixtureSource";
 import { emptyLight, type LightAttributes, type Scene, type SceneLight } from "../records";
 import { editSceneLights, type LightChange } from "../sceneOps";
 import {
-  attributeHeads, goboSetValues, oneModelAndMode, prismInValue, withAttributes, type AttributeHead, type AttributePatch, type GoboKey,
+  attributeHeads, GOBO_KEYS, goboSetValues, oneModelAndMode, prismInValue, withAttributes, type AttributeHead, type AttributePatch, type GoboKey,
 } from "./cardFixtures";
 import { Card } from "./LightCards";
 import { combined, type Combined } from "./picks";
@@ -52,7 +52,7 @@ export function GoboCards(props: GoboCardsProps) {
         <AttributeCard
           title={translate("Gobo")}
           heads={goboHeads}
-          values={goboHeads[0].gobos.map((key) => value(goboHeads, key))}
+          values={GOBO_KEYS.map((key) => value(goboHeads, key))}
           onSet={(on) => edit(goboHeads, (head) => (on ? goboSetValues(head) : { gobo: null, rotatingGobo: null }), null)}
           className="gobo-card"
         >
