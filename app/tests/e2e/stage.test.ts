@@ -86,6 +86,10 @@ describe("the stage in the real program", () => {
     await program.session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`, 20_000);
     const created = await invoke(program.session, "create_show", { name: "Stage check", stage: null });
     expect((created.ok as { activeShow: string }).activeShow).toBe("stage-check");
+    // Let the page finish opening the new, empty show first: what it still had to save of it
+    // would otherwise land after this save.
+    await program.session.waitFor(`return document.querySelector(".editor-stage")?.dataset.show === "stage-check";`, 30_000);
+    await new Promise((done) => setTimeout(done, 1000));
     expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
     // The editor read the new show before it was saved: start the page again to read it.
     await program.session.execute(`location.reload();`);
