@@ -17,6 +17,8 @@ import { ColorSwatches } from "./ColorSwatches";
 import { pageTester, startTest, useTesterVersion } from "./pageTester";
 import { TesterRow } from "./TesterRow";
 import { PrismPicker } from "./PrismPicker";
+import { hasProjection } from "./projection";
+import { ProjectionPreview } from "./ProjectionPreview";
 import { limitTable, TablePicker } from "./TablePicker";
 import { WheelPicker } from "./WheelPicker";
 import "./tester.css";
@@ -57,6 +59,7 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
   const aimOffsets = new Set(aim ? [aim.pan, aim.panFine, aim.tilt, aim.tiltFine].filter((o): o is number => o !== undefined) : []);
   const colourGroups = colourGroupsOf(mode);
   const hasGobo = mode.slots.some((s) => s.attr === "gobo" || s.attr === "rotatingGobo");
+  const projection = hasProjection(profile, mode);
   const cellCount = mode.cellCount;
   const set = (offsets: number | number[], value: number): void => tester.set(light.id, offsets, value);
   const toggle = (section: TesterSection): void => {
@@ -160,6 +163,7 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
             <button type="button" className="tester-section-toggle" aria-expanded={open} title={runs} onClick={() => toggle(section)}>
               {sectionTitle(section, hasGobo)} <small className="muted">{runs}</small>
             </button>
+            {open && section === "beam" && projection && <ProjectionPreview profile={profile} mode={mode} values={() => tester.get(light.id)} />}
             {open && sectionBody(section, slots)}
           </div>
         );
