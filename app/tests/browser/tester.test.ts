@@ -103,4 +103,29 @@ describe("the channel tester", () => {
     expect((await projected(page)).lit).toBe(0);
     await page.close();
   });
+
+  it("moves a gobo wheel to shake and scroll with their speeds, and a prism by its picture tiles", async () => {
+    const page = await testing("generic/spot", "11ch");
+    await section(page, "Gobo");
+    const wheel = page.locator(".tester-row", { hasText: "DMX 7" }).locator(".wheel-picker");
+    // The open slot doesn't shake: the first slot that does.
+    await wheel.getByRole("button", { name: "Shake" }).click();
+    expect((await values(page))?.[6]).toBe(68);
+    expect(await wheel.getByRole("button", { name: "Open" }).getAttribute("title")).toBe("Open doesn’t shake");
+    await wheel.getByRole("slider").fill("100");
+    expect((await values(page))?.[6]).toBe(72);
+
+    await wheel.getByRole("button", { name: "Scroll" }).click();
+    expect((await values(page))?.[6]).toBe(225);
+    expect(await wheel.locator(".spin-speed-scale span").allTextContents()).toEqual(["↺", "Stop", "↻"]);
+    await wheel.getByRole("slider").fill("0");
+    expect((await values(page))?.[6]).toBe(192);
+
+    const prism = page.locator(".prism-tiles");
+    expect(await prism.locator("img").count()).toBe(3);
+    await prism.getByRole("button", { name: "Spin" }).click();
+    expect((await values(page))?.[7]).toBe(159);
+    await expect.poll(() => page.locator(".tester-row", { hasText: "DMX 8" }).locator(".spin-speed").count()).toBe(1);
+    await page.close();
+  });
 });

@@ -7,7 +7,7 @@ import { HOME, aimBytes, aimStep, aimValue, padAim } from "./aimPad";
 import { FixtureTester } from "./fixtureTester";
 import { jumpTargets, rateText, valueMeaning } from "./valueMeaning";
 import { channelRuns, channelSection } from "./testerSections";
-import { wheelPickModes } from "./wheelPicker";
+import { modeValue, slotValueIn, spinScale, spinValueFor, wheelPickModes, wheelPlace } from "./wheelPicker";
 
 const sixteen = mode([
   head("pan", "tilt", "panTiltSpeed", "dimmer", "strobe", "colorWheel", "gobo", "rotatingGobo", "goboRotation", "prism", "focus"),
@@ -140,6 +140,48 @@ describe("the wheel picker", () => {
       { mode: "scroll", label: "Rainbow" },
     ]);
     expect(wheelPickModes(wheel, "gobo").map((m) => m.label)).toEqual(["Gobo", "Scroll"]);
+  });
+
+  // The generic spot's gobo wheel: 8 slots of 8 from 0, slots 1–7 shaking in bands of 9 from 64,
+  // spinning 2–60 rpm from 128, stopped 190–193, spinning back from 194.
+  const gobo = spot.wheels!.gobo;
+
+  it.each([
+    ["slot", 2, undefined, 19],
+    ["shake", 0, undefined, undefined],
+    ["shake", 1, undefined, 68],
+    ["shake", 2, 1, 81],
+    ["shake", 2, 0, 73],
+    ["split", 1, undefined, undefined],
+    ["scroll", 1, undefined, undefined],
+  ] as const)("puts slot %s %i at %s of its band: %s", (pick, slot, within, value) => {
+    expect(slotValueIn(gobo, pick, slot, within)).toBe(value);
+  });
+
+  it("reads where a value puts the wheel, and moves to the current slot (or the next one that has the mode)", () => {
+    expect(wheelPlace(gobo, 70)).toEqual({ mode: "shake", slot: 1, within: 0.75 });
+    expect(wheelPlace(gobo, 200).mode).toBe("scroll");
+    // Slot 0 doesn't shake: the next slot that does.
+    expect(modeValue(gobo, "shake", 3)).toBe(68);
+    expect(modeValue(gobo, "slot", 75)).toBe(19);
+    expect(modeValue(gobo, "scroll", 0)).toBe(225);
+  });
+
+  it.each([
+    [0, 192],
+    [1, 192],
+    [60, 189],
+    [31, 159],
+    [-60, 255],
+    [100, 189],
+  ])("writes the value spinning closest to %s rpm, the stop between the two ways: %i", (rpm, value) => {
+    expect(spinValueFor(gobo.ranges, rpm)).toBe(value);
+  });
+
+  it("scales the spin speed between its ends, both ways only when the spins run both ways", () => {
+    expect(spinScale(gobo.ranges)).toMatchObject({ min: -60, max: 60, bothWays: true, stop: { from: 190 } });
+    expect(spinScale(wheel.ranges)).toMatchObject({ min: 1, max: 30, bothWays: false, stop: undefined });
+    expect(spinScale([{ from: 0, to: 255, kind: "slots", width: 8 }])).toBeUndefined();
   });
 });
 

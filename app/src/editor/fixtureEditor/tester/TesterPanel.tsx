@@ -7,6 +7,8 @@ import type { FixtureLibrary } from "../../../library/library";
 import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile } from "../../../library/profile";
 import { fixtureLibrary } from "../../../library/shared";
+import { currentSlot, wheelState } from "../../../library/wheels";
+import { physicalOf } from "../../../render/visuals/shared";
 import type { ShowFixture } from "../../../show/showDocument";
 import { isEmitterSlot } from "../../../soundswitch/sceneChannels";
 import type { FixtureTester } from "../fixtureTester";
@@ -16,8 +18,8 @@ import { AimPad, type AimChannels } from "./AimPad";
 import { ColorSwatches } from "./ColorSwatches";
 import { pageTester, startTest, useTesterVersion } from "./pageTester";
 import { TesterRow } from "./TesterRow";
-import { PrismPicker } from "./PrismPicker";
-import { hasProjection } from "./projection";
+import { PrismPicker, type PrismLook } from "./PrismPicker";
+import { hasProjection, prismOf } from "./projection";
 import { ProjectionPreview } from "./ProjectionPreview";
 import { limitTable, TablePicker } from "./TablePicker";
 import { WheelPicker } from "./WheelPicker";
@@ -77,7 +79,7 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
       address={light.address}
       value={values[slot.offset] ?? 0}
       bare={bare}
-      control={controlOf(profile, mode, slot, values[slot.offset] ?? 0, (v) => set(offsets, v))}
+      control={controlOf(profile, mode, slot, values[slot.offset] ?? 0, () => prismLookOf(profile, mode, values), (v) => set(offsets, v))}
       onValue={(v) => set(offsets, v)}
     />
   );
@@ -194,8 +196,21 @@ function colourGroupsOf(mode: CompiledMode): Map<number, { slots: Slot[]; dimmer
 
 const numberOr = (v: unknown, fallback: number): number => (typeof v === "number" && Number.isFinite(v) ? v : fallback);
 
+/** The gobos a light's head holds now, and its prism's facets (5 when unset) and spread. */
+function prismLookOf(profile: FixtureProfile, mode: CompiledMode, values: ArrayLike<number>): PrismLook {
+  const pattern = (attr: string): string => {
+    const wheel = profile.wheels?.[attr];
+    const slot = mode.slots.find((s) => s.part === "head" && s.attr === attr);
+    if (!wheel || !slot) return "open";
+    return wheel.slots[currentSlot(wheel, wheelState(wheel, values[slot.offset] ?? 0), 0)]?.pattern ?? "open";
+  };
+  const prism = prismOf(profile);
+  const spread = prism.deg / Math.max(0.5, physicalOf(profile).num("beamAngleDeg", 14, 0) / 2);
+  return { fixed: pattern("gobo"), rotating: pattern("rotatingGobo"), facets: prism.facets, spread };
+}
+
 /** The special control of a channel in place of its slider: a wheel's or a shutter's picker. */
-function controlOf(profile: FixtureProfile, mode: CompiledMode, slot: Slot, value: number, onValue: (v: number) => void) {
+function controlOf(profile: FixtureProfile, mode: CompiledMode, slot: Slot, value: number, look: () => PrismLook, onValue: (v: number) => void) {
   const unitIndex = slot.units?.[0];
   const unit = unitIndex === undefined ? undefined : profile.units?.[unitIndex];
   const key = `${slot.part === "ring" ? "ring" : "head"}.${slot.attr}`;
@@ -204,7 +219,7 @@ function controlOf(profile: FixtureProfile, mode: CompiledMode, slot: Slot, valu
   if (table && new Set(table.map((r) => r.kind)).size > 1) return <TablePicker table={table} value={value} onValue={onValue} />;
   if (slot.part === "ring") return undefined;
   const prism = slot.attr === "prism" ? (unit?.rotations ?? profile.rotations)?.["head.prism"] : undefined;
-  if (prism && new Set(prism.map((r) => r.kind)).size > 1) return <PrismPicker table={prism} value={value} onValue={onValue} />;
+  if (prism && new Set(prism.map((r) => r.kind)).size > 1) return <PrismPicker table={prism} value={value} look={look()} onValue={onValue} />;
   const wheel = unit?.wheels?.[slot.attr] ?? profile.wheels?.[slot.attr];
   return wheel ? <WheelPicker wheel={wheel} attr={slot.attr} value={value} onValue={onValue} /> : undefined;
 }

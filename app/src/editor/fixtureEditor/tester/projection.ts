@@ -30,6 +30,12 @@ function spotOf(profile: FixtureProfile): FixtureProfile {
   return spot;
 }
 
+/** A head's prism: its facets (5 when unset) and how far each facet bends the beam, in degrees. */
+export function prismOf(profile: FixtureProfile): { facets: number; deg: number } {
+  const physical = physicalOf(profile);
+  return { facets: Math.max(1, Math.round(physical.num("prismFacets", 5, 1, 24))), deg: physical.num("prismDeg", 9, 0, 60) };
+}
+
 export class Projection {
   private readonly wheels = new WheelState();
   private readonly gobo = {} as GoboState;
@@ -48,9 +54,9 @@ export class Projection {
     private readonly size: number,
   ) {
     this.profile = spotOf(profile);
-    const physical = physicalOf(profile);
-    this.facets = Math.max(1, Math.round(physical.num("prismFacets", 5, 1, 24)));
-    this.prismDeg = physical.num("prismDeg", 9, 0, 60);
+    const prism = prismOf(profile);
+    this.facets = prism.facets;
+    this.prismDeg = prism.deg;
     this.beam = makeCanvas(size);
     this.light = makeCanvas(size);
   }
