@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
+import { screenshot } from "./support";
 import { testPagesDir, useChromium } from "./support/useChromium";
 
 // The channel tester's panel in Chromium: the aiming pad's steps and "Home", the colour
@@ -126,6 +127,15 @@ describe("the channel tester", () => {
     await prism.getByRole("button", { name: "Spin" }).click();
     expect((await values(page))?.[7]).toBe(159);
     await expect.poll(() => page.locator(".tester-row", { hasText: "DMX 8" }).locator(".spin-speed").count()).toBe(1);
+    await setValue(page, 3, 255);
+    await setValue(page, 4, 8);
+    await setValue(page, 6, 8);
+    await screenshot(page, "tester-gobo-section");
+    // The shutter's strobe shows its rate beside the slider.
+    await section(page, "General");
+    await setValue(page, 4, 128);
+    expect(await page.locator(".tester-row", { hasText: "DMX 5" }).locator(".table-picker-reading").innerText()).toMatch(/^\d+(\.\d)? Hz$/);
+    await screenshot(page, "tester-general-section");
     await page.close();
   });
 });

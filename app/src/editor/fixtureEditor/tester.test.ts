@@ -7,6 +7,7 @@ import { HOME, aimBytes, aimStep, aimValue, padAim } from "./aimPad";
 import { FixtureTester } from "./fixtureTester";
 import { jumpTargets, rateText, valueMeaning } from "./valueMeaning";
 import { channelRuns, channelSection } from "./testerSections";
+import { limitTable } from "./tester/TablePicker";
 import { modeValue, slotValueIn, spinScale, spinValueFor, wheelPickModes, wheelPlace } from "./wheelPicker";
 
 const sixteen = mode([
@@ -182,6 +183,16 @@ describe("the wheel picker", () => {
     expect(spinScale(gobo.ranges)).toMatchObject({ min: -60, max: 60, bothWays: true, stop: { from: 190 } });
     expect(spinScale(wheel.ranges)).toMatchObject({ min: 1, max: 30, bothWays: false, stop: undefined });
     expect(spinScale([{ from: 0, to: 255, kind: "slots", width: 8 }])).toBeUndefined();
+  });
+});
+
+describe("a strobe limit as the tester's table", () => {
+  it("is open up to the limit and strobes above it at the mode's rates; a limit of -1 strobes from 0", () => {
+    expect(limitTable(9, [2, 15])).toEqual([
+      { from: 0, to: 9, kind: "open" },
+      { from: 10, to: 255, kind: "strobe", hz: [2, 15] },
+    ]);
+    expect(limitTable(-1)).toEqual([{ from: 0, to: 255, kind: "strobe", hz: [1, 20] }]);
   });
 });
 

@@ -12,7 +12,7 @@ import { physicalOf } from "../../../render/visuals/shared";
 import type { ShowFixture } from "../../../show/showDocument";
 import { isEmitterSlot } from "../../../soundswitch/sceneChannels";
 import type { FixtureTester } from "../fixtureTester";
-import { strobeOffMaxOf } from "../limits";
+import { strobeHzOf, strobeOffMaxOf } from "../limits";
 import { channelRuns, channelSection, sectionTitle, TESTER_SECTIONS, type TesterSection } from "../testerSections";
 import { AimPad, type AimChannels } from "./AimPad";
 import { ColorSwatches } from "./ColorSwatches";
@@ -215,7 +215,7 @@ function controlOf(profile: FixtureProfile, mode: CompiledMode, slot: Slot, valu
   const unit = unitIndex === undefined ? undefined : profile.units?.[unitIndex];
   const key = `${slot.part === "ring" ? "ring" : "head"}.${slot.attr}`;
   const shutter = mode.shutter?.[key] ?? unit?.shutter?.[key] ?? profile.shutter?.[key];
-  const table = shutter ?? (slot.attr === "strobe" && slot.part !== "ring" ? limitTable(strobeOffMaxOf(mode.def, unit)) : undefined);
+  const table = shutter ?? (slot.attr === "strobe" && slot.part !== "ring" ? limitTable(strobeOffMaxOf(mode.def, unit), strobeHzOf(mode.def, unit)) : undefined);
   if (table && new Set(table.map((r) => r.kind)).size > 1) return <TablePicker table={table} value={value} onValue={onValue} />;
   if (slot.part === "ring") return undefined;
   const prism = slot.attr === "prism" ? (unit?.rotations ?? profile.rotations)?.["head.prism"] : undefined;
