@@ -2,12 +2,13 @@ import { describe, expect, it, vi } from "vitest";
 import { head, mode } from "../../library/builtin/common";
 import { spot } from "../../library/builtin/heads";
 import { compileMode } from "../../library/compile";
-import type { FixtureProfile, Wheel } from "../../library/profile";
+import type { FixtureProfile, RangeTable, Wheel } from "../../library/profile";
 import { HOME, aimBytes, aimStep, aimValue, padAim } from "./aimPad";
 import { FixtureTester } from "./fixtureTester";
 import { jumpTargets, rateText, valueMeaning } from "./valueMeaning";
 import { channelRuns, channelSection } from "./testerSections";
 import { limitTable } from "./tester/TablePicker";
+import { openedValue } from "./tester/openChannel";
 import { modeValue, slotValueIn, spinScale, spinValueFor, wheelPickModes, wheelPlace } from "./wheelPicker";
 
 const sixteen = mode([
@@ -193,6 +194,25 @@ describe("a strobe limit as the tester's table", () => {
       { from: 10, to: 255, kind: "strobe", hz: [2, 15] },
     ]);
     expect(limitTable(-1)).toEqual([{ from: 0, to: 255, kind: "strobe", hz: [1, 20] }]);
+  });
+});
+
+describe("opening a closed channel for a picked colour", () => {
+  const shutter = spot.shutter!["head.strobe"]; // 0–7 closed, 8–15 open, strobing, 240–255 open
+  const dimmed: RangeTable = [
+    { from: 0, to: 127, kind: "dim" },
+    { from: 128, to: 255, kind: "strobe" },
+  ];
+  it.each([
+    ["a closed shutter, to the start of its open group", shutter, "strobe", 3, 8],
+    ["a strobing shutter, left alone", shutter, "strobe", 100, undefined],
+    ["a dim range at its bottom without an open range, to the top of the dim group", dimmed, "dimmer", 0, 127],
+    ["a dim range above its bottom, left alone", dimmed, "dimmer", 5, undefined],
+    ["a dimmer at 0 without a table, full", undefined, "dimmer", 0, 255],
+    ["a dimmer above 0 without a table, left alone", undefined, "dimmer", 10, undefined],
+    ["a strobe channel without a table, left alone", undefined, "strobe", 0, undefined],
+  ] as const)("%s", (_, table, attr, value, opened) => {
+    expect(openedValue(table as RangeTable | undefined, attr, value)).toBe(opened);
   });
 });
 
