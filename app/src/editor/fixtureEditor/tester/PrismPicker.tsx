@@ -35,7 +35,8 @@ export function prismValue(table: RangeTable, mode: PrismMode): number | undefin
   return still && middle(still);
 }
 
-export function PrismPicker({ table, value, look, onValue }: { table: RangeTable; value: number; look: PrismLook; onValue(value: number): void }) {
+/** `look`: what the tiles picture through the prism; without it the tiles are words only. */
+export function PrismPicker({ table, value, look, onValue }: { table: RangeTable; value: number; look?: PrismLook; onValue(value: number): void }) {
   const active = modeOf(table.find((r) => value >= r.from && value <= r.to));
   return (
     <div className="table-picker">
@@ -51,7 +52,7 @@ export function PrismPicker({ table, value, look, onValue }: { table: RangeTable
               if (active !== m.mode && next !== undefined) onValue(next);
             }}
           >
-            <img src={prismTile(look.fixed, look.rotating, m.mode === "out" ? 0 : look.facets, look.spread)} alt="" />
+            {look && <img src={prismTile(look.fixed, look.rotating, m.mode === "out" ? 0 : look.facets, look.spread)} alt="" />}
             {translate(m.label)}
           </button>
         ))}
