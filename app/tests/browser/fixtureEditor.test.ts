@@ -112,6 +112,24 @@ describe("editing modes and channels", () => {
     await page.close();
   });
 
+  it("leads from a problem's text to where it is fixed", async () => {
+    const page = await openPage();
+    const base = userFixture(parRgb, "Par");
+    const def = { ...base, modes: ["One", "One", "Three"].map((name, i) => ({ ...structuredClone(base.modes[0]), id: `m${i}`, name })) };
+    def.modes[2].strobeHz = [5, 1];
+    await openEditor(page, { kind: "edit", def }, [def]);
+    const focusedTab = () => page.evaluate(() => (document.activeElement?.classList.contains("mode-tab") ? document.activeElement.textContent : null));
+    // A check in the footer that names a mode opens that mode.
+    await page.locator(".footer-problems").getByRole("button", { name: /^mode m2: strobeHz/ }).click();
+    await expect.poll(focusedTab).toContain("Three");
+    expect(await page.locator('.mode-tab[aria-selected="true"]').textContent()).toContain("Three");
+    // A mode's own problem leads to its tab, where it is renamed: the second "One".
+    await page.locator(".mode-tab").nth(1).click();
+    await page.getByRole("button", { name: "Another mode has this name." }).click();
+    await expect.poll(focusedTab).toContain("One");
+    await page.close();
+  });
+
   it("keeps a help-wanted note on its channel when the row moves, and drops it once the function changes", async () => {
     const page = await openPage();
     const def = copyForEditing(parRgb, "4ch");

@@ -167,8 +167,6 @@ describe("the SoundSwitch import dialog: review and picker", () => {
     await picker.getByRole("button", { name: /Generic Spot moving head/ }).click();
     await picker.getByText("SoundSwitch sends 14 channels").waitFor();
     expect(await picker.getByRole("button", { name: "14 ch", exact: true }).getAttribute("aria-pressed")).toBe("true");
-    await picker.getByRole("button", { name: "Create a Fixture" }).click();
-    expect(await page.evaluate(() => window.__seeds)).toEqual([{ manufacturer: "ADJ", model: "Mover", channels: 14 }]);
     await screenshot(page, "soundswitch-import-picker");
     await picker.getByRole("button", { name: "Use Spot moving head · 14 ch" }).click();
     await picker.waitFor({ state: "detached" });
@@ -202,6 +200,37 @@ describe("the SoundSwitch import dialog: review and picker", () => {
       // Named like its profile in SoundSwitch, so named after the fixture.
       ["Spot moving head 1", "generic/spot", "14ch", 0, 11],
     ]);
+    expect(errors).toEqual([]);
+    await page.close();
+  });
+});
+
+describe("the SoundSwitch import dialog: a fixture made for a light", () => {
+  it("opens the new-fixture dialog seeded from the light, and takes the saved fixture for it", async () => {
+    const { page, errors } = await openDialog();
+    await page.locator(".venue-choice", { hasText: "Club" }).waitFor();
+    await page.getByRole("button", { name: "Next" }).click();
+    const review = page.getByRole("dialog", { name: "Import “Club”" });
+    const mover = review.locator("tbody tr").nth(2);
+    await mover.getByRole("button", { name: "Choose a profile…" }).click();
+    const picker = page.getByRole("dialog", { name: "Profile for “Mover”" });
+    await picker.getByRole("button", { name: "Create a Fixture" }).click();
+
+    const fresh = page.getByRole("dialog", { name: "New Fixture" });
+    await fresh.getByRole("button", { name: "Moving head (spot)" }).click();
+    expect(await fresh.getByRole("textbox", { name: "Channels" }).inputValue()).toBe("14");
+    await fresh.locator(".match-row", { hasText: "Generic Spot moving head" }).getByRole("button", { name: "Edit a Copy" }).click();
+    const editor = page.locator(".fixture-editor");
+    expect(await editor.locator('[data-target="manufacturer"]').inputValue()).toBe("ADJ");
+    expect(await editor.locator('[data-target="model"]').inputValue()).toBe("Mover");
+    await editor.getByRole("button", { name: "Save Fixture" }).click();
+    await editor.waitFor({ state: "detached" });
+
+    const saved = await page.evaluate(() => window.__saved ?? []);
+    expect(saved.map((f) => [f.manufacturer, f.model, f.modes.map((m) => m.id)])).toEqual([["ADJ", "Mover", ["14ch"]]]);
+    await picker.waitFor({ state: "detached" });
+    await expect.poll(() => mover.innerText()).toContain("ADJ Mover");
+    expect(await mover.innerText()).toContain("Ready");
     expect(errors).toEqual([]);
     await page.close();
   });

@@ -106,6 +106,12 @@ describe("problems placed in the dialog", () => {
       [{ code: "no-slot-name", wheel: "rotatingGobo", slot: 2 }, { kind: "row", mode: 1, row: { block: 0, index: 9 } }],
       [{ code: "no-slot-name", wheel: "nowhere", slot: 2 }, { kind: "footer" }],
       [{ code: "other", text: "odd" }, { kind: "footer" }],
+      // A check that names a mode (by id, or by place when it has none) and a block leads there.
+      [{ code: "other", text: "mode 14ch: strobeHz must be [slowest, fastest], from 0" }, { kind: "tab", mode: 1 }],
+      [{ code: "other", text: "mode 2: no id" }, { kind: "tab", mode: 1 }],
+      [{ code: "other", text: "mode 11ch, block 1: only cells repeat" }, { kind: "block", mode: 0, block: 0 }],
+      [{ code: "other", text: "mode 11ch, block 7: only cells repeat" }, { kind: "tab", mode: 0 }],
+      [{ code: "other", text: "mode 9ch: no name" }, { kind: "footer" }],
     ];
     for (const [problem, target] of cases) expect(problemTarget(draft, problem), problem.code).toEqual(target);
   });

@@ -13,6 +13,8 @@ export interface DialogText {
   text: string;
   /** Shown as a warning: the save goes ahead. */
   warning: boolean;
+  /** The problem the text tells of, for a jump to where it is fixed. */
+  problem?: EditorProblem;
 }
 
 export interface ModeCount {
@@ -68,8 +70,8 @@ export function problemsForDialog(
     c.count += 1;
     c.stops ||= stops;
   };
-  const add = (list: DialogText[], text: string, warning: boolean): void => {
-    if (!list.some((t) => t.text === text)) list.push({ text, warning });
+  const add = (list: DialogText[], text: string, warning: boolean, problem?: EditorProblem): void => {
+    if (!list.some((t) => t.text === text)) list.push(problem ? { text, warning, problem } : { text, warning });
   };
   const onRow = (row: Row, text: string, warning: boolean): void => {
     const key = rowKey(row);
@@ -95,16 +97,16 @@ export function problemsForDialog(
       case "no-channels":
         count(problem.mode, stops);
         if (problem.mode !== active) break;
-        if (problem.block === undefined) add(out.mode, translate("This mode has no channels."), false);
+        if (problem.block === undefined) add(out.mode, translate("This mode has no channels."), false, problem);
         else onBlock(problem.block, translate("No channels here."));
         break;
       case "too-many-channels":
         count(problem.mode, stops);
-        if (problem.mode === active) add(out.mode, translate("{0} channels: more than a universe holds (512).", { 0: problem.count }), false);
+        if (problem.mode === active) add(out.mode, translate("{0} channels: more than a universe holds (512).", { 0: problem.count }), false, problem);
         break;
       case "same-mode-name":
         count(problem.mode, stops);
-        if (problem.mode === active) add(out.mode, translate("Another mode has this name."), false);
+        if (problem.mode === active) add(out.mode, translate("Another mode has this name."), false, problem);
         break;
       case "same-channel": {
         count(problem.mode, stops);
@@ -136,11 +138,11 @@ export function problemsForDialog(
           count(m, stops);
           if (m === active) for (const row of rows) onRow(row, text, false);
         });
-        if (!used) add(out.footer, text, false);
+        if (!used) add(out.footer, text, false, problem);
         break;
       }
       case "other":
-        add(out.footer, problem.text, false);
+        add(out.footer, problem.text, false, problem);
         break;
     }
   }
@@ -195,6 +197,17 @@ export function problemTarget(draft: FixtureProfile, problem: EditorProblem): Pr
       }
       return { kind: "footer" };
     case "other":
-      return { kind: "footer" };
+      return otherTarget(draft, problem.text);
   }
+}
+
+/** A check's text that names a mode ("mode 4ch: …", "mode 4ch, block 2: …") leads to that mode's tab or block. */
+function otherTarget(draft: FixtureProfile, text: string): ProblemTarget {
+  const named = /^mode (.+?)(?:, block (\d+))?: /.exec(text);
+  if (!named) return { kind: "footer" };
+  let mode = draft.modes.findIndex((m) => m.id === named[1]);
+  if (mode < 0 && /^\d+$/.test(named[1])) mode = Number(named[1]) - 1;
+  if (!draft.modes[mode]) return { kind: "footer" };
+  const block = named[2] === undefined ? undefined : Number(named[2]) - 1;
+  return block !== undefined && draft.modes[mode].blocks[block] ? { kind: "block", mode, block } : { kind: "tab", mode };
 }

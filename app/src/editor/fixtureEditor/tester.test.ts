@@ -2,12 +2,14 @@ import { describe, expect, it, vi } from "vitest";
 import { head, mode } from "../../library/builtin/common";
 import { spot } from "../../library/builtin/heads";
 import { compileMode } from "../../library/compile";
-import type { FixtureProfile, Wheel } from "../../library/profile";
+import type { FixtureProfile, RangeTable, Wheel } from "../../library/profile";
 import { HOME, aimBytes, aimStep, aimValue, padAim } from "./aimPad";
 import { FixtureTester } from "./fixtureTester";
 import { jumpTargets, rateText, valueMeaning } from "./valueMeaning";
 import { channelRuns, channelSection } from "./testerSections";
-import { wheelPickModes } from "./wheelPicker";
+import { limitTable } from "./tester/TablePicker";
+import { openedValue } from "./tester/openChannel";
+import { modeValue, slotValueIn, spinScale, spinValueFor, wheelPickModes, wheelPlace } from "./wheelPicker";
 
 const sixteen = mode([
   head("pan", "tilt", "panTiltSpeed", "dimmer", "strobe", "colorWheel", "gobo", "rotatingGobo", "goboRotation", "prism", "focus"),
@@ -140,6 +142,77 @@ describe("the wheel picker", () => {
       { mode: "scroll", label: "Rainbow" },
     ]);
     expect(wheelPickModes(wheel, "gobo").map((m) => m.label)).toEqual(["Gobo", "Scroll"]);
+  });
+
+  // The generic spot's gobo wheel: 8 slots of 8 from 0, slots 1–7 shaking in bands of 9 from 64,
+  // spinning 2–60 rpm from 128, stopped 190–193, spinning back from 194.
+  const gobo = spot.wheels!.gobo;
+
+  it.each([
+    ["slot", 2, undefined, 19],
+    ["shake", 0, undefined, undefined],
+    ["shake", 1, undefined, 68],
+    ["shake", 2, 1, 81],
+    ["shake", 2, 0, 73],
+    ["split", 1, undefined, undefined],
+    ["scroll", 1, undefined, undefined],
+  ] as const)("puts slot %s %i at %s of its band: %s", (pick, slot, within, value) => {
+    expect(slotValueIn(gobo, pick, slot, within)).toBe(value);
+  });
+
+  it("reads where a value puts the wheel, and moves to the current slot (or the next one that has the mode)", () => {
+    expect(wheelPlace(gobo, 70)).toEqual({ mode: "shake", slot: 1, within: 0.75 });
+    expect(wheelPlace(gobo, 200).mode).toBe("scroll");
+    // Slot 0 doesn't shake: the next slot that does.
+    expect(modeValue(gobo, "shake", 3)).toBe(68);
+    expect(modeValue(gobo, "slot", 75)).toBe(19);
+    expect(modeValue(gobo, "scroll", 0)).toBe(225);
+  });
+
+  it.each([
+    [0, 192],
+    [1, 192],
+    [60, 189],
+    [31, 159],
+    [-60, 255],
+    [100, 189],
+  ])("writes the value spinning closest to %s rpm, the stop between the two ways: %i", (rpm, value) => {
+    expect(spinValueFor(gobo.ranges, rpm)).toBe(value);
+  });
+
+  it("scales the spin speed between its ends, both ways only when the spins run both ways", () => {
+    expect(spinScale(gobo.ranges)).toMatchObject({ min: -60, max: 60, bothWays: true, stop: { from: 190 } });
+    expect(spinScale(wheel.ranges)).toMatchObject({ min: 1, max: 30, bothWays: false, stop: undefined });
+    expect(spinScale([{ from: 0, to: 255, kind: "slots", width: 8 }])).toBeUndefined();
+  });
+});
+
+describe("a strobe limit as the tester's table", () => {
+  it("is open up to the limit and strobes above it at the mode's rates; a limit of -1 strobes from 0", () => {
+    expect(limitTable(9, [2, 15])).toEqual([
+      { from: 0, to: 9, kind: "open" },
+      { from: 10, to: 255, kind: "strobe", hz: [2, 15] },
+    ]);
+    expect(limitTable(-1)).toEqual([{ from: 0, to: 255, kind: "strobe", hz: [1, 20] }]);
+  });
+});
+
+describe("opening a closed channel for a picked colour", () => {
+  const shutter = spot.shutter!["head.strobe"]; // 0–7 closed, 8–15 open, strobing, 240–255 open
+  const dimmed: RangeTable = [
+    { from: 0, to: 127, kind: "dim" },
+    { from: 128, to: 255, kind: "strobe" },
+  ];
+  it.each([
+    ["a closed shutter, to the start of its open group", shutter, "strobe", 3, 8],
+    ["a strobing shutter, left alone", shutter, "strobe", 100, undefined],
+    ["a dim range at its bottom without an open range, to the top of the dim group", dimmed, "dimmer", 0, 127],
+    ["a dim range above its bottom, left alone", dimmed, "dimmer", 5, undefined],
+    ["a dimmer at 0 without a table, full", undefined, "dimmer", 0, 255],
+    ["a dimmer above 0 without a table, left alone", undefined, "dimmer", 10, undefined],
+    ["a strobe channel without a table, left alone", undefined, "strobe", 0, undefined],
+  ] as const)("%s", (_, table, attr, value, opened) => {
+    expect(openedValue(table as RangeTable | undefined, attr, value)).toBe(opened);
   });
 });
 

@@ -21,6 +21,8 @@ export interface FixtureSeed {
   manufacturer: string;
   model: string;
   channels: number | null;
+  /** What the new-fixture dialog searches for first. */
+  search?: string;
 }
 
 export interface ProfilePickerProps {
@@ -225,7 +227,12 @@ export function ProfilePicker(props: ProfilePickerProps) {
         </div>
         <footer className="actions">
           {props.onCreate && (
-            <button type="button" onClick={() => props.onCreate?.({ manufacturer: ssProfile?.manufacturer ?? "", model: ssProfile?.name ?? row.profile ?? "", channels })}>
+            <button type="button" onClick={() => props.onCreate?.({
+                  manufacturer: ssProfile?.manufacturer ?? "",
+                  model: ssProfile?.name ?? row.profile ?? "",
+                  channels,
+                  search: ssProfile ? venueSearchText(ssProfile.manufacturer, ssProfile.name) : undefined,
+                })}>
               {translate("Create a Fixture")}
             </button>
           )}

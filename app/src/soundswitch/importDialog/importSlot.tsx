@@ -1,12 +1,19 @@
 // The editor's "Import from SoundSwitch…" dialog slot: the fixtures it adds are placed around
 // the room in one undoable edit, the last one is selected and a toast says how many came in.
+// "Create a Fixture" in its picker opens the fixture editor over it; the fixture saved there
+// (or a library fixture used as it is) goes back to the picker's light.
+import { useMemo, useState } from "react";
 import { translate } from "../../i18n";
+import type { FixtureProfile } from "../../library/profile";
+import { bridgeUserFixtures, type UserFixtures } from "../../editor/addFixtures/services";
+import { FixtureEditorModal } from "../../editor/fixtureEditor/dialog/FixtureEditorModal";
 import { fixtureLibrary } from "../../library/shared";
 import { markAdded } from "../../editor/recentlyAdded";
 import type { DialogSlotProps } from "../../shell/root/editorSlots";
 import type { ShowFixture } from "../../show/showDocument";
 import { placeImported } from "../import/placeImported";
-import { ImportDialog } from "./ImportDialog";
+import { ImportDialog, type ImportDialogProps } from "./ImportDialog";
+import type { FixtureSeed } from "./ProfilePicker";
 
 export const addedText = (fixtures: readonly ShowFixture[]): string =>
   fixtures.length === 1
@@ -15,14 +22,14 @@ export const addedText = (fixtures: readonly ShowFixture[]): string =>
 
 export function SoundSwitchImport(context: DialogSlotProps) {
   const { document, onClose } = context;
+  const userFixtures = useMemo(() => bridgeUserFixtures(context.bridge, fixtureLibrary), [context.bridge]);
   if (!document.loaded) return null;
   return (
-    <ImportDialog
+    <ImportWithEditor
       show={document.show}
+      userFixtures={userFixtures}
       onClose={onClose}
       onOpenShareSite={() => void context.bridge.openGdtfShareSite().catch(() => undefined)}
-      // The fixture editor has no host yet: without it the picker offers no "Create a Fixture".
-      onCreate={undefined}
       onAdd={(fixtures) => {
         onClose();
         if (fixtures.length === 0) return;
@@ -32,5 +39,35 @@ export function SoundSwitchImport(context: DialogSlotProps) {
         context.showToast(addedText(fixtures));
       }}
     />
+  );
+}
+
+export interface ImportWithEditorProps extends Omit<ImportDialogProps, "onCreate" | "covered" | "created" | "onCreatedTaken"> {
+  userFixtures: Pick<UserFixtures, "save" | "userCopy">;
+}
+
+/** The import dialog with the fixture editor its picker's "Create a Fixture" opens. */
+export function ImportWithEditor({ userFixtures, ...props }: ImportWithEditorProps) {
+  const [creating, setCreating] = useState<FixtureSeed | null>(null);
+  const [created, setCreated] = useState<FixtureProfile | null>(null);
+  const handBack = (profile: FixtureProfile | undefined): void => {
+    setCreating(null);
+    if (profile) setCreated(profile);
+  };
+  return (
+    <>
+      <ImportDialog {...props} onCreate={setCreating} covered={creating !== null} created={created} onCreatedTaken={() => setCreated(null)} />
+      {creating && (
+        <FixtureEditorModal
+          start={{ kind: "new", seed: { manufacturer: creating.manufacturer, model: creating.model, channels: creating.channels ?? undefined, search: creating.search } }}
+          show={props.show}
+          library={fixtureLibrary}
+          userFixtures={userFixtures}
+          onSaved={handBack}
+          onUse={(pick) => handBack(fixtureLibrary.get(pick.fixtureId))}
+          onClose={() => setCreating(null)}
+        />
+      )}
+    </>
   );
 }

@@ -88,7 +88,7 @@ describe("the light editor's wheel cards", () => {
     await wheel(page, "Fixed wheel").getByRole("button", { name: "Dot cloud" }).click();
     await expect.poll(() => attributesOf(double, "spot1")).toEqual({ gobo: 11 });
     expect(await gobo.getByRole("switch").isChecked()).toBe(true);
-    expect(await pressed(wheel(page, "Fixed wheel"))).toEqual(["Dot cloud"]);
+    expect(await pressed(wheel(page, "Fixed wheel").locator(".wheel-picker-slots"))).toEqual(["Dot cloud"]);
     await undo(page);
     await expect.poll(() => attributesOf(double, "spot1")).toBeNull();
     expect((await saved(double, "spot1"))?.intensity).toBe(1);

@@ -1,26 +1,27 @@
 // A test page: the SoundSwitch import dialog on the page's library, its services over the
 // shell double. The library holds the built-in fixtures and one user fixture linked to the
 // "Wash 7" SoundSwitch profile; window.__sendDmx feeds the page's DMX store; the fixtures the
-// dialog adds land in window.__imported, and what "Create a Fixture" is seeded with in
-// window.__seeds.
+// dialog adds land in window.__imported, and the fixtures saved in the editor that "Create a
+// Fixture" opens in window.__saved (and the library's user layer).
 import { useState } from "react";
 import { startPage } from "../../../src/pages/startPage";
 import { fixtureLibrary } from "../../../src/library/shared";
 import { parRgb } from "../../../src/library/builtin/pars";
 import { dmxStore, encodeDmxFrames } from "../../../src/live/dmxStore";
 import { newShow, type ShowFixture } from "../../../src/show/showDocument";
-import { ImportDialog } from "../../../src/soundswitch/importDialog/ImportDialog";
-import type { FixtureSeed } from "../../../src/soundswitch/importDialog/ProfilePicker";
+import type { FixtureProfile } from "../../../src/library/profile";
+import { ImportWithEditor } from "../../../src/soundswitch/importDialog/importSlot";
 
 declare global {
   interface Window {
     __imported?: ShowFixture[][];
-    __seeds?: FixtureSeed[];
+    __saved?: FixtureProfile[];
     __closed?: number;
     __sendDmx?: (portAddress: number, data: number[]) => void;
   }
 }
 
+const show = newShow(0);
 const WASH = "6a0f3c1e-2b4d-4e8f-9a1b-2c3d4e5f6a7b";
 const washSeven = {
   ...parRgb,
@@ -32,14 +33,22 @@ const washSeven = {
 
 window.__sendDmx = (portAddress, data) => dmxStore.apply(encodeDmxFrames([{ portAddress, data }]));
 
+const userFixtures = {
+  userCopy: (id: string) => fixtureLibrary.inLayer("user", id),
+  async save(def: FixtureProfile) {
+    (window.__saved ??= []).push(def);
+    fixtureLibrary.setUser([washSeven, ...window.__saved]);
+  },
+};
+
 function Host() {
   const [open, setOpen] = useState(true);
   if (!open) return <main />;
   return (
-    <ImportDialog
-      show={newShow(0)}
+    <ImportWithEditor
+      show={show}
+      userFixtures={userFixtures}
       onAdd={(fixtures) => (window.__imported ??= []).push(fixtures)}
-      onCreate={(seed) => (window.__seeds ??= []).push(seed)}
       onClose={() => {
         window.__closed = (window.__closed ?? 0) + 1;
         setOpen(false);

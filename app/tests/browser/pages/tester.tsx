@@ -1,6 +1,6 @@
 // A test page: the channel tester's panel for one light of the page's library, on a tester
 // of its own. window.__startTest(fixtureId, modeId) starts it; window.__testerValues reads
-// the held values back.
+// the held values back, window.__setTesterValue sets one.
 import { useState } from "react";
 import { flushSync } from "react-dom";
 import { startPage } from "../../../src/pages/startPage";
@@ -13,6 +13,7 @@ declare global {
   interface Window {
     __startTest?: (fixtureId: string, modeId: string) => void;
     __testerValues?: () => number[] | null;
+    __setTesterValue?: (offset: number, value: number) => void;
   }
 }
 
@@ -27,6 +28,7 @@ function Host() {
     flushSync(() => setLight(next));
   };
   window.__testerValues = () => (light ? [...(tester.get(light.id) ?? [])] : null);
+  window.__setTesterValue = (offset, value) => light && tester.set(light.id, offset, value);
   return <main className="tester-test-page">{light && <TesterPanel light={light} tester={tester} />}</main>;
 }
 

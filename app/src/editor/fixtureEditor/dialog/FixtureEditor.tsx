@@ -1,14 +1,14 @@
 // The fixture editor: names, the lights of a bar, the DMX modes and their channels, the
 // body and notes, beside a turning preview with a quick test. It lists what stops a save,
 // jumps to each problem, and saves through the user's fixtures.
-import { useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { Fragment, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { translate } from "../../../i18n";
 import { CATEGORY_LABELS } from "../../../library/ids";
 import type { FixtureProfile } from "../../../library/profile";
 import type { ShowDocument } from "../../../show/showDocument";
 import { useFocusTrap } from "../../lights/focusTrap";
 import { bodySummary } from "../bodyText";
-import { problemsForDialog, problemTarget } from "../dialogProblems";
+import { problemsForDialog, problemTarget, type DialogText } from "../dialogProblems";
 import { closeAsks, type EditorStart } from "../dialogStart";
 import { showUseNote, thingsToFix } from "../footerText";
 import { autoModeName, shownModeName } from "../modeNames";
@@ -118,7 +118,17 @@ export function FixtureEditor({ start, show, saved, store, onSaved, onClose, now
     );
   };
 
-  const footerProblems = placed.footer.map((t) => t.text).join("; ");
+  const footerRest = [useNote, saveError].filter(Boolean).join(" ");
+  // A problem's text leads to where it is fixed, unless that is the text itself.
+  const problemText = (t: DialogText) => {
+    const problem = t.problem;
+    if (!problem || problemTarget(draft, problem).kind === "footer") return t.text;
+    return (
+      <button type="button" className="link problem-jump" onClick={() => goTo(problem)}>
+        {t.text}
+      </button>
+    );
+  };
   const notesText = typeof draft.notes === "string" ? draft.notes : "";
   return (
     <div
@@ -159,7 +169,7 @@ export function FixtureEditor({ start, show, saved, store, onSaved, onClose, now
               <section className="mode-panel" role="tabpanel">
                 {placed.mode.map((t) => (
                   <p key={t.text} className="error">
-                    {t.text}
+                    {problemText(t)}
                   </p>
                 ))}
                 <p className="muted mode-count">{autoModeName(mode)}</p>
@@ -210,7 +220,14 @@ export function FixtureEditor({ start, show, saved, store, onSaved, onClose, now
         </div>
         <footer className="actions">
           <p className="footer-problems" tabIndex={-1}>
-            {[footerProblems, useNote, saveError].filter(Boolean).join(" ")}
+            {placed.footer.map((t, i) => (
+              <Fragment key={t.text}>
+                {i > 0 && "; "}
+                {problemText(t)}
+              </Fragment>
+            ))}
+            {placed.footer.length > 0 && footerRest && " "}
+            {footerRest}
           </p>
           {stopping.length > 0 && (
             <button type="button" className="things-to-fix" onClick={() => goTo(stopping[0])}>

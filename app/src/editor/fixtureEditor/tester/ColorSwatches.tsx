@@ -3,16 +3,19 @@
 import { translate } from "../../../i18n";
 import { emitterColor, linearToCss } from "../../../library/colour";
 import type { CompiledMode, Slot } from "../../../library/compile";
-import type { FixtureProfile } from "../../../library/profile";
+import type { FixtureProfile, RangeTable } from "../../../library/profile";
 import { NAMED_COLORS } from "../../../soundswitch/palettes";
 import { isEmitterSlot, sceneChannelValues } from "../../../soundswitch/sceneChannels";
+import { openedValue } from "./openChannel";
 
 export interface ColorSwatchesProps {
   profile: FixtureProfile;
   mode: CompiledMode;
-  /** The colour channels shown (one light, one part), and the dimmers that open with them. */
+  /** The colour channels shown (one light, one part), and the dimmer and strobe channels that open with them. */
   slots: readonly Slot[];
   dimmers: readonly Slot[];
+  /** A channel's shutter table, when it has one. */
+  tableOf(slot: Slot): RangeTable | undefined;
   values: readonly number[];
   onValues(changes: Map<number, number>): void;
 }
@@ -25,10 +28,10 @@ function colourValues(profile: FixtureProfile, mode: CompiledMode, slots: readon
   return out;
 }
 
-export function ColorSwatches({ profile, mode, slots, dimmers, values, onValues }: ColorSwatchesProps) {
+export function ColorSwatches({ profile, mode, slots, dimmers, tableOf, values, onValues }: ColorSwatchesProps) {
   const levels: Record<string, number> = {};
   for (const slot of slots) if (isEmitterSlot(slot.attr)) levels[slot.attr] = values[slot.offset] ?? 0;
-  const dimmer = dimmers[0];
+  const dimmer = dimmers.find((d) => d.attr === "dimmer");
   const mix = linearToCss(emitterColor(levels, dimmer ? values[dimmer.offset] : undefined));
   return (
     <div className="color-swatches">
@@ -46,7 +49,10 @@ export function ColorSwatches({ profile, mode, slots, dimmers, values, onValues 
             title={translate(named.name)}
             onClick={() => {
               const changes = new Map(wanted);
-              for (const d of dimmers) if ((values[d.offset] ?? 0) === 0) changes.set(d.offset, 255);
+              for (const d of dimmers) {
+                const opened = openedValue(tableOf(d), d.attr, values[d.offset] ?? 0);
+                if (opened !== undefined) changes.set(d.offset, opened);
+              }
               onValues(changes);
             }}
           >

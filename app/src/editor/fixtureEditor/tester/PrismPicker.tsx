@@ -1,7 +1,9 @@
-// The prism channel under test: out of the beam, in (still or at an angle), or spinning,
-// with the spin's speed.
+// The prism channel under test: a tile per way the prism can sit (out of the beam, in, or
+// spinning), each showing the light's gobos through it, and the spin's speed.
 import { translatable, translate } from "../../../i18n";
 import type { RangeDef, RangeTable } from "../../../library/profile";
+import { prismTile } from "./goboPictures";
+import { SpinSpeed } from "./SpinSpeed";
 
 type PrismMode = "out" | "in" | "spin";
 const MODES: readonly { mode: PrismMode; label: string }[] = [
@@ -9,6 +11,14 @@ const MODES: readonly { mode: PrismMode; label: string }[] = [
   { mode: "in", label: translatable("In") },
   { mode: "spin", label: translatable("Spin") },
 ];
+
+/** What the tiles draw through the prism: the gobos the light holds and the prism's facets and spread. */
+export interface PrismLook {
+  fixed: string;
+  rotating: string;
+  facets: number;
+  spread: number;
+}
 
 const middle = (r: RangeDef): number => Math.round((r.from + r.to) / 2);
 const modeOf = (r: RangeDef | undefined): PrismMode | undefined =>
@@ -25,33 +35,29 @@ export function prismValue(table: RangeTable, mode: PrismMode): number | undefin
   return still && middle(still);
 }
 
-export function PrismPicker({ table, value, onValue }: { table: RangeTable; value: number; onValue(value: number): void }) {
-  const current = table.find((r) => value >= r.from && value <= r.to);
-  const active = modeOf(current);
+/** `look`: what the tiles picture through the prism; without it the tiles are words only. */
+export function PrismPicker({ table, value, look, onValue }: { table: RangeTable; value: number; look?: PrismLook; onValue(value: number): void }) {
+  const active = modeOf(table.find((r) => value >= r.from && value <= r.to));
   return (
     <div className="table-picker">
-      <div className="table-picker-kinds" role="group">
+      <div className="table-picker-kinds prism-tiles" role="group">
         {MODES.filter((m) => prismValue(table, m.mode) !== undefined).map((m) => (
           <button
             key={m.mode}
             type="button"
-            className="small"
+            className="small prism-tile"
             aria-pressed={active === m.mode}
             onClick={() => {
               const next = prismValue(table, m.mode);
               if (active !== m.mode && next !== undefined) onValue(next);
             }}
           >
+            {look && <img src={prismTile(look.fixed, look.rotating, m.mode === "out" ? 0 : look.facets, look.spread)} alt="" />}
             {translate(m.label)}
           </button>
         ))}
       </div>
-      {active === "spin" && current && current.to > current.from && (
-        <label className="table-picker-slider">
-          <span>{translate("Speed")}</span>
-          <input type="range" min={current.from} max={current.to} value={value} onChange={(event) => onValue(Number(event.target.value))} />
-        </label>
-      )}
+      {active === "spin" && <SpinSpeed table={table} value={value} onValue={onValue} />}
     </div>
   );
 }

@@ -1,7 +1,9 @@
 // A shutter channel under test: a button per kind its table has (open, closed, strobe…),
 // and for a rate or a dimmer range a slider across that group of ranges.
 import { translatable, translate } from "../../../i18n";
-import type { RangeDef, RangeTable } from "../../../library/profile";
+import type { Pair, RangeDef, RangeTable } from "../../../library/profile";
+import { DEFAULT_STROBE_HZ, shutterState } from "../../../library/shutter";
+import { rateText } from "../valueMeaning";
 
 const KIND_BUTTONS: Readonly<Record<string, string>> = {
   open: translatable("Open"),
@@ -31,17 +33,19 @@ export function rangeGroups(table: readonly RangeDef[]): Group[] {
   return groups;
 }
 
-/** A mode's strobe limit as a table: open up to the limit, strobe above it. */
-export const limitTable = (strobeOffMax: number): RangeTable => [
-  { from: 0, to: strobeOffMax, kind: "open" },
-  { from: strobeOffMax + 1, to: 255, kind: "strobe" },
-];
+/** A mode's strobe limit as a table: open up to the limit, strobe above it at the mode's rates. */
+export function limitTable(strobeOffMax: number, hz: Pair = DEFAULT_STROBE_HZ): RangeTable {
+  const strobe = { from: strobeOffMax + 1, to: 255, kind: "strobe", hz };
+  return strobeOffMax < 0 ? [strobe] : [{ from: 0, to: strobeOffMax, kind: "open" }, strobe];
+}
 
 export function TablePicker({ table, value, onValue }: { table: RangeTable; value: number; onValue(value: number): void }) {
   const groups = rangeGroups(table);
   const current = groups.find((g) => value >= g.from && value <= g.to);
   const kinds = [...new Set(groups.map((g) => g.kind))].filter((k) => KIND_BUTTONS[k]);
   const width = (g: Group): number => g.to - g.from;
+  const state = shutterState(table, value);
+  const hz = "hz" in state && state.hz > 0 ? state.hz : undefined;
   return (
     <div className="table-picker">
       <div className="table-picker-kinds" role="group">
@@ -63,6 +67,10 @@ export function TablePicker({ table, value, onValue }: { table: RangeTable; valu
       {current && SLIDING.has(current.kind) && width(current) > 0 && (
         <label className="table-picker-slider">
           <span>{current.kind === "dim" ? translate("Level") : translate("Rate")}</span>
+          <span className="muted table-picker-reading">
+            {hz !== undefined && <span className="rate-mark" style={{ animationDuration: `${1 / hz}s` }} />}
+            {hz !== undefined ? rateText(hz) : `${Math.round(((value - current.from) / Math.max(1, width(current))) * 100)} %`}
+          </span>
           <input
             type="range"
             min={0}

@@ -5,18 +5,22 @@ import { useState } from "react";
 import { translate } from "../../../i18n";
 import type { FixtureLibrary } from "../../../library/library";
 import type { CompiledMode, Slot } from "../../../library/compile";
-import type { FixtureProfile } from "../../../library/profile";
+import type { FixtureProfile, RangeTable } from "../../../library/profile";
 import { fixtureLibrary } from "../../../library/shared";
+import { currentSlot, wheelState } from "../../../library/wheels";
+import { physicalOf } from "../../../render/visuals/shared";
 import type { ShowFixture } from "../../../show/showDocument";
 import { isEmitterSlot } from "../../../soundswitch/sceneChannels";
 import type { FixtureTester } from "../fixtureTester";
-import { strobeOffMaxOf } from "../limits";
+import { strobeHzOf, strobeOffMaxOf } from "../limits";
 import { channelRuns, channelSection, sectionTitle, TESTER_SECTIONS, type TesterSection } from "../testerSections";
 import { AimPad, type AimChannels } from "./AimPad";
 import { ColorSwatches } from "./ColorSwatches";
 import { pageTester, startTest, useTesterVersion } from "./pageTester";
 import { TesterRow } from "./TesterRow";
-import { PrismPicker } from "./PrismPicker";
+import { PrismPicker, type PrismLook } from "./PrismPicker";
+import { hasProjection, prismOf } from "./projection";
+import { ProjectionPreview } from "./ProjectionPreview";
 import { limitTable, TablePicker } from "./TablePicker";
 import { WheelPicker } from "./WheelPicker";
 import "./tester.css";
@@ -57,8 +61,10 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
   const aimOffsets = new Set(aim ? [aim.pan, aim.panFine, aim.tilt, aim.tiltFine].filter((o): o is number => o !== undefined) : []);
   const colourGroups = colourGroupsOf(mode);
   const hasGobo = mode.slots.some((s) => s.attr === "gobo" || s.attr === "rotatingGobo");
+  const projection = hasProjection(profile, mode);
   const cellCount = mode.cellCount;
   const set = (offsets: number | number[], value: number): void => tester.set(light.id, offsets, value);
+  const tableOf = (slot: Slot) => shutterTableOf(profile, mode, slot);
   const toggle = (section: TesterSection): void => {
     if (openSections.has(section)) openSections.delete(section);
     else openSections.add(section);
@@ -74,7 +80,7 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
       address={light.address}
       value={values[slot.offset] ?? 0}
       bare={bare}
-      control={controlOf(profile, mode, slot, values[slot.offset] ?? 0, (v) => set(offsets, v))}
+      control={controlOf(profile, mode, slot, values[slot.offset] ?? 0, () => prismLookOf(profile, mode, values), (v) => set(offsets, v))}
       onValue={(v) => set(offsets, v)}
     />
   );
@@ -103,7 +109,8 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
               profile={profile}
               mode={mode}
               slots={cellColours}
-              dimmers={[...chosen.filter((s) => s.attr === "dimmer"), ...mode.slots.filter((s) => s.part === "head" && s.attr === "dimmer")]}
+              dimmers={[...chosen.filter((s) => OPENING.has(s.attr)), ...mode.slots.filter((s) => s.part === "head" && OPENING.has(s.attr))]}
+              tableOf={tableOf}
               values={values}
               onValues={(changes) => tester.setEach(light.id, changes)}
             />
@@ -131,7 +138,15 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
       if (group)
         return (
           <div key={`colours-${slot.offset}`} className="tester-colours">
-            <ColorSwatches profile={profile} mode={mode} slots={group.slots} dimmers={group.dimmers} values={values} onValues={(changes) => tester.setEach(light.id, changes)} />
+            <ColorSwatches
+              profile={profile}
+              mode={mode}
+              slots={group.slots}
+              dimmers={group.dimmers}
+              tableOf={tableOf}
+              values={values}
+              onValues={(changes) => tester.setEach(light.id, changes)}
+            />
             {row(slot)}
           </div>
         );
@@ -160,6 +175,7 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
             <button type="button" className="tester-section-toggle" aria-expanded={open} title={runs} onClick={() => toggle(section)}>
               {sectionTitle(section, hasGobo)} <small className="muted">{runs}</small>
             </button>
+            {open && section === "beam" && projection && <ProjectionPreview profile={profile} mode={mode} values={() => tester.get(light.id)} />}
             {open && sectionBody(section, slots)}
           </div>
         );
@@ -168,9 +184,12 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
   );
 }
 
+/** The channels a picked colour opens when they are closed. */
+const OPENING = new Set(["dimmer", "strobe"]);
+
 /**
  * Colour channels of one light and part that mix red, green and blue, by the offset of the
- * first of them, with the dimmers of that light and part that open with a picked colour.
+ * first of them, with the dimmer and strobe channels of that light and part that open with a picked colour.
  */
 function colourGroupsOf(mode: CompiledMode): Map<number, { slots: Slot[]; dimmers: Slot[] }> {
   const byLight = new Map<string, Slot[]>();
@@ -182,7 +201,7 @@ function colourGroupsOf(mode: CompiledMode): Map<number, { slots: Slot[]; dimmer
   const groups = new Map<number, { slots: Slot[]; dimmers: Slot[] }>();
   for (const [key, slots] of byLight) {
     if (!["red", "green", "blue"].every((c) => slots.some((s) => s.attr === c))) continue;
-    const dimmers = mode.slots.filter((s) => s.attr === "dimmer" && `${s.part}|${(s.units ?? []).join(",")}` === key);
+    const dimmers = mode.slots.filter((s) => OPENING.has(s.attr) && `${s.part}|${(s.units ?? []).join(",")}` === key);
     groups.set(slots[0].offset, { slots, dimmers });
   }
   return groups;
@@ -190,17 +209,36 @@ function colourGroupsOf(mode: CompiledMode): Map<number, { slots: Slot[]; dimmer
 
 const numberOr = (v: unknown, fallback: number): number => (typeof v === "number" && Number.isFinite(v) ? v : fallback);
 
-/** The special control of a channel in place of its slider: a wheel's or a shutter's picker. */
-function controlOf(profile: FixtureProfile, mode: CompiledMode, slot: Slot, value: number, onValue: (v: number) => void) {
-  const unitIndex = slot.units?.[0];
-  const unit = unitIndex === undefined ? undefined : profile.units?.[unitIndex];
+/** The gobos a light's head holds now, and its prism's facets (5 when unset) and spread. */
+function prismLookOf(profile: FixtureProfile, mode: CompiledMode, values: ArrayLike<number>): PrismLook {
+  const pattern = (attr: string): string => {
+    const wheel = profile.wheels?.[attr];
+    const slot = mode.slots.find((s) => s.part === "head" && s.attr === attr);
+    if (!wheel || !slot) return "open";
+    return wheel.slots[currentSlot(wheel, wheelState(wheel, values[slot.offset] ?? 0), 0)]?.pattern ?? "open";
+  };
+  const prism = prismOf(profile);
+  const spread = prism.deg / Math.max(0.5, physicalOf(profile).num("beamAngleDeg", 14, 0) / 2);
+  return { fixed: pattern("gobo"), rotating: pattern("rotatingGobo"), facets: prism.facets, spread };
+}
+
+const unitOf = (profile: FixtureProfile, slot: Slot) => (slot.units?.[0] === undefined ? undefined : profile.units?.[slot.units[0]]);
+
+/** A channel's shutter table: the mode's, else its light's, else the fixture's. */
+function shutterTableOf(profile: FixtureProfile, mode: CompiledMode, slot: Slot): RangeTable | undefined {
   const key = `${slot.part === "ring" ? "ring" : "head"}.${slot.attr}`;
-  const shutter = mode.shutter?.[key] ?? unit?.shutter?.[key] ?? profile.shutter?.[key];
-  const table = shutter ?? (slot.attr === "strobe" && slot.part !== "ring" ? limitTable(strobeOffMaxOf(mode.def, unit)) : undefined);
+  return mode.shutter?.[key] ?? unitOf(profile, slot)?.shutter?.[key] ?? profile.shutter?.[key];
+}
+
+/** The special control of a channel in place of its slider: a wheel's or a shutter's picker. */
+function controlOf(profile: FixtureProfile, mode: CompiledMode, slot: Slot, value: number, look: () => PrismLook, onValue: (v: number) => void) {
+  const unit = unitOf(profile, slot);
+  const shutter = shutterTableOf(profile, mode, slot);
+  const table = shutter ?? (slot.attr === "strobe" && slot.part !== "ring" ? limitTable(strobeOffMaxOf(mode.def, unit), strobeHzOf(mode.def, unit)) : undefined);
   if (table && new Set(table.map((r) => r.kind)).size > 1) return <TablePicker table={table} value={value} onValue={onValue} />;
   if (slot.part === "ring") return undefined;
   const prism = slot.attr === "prism" ? (unit?.rotations ?? profile.rotations)?.["head.prism"] : undefined;
-  if (prism && new Set(prism.map((r) => r.kind)).size > 1) return <PrismPicker table={prism} value={value} onValue={onValue} />;
+  if (prism && new Set(prism.map((r) => r.kind)).size > 1) return <PrismPicker table={prism} value={value} look={look()} onValue={onValue} />;
   const wheel = unit?.wheels?.[slot.attr] ?? profile.wheels?.[slot.attr];
   return wheel ? <WheelPicker wheel={wheel} attr={slot.attr} value={value} onValue={onValue} /> : undefined;
 }
