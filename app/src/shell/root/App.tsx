@@ -145,7 +145,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     canShowSheet: !!slots.dialogs?.updateSheet,
     beforeManualCheck: () => closeDialog("settings"),
   });
-  const busy = dialogOpen || updates.sheetOpen;
+  const busy = dialogOpen || updates.sheetOpen || scenes.dialogOpen;
   const recordingActions = useRecordingActions({ bridge, take, runAction, showToast, listRecordings });
   const replayRuns = isReplaying(status);
   const guide = useGuide({ bridge, status, take, conn, replaying: replayRuns, settled: document.loaded, fixtures });

@@ -24,10 +24,12 @@ export interface SessionState {
   arrangement: SpreadId;
   live: LiveSoundSwitch;
   warnings: HeadWarnings;
+  /** An editor's dialog or menu is open: the window's keys stay quiet. */
+  dialogOpen: boolean;
 }
 
 export class SceneSession {
-  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map() };
+  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map(), dialogOpen: false };
   private readonly subscribers = new Subscribers();
   private pointStarter: (() => boolean) | null = null;
   /** Where the last click or place put the pointed heads, for re-arranging them around it. */
@@ -76,6 +78,10 @@ export class SceneSession {
   setArrangement(arrangement: SpreadId): void {
     this.set({ arrangement });
   }
+
+  setDialogOpen = (dialogOpen: boolean): void => {
+    this.set({ dialogOpen });
+  };
 
   setLive(live: LiveSoundSwitch): void {
     this.set({ live });

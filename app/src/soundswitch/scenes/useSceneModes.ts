@@ -13,6 +13,8 @@ export interface SceneModes {
   modes: Omit<EscapeState, "placing">;
   /** A scene or an autoloop is open: the stage shows no handles. */
   editing: boolean;
+  /** An editor's dialog or menu is open: the window's keys stay quiet. */
+  dialogOpen: boolean;
   /** Runs the Escape step when it is the open item's; false when it is not. */
   escape(step: EscapeStep): boolean;
 }
@@ -69,6 +71,7 @@ export function useSceneModes(clearSelection: () => void): SceneModes {
       autoloopOpen: open?.kind === "autoloop",
     },
     editing: open !== null,
+    dialogOpen: session.dialogOpen,
     escape,
   };
 }
