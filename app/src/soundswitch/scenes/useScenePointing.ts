@@ -2,7 +2,7 @@
 // picked heads, the arrangement, the Position aims and the venue's inversions for the warnings;
 // and what the stage's clicks, pins, spot drags and spread buttons do to it, each through the
 // show document's `commit` (a spot drag as one gesture under its "scene-point:" key).
-import { useMemo } from "react";
+import { useEffect, useMemo } from "react";
 import { translate } from "../../i18n";
 import type { PanTilt } from "../../library/aim";
 import { fixtureLibrary } from "../../library/shared";
@@ -13,6 +13,7 @@ import { isMovingHead } from "../../stage/aiming/movingHeads";
 import { pointsAround, type HeadWarnings as StageWarnings } from "../../stage/aiming/pointingRules";
 import { editStepLights, stepAsScene, updateStep } from "../autoloopOps";
 import { aimRegistry } from "../aimRegistry";
+import { autoloopPlayer } from "../pagePlayers";
 import { positionAims } from "../positionAims";
 import type { Point, Scene } from "../records";
 import { editSceneLights, setScenePoints } from "../sceneOps";
@@ -51,6 +52,11 @@ export function useScenePointing(context: EditorContext): StagePointing | undefi
   );
   const invertOf = useMemo(() => (id: string) => channels.get(id)?.invert ?? null, [channels]);
   const places = useMemo(() => aimPlaces(objects), [objects]);
+  // Pointing holds a playing step still, so its heads stay where the user aims them.
+  const pointingStep = session.pointing && stepId !== null;
+  useEffect(() => {
+    if (pointingStep && autoloopPlayer.stepSpan() !== null) autoloopPlayer.pause();
+  }, [pointingStep]);
 
   if (!edited) return undefined;
   const lights = edited.lights;

@@ -205,6 +205,20 @@ describe("the Scenes tab and the scene editor", () => {
     await page.close();
   });
 
+  it("pauses a playing step when its heads are pointed", async () => {
+    const page = await open({ storage: { "lumvik-scenes-kind": "autoloops" } });
+    await page.getByRole("button", { name: "New Autoloop" }).click();
+    await page.getByRole("button", { name: /^Step 1/ }).click();
+    await chip(page, "spot").click();
+    // An opened step plays at once.
+    const play = page.locator(".step-transport button");
+    await expect.poll(() => play.textContent()).toBe("Pause");
+    await page.getByRole("button", { name: "Point on Stage" }).click();
+    await page.locator(".point-bar").waitFor();
+    await expect.poll(() => play.textContent()).toBe("Play");
+    await page.close();
+  });
+
   it("lists the SoundSwitch Positions for a picked head and says when the scene's Position is missing", async () => {
     const light = { fixtureId: "spot", intensity: 1, color: null, strobe: null, point: null, position: { id: "0e0e0e0e-0000-4000-8000-00000000dead", name: "Old Spot" }, movement: null, attributes: null };
     const page = await open({ show: show({ scenes: [{ id: "s1", name: "Spots", lights: [light], fadeIn: 0, fadeOut: 0 }] }) });
