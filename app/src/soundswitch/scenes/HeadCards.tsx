@@ -138,6 +138,7 @@ export function MovementCard(props: MovementCardProps) {
   const { movement } = props;
   const value = movement.mixed ? props.first : movement.value;
   const set = movement.mixed || movement.value !== null;
+  // Shapes are named as SoundSwitch stores them, in every language.
   const shape = value ? MOVEMENT_SHAPES[value.shape] : undefined;
   const text = (field: "size" | "speed") => (movement.mixed ? translate("Mixed") : value ? `${roundTo(value[field] * 100, 0)} %` : "–");
   const level = (field: "size" | "speed", label: string) => (
@@ -161,7 +162,7 @@ export function MovementCard(props: MovementCardProps) {
       step={props.step}
       set={set}
       onSet={props.onSet}
-      state={movement.mixed ? translate("Mixed") : shape ? translate(shape) : translate("Thru")}
+      state={movement.mixed ? translate("Mixed") : (shape ?? translate("Thru"))}
       className="movement-card"
     >
       <p className="card-names muted">{props.heads.map((h) => h.name).join(", ")}</p>
@@ -179,7 +180,7 @@ export function MovementCard(props: MovementCardProps) {
           )}
           {MOVEMENT_SHAPES.map((name, i) => (
             <option key={name} value={i}>
-              {translate(name)}
+              {name}
             </option>
           ))}
         </select>
