@@ -377,7 +377,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           tools={{
             tool: editorActions.tool,
             pointing: scenes.modes.pointing,
-            onPointing: scenes.editing ? () => void sceneSession.requestPointing() : undefined,
+            onPointing: scenes.canPoint ? () => void sceneSession.requestPointing() : undefined,
             measure,
             haze: document.show.haze,
             roomLight: document.show.roomLight ?? 0,

@@ -66,7 +66,8 @@ export function LightEditor(props: LightEditorProps) {
   };
   const latest = useRef(startPointing);
   latest.current = startPointing;
-  useEffect(() => sceneSession.registerPointing(() => latest.current()), []);
+  const showHasHeads = fixtures.some(isHead);
+  useEffect(() => sceneSession.registerPointing(() => latest.current(), showHasHeads), [showHasHeads]);
 
   const rearrange = (spread: SpreadId) => {
     props.onArrangement(spread);

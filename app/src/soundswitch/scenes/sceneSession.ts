@@ -26,10 +26,12 @@ export interface SessionState {
   warnings: HeadWarnings;
   /** An editor's dialog or menu is open: the window's keys stay quiet. */
   dialogOpen: boolean;
+  /** The open scene or step can point heads (the show has some): the stage offers its tool. */
+  pointable: boolean;
 }
 
 export class SceneSession {
-  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map(), dialogOpen: false };
+  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map(), dialogOpen: false, pointable: false };
   private readonly subscribers = new Subscribers();
   private pointStarter: (() => boolean) | null = null;
   /** Where the last click or place put the pointed heads, for re-arranging them around it. */
@@ -94,11 +96,14 @@ export class SceneSession {
     this.set({ warnings });
   }
 
-  /** How the open editor starts pointing (it picks the heads first). */
-  registerPointing(start: () => boolean): () => void {
+  /** How the open editor starts pointing (it picks the heads first), and whether it can. */
+  registerPointing(start: () => boolean, pointable: boolean): () => void {
     this.pointStarter = start;
+    this.set({ pointable });
     return () => {
-      if (this.pointStarter === start) this.pointStarter = null;
+      if (this.pointStarter !== start) return;
+      this.pointStarter = null;
+      this.set({ pointable: false });
     };
   }
 }

@@ -15,6 +15,8 @@ export interface SceneModes {
   editing: boolean;
   /** An editor's dialog or menu is open: the window's keys stay quiet. */
   dialogOpen: boolean;
+  /** A scene or step is open and the show has moving heads to point. */
+  canPoint: boolean;
   /** Runs the Escape step when it is the open item's; false when it is not. */
   escape(step: EscapeStep): boolean;
 }
@@ -72,6 +74,7 @@ export function useSceneModes(clearSelection: () => void): SceneModes {
     },
     editing: open !== null,
     dialogOpen: session.dialogOpen,
+    canPoint: session.pointable,
     escape,
   };
 }

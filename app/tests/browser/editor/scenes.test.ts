@@ -205,15 +205,19 @@ describe("the Scenes tab and the scene editor", () => {
     await page.close();
   });
 
-  it("pauses a playing step when its heads are pointed", async () => {
+  it("offers the stage's pointing tool for an open step, and pauses the step while its heads are pointed", async () => {
     const page = await open({ storage: { "lumvik-scenes-kind": "autoloops" } });
     await page.getByRole("button", { name: "New Autoloop" }).click();
+    const pointTool = page.getByRole("toolbar", { name: "Stage tools" }).getByRole("button", { name: "Point" });
+    // An autoloop without an open step has no heads to point.
+    await page.locator(".autoloop-editor").waitFor();
+    expect(await pointTool.count()).toBe(0);
     await page.getByRole("button", { name: /^Step 1/ }).click();
     await chip(page, "spot").click();
     // An opened step plays at once.
     const play = page.locator(".step-transport button");
     await expect.poll(() => play.textContent()).toBe("Pause");
-    await page.getByRole("button", { name: "Point on Stage" }).click();
+    await pointTool.click();
     await page.locator(".point-bar").waitFor();
     await expect.poll(() => play.textContent()).toBe("Play");
     await page.close();
