@@ -244,10 +244,13 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       getStarted,
       report: () => openDialog("problemReport"),
     });
-  // Pointing heads happens on the 3D stage, so it leaves the floor plan.
+  // Pointing heads happens on the 3D stage, so it leaves the floor plan; so does fitting their movements.
   useEffect(() => {
     if (scenes.modes.pointing) setPlan(false);
   }, [scenes.modes.pointing]);
+  useEffect(() => {
+    if (scenes.stageWanted > 0) setPlan(false);
+  }, [scenes.stageWanted]);
   const altHeld = useAltHeld();
   const stageEdits = useStageEdits(document, setSelection, (id) => editorActions.openContextMenu(id));
   const editorActions = useEditorActions({

@@ -7,6 +7,7 @@ import { SPREADS, type SpreadId } from "../../render/aiming/spreads";
 import type { LiveSoundSwitch } from "../liveSoundSwitch";
 import type { Movement, PositionRef, Rgb } from "../records";
 import { projectVenueLabel } from "../venuePairing";
+import { sceneSession } from "./sceneSession";
 import { Card } from "./LightCards";
 import { listText, type Combined } from "./picks";
 import { roundTo } from "./valueText";
@@ -136,6 +137,11 @@ export interface MovementCardProps {
 
 export function MovementCard(props: MovementCardProps) {
   const { movement } = props;
+  // The fitted movements show on the 3D stage, so the floor plan gives way first.
+  const fit = () => {
+    sceneSession.wantStage();
+    props.onFit();
+  };
   const value = movement.mixed ? props.first : movement.value;
   const set = movement.mixed || movement.value !== null;
   // Shapes are named as SoundSwitch stores them, in every language.
@@ -188,7 +194,7 @@ export function MovementCard(props: MovementCardProps) {
       {level("size", translate("Size"))}
       {level("speed", translate("Speed"))}
       {props.canFit && (
-        <button type="button" className="small" title={translate("Make the movement small enough to stay within pan and tilt")} onClick={props.onFit}>
+        <button type="button" className="small" title={translate("Make the movement small enough to stay within pan and tilt")} onClick={fit}>
           {translate("Fit")}
         </button>
       )}

@@ -28,10 +28,12 @@ export interface SessionState {
   dialogOpen: boolean;
   /** The open scene or step can point heads (the show has some): the stage offers its tool. */
   pointable: boolean;
+  /** Raised each time an edit wants the 3D stage in view (the floor plan gives way). */
+  stageWanted: number;
 }
 
 export class SceneSession {
-  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map(), dialogOpen: false, pointable: false };
+  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map(), dialogOpen: false, pointable: false, stageWanted: 0 };
   private readonly subscribers = new Subscribers();
   private pointStarter: (() => boolean) | null = null;
   /** Where the last click or place put the pointed heads, for re-arranging them around it. */
@@ -79,6 +81,11 @@ export class SceneSession {
 
   setArrangement(arrangement: SpreadId): void {
     this.set({ arrangement });
+  }
+
+  /** Brings the 3D stage into view (an edit whose outcome shows there). */
+  wantStage(): void {
+    this.set({ stageWanted: this.state.stageWanted + 1 });
   }
 
   setDialogOpen = (dialogOpen: boolean): void => {

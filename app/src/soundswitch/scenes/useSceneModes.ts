@@ -17,6 +17,8 @@ export interface SceneModes {
   dialogOpen: boolean;
   /** A scene or step is open and the show has moving heads to point. */
   canPoint: boolean;
+  /** Raised each time an edit wants the 3D stage in view. */
+  stageWanted: number;
   /** Runs the Escape step when it is the open item's; false when it is not. */
   escape(step: EscapeStep): boolean;
 }
@@ -75,6 +77,7 @@ export function useSceneModes(clearSelection: () => void): SceneModes {
     editing: open !== null,
     dialogOpen: session.dialogOpen,
     canPoint: session.pointable,
+    stageWanted: session.stageWanted,
     escape,
   };
 }
