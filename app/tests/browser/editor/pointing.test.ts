@@ -156,6 +156,7 @@ describe("pointing heads on the stage", () => {
     await card.getByRole("button", { name: "Point Again" }).click();
     const bar = page.locator(".point-bar");
     expect(await pressed(bar)).toBe("Fan");
+    await screenshot(page, "editor-pointing-arrangement");
     // Choosing the same point brings them together: both name it now.
     await bar.getByRole("button", { name: "Same Point" }).click();
     await expect.poll(() => card.locator(".point-row .muted").textContent(), { timeout: 10_000 }).toBe("Pointed on stage");
