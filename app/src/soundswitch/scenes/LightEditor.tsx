@@ -191,7 +191,7 @@ export function LightEditor(props: LightEditorProps) {
                 anyPoint={anyPoint}
                 live={props.live}
                 aimText={aimText(aimSummary)}
-                arrangement={activeArrangement(aimSummary, props.arrangement)}
+                arrangement={activeArrangement(aimSummary, props.arrangement, aimHeads)}
                 onOff={() => apply(headIds, () => ({ point: null, position: null }), null)}
                 onStartPointing={() => sceneSession.requestPointing()}
                 onPosition={(p) => apply(headIds, () => (p ? { position: { ...p }, point: null } : { position: null }), null)}

@@ -54,6 +54,17 @@ describe("where the picked heads point", () => {
   ] as { name: string; points: Record<string, V3 | null>; last?: SpreadId; text: string | null; active: SpreadId }[])("$name", ({ points, last: chosen, text, active }) => {
     const summary = headsSummary(lit(points), heads, places);
     expect(aimText(summary)).toBe(text);
-    expect(activeArrangement(summary, chosen ?? "fan")).toBe(active);
+    expect(activeArrangement(summary, chosen ?? "fan", heads)).toBe(active);
+  });
+
+  it("keeps the arrangement chosen when close heads make it look like another", () => {
+    // 0.1 m apart, mirrored: each 0.735 m out, within the stage's tolerance of a fan's 0.65 m.
+    const close = [{ id: "a", position: [-0.05, 3, 0] as V3 }, { id: "b", position: [0.05, 3, 0] as V3 }];
+    const points = Object.fromEntries(arrangeAims([4, 0, -2], [0, 1, 0], close, "mirror"));
+    const summary = headsSummary(lit(points), close, places);
+    expect(summary).toMatchObject({ kind: "elsewhere", how: "fan" });
+    expect(activeArrangement(summary, "mirror", close)).toBe("mirror");
+    // The same point chosen last is far from what the points show.
+    expect(activeArrangement(summary, "same", close)).toBe("fan");
   });
 });

@@ -4,7 +4,7 @@
 // sit where it put them, else around the place they point at, else around the centroid of their
 // points, each time with the upward normal.
 import { translate } from "../../i18n";
-import { arrangeAims, placeName, SPREADS, summarizeAims, type AimHead, type AimSummary, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
+import { arrangeAims, placeName, SPREADS, spreadOffsets, summarizeAims, type AimHead, type AimSummary, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
 import type { SceneLight } from "../records";
 
 /** The base point, the normal and the points of the last click or place that pointed the heads. */
@@ -16,6 +16,8 @@ export interface LastArrangement {
 
 const UP: V3 = [0, 1, 0];
 const NEAR_M = 0.02;
+/** How far apart two layouts may put a head and still read as one (the stage's tolerance). */
+const ALIKE_M = 0.15;
 const dist = (a: readonly number[], b: readonly number[]) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
 /** Each head's point, by its light (none without a light). */
@@ -29,11 +31,21 @@ export function headsSummary(lights: readonly SceneLight[], heads: readonly AimH
   return summarizeAims(heads, pointsOf(lights, heads), places);
 }
 
-/** The arrangement the heads' points show, else the last one chosen. */
-export function activeArrangement(summary: AimSummary, lastChosen: SpreadId): SpreadId {
-  if (summary.kind === "elsewhere") return summary.how;
-  if (summary.kind === "place" && summary.how) return summary.how;
-  return lastChosen;
+/**
+ * The arrangement the heads' points show, else the last one chosen. Heads standing close
+ * together can make two arrangements look alike: the last chosen wins when it lays them out
+ * within the stage's tolerance of the one it sees.
+ */
+export function activeArrangement(summary: AimSummary, lastChosen: SpreadId, heads: readonly AimHead[]): SpreadId {
+  const seen = summary.kind === "elsewhere" ? summary.how : summary.kind === "place" ? summary.how : null;
+  if (!seen) return lastChosen;
+  return seen !== lastChosen && alike(heads, seen, lastChosen) ? lastChosen : seen;
+}
+
+function alike(heads: readonly AimHead[], a: SpreadId, b: SpreadId): boolean {
+  const first = spreadOffsets(heads, a);
+  const second = spreadOffsets(heads, b);
+  return heads.every((h) => Math.abs(first.get(h.id)! - second.get(h.id)!) <= ALIKE_M);
 }
 
 /**

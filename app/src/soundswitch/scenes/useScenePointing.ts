@@ -67,7 +67,7 @@ export function useScenePointing(context: EditorContext): StagePointing | undefi
   const heads = headIds.map((id) => ({ id, position: [...fixtures.find((f) => f.id === id)!.position] as V3 }));
   const summary = headsSummary(lights, heads, places);
   // Clicks and places spread the heads as their points show, else as last chosen.
-  const arrangement = activeArrangement(summary, session.arrangement);
+  const arrangement = activeArrangement(summary, session.arrangement, heads);
 
   // One change of the open scene's (or step's) lights, worked on the show as it stands.
   const commitLights = (change: (s: Scene) => Scene, key: string | null) => {
