@@ -40,12 +40,9 @@ export class StagePipeline {
     this.air = new AirGlow(this.composer, camera, light, this.beams.target.texture, prefersReducedMotion);
     this.composer.addPass(this.beams);
     this.composer.addPass(this.air.pass);
+    // The bloom keeps three's half-float targets even where the picture's are 8-bit: its glow
+    // fades far into dark haze, and 8-bit linear levels show that fade as steps and squares.
     this.bloom = new StageBloomPass(new THREE.Vector2(256, 256), 0.85, 0.55, 0.82);
-    if (type !== THREE.HalfFloatType) {
-      for (const target of [this.bloom.renderTargetBright, ...this.bloom.renderTargetsHorizontal, ...this.bloom.renderTargetsVertical]) {
-        target.texture.type = type;
-      }
-    }
     this.composer.addPass(this.bloom);
     this.output = new BloomOutputPass(this.bloom);
     this.composer.addPass(this.output);

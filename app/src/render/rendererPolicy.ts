@@ -4,9 +4,9 @@ import type { SurfaceTextures } from "./textures/surfaceTextures";
 
 // What the stage does differently when it is drawn without a GPU (SwiftShader, llvmpipe):
 // every cheaper path in one place. Fill rate rules there, so the picture's intermediate
-// targets are 8-bit, textures go without anisotropy and normal maps, adaptive resolution may
-// step below full resolution, beams are drawn at half resolution and take each ray's light
-// in four samples, the air is drawn at a quarter of the resolution and added with the beams in
+// targets (but the bloom's) are 8-bit, textures go without anisotropy and normal maps,
+// adaptive resolution may step below full resolution, beams are drawn at half resolution and
+// take each ray's light in four samples, the air is drawn at a quarter of the resolution and added with the beams in
 // the output pass, and below full resolution the bloom works at half the drawing buffer and
 // refreshes its glow every second frame.
 
@@ -17,9 +17,9 @@ export type RendererKind = "software" | "gpu" | "unknown";
 export interface RendererPolicy {
   readonly kind: RendererKind;
   readonly software: boolean;
-  // The texture type of the composer's, the beams' and the bloom's targets. Half-float
-  // targets cost a software renderer dearly; 8-bit ones look nearly alike (beams saturate a
-  // little earlier, before tone mapping).
+  // The texture type of the composer's and the beams' targets. Half-float targets cost a
+  // software renderer dearly; 8-bit ones look nearly alike (beams saturate a little earlier,
+  // before tone mapping). The bloom's stay half-float (see pipeline.ts).
   readonly targetType: THREE.TextureDataType;
   // The levels adaptive resolution may take below a pixel ratio of 1: those of a software
   // renderer also when what draws is unknown, so that measured frame times alone can go there.

@@ -68,7 +68,7 @@ function hexRgb(hex: string): Rgb | undefined {
 const wheelColors = new WeakMap<Wheel, (Rgb | undefined)[]>();
 
 /** The colours of a wheel's plain slots (undefined for a slot without one or a mixed slot). */
-function plainSlotColors(wheel: Wheel): (Rgb | undefined)[] {
+export function plainSlotColors(wheel: Wheel): (Rgb | undefined)[] {
   let colors = wheelColors.get(wheel);
   if (!colors) {
     colors = wheel.slots.map((slot) => (slot.hex && !(slot.mix && slot.mix.length > 0) ? hexRgb(slot.hex) : undefined));

@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import {
   clickStageToPlace,
+  gdtfDescription,
   makeTestCertificates,
   openAddFixtures,
   startFileChooserPortal,
@@ -26,19 +27,6 @@ import { makeZip } from "../support/testFiles";
 const button = (text: string) => `//button[normalize-space(.)='${text}']`;
 const services = testServices();
 
-const gdtf = (name: string, id: string) => `<?xml version="1.0" encoding="UTF-8"?>
-<GDTF DataVersion="1.2"><FixtureType Name="${name}" Manufacturer="Acme" FixtureTypeID="${id}">
-  <Geometries><Geometry Name="Body"><Beam Name="Beam"/></Geometry></Geometries>
-  <DMXModes>
-    <DMXMode Name="Basic" Geometry="Body"><DMXChannels>
-      <DMXChannel Offset="1" Geometry="Body"><LogicalChannel Attribute="ColorAdd_R"><ChannelFunction Name="R" Attribute="ColorAdd_R" DMXFrom="0/1"/></LogicalChannel></DMXChannel>
-      <DMXChannel Offset="2" Geometry="Body"><LogicalChannel Attribute="ColorAdd_G"><ChannelFunction Name="G" Attribute="ColorAdd_G" DMXFrom="0/1"/></LogicalChannel></DMXChannel>
-      <DMXChannel Offset="3" Geometry="Body"><LogicalChannel Attribute="ColorAdd_B"><ChannelFunction Name="B" Attribute="ColorAdd_B" DMXFrom="0/1"/></LogicalChannel></DMXChannel>
-    </DMXChannels></DMXMode>
-    <DMXMode Name="Dimmer" Geometry="Body"><DMXChannels>
-      <DMXChannel Offset="1" Geometry="Body"><LogicalChannel Attribute="Dimmer"><ChannelFunction Name="Dim" Attribute="Dimmer" DMXFrom="0/1"/></LogicalChannel></DMXChannel>
-    </DMXChannels></DMXMode>
-  </DMXModes></FixtureType></GDTF>`;
 
 const noteText = (program: ProgramInTest) => program.session.execute<string | null>(`return document.querySelector(".library-note span")?.textContent ?? null;`);
 const waitForNote = (program: ProgramInTest, text: string) =>
@@ -70,7 +58,7 @@ describe("fixture files through the native choosers in the real program", () => 
     const folder = join(program.home, "Downloads");
     mkdirSync(folder, { recursive: true });
     const file = join(folder, "Acme Mega Par.gdtf");
-    writeFileSync(file, makeZip({ "description.xml": gdtf("Mega Par", "6D1A0000-0000-0000-0000-00000000A001") }));
+    writeFileSync(file, makeZip({ "description.xml": gdtfDescription("Mega Par", "6D1A0000-0000-0000-0000-00000000A001") }));
 
     await openAddFixtures(program.session);
     portal.choose(file);
@@ -123,7 +111,7 @@ describe("fixture files through the native choosers in the real program", () => 
       standIn.route("GET", `${share}/v1/files/9`, () => ({
         status: 200,
         headers: { "Content-Type": "application/octet-stream" },
-        body: makeZip({ "description.xml": gdtf("Wash 9", "6D1A0000-0000-0000-0000-00000000A009") }),
+        body: makeZip({ "description.xml": gdtfDescription("Wash 9", "6D1A0000-0000-0000-0000-00000000A009") }),
       }));
     });
     afterAll(async () => standIn?.close());

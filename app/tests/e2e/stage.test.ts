@@ -86,6 +86,10 @@ describe("the stage in the real program", () => {
     await program.session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`, 20_000);
     const created = await invoke(program.session, "create_show", { name: "Stage check", stage: null });
     expect((created.ok as { activeShow: string }).activeShow).toBe("stage-check");
+    // Let the page finish opening the new, empty show first: what it still had to save of it
+    // would otherwise land after this save.
+    await program.session.waitFor(`return document.querySelector(".editor-stage")?.dataset.show === "stage-check";`, 30_000);
+    await new Promise((done) => setTimeout(done, 1000));
     expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
     // The editor read the new show before it was saved: start the page again to read it.
     await program.session.execute(`location.reload();`);
@@ -222,6 +226,39 @@ describe("the stage in the real program", () => {
     expect(red.total).toBeGreaterThan(200);
     expect(red.total).toBeGreaterThan(3 * green.total);
     expect(red.x).toBeLessThan(0.45);
+  });
+
+  // The glow of a beam in haze fades into the dark over many levels; kept in 8-bit linear
+  // targets it fell in steps of 5 to 8 levels, squares where small targets were scaled up.
+  it("fades the glow around a beam in haze into the dark without steps", async () => {
+    expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
+    await program.session.execute(`location.reload();`);
+    await program.session.waitFor(
+      `const s = document.querySelector(".editor-stage");
+       return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "1" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,
+      30_000,
+    );
+    send(dark);
+    await new Promise((done) => setTimeout(done, 1500));
+    const before = await look();
+    send([128, 128, 0, 255, 255, 255, 255, 255, 255]);
+    await settledLook((l) => l.beam[1] > before.beam[1] + 40);
+    await new Promise((done) => setTimeout(done, 1500));
+    // One row across the haze left of the beam, in the screenshot's pixels.
+    const row = await measure<number[]>(`(() => {
+      const r = document.querySelector(".editor-stage canvas").getBoundingClientRect();
+      const k = c.width / window.innerWidth;
+      const y = Math.round((r.top + 0.3 * r.height) * k);
+      const x0 = Math.round((r.left + 0.05 * r.width) * k);
+      const x1 = Math.round((r.left + 0.42 * r.width) * k);
+      const d = g.getImageData(x0, y, x1 - x0, 1).data;
+      return Array.from({ length: x1 - x0 }, (_, i) => (d[4 * i] + d[4 * i + 1] + d[4 * i + 2]) / 3);
+    })()`);
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-stage-haze-glow.png"), await program.session.screenshot());
+    const steps = row.slice(1).map((v, i) => Math.abs(v - row[i]));
+    expect(Math.max(...row) - Math.min(...row)).toBeGreaterThan(8);
+    expect(Math.max(...steps)).toBeLessThanOrEqual(3);
   });
 
   it("films the show from the toolbar's show mode, and a key puts the camera back where it was", async () => {

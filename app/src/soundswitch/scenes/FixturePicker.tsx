@@ -9,6 +9,7 @@ import type { ShowFixture } from "../../show/showDocument";
 import { namedColorOf } from "../colours";
 import { LIGHT_CATEGORY_NAMES, categoryChoices, type LightCategories, type LightCategory } from "../lightCategories";
 import type { Rgb, Scene } from "../records";
+import { colorOnWheel, onlyColorWheel, swatchName } from "./cardFixtures";
 import { chipName, editingWhat, fixtureGroups, pickAfterClick, type PickClick } from "./picks";
 import type { HeadWarnings } from "./sceneSession";
 
@@ -50,6 +51,9 @@ export function FixturePicker(props: FixturePickerProps) {
     if (!light) return { color: null, word: "" };
     if (light.intensity === 0) return { color: null, word: translate("Off") };
     if (!light.color) return { color: null, word: translate("Color at Thru") };
+    const wheel = onlyColorWheel(fixtureLibrary, fixture);
+    const slot = wheel && colorOnWheel(wheel, light.color);
+    if (slot) return { color: slot.color, word: translate("{0} on its color wheel", { 0: swatchName(slot) }) };
     const named = namedColorOf(light.color);
     return { color: light.color, word: named ? translate(named.name) : "" };
   };

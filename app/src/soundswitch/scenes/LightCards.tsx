@@ -6,6 +6,7 @@ import { translate } from "../../i18n";
 import { namedColorOf, sameColor } from "../colours";
 import { NAMED_COLORS } from "../palettes";
 import type { Rgb } from "../records";
+import { swatchName, type WheelSwatch } from "./cardFixtures";
 import type { Combined } from "./picks";
 import { roundTo } from "./valueText";
 import { ValueField } from "./ValueField";
@@ -50,47 +51,70 @@ export interface ColorCardProps {
   onSet(on: boolean): void;
   /** A swatch (no key) or the colour input being dragged (the `color` key). */
   onColor(color: Rgb, dragging: boolean): void;
+  /** For fixtures whose only colour is a fixed wheel: its slots, and the one every picked light's colour maps to. */
+  wheel?: { swatches: readonly WheelSwatch[]; pressed: number | undefined } | null;
   children?: ReactNode;
 }
 
+
 export function ColorCard(props: ColorCardProps) {
-  const { color } = props;
+  const { color, wheel } = props;
   const dragging = useRef(false);
   const value = color.mixed ? null : color.value;
   const named = namedColorOf(value);
-  const state = color.mixed ? translate("Mixed") : value === null ? translate("Thru") : named ? translate(named.name) : translate("Custom");
+  const onWheel = wheel?.swatches.find((s) => s.slot === wheel.pressed);
+  const state = onWheel
+    ? swatchName(onWheel)
+    : color.mixed ? translate("Mixed") : value === null ? translate("Thru") : named && !wheel ? translate(named.name) : translate("Custom");
   const shown = value ?? props.firstColor ?? [255, 255, 255];
   return (
     <Card title={translate("Color")} step={props.step} set={color.mixed || value !== null} onSet={props.onSet} state={state} className="color-card">
-      <div className="swatches">
-        {NAMED_COLORS.map((c) => (
-          <button
-            key={c.name}
-            type="button"
-            className="swatch"
-            aria-label={translate(c.name)}
-            title={translate(c.name)}
-            aria-pressed={sameColor(value, c.color)}
-            style={{ background: hex(c.color) }}
-            onClick={() => props.onColor([...c.color], false)}
-          />
-        ))}
-        <label className={["swatch", "other", value && !named ? "is-other" : ""].join(" ")} title={translate("Other color")}>
-          +
-          <input
-            type="color"
-            aria-label={translate("Other color")}
-            value={hex(shown)}
-            onChange={(event) => {
-              const picked = fromHex(event.target.value);
-              if (!picked) return;
-              props.onColor(picked, dragging.current);
-              dragging.current = true;
-            }}
-            onBlur={() => (dragging.current = false)}
-          />
-        </label>
-      </div>
+      {wheel ? (
+        <div className="swatches wheel-swatches">
+          {wheel.swatches.map((s) => (
+            <button
+              key={s.slot}
+              type="button"
+              className="swatch"
+              aria-label={swatchName(s)}
+              title={swatchName(s)}
+              aria-pressed={s.slot === wheel.pressed}
+              style={{ background: hex(s.color) }}
+              onClick={() => props.onColor([...s.color], false)}
+            />
+          ))}
+        </div>
+      ) : (
+        <div className="swatches">
+          {NAMED_COLORS.map((c) => (
+            <button
+              key={c.name}
+              type="button"
+              className="swatch"
+              aria-label={translate(c.name)}
+              title={translate(c.name)}
+              aria-pressed={sameColor(value, c.color)}
+              style={{ background: hex(c.color) }}
+              onClick={() => props.onColor([...c.color], false)}
+            />
+          ))}
+          <label className={["swatch", "other", value && !named ? "is-other" : ""].join(" ")} title={translate("Other color")}>
+            +
+            <input
+              type="color"
+              aria-label={translate("Other color")}
+              value={hex(shown)}
+              onChange={(event) => {
+                const picked = fromHex(event.target.value);
+                if (!picked) return;
+                props.onColor(picked, dragging.current);
+                dragging.current = true;
+              }}
+              onBlur={() => (dragging.current = false)}
+            />
+          </label>
+        </div>
+      )}
       {props.children}
     </Card>
   );

@@ -11,7 +11,9 @@ import { firstTwoColors, mixColors, pushRecentColor, sameColor, spreadColors, ty
 import type { LiveSoundSwitch } from "../liveSoundSwitch";
 import { emptyLight, type Movement, type Point, type PositionRef, type Rgb, type Scene } from "../records";
 import { editSceneLights, setScenePoints, type LightChange } from "../sceneOps";
+import { pickedColorWheel, sharedWheelSlot, wheelSwatches } from "./cardFixtures";
 import { FixturePicker, modelName } from "./FixturePicker";
+import { GoboCards } from "./GoboCards";
 import { DEFAULT_MOVEMENT, MovementCard, PositionCard } from "./HeadCards";
 import { ColorCard, LevelCard } from "./LightCards";
 import { combined, listText } from "./picks";
@@ -96,6 +98,8 @@ export function LightEditor(props: LightEditorProps) {
   const intensity = combined(scene.lights, picked, (l) => l.intensity);
   const strobe = combined(scene.lights, picked, (l) => l.strobe);
   const first = pickedLights[0];
+  const colorWheel = pickedColorWheel(fixtureLibrary, fixtures, picked);
+  const wheel = colorWheel && { swatches: wheelSwatches(colorWheel), pressed: sharedWheelSlot(colorWheel, pickedLights.map((l) => l.color)) };
   const recentColors = recent ?? firstTwoColors([...pickedLights.map((l) => l.color), ...scene.lights.map((l) => l.color)]);
 
   const setColor = (c: Rgb, dragging: boolean) => {
@@ -147,6 +151,7 @@ export function LightEditor(props: LightEditorProps) {
             firstColor={first?.color ?? null}
             onSet={(on) => applyPicked(() => ({ color: on ? [255, 255, 255] : null }), null)}
             onColor={setColor}
+            wheel={wheel}
           >
             {picked.length > 1 && (
               <div className="spreads" role="group" aria-label={translate("Across them")} title={translate("Color the picked fixtures by where each stands, left to right")}>
@@ -181,6 +186,7 @@ export function LightEditor(props: LightEditorProps) {
             onSet={(on) => applyPicked(() => ({ strobe: on ? 0.5 : null }), null)}
             onLevel={(v) => applyPicked(() => ({ strobe: v }), key("strobe"))}
           />
+          {!step && <GoboCards scene={scene} fixtures={fixtures} picked={picked} library={fixtureLibrary} onChange={props.onChange} />}
           {heads.length > 0 ? (
             <>
               <PositionCard

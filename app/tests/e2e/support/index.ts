@@ -53,5 +53,7 @@ export { startTrayWatcher, trayMenu, type TrayItem, type TrayWatcher } from "./t
 export { miniWindow } from "./windows";
 // The native file dialogs answered through a stand-in portal on the session bus.
 export { startFileChooserPortal, type FileChooserPortal } from "./fileChooserPortal";
+// A small GDTF description to serve or import.
+export { gdtfDescription } from "./gdtfDescription";
 // Steps the editor's tests share.
 export { clickStageToPlace, openAddFixtures, openAddObject, waitForJsonFile } from "./editorSteps";
