@@ -145,7 +145,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     canShowSheet: !!slots.dialogs?.updateSheet,
     beforeManualCheck: () => closeDialog("settings"),
   });
-  const busy = dialogOpen || updates.sheetOpen;
+  const busy = dialogOpen || updates.sheetOpen || scenes.dialogOpen;
   const recordingActions = useRecordingActions({ bridge, take, runAction, showToast, listRecordings });
   const replayRuns = isReplaying(status);
   const guide = useGuide({ bridge, status, take, conn, replaying: replayRuns, settled: document.loaded, fixtures });
@@ -244,10 +244,13 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       getStarted,
       report: () => openDialog("problemReport"),
     });
-  // Pointing heads happens on the 3D stage, so it leaves the floor plan.
+  // Pointing heads happens on the 3D stage, so it leaves the floor plan; so does fitting their movements.
   useEffect(() => {
     if (scenes.modes.pointing) setPlan(false);
   }, [scenes.modes.pointing]);
+  useEffect(() => {
+    if (scenes.stageWanted > 0) setPlan(false);
+  }, [scenes.stageWanted]);
   const altHeld = useAltHeld();
   const stageEdits = useStageEdits(document, setSelection, (id) => editorActions.openContextMenu(id));
   const editorActions = useEditorActions({
@@ -377,7 +380,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           tools={{
             tool: editorActions.tool,
             pointing: scenes.modes.pointing,
-            onPointing: scenes.editing ? () => void sceneSession.requestPointing() : undefined,
+            onPointing: scenes.canPoint ? () => void sceneSession.requestPointing() : undefined,
             measure,
             haze: document.show.haze,
             roomLight: document.show.roomLight ?? 0,

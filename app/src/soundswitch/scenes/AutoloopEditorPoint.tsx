@@ -53,6 +53,7 @@ export function AutoloopEditor(props: AutoloopEditorProps) {
       onChange={props.onChange}
       readyMade={item.own ? null : { edited: item.loop.edited, builtFor: item.loop.builtFor, restore: () => context.document.commit((show) => restoreReadyMade(show, loop.id)) }}
       live={view}
+      onDialogOpen={sceneSession.setDialogOpen}
       onClose={props.onClose}
       lights={({ scene, onChange }) => (
         <LightEditor

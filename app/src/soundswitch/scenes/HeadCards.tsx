@@ -7,6 +7,7 @@ import { SPREADS, type SpreadId } from "../../render/aiming/spreads";
 import type { LiveSoundSwitch } from "../liveSoundSwitch";
 import type { Movement, PositionRef, Rgb } from "../records";
 import { projectVenueLabel } from "../venuePairing";
+import { sceneSession } from "./sceneSession";
 import { Card } from "./LightCards";
 import { listText, type Combined } from "./picks";
 import { roundTo } from "./valueText";
@@ -136,8 +137,14 @@ export interface MovementCardProps {
 
 export function MovementCard(props: MovementCardProps) {
   const { movement } = props;
+  // The fitted movements show on the 3D stage, so the floor plan gives way first.
+  const fit = () => {
+    sceneSession.wantStage();
+    props.onFit();
+  };
   const value = movement.mixed ? props.first : movement.value;
   const set = movement.mixed || movement.value !== null;
+  // Shapes are named as SoundSwitch stores them, in every language.
   const shape = value ? MOVEMENT_SHAPES[value.shape] : undefined;
   const text = (field: "size" | "speed") => (movement.mixed ? translate("Mixed") : value ? `${roundTo(value[field] * 100, 0)} %` : "–");
   const level = (field: "size" | "speed", label: string) => (
@@ -161,7 +168,7 @@ export function MovementCard(props: MovementCardProps) {
       step={props.step}
       set={set}
       onSet={props.onSet}
-      state={movement.mixed ? translate("Mixed") : shape ? translate(shape) : translate("Thru")}
+      state={movement.mixed ? translate("Mixed") : (shape ?? translate("Thru"))}
       className="movement-card"
     >
       <p className="card-names muted">{props.heads.map((h) => h.name).join(", ")}</p>
@@ -179,7 +186,7 @@ export function MovementCard(props: MovementCardProps) {
           )}
           {MOVEMENT_SHAPES.map((name, i) => (
             <option key={name} value={i}>
-              {translate(name)}
+              {name}
             </option>
           ))}
         </select>
@@ -187,7 +194,7 @@ export function MovementCard(props: MovementCardProps) {
       {level("size", translate("Size"))}
       {level("speed", translate("Speed"))}
       {props.canFit && (
-        <button type="button" className="small" title={translate("Make the movement small enough to stay within pan and tilt")} onClick={props.onFit}>
+        <button type="button" className="small" title={translate("Make the movement small enough to stay within pan and tilt")} onClick={fit}>
           {translate("Fit")}
         </button>
       )}

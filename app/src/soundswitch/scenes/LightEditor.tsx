@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from "react";
 import { translate } from "../../i18n";
 import { fixtureLibrary } from "../../library/shared";
-import { SPREADS, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
+import type { Place, SpreadId, V3 } from "../../render/aiming/spreads";
 import { isMovingHeadCategory } from "../../show/linkedGroups";
 import type { ShowFixture } from "../../show/showDocument";
 import { firstTwoColors, mixColors, pushRecentColor, sameColor, spreadColors, type ColorSpread } from "../colours";
@@ -17,7 +17,7 @@ import { GoboCards } from "./GoboCards";
 import { DEFAULT_MOVEMENT, MovementCard, PositionCard } from "./HeadCards";
 import { ColorCard, LevelCard } from "./LightCards";
 import { combined, listText } from "./picks";
-import { rearrangedPoints } from "./scenePoints";
+import { activeArrangement, aimText, headsSummary, rearrangedPoints } from "./scenePoints";
 import { sceneSession, type HeadWarnings } from "./sceneSession";
 
 export interface LightEditorProps {
@@ -50,6 +50,7 @@ export function LightEditor(props: LightEditorProps) {
   const pickedLights = picked.map((id) => byFixture.get(id) ?? emptyLight(id));
   const heads = fixtures.filter((f) => picked.includes(f.id) && isHead(f));
   const headIds = heads.map((h) => h.id);
+  const aimHeads = heads.map((h) => ({ id: h.id, position: [...h.position] as V3 }));
 
   const apply = (ids: readonly string[], change: LightChange, mergeKey: string | null) => props.onChange(editSceneLights(scene, ids, change, step), mergeKey);
   const applyPicked = (change: LightChange, mergeKey: string | null) => apply(picked, change, mergeKey);
@@ -67,11 +68,11 @@ export function LightEditor(props: LightEditorProps) {
   };
   const latest = useRef(startPointing);
   latest.current = startPointing;
-  useEffect(() => sceneSession.registerPointing(() => latest.current()), []);
+  const showHasHeads = fixtures.some(isHead);
+  useEffect(() => sceneSession.registerPointing(() => latest.current(), showHasHeads), [showHasHeads]);
 
   const rearrange = (spread: SpreadId) => {
     props.onArrangement(spread);
-    const aimHeads = heads.map((h) => ({ id: h.id, position: [...h.position] as V3 }));
     const arranged = rearrangedPoints(scene.lights, aimHeads, sceneSession.lastArrangement, spread, props.places ?? []);
     if (!arranged) return;
     sceneSession.lastArrangement = arranged;
@@ -128,8 +129,7 @@ export function LightEditor(props: LightEditorProps) {
   const firstMovement = headLights.find((l) => l.movement)?.movement ?? null;
   const pastRange = headIds.some((id) => props.warnings.get(id) === "pastRange");
   const headModels = [...new Set(fixtures.filter(isHead).map((f) => modelName(f.fixtureId)))];
-  const spreadName = SPREADS.find((s) => s.id === props.arrangement);
-  const aimText = anyPoint ? (props.arrangement !== "same" && spreadName ? `${translate("Pointed on stage")} · ${translate(spreadName.label)}` : translate("Pointed on stage")) : null;
+  const aimSummary = headsSummary(scene.lights, aimHeads, props.places ?? []);
 
   return (
     <div className="light-editor">
@@ -196,8 +196,8 @@ export function LightEditor(props: LightEditorProps) {
                 set={headLights.some((l) => l.point !== null || l.position !== null)}
                 anyPoint={anyPoint}
                 live={props.live}
-                aimText={aimText}
-                arrangement={props.arrangement}
+                aimText={aimText(aimSummary)}
+                arrangement={activeArrangement(aimSummary, props.arrangement, aimHeads)}
                 onOff={() => apply(headIds, () => ({ point: null, position: null }), null)}
                 onStartPointing={() => sceneSession.requestPointing()}
                 onPosition={(p) => apply(headIds, () => (p ? { position: { ...p }, point: null } : { position: null }), null)}

@@ -1,6 +1,6 @@
 // The Scenes tab's two lists as the sidebar's slots: the show's own and ready-made items made
 // into rows, and the panel's reports turned into commands.
-import { useMemo } from "react";
+import { useMemo, type ReactNode } from "react";
 import { translate } from "../../i18n";
 import { fixtureLibrary } from "../../library/shared";
 import { showContextMenu } from "../../shell/contextMenu";
@@ -59,6 +59,18 @@ function Strip({ loop, context }: { loop: Autoloop; context: EditorContext }) {
   return <span className="loop-strip" style={{ background: gradientCss(colors).replace("135deg", "90deg") }} />;
 }
 
+/** A ready-made row's words after its name: where it was sent and that it was edited, then the rest. */
+function ReadyMadeMeta({ sent, edited, children }: { sent: string | null; edited: string | null; children?: ReactNode }) {
+  const words = [sent, edited].filter((word) => word !== null).join(" · ");
+  return (
+    <>
+      {words}
+      {words && children ? " " : null}
+      {children}
+    </>
+  );
+}
+
 const sceneSlot = (sent: SentRecord | undefined): string | null => {
   const standing = standingSent(sent);
   return standing ? lookSlotLabel(standing.slot, standing.bank) : null;
@@ -87,7 +99,7 @@ function ScenesList({ context, kind }: { context: ListSlotProps; kind: ScenesKin
       name: scene.name,
       hidden: scene.hidden,
       visual: <Thumbnail scene={scene} context={context} />,
-      meta: sceneSlot(scene.sent) ?? (scene.edited ? translate("Edited") : null),
+      meta: <ReadyMadeMeta sent={sceneSlot(scene.sent)} edited={scene.edited ? translate("Edited") : null} />,
     }));
     shown =
       items.scenes.own.some((s) => sceneFixtureIds(s, fixtures).length > 0) ||
@@ -108,10 +120,9 @@ function ScenesList({ context, kind }: { context: ListSlotProps; kind: ScenesKin
         hidden: loop.hidden,
         visual: <Strip loop={loop} context={context} />,
         meta: (
-          <>
-            {label ?? (loop.edited ? translate("autoloops\u0004Edited") : null)}{" "}
+          <ReadyMadeMeta sent={label} edited={loop.edited ? translate("autoloops\u0004Edited") : null}>
             <span title={translate("{0} bars", { 0: loop.bars })}>{loop.bars}</span>
-          </>
+          </ReadyMadeMeta>
         ),
       };
     });

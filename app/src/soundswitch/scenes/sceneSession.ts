@@ -24,10 +24,16 @@ export interface SessionState {
   arrangement: SpreadId;
   live: LiveSoundSwitch;
   warnings: HeadWarnings;
+  /** An editor's dialog or menu is open: the window's keys stay quiet. */
+  dialogOpen: boolean;
+  /** The open scene or step can point heads (the show has some): the stage offers its tool. */
+  pointable: boolean;
+  /** Raised each time an edit wants the 3D stage in view (the floor plan gives way). */
+  stageWanted: number;
 }
 
 export class SceneSession {
-  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map() };
+  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map(), dialogOpen: false, pointable: false, stageWanted: 0 };
   private readonly subscribers = new Subscribers();
   private pointStarter: (() => boolean) | null = null;
   /** Where the last click or place put the pointed heads, for re-arranging them around it. */
@@ -77,6 +83,15 @@ export class SceneSession {
     this.set({ arrangement });
   }
 
+  /** Brings the 3D stage into view (an edit whose outcome shows there). */
+  wantStage(): void {
+    this.set({ stageWanted: this.state.stageWanted + 1 });
+  }
+
+  setDialogOpen = (dialogOpen: boolean): void => {
+    this.set({ dialogOpen });
+  };
+
   setLive(live: LiveSoundSwitch): void {
     this.set({ live });
   }
@@ -88,11 +103,14 @@ export class SceneSession {
     this.set({ warnings });
   }
 
-  /** How the open editor starts pointing (it picks the heads first). */
-  registerPointing(start: () => boolean): () => void {
+  /** How the open editor starts pointing (it picks the heads first), and whether it can. */
+  registerPointing(start: () => boolean, pointable: boolean): () => void {
     this.pointStarter = start;
+    this.set({ pointable });
     return () => {
-      if (this.pointStarter === start) this.pointStarter = null;
+      if (this.pointStarter !== start) return;
+      this.pointStarter = null;
+      this.set({ pointable: false });
     };
   }
 }

@@ -13,6 +13,12 @@ export interface SceneModes {
   modes: Omit<EscapeState, "placing">;
   /** A scene or an autoloop is open: the stage shows no handles. */
   editing: boolean;
+  /** An editor's dialog or menu is open: the window's keys stay quiet. */
+  dialogOpen: boolean;
+  /** A scene or step is open and the show has moving heads to point. */
+  canPoint: boolean;
+  /** Raised each time an edit wants the 3D stage in view. */
+  stageWanted: number;
   /** Runs the Escape step when it is the open item's; false when it is not. */
   escape(step: EscapeStep): boolean;
 }
@@ -69,6 +75,9 @@ export function useSceneModes(clearSelection: () => void): SceneModes {
       autoloopOpen: open?.kind === "autoloop",
     },
     editing: open !== null,
+    dialogOpen: session.dialogOpen,
+    canPoint: session.pointable,
+    stageWanted: session.stageWanted,
     escape,
   };
 }

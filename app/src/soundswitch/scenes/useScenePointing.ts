@@ -2,23 +2,24 @@
 // picked heads, the arrangement, the Position aims and the venue's inversions for the warnings;
 // and what the stage's clicks, pins, spot drags and spread buttons do to it, each through the
 // show document's `commit` (a spot drag as one gesture under its "scene-point:" key).
-import { useMemo } from "react";
+import { useEffect, useMemo } from "react";
 import { translate } from "../../i18n";
 import type { PanTilt } from "../../library/aim";
 import { fixtureLibrary } from "../../library/shared";
-import { aimPlaces, summarizeAims, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
+import { aimPlaces, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
 import type { EditorContext } from "../../shell/root/editorSlots";
 import type { StagePointing } from "../../stage/aiming/stagePointing";
 import { isMovingHead } from "../../stage/aiming/movingHeads";
 import { pointsAround, type HeadWarnings as StageWarnings } from "../../stage/aiming/pointingRules";
 import { editStepLights, stepAsScene, updateStep } from "../autoloopOps";
 import { aimRegistry } from "../aimRegistry";
+import { autoloopPlayer } from "../pagePlayers";
 import { positionAims } from "../positionAims";
 import type { Point, Scene } from "../records";
 import { editSceneLights, setScenePoints } from "../sceneOps";
 import { pickFixtures, pickedFixtures } from "./panelCommands";
 import { useOpenItems } from "./SceneHost";
-import { rearrangedPoints } from "./scenePoints";
+import { activeArrangement, headsSummary, rearrangedPoints } from "./scenePoints";
 import { sceneSession, useSceneSession, type HeadWarning } from "./sceneSession";
 import { changeLoop, changeScene } from "./showItems";
 
@@ -51,6 +52,11 @@ export function useScenePointing(context: EditorContext): StagePointing | undefi
   );
   const invertOf = useMemo(() => (id: string) => channels.get(id)?.invert ?? null, [channels]);
   const places = useMemo(() => aimPlaces(objects), [objects]);
+  // Pointing holds a playing step still, so its heads stay where the user aims them.
+  const pointingStep = session.pointing && stepId !== null;
+  useEffect(() => {
+    if (pointingStep && autoloopPlayer.stepSpan() !== null) autoloopPlayer.pause();
+  }, [pointingStep]);
 
   if (!edited) return undefined;
   const lights = edited.lights;
@@ -59,6 +65,9 @@ export function useScenePointing(context: EditorContext): StagePointing | undefi
     return !!fixture && isMovingHead(fixture);
   });
   const heads = headIds.map((id) => ({ id, position: [...fixtures.find((f) => f.id === id)!.position] as V3 }));
+  const summary = headsSummary(lights, heads, places);
+  // Clicks and places spread the heads as their points show, else as last chosen.
+  const arrangement = activeArrangement(summary, session.arrangement, heads);
 
   // One change of the open scene's (or step's) lights, worked on the show as it stands.
   const commitLights = (change: (s: Scene) => Scene, key: string | null) => {
@@ -77,18 +86,16 @@ export function useScenePointing(context: EditorContext): StagePointing | undefi
     lights,
     pointing: session.pointing,
     pointIds: headIds,
-    arrangement: session.arrangement,
+    arrangement,
     positionAims: aims,
     invertOf,
     label: translate("Pointing the heads"),
     hint: translate("Click where the heads should point"),
     onPoint: (points, key, at) => (key ? pointHeads(points, key) : pointAround(at?.point ?? [...points.values()][0], at?.normal ?? UP, points)),
     onPointPlace: (place: Place) => {
-      const targets = new Map(heads.map((h) => [h.id, (lights.find((l) => l.fixtureId === h.id)?.point as V3 | null | undefined) ?? null]));
-      const summary = summarizeAims(heads, targets, places);
       // A second click on the place the heads point at takes their points away.
       if (summary.kind === "place" && summary.place.id === place.id) commitLights((s) => editSceneLights(s, headIds, () => ({ point: null }), step !== null), null);
-      else pointAround(place.point, UP, pointsAround(place.point, UP, headIds, fixtures, session.arrangement));
+      else pointAround(place.point, UP, pointsAround(place.point, UP, headIds, fixtures, arrangement));
     },
     onPointPick: (id, toggle) => (toggle ? context.toggleSelect(id) : pickFixtures(context, [id])),
     onArrangement: (spread: SpreadId) => {

@@ -15,14 +15,14 @@ const chromium = useChromium();
 const head = (id: string, position: V3, extra: Record<string, unknown> = {}) => ({
   id, name: id, fixtureId: "generic/spot", modeId: "14ch", universe: 0, address: 1, position, rotation: [0, 0, 0], ...extra,
 });
-const aimScene = (ids: string[]) => ({
+const aimScene = (ids: string[], points: Record<string, V3> = {}) => ({
   id: "aim",
   name: "Aim",
   fadeIn: 0,
   fadeOut: 0,
-  lights: ids.map((fixtureId) => ({ fixtureId, intensity: 1, color: null, strobe: null, point: null, position: null, movement: null, attributes: null })),
+  lights: ids.map((fixtureId) => ({ fixtureId, intensity: 1, color: null, strobe: null, point: points[fixtureId] ?? null, position: null, movement: null, attributes: null })),
 });
-const headsShow = (sceneIds: string[]) => ({
+const headsShow = (sceneIds: string[], points: Record<string, V3> = {}) => ({
   version: 15,
   haze: 0.2,
   roomLight: 0.6,
@@ -36,7 +36,7 @@ const headsShow = (sceneIds: string[]) => ({
     head("upright", [4, 3, -3], { address: 40 }),
   ],
   objects: [{ id: "truss", kind: "truss", ref: "", position: [0, 0, -2], rotation: [0, 0, 0], params: { width: 6, height: 3 } }],
-  scenes: [aimScene(sceneIds)],
+  scenes: [aimScene(sceneIds, points)],
 });
 
 interface Probe {
@@ -67,11 +67,11 @@ const aimCamera = (page: Page, position: V3, target: V3) =>
   );
 
 // The editor with the scene "Aim" lighting these heads (the rest of the show's heads unlit).
-async function openHeads(sceneIds: string[] = []): Promise<{ page: Page; double: ShellDouble }> {
+async function openHeads(sceneIds: string[] = [], points: Record<string, V3> = {}): Promise<{ page: Page; double: ShellDouble }> {
   const { page, double } = await openEditor(chromium.browser, {
     url: `${chromium.server.url}index.html`,
     stageVisible: true,
-    replies: { load_show: { value: headsShow(sceneIds) }, set_menu_state: { value: null }, updates_enabled: { value: false }, soundswitch_projects: { value: [] } },
+    replies: { load_show: { value: headsShow(sceneIds, points) }, set_menu_state: { value: null }, updates_enabled: { value: false }, soundswitch_projects: { value: [] } },
   });
   await page.waitForFunction(() => (window as unknown as W).__lumvikStage?.view.ndcOf(0, 0, 0));
   await aimCamera(page, [0, 5, 11], [0, 1, 0]);
@@ -141,6 +141,27 @@ describe("pointing heads on the stage", () => {
     await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     await page.keyboard.press("Control+z");
     await expect.poll(near(0, -7), { timeout: 10_000 }).toEqual([true, true]);
+    await page.close();
+  }, 90_000);
+
+  it("shows the arrangement the heads' points make, in the Position card and on the bar, and words where they point", async () => {
+    // A fan around (0, 0, 2), away from every place; the last arrangement chosen is the same point.
+    const { page } = await openHeads(["hung", "hung-2"], { hung: [-0.65, 0, 2], "hung-2": [0.65, 0, 2] });
+    await page.getByRole("tab", { name: "Scenes" }).click();
+    await page.locator(".scene-row", { hasText: "Aim" }).click();
+    const card = page.locator(".position-card");
+    const pressed = (scope: ReturnType<Page["locator"]>) => scope.getByRole("group", { name: "Spread" }).locator("[aria-pressed=true]").textContent();
+    await expect.poll(() => card.locator(".point-row .muted").textContent(), { timeout: 10_000 }).toBe("Pointed on stage · Fan");
+    expect(await pressed(card)).toBe("Fan");
+    await card.getByRole("button", { name: "Point Again" }).click();
+    const bar = page.locator(".point-bar");
+    expect(await pressed(bar)).toBe("Fan");
+    await screenshot(page, "editor-pointing-arrangement");
+    // Choosing the same point brings them together: both name it now.
+    await bar.getByRole("button", { name: "Same Point" }).click();
+    await expect.poll(() => card.locator(".point-row .muted").textContent(), { timeout: 10_000 }).toBe("Pointed on stage");
+    expect(await pressed(bar)).toBe("Same Point");
+    expect(await pressed(card)).toBe("Same Point");
     await page.close();
   }, 90_000);
 

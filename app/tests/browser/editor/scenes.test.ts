@@ -187,6 +187,42 @@ describe("the Scenes tab and the scene editor", () => {
     await page.close();
   });
 
+  it("keeps the window's keys quiet while a step's effect dialog is open", async () => {
+    const page = await open({ storage: { "lumvik-scenes-kind": "autoloops" } });
+    await page.getByRole("button", { name: "New Autoloop" }).click();
+    await page.getByRole("button", { name: /^Step 1/ }).click();
+    await page.getByRole("button", { name: "Add Effect…" }).click();
+    const dialog = page.getByRole("dialog", { name: "Add Effect" });
+    await dialog.waitFor();
+    // Neither undo (which would take the new autoloop away) nor show mode's key reaches the editor.
+    await page.keyboard.press("Control+z");
+    await page.keyboard.press("s");
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+    expect(await rows(page)).toContain("Autoloop 1");
+    expect(await page.locator(".show-mode-hint").count()).toBe(0);
+    expect(await page.locator(".step-editor").count()).toBe(1);
+    await page.close();
+  });
+
+  it("offers the stage's pointing tool for an open step, and pauses the step while its heads are pointed", async () => {
+    const page = await open({ storage: { "lumvik-scenes-kind": "autoloops" } });
+    await page.getByRole("button", { name: "New Autoloop" }).click();
+    const pointTool = page.getByRole("toolbar", { name: "Stage tools" }).getByRole("button", { name: "Point" });
+    // An autoloop without an open step has no heads to point.
+    await page.locator(".autoloop-editor").waitFor();
+    expect(await pointTool.count()).toBe(0);
+    await page.getByRole("button", { name: /^Step 1/ }).click();
+    await chip(page, "spot").click();
+    // An opened step plays at once.
+    const play = page.locator(".step-transport button");
+    await expect.poll(() => play.textContent()).toBe("Pause");
+    await pointTool.click();
+    await page.locator(".point-bar").waitFor();
+    await expect.poll(() => play.textContent()).toBe("Play");
+    await page.close();
+  });
+
   it("lists the SoundSwitch Positions for a picked head and says when the scene's Position is missing", async () => {
     const light = { fixtureId: "spot", intensity: 1, color: null, strobe: null, point: null, position: { id: "0e0e0e0e-0000-4000-8000-00000000dead", name: "Old Spot" }, movement: null, attributes: null };
     const page = await open({ show: show({ scenes: [{ id: "s1", name: "Spots", lights: [light], fadeIn: 0, fadeOut: 0 }] }) });
