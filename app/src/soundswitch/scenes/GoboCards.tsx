@@ -1,15 +1,12 @@
 // The light editor's Gobo and Prism cards (scenes only): which picked heads they concern, a
 // Set switch, and for heads of one model and mode the fixture tester's wheel and prism
 // pickers, the prism's showing what it makes of the scene's gobos.
-import { useEffect, useRef, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import "../../editor/fixtureEditor/tester/tester.css";
 import "./goboCards.css";
-import { PrismPicker } from "../../editor/fixtureEditor/tester/PrismPicker";
+import { PrismPicker, prismLook } from "../../editor/fixtureEditor/tester/PrismPicker";
 import { WheelPicker } from "../../editor/fixtureEditor/tester/WheelPicker";
 import { translatable, translate } from "../../i18n";
-import { composeGobo, makeCanvas } from "../../library/pictures/goboCanvas";
-import type { FixtureProfile, Wheel } from "../../library/profile";
-import { rotationState, wheelState } from "../../library/wheels";
 import type { ShowFixture } from "../../show/showDocument";
 import type { FixtureSource } from "../fixtureSource";
 import { emptyLight, type LightAttributes, type Scene, type SceneLight } from "../records";
@@ -17,7 +14,7 @@ import { editSceneLights, type LightChange } from "../sceneOps";
 import {
   attributeHeads, GOBO_KEYS, goboSetValues, oneModelAndMode, prismInValue, withAttributes, type AttributeHead, type AttributePatch, type GoboKey,
 } from "./cardFixtures";
-import { Card } from "./LightCards";
+import { Card, ConcernedState } from "./LightCards";
 import { combined, type Combined } from "./picks";
 
 export interface GoboCardsProps {
@@ -83,10 +80,12 @@ export function GoboCards(props: GoboCardsProps) {
           className="prism-card"
         >
           {oneModelAndMode(prismHeads) ? (
-            <div className="prism-pick">
-              <PrismPicker table={prismHeads[0].prism!} value={value(prismHeads, "prism").value ?? -1} onValue={(v) => edit(prismHeads, () => ({ prism: v }), "prism")} />
-              <PrismPreview profile={prismHeads[0].profile} light={lightOf(prismHeads[0])} />
-            </div>
+            <PrismPicker
+              table={prismHeads[0].prism!}
+              value={value(prismHeads, "prism").value ?? -1}
+              look={prismLook(prismHeads[0].profile, (attr) => lightOf(prismHeads[0]).attributes?.[attr])}
+              onValue={(v) => edit(prismHeads, () => ({ prism: v }), "prism")}
+            />
           ) : (
             <p className="muted">{translate("Pick fixtures of one model to choose their prism.")}</p>
           )}
@@ -110,43 +109,10 @@ interface AttributeCardProps {
 function AttributeCard(props: AttributeCardProps) {
   const mixed = props.values.some((v) => v.mixed);
   const set = mixed || props.values.some((v) => v.value !== null);
-  const state = (
-    <>
-      {props.heads.map((h) => h.fixture.name).join(", ")}
-      {mixed && <span className="mixed-mark"> · {translate("Mixed")}</span>}
-    </>
-  );
+  const state = <ConcernedState names={props.heads.map((h) => h.fixture.name)} mixed={mixed} />;
   return (
     <Card title={props.title} step={false} set={set} onSet={props.onSet} state={state} className={props.className}>
       {props.children}
     </Card>
   );
-}
-
-const PREVIEW_SIZE = 64;
-const patternAt = (wheel: Wheel | undefined, value: number | undefined): string => {
-  if (!wheel || value === undefined) return "open";
-  const state = wheelState(wheel, value);
-  const slot = state.kind === "slot" || state.kind === "shake" ? state.slot : state.kind === "split" ? state.a : 0;
-  return wheel.slots[slot]?.pattern ?? "open";
-};
-
-/** What the head projects with the scene's gobos through its prism as picked: one image with the prism out, one per facet with it in. */
-function PrismPreview({ profile, light }: { profile: FixtureProfile; light: SceneLight }) {
-  const canvas = useRef<HTMLCanvasElement | null>(null);
-  const attributes = light.attributes;
-  const prism = rotationState(profile.rotations?.["head.prism"], attributes?.prism);
-  const facets = attributes?.prism !== undefined && prism.mode !== "out" ? Math.max(1, Math.round(Number(profile.physical.prismFacets ?? 5))) : 0;
-  const fixed = patternAt(profile.wheels?.gobo, attributes?.gobo);
-  const rotating = patternAt(profile.wheels?.rotatingGobo, attributes?.rotatingGobo);
-  const prismDeg = prism.mode === "angle" ? prism.deg : 0;
-  const spread = Number(profile.physical.prismDeg ?? 9) / Math.max(0.5, Number(profile.physical.beamAngleDeg ?? 15) / 2);
-
-  useEffect(() => {
-    if (!canvas.current) return;
-    const beam = makeCanvas(PREVIEW_SIZE);
-    composeGobo({ fixed, fixedDeg: 0, rotating, rotatingDeg: 0, facets, prismDeg, prismSpread: spread }, beam, canvas.current);
-  }, [fixed, rotating, facets, prismDeg, spread]);
-
-  return <canvas ref={canvas} className="prism-preview" width={PREVIEW_SIZE} height={PREVIEW_SIZE} data-facets={facets} data-gobos={`${fixed} ${rotating}`} aria-hidden="true" />;
 }

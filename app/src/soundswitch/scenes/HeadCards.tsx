@@ -8,7 +8,7 @@ import type { LiveSoundSwitch } from "../liveSoundSwitch";
 import type { Movement, PositionRef, Rgb } from "../records";
 import { projectVenueLabel } from "../venuePairing";
 import { sceneSession } from "./sceneSession";
-import { Card } from "./LightCards";
+import { Card, ConcernedState } from "./LightCards";
 import { listText, type Combined } from "./picks";
 import { roundTo } from "./valueText";
 import { ValueField } from "./ValueField";
@@ -46,8 +46,6 @@ export function PositionCard(props: PositionCardProps) {
   const holds = (positionId: string, headId: string) => live.positions?.get(headId)?.has(positionId) ?? false;
   useEffect(() => pressedRef.current?.scrollIntoView?.({ block: "center" }), [chosen?.id]);
 
-  const names = heads.map((h) => h.name);
-  const state = position.mixed ? translate("Mixed") : props.set ? (chosen?.name ?? translate("Pointed on stage")) : translate("Thru");
   const missing = chosen && all !== null && !positions.some((p) => p.id === chosen.id);
   const lacking = chosen && !missing && live.read ? heads.filter((h) => !holds(chosen.id, h.id)).map((h) => h.name) : [];
 
@@ -57,10 +55,9 @@ export function PositionCard(props: PositionCardProps) {
       step={props.step}
       set={props.set || position.mixed}
       onSet={(on) => (on ? props.onStartPointing() : props.onOff())}
-      state={state}
+      state={<ConcernedState names={heads.map((h) => h.name)} mixed={position.mixed} />}
       className="position-card"
     >
-      <p className="card-names muted">{names.join(", ")}</p>
       {positions.length > 0 && live.read && (
         <div className="ss-positions">
           <p className="muted" title={props.step ? translate("The SoundSwitch project and venue the autoloop is sent to") : translate("The SoundSwitch project and venue the scene is sent to")}>
@@ -144,8 +141,6 @@ export function MovementCard(props: MovementCardProps) {
   };
   const value = movement.mixed ? props.first : movement.value;
   const set = movement.mixed || movement.value !== null;
-  // Shapes are named as SoundSwitch stores them, in every language.
-  const shape = value ? MOVEMENT_SHAPES[value.shape] : undefined;
   const text = (field: "size" | "speed") => (movement.mixed ? translate("Mixed") : value ? `${roundTo(value[field] * 100, 0)} %` : "–");
   const level = (field: "size" | "speed", label: string) => (
     <div className="movement-row">
@@ -168,10 +163,9 @@ export function MovementCard(props: MovementCardProps) {
       step={props.step}
       set={set}
       onSet={props.onSet}
-      state={movement.mixed ? translate("Mixed") : (shape ?? translate("Thru"))}
+      state={<ConcernedState names={props.heads.map((h) => h.name)} mixed={movement.mixed} />}
       className="movement-card"
     >
-      <p className="card-names muted">{props.heads.map((h) => h.name).join(", ")}</p>
       <div className="movement-row">
         <span>{translate("Shape")}</span>
         <select
@@ -184,6 +178,7 @@ export function MovementCard(props: MovementCardProps) {
               {translate("Mixed")}
             </option>
           )}
+          {/* Shapes are named as SoundSwitch stores them, in every language. */}
           {MOVEMENT_SHAPES.map((name, i) => (
             <option key={name} value={i}>
               {name}

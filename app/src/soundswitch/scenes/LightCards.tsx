@@ -37,6 +37,16 @@ export function Card(props: CardProps) {
   );
 }
 
+/** The state of a card that concerns a list of fixtures: their names, marked when their values differ. */
+export function ConcernedState({ names, mixed }: { names: readonly string[]; mixed: boolean }) {
+  return (
+    <>
+      {names.join(", ")}
+      {mixed && <span className="mixed-mark"> · {translate("Mixed")}</span>}
+    </>
+  );
+}
+
 const hex = (c: Rgb) => "#" + c.map((v) => v.toString(16).padStart(2, "0")).join("");
 const fromHex = (text: string): Rgb | null => {
   const m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(text);

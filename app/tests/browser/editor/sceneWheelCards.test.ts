@@ -102,9 +102,8 @@ describe("the light editor's wheel cards", () => {
     await prism.getByRole("switch").check();
     await expect.poll(() => attributesOf(double, "spot1")).toEqual({ gobo: 19, rotatingGobo: 11, prism: 72 });
     expect(await pressed(prism)).toEqual(["In"]);
-    const preview = prism.locator(".prism-preview");
-    expect(await preview.getAttribute("data-facets")).toBe("3");
-    expect(await preview.getAttribute("data-gobos")).toBe("pebbles beamSwirl");
+    const looks = () => prism.locator(".prism-tile img").evaluateAll((images) => images.map((i) => i.getAttribute("data-look")));
+    expect(await looks()).toEqual(["pebbles beamSwirl 0", "pebbles beamSwirl 3", "pebbles beamSwirl 3"]);
     await prism.getByRole("button", { name: "Spin" }).click();
     await expect.poll(() => attributesOf(double, "spot1")).toEqual({ gobo: 19, rotatingGobo: 11, prism: 159 });
     await undo(page);
@@ -116,7 +115,7 @@ describe("the light editor's wheel cards", () => {
     await expect.poll(() => attributesOf(double, "spot1")).toEqual({ prism: 72 });
     await prism.getByRole("switch").uncheck();
     await expect.poll(() => attributesOf(double, "spot1")).toBeNull();
-    expect(await preview.getAttribute("data-facets")).toBe("0");
+    expect(await looks()).toEqual(["open open 0", "open open 3", "open open 3"]);
     await page.close();
   });
 

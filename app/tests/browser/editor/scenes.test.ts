@@ -231,7 +231,8 @@ describe("the Scenes tab and the scene editor", () => {
     const position = card(page, "Position");
     await expect.poll(() => position.locator(".position-list button").allTextContents(), { timeout: 15_000 }).toEqual(["Crowd", "Home"]);
     expect(await position.locator(".note").textContent()).toBe("Old Spot isn’t in this SoundSwitch project.");
-    expect(await position.locator(".card-state").textContent()).toBe("Old Spot");
+    // The card names the heads it concerns; the missing Position stays named in the note.
+    expect(await position.locator(".card-state").textContent()).toBe("Spot 1");
     await screenshot(page, "scenes-positions");
     await page.close();
   });

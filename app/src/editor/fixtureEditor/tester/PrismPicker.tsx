@@ -1,8 +1,11 @@
 // The prism channel under test: a tile per way the prism can sit (out of the beam, in, or
 // spinning), each showing the light's gobos through it, and the spin's speed.
 import { translatable, translate } from "../../../i18n";
-import type { RangeDef, RangeTable } from "../../../library/profile";
+import type { FixtureProfile, RangeDef, RangeTable } from "../../../library/profile";
+import { currentSlot, wheelState } from "../../../library/wheels";
+import { physicalOf } from "../../../render/visuals/shared";
 import { prismTile } from "./goboPictures";
+import { prismOf } from "./projection";
 import { SpinSpeed } from "./SpinSpeed";
 
 type PrismMode = "out" | "in" | "spin";
@@ -18,6 +21,19 @@ export interface PrismLook {
   rotating: string;
   facets: number;
   spread: number;
+}
+
+/** The look of a head whose gobo wheels stand at these values (undefined: open), with its prism's facets (5 when unset) and spread. */
+export function prismLook(profile: FixtureProfile, valueOf: (attr: "gobo" | "rotatingGobo") => number | undefined): PrismLook {
+  const pattern = (attr: "gobo" | "rotatingGobo"): string => {
+    const wheel = profile.wheels?.[attr];
+    const value = valueOf(attr);
+    if (!wheel || value === undefined) return "open";
+    return wheel.slots[currentSlot(wheel, wheelState(wheel, value), 0)]?.pattern ?? "open";
+  };
+  const prism = prismOf(profile);
+  const spread = prism.deg / Math.max(0.5, physicalOf(profile).num("beamAngleDeg", 14, 0) / 2);
+  return { fixed: pattern("gobo"), rotating: pattern("rotatingGobo"), facets: prism.facets, spread };
 }
 
 const middle = (r: RangeDef): number => Math.round((r.from + r.to) / 2);
@@ -52,7 +68,9 @@ export function PrismPicker({ table, value, look, onValue }: { table: RangeTable
               if (active !== m.mode && next !== undefined) onValue(next);
             }}
           >
-            {look && <img src={prismTile(look.fixed, look.rotating, m.mode === "out" ? 0 : look.facets, look.spread)} alt="" />}
+            {look && (
+              <img src={prismTile(look.fixed, look.rotating, m.mode === "out" ? 0 : look.facets, look.spread)} alt="" data-look={`${look.fixed} ${look.rotating} ${m.mode === "out" ? 0 : look.facets}`} />
+            )}
             {translate(m.label)}
           </button>
         ))}

@@ -7,8 +7,6 @@ import type { FixtureLibrary } from "../../../library/library";
 import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile, RangeTable } from "../../../library/profile";
 import { fixtureLibrary } from "../../../library/shared";
-import { currentSlot, wheelState } from "../../../library/wheels";
-import { physicalOf } from "../../../render/visuals/shared";
 import type { ShowFixture } from "../../../show/showDocument";
 import { isEmitterSlot } from "../../../soundswitch/sceneChannels";
 import type { FixtureTester } from "../fixtureTester";
@@ -18,8 +16,8 @@ import { AimPad, type AimChannels } from "./AimPad";
 import { ColorSwatches } from "./ColorSwatches";
 import { pageTester, startTest, useTesterVersion } from "./pageTester";
 import { TesterRow } from "./TesterRow";
-import { PrismPicker, type PrismLook } from "./PrismPicker";
-import { hasProjection, prismOf } from "./projection";
+import { PrismPicker, prismLook, type PrismLook } from "./PrismPicker";
+import { hasProjection } from "./projection";
 import { ProjectionPreview } from "./ProjectionPreview";
 import { limitTable, TablePicker } from "./TablePicker";
 import { WheelPicker } from "./WheelPicker";
@@ -211,15 +209,10 @@ const numberOr = (v: unknown, fallback: number): number => (typeof v === "number
 
 /** The gobos a light's head holds now, and its prism's facets (5 when unset) and spread. */
 function prismLookOf(profile: FixtureProfile, mode: CompiledMode, values: ArrayLike<number>): PrismLook {
-  const pattern = (attr: string): string => {
-    const wheel = profile.wheels?.[attr];
+  return prismLook(profile, (attr) => {
     const slot = mode.slots.find((s) => s.part === "head" && s.attr === attr);
-    if (!wheel || !slot) return "open";
-    return wheel.slots[currentSlot(wheel, wheelState(wheel, values[slot.offset] ?? 0), 0)]?.pattern ?? "open";
-  };
-  const prism = prismOf(profile);
-  const spread = prism.deg / Math.max(0.5, physicalOf(profile).num("beamAngleDeg", 14, 0) / 2);
-  return { fixed: pattern("gobo"), rotating: pattern("rotatingGobo"), facets: prism.facets, spread };
+    return slot ? (values[slot.offset] ?? 0) : undefined;
+  });
 }
 
 const unitOf = (profile: FixtureProfile, slot: Slot) => (slot.units?.[0] === undefined ? undefined : profile.units?.[slot.units[0]]);
