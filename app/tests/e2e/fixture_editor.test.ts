@@ -4,7 +4,7 @@ import { fileURLToPath } from "node:url";
 
 import { afterAll, describe, expect, it } from "vitest";
 
-import { clickStageToPlace, measureScreenshot, openAddFixtures, sendArtDmx, useProgram, type ProgramInTest } from "./support";
+import { clickStageToPlace, measureScreenshot, openAddFixtures, sendArtDmx, setField, useProgram, type ProgramInTest } from "./support";
 
 // The fixture editor and the channel tester in the real program: a par made from the generic
 // template, saved among the user fixtures and saved again as its next revision; then added to
@@ -13,16 +13,6 @@ import { clickStageToPlace, measureScreenshot, openAddFixtures, sendArtDmx, useP
 const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url));
 const button = (text: string) => `//button[normalize-space(.)='${text}']`;
 const within = (scope: string, text: string) => `//*[contains(@class,'${scope}')]${button(text)}`;
-
-/** Sets a React-controlled input (found by XPath) as typing would. */
-const setField = (program: ProgramInTest, xpath: string, value: string) =>
-  program.session.execute(
-    `const input = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, arguments[1]);
-     input.dispatchEvent(new Event("input", { bubbles: true }));`,
-    xpath,
-    value,
-  );
 
 /** The saved user fixture of that model, once its file holds the revision. */
 async function savedFixture(dir: string, model: string, revision: number): Promise<Record<string, any>> {
@@ -87,12 +77,12 @@ describe("making a fixture and testing its channels in the real program", () => 
       await openAddFixtures(session);
       await session.click(button("Create a Fixture"));
       await session.click(`//*[contains(@class,'new-fixture')]${button("Par / uplight")}`);
-      await setField(program, "//label[span[normalize-space(.)='Channels']]/input", "5");
+      await setField(program.session, "//label[span[normalize-space(.)='Channels']]/input", "5");
       await session.waitFor(`return document.querySelectorAll(".new-fixture .match-row").length > 0;`);
       await session.click(`//*[contains(@class,'new-fixture')]${button("Edit a Copy")}`);
       await session.waitFor(`return !!document.querySelector(".fixture-editor");`);
-      await setField(program, "//input[@data-target='manufacturer']", "Acme");
-      await setField(program, "//input[@data-target='model']", "Party Par");
+      await setField(program.session, "//input[@data-target='manufacturer']", "Acme");
+      await setField(program.session, "//input[@data-target='model']", "Party Par");
       await session.click(within("fixture-editor", "Save Fixture"));
       const first = await savedFixture(fixturesDir, "Party Par", 1);
       expect(first.modes.map((m: { id: string }) => m.id)).toEqual(["5ch"]);
@@ -104,7 +94,7 @@ describe("making a fixture and testing its channels in the real program", () => 
       await session.click(`.model-row[data-id='${first.id}']`);
       await session.click(within("fixture-details", "Edit Fixture"));
       await session.waitFor(`return !!document.querySelector(".fixture-editor");`);
-      await setField(program, "//input[@data-target='model']", "Party Par");
+      await setField(program.session, "//input[@data-target='model']", "Party Par");
       await session.execute(`document.querySelector(".notes-fold").open = true;`);
       await session.execute(
         `const area = document.querySelector(".notes-fold textarea[placeholder]");
@@ -133,7 +123,7 @@ describe("making a fixture and testing its channels in the real program", () => 
       for (const name of ["Red", "Dimmer"]) {
         const field = `//*[contains(@class,'tester-panel')]//input[contains(@class,'tester-value') and substring(@aria-label, string-length(@aria-label) - ${name.length - 1}) = '${name}']`;
         await session.element(field);
-        await setField(program, field, "255");
+        await setField(program.session, field, "255");
         await session.waitFor(`return document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue.value === "255";`, 10_000, field);
       }
       // Red on the stage while Art-Net keeps sending zeros.

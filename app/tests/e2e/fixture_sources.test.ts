@@ -8,6 +8,7 @@ import {
   gdtfDescription,
   makeTestCertificates,
   openAddFixtures,
+  setField,
   startHttpsStandIn,
   testServices,
   useProgram,
@@ -64,16 +65,6 @@ const manualPdf = () =>
     ],
   ]);
 
-/** Sets a React-controlled input (found by XPath) as typing would. */
-const setField = (program: ProgramInTest, xpath: string, value: string) =>
-  program.session.execute(
-    `const input = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, arguments[1]);
-     input.dispatchEvent(new Event("input", { bubbles: true }));`,
-    xpath,
-    value,
-  );
-
 const matchNames = (program: ProgramInTest) =>
   program.session.execute<string[]>(`return [...document.querySelectorAll(".new-fixture .matches .match-name")].map((e) => e.textContent.trim());`);
 
@@ -106,7 +97,7 @@ describe.skipIf(!services)("starting a new fixture from GDTF Share and from a ma
       await openAddFixtures(session);
       await session.click(button("Create a Fixture"));
       await session.click(inNewFixture("Find it"));
-      await setField(program, "//*[contains(@class,'new-fixture')]//label[span[normalize-space(.)='Search the library']]/input", "Wash");
+      await setField(program.session, "//*[contains(@class,'new-fixture')]//label[span[normalize-space(.)='Search the library']]/input", "Wash");
       const download = "//button[@aria-label='Download Wash 9']";
       await session.element(download, 20_000);
       const before = await matchNames(program);

@@ -4,7 +4,7 @@ import { fileURLToPath } from "node:url";
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { clickStageToPlace, holdArtNetPort, invoke, openAddFixtures, sendArtDmx, useProgram, waitForJsonFile, type HeldArtNetPort, type ProgramInTest } from "./support";
+import { clickStageToPlace, holdArtNetPort, invoke, openAddFixtures, sendArtDmx, setField, useProgram, waitForJsonFile, type HeldArtNetPort, type ProgramInTest } from "./support";
 
 // The Fixtures tab and the library dialog in the real program: lights of the shipped open
 // library added, placed where the stage is clicked, kept in show.json with their definition,
@@ -15,16 +15,6 @@ const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url))
 const button = (text: string) => `//button[normalize-space(.)='${text}']`;
 const kDark = [26, 27, 34];
 const openLibraryRow = `.model-row[data-id^="ofl/"], .model-row[data-id^="qlcplus/"]`;
-
-/** Sets a React-controlled field (found by XPath) as typing would. */
-const setField = (program: ProgramInTest, xpath: string, value: string) =>
-  program.session.execute(
-    `const input = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, arguments[1]);
-     input.dispatchEvent(new Event("input", { bubbles: true }));`,
-    xpath,
-    value,
-  );
 
 const rowCount = (program: ProgramInTest) => program.session.execute<number>(`return document.querySelectorAll(".light-row").length;`);
 // Each swatch's painted colour as [r, g, b].
@@ -44,7 +34,7 @@ async function choose(program: ProgramInTest, search: string, rowSelector: strin
 /** Adds the chosen fixture `quantity` times and places the lights where the stage is clicked. */
 async function addAndPlace(program: ProgramInTest, quantity: number): Promise<void> {
   const { session } = program;
-  if (quantity > 1) await setField(program, `//label[span[normalize-space(.)='Quantity']]/input`, String(quantity));
+  if (quantity > 1) await setField(program.session, `//label[span[normalize-space(.)='Quantity']]/input`, String(quantity));
   await session.click(button(quantity > 1 ? `Add ${quantity} fixtures` : "Add fixture"));
   await session.waitFor(`return !!document.querySelector(".placing-bar");`);
   expect(await rowCount(program)).toBe(0); // nothing is in the show before the click

@@ -4,7 +4,8 @@ import type { ReactNode } from "react";
 import { translatable, translate } from "../../i18n/translate";
 import { MOVEMENT_SHAPES } from "../../library/aim";
 import { EFFECT_KINDS, allowedValues, paramOf, type EffectOptions, type EffectParams, type ParamName } from "../effectCatalogue";
-import { PALETTES, RANDOM_COLORS_NAME, RANDOM_PALETTE, NAMED_COLORS } from "../palettes";
+import { NamedColorButtons } from "../NamedColorButtons";
+import { PALETTES, RANDOM_COLORS_NAME, RANDOM_PALETTE } from "../palettes";
 import type { PositionRef, Rgb } from "../records";
 import { gradientCss } from "../thumbnails";
 import { ORDER_NAMES, fractionText } from "./effectTexts";
@@ -95,18 +96,7 @@ export function EffectOptionsPanel({ options, editing, positions, onPatch }: Eff
       name,
       label,
       <div className="effect-swatches" role="group" aria-label={label}>
-        {NAMED_COLORS.map((c) => (
-          <button
-            key={c.name}
-            type="button"
-            className="swatch"
-            aria-label={translate(c.name)}
-            title={translate(c.name)}
-            aria-pressed={same(c.color, current)}
-            style={{ background: `rgb(${c.color.join(", ")})` }}
-            onClick={() => onPatch(option(name, [...c.color]), null)}
-          />
-        ))}
+        <NamedColorButtons pressed={(c) => same(c, current)} onPick={(c) => onPatch(option(name, c), null)} />
         <input type="color" aria-label={translate("Other color")} title={translate("Other color")} value={hex(current)} onChange={(event) => onPatch(option(name, fromHex(event.currentTarget.value)), name)} />
       </div>,
     );

@@ -4,7 +4,7 @@
 import { useRef, type ReactNode } from "react";
 import { translate } from "../../i18n";
 import { namedColorOf, sameColor } from "../colours";
-import { NAMED_COLORS } from "../palettes";
+import { NamedColorButtons } from "../NamedColorButtons";
 import type { Rgb } from "../records";
 import { swatchName, type WheelSwatch } from "./cardFixtures";
 import type { Combined } from "./picks";
@@ -96,18 +96,7 @@ export function ColorCard(props: ColorCardProps) {
         </div>
       ) : (
         <div className="swatches">
-          {NAMED_COLORS.map((c) => (
-            <button
-              key={c.name}
-              type="button"
-              className="swatch"
-              aria-label={translate(c.name)}
-              title={translate(c.name)}
-              aria-pressed={sameColor(value, c.color)}
-              style={{ background: hex(c.color) }}
-              onClick={() => props.onColor([...c.color], false)}
-            />
-          ))}
+          <NamedColorButtons pressed={(c) => sameColor(value, c)} onPick={(c) => props.onColor(c, false)} />
           <label className={["swatch", "other", value && !named ? "is-other" : ""].join(" ")} title={translate("Other color")}>
             +
             <input

@@ -5,6 +5,17 @@ import type { Session } from "./webdriver";
 // Steps the editor's end-to-end tests share: the library dialog or Add Objects opened and what
 // they add placed as a user does, and a JSON file the program writes waited for.
 
+/** Sets a React-controlled input (found by XPath) as typing would. */
+export async function setField(session: Session, xpath: string, value: string): Promise<void> {
+  await session.execute(
+    `const input = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, arguments[1]);
+     input.dispatchEvent(new Event("input", { bubbles: true }));`,
+    xpath,
+    value,
+  );
+}
+
 /** Opens "Add Fixtures…" from the Add menu. */
 export async function openAddFixtures(session: Session): Promise<void> {
   await chooseFromAddMenu(session, "Add Fixtures…", ".add-fixtures");

@@ -56,4 +56,4 @@ export { startFileChooserPortal, type FileChooserPortal } from "./fileChooserPor
 // A small GDTF description to serve or import.
 export { gdtfDescription } from "./gdtfDescription";
 // Steps the editor's tests share.
-export { clickStageToPlace, openAddFixtures, openAddObject, waitForJsonFile } from "./editorSteps";
+export { clickStageToPlace, openAddFixtures, openAddObject, setField, waitForJsonFile } from "./editorSteps";
