@@ -11,7 +11,7 @@ import type { RoomLightRequest } from "../lights/roomLights";
 import { PanTiltMotion, DEFAULT_MOTION } from "../motion/panTiltMotion";
 import { WheelState, advanceRotations, advanceWheels, colorWheelColor, goboStateOf } from "../motion/wheelState";
 import { buildHeadBody, headDims, type HeadBody, type HeadDims } from "./movingHeadBody";
-import { DrawnRecord, PartSet, housingFinish, lensColor, physicalOf, splitLight, type Finish } from "./shared";
+import { DrawnRecord, PartSet, housingFinish, lensColor, physicalOf, prismOf, splitLight, type Finish } from "./shared";
 
 // A moving head (wash or spot): a base, a yoke that pans and a head that tilts at the speed of
 // the real thing, its lenses, one volumetric beam per lens (wash) or per prism facet (spot),
@@ -75,8 +75,9 @@ export class MovingHeadVisual implements FixtureVisual {
       tiltSpeedDegS: this.physical.num("tiltSpeedDegS", DEFAULT_MOTION.tiltSpeedDegS, 1),
       accelDegS2: this.physical.num("accelDegS2", DEFAULT_MOTION.accelDegS2, 1),
     });
-    this.facets = Math.max(1, Math.round(this.physical.num("prismFacets", 5, 1, 24)));
-    this.prismDeg = this.physical.num("prismDeg", 9, 0, 60);
+    const prism = prismOf(profile);
+    this.facets = prism.facets;
+    this.prismDeg = prism.deg;
     const count = this.wash ? this.dims.lenses.length : this.facets;
     for (let i = 0; i < count; i++) {
       const beam = new BeamMesh(ctx.air);

@@ -35,6 +35,12 @@ export function physicalOf(profile: FixtureProfile) {
   return { num, has, list, text, sizeM, raw: p };
 }
 
+/** A head's prism: its facets (5 when unset) and how far each facet bends the beam, in degrees. */
+export function prismOf(profile: FixtureProfile): { facets: number; deg: number } {
+  const physical = physicalOf(profile);
+  return { facets: Math.max(1, Math.round(physical.num("prismFacets", 5, 1, 24))), deg: physical.num("prismDeg", 9, 0, 60) };
+}
+
 // ---- Housing colour and finish
 
 export interface Finish {

@@ -3,9 +3,8 @@
 import { translatable, translate } from "../../../i18n";
 import type { FixtureProfile, RangeDef, RangeTable } from "../../../library/profile";
 import { currentSlot, wheelState } from "../../../library/wheels";
-import { physicalOf } from "../../../render/visuals/shared";
+import { physicalOf, prismOf } from "../../../render/visuals/shared";
 import { prismTile } from "./goboPictures";
-import { prismOf } from "./projection";
 import { SpinSpeed } from "./SpinSpeed";
 
 type PrismMode = "out" | "in" | "spin";

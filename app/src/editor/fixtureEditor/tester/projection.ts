@@ -7,7 +7,7 @@ import { decodeFixture, type MovingHeadState } from "../../../library/decoder";
 import { composeGobo, goboKey, makeCanvas, type GoboState, type PictureCanvas } from "../../../library/pictures/goboCanvas";
 import type { FixtureProfile } from "../../../library/profile";
 import { WheelState, advanceRotations, advanceWheels, colorWheelColor, goboStateOf } from "../../../render/motion/wheelState";
-import { physicalOf } from "../../../render/visuals/shared";
+import { prismOf } from "../../../render/visuals/shared";
 
 /** The longest time step one frame may advance the wheels by, in seconds. */
 export const PROJECTION_STEP_CAP_S = 0.25;
@@ -28,12 +28,6 @@ function spotOf(profile: FixtureProfile): FixtureProfile {
   let spot = asSpot.get(profile);
   if (!spot) asSpot.set(profile, (spot = { ...profile, category: "moving-head-spot" }));
   return spot;
-}
-
-/** A head's prism: its facets (5 when unset) and how far each facet bends the beam, in degrees. */
-export function prismOf(profile: FixtureProfile): { facets: number; deg: number } {
-  const physical = physicalOf(profile);
-  return { facets: Math.max(1, Math.round(physical.num("prismFacets", 5, 1, 24))), deg: physical.num("prismDeg", 9, 0, 60) };
 }
 
 export class Projection {
