@@ -123,12 +123,17 @@ function LibraryDialog(context: DialogSlotProps) {
         // With a stage to click, the lights wait for the user to say where they go.
         if (context.startPlacing) {
           onClose();
-          context.startPlacing(lightsPlacement(request.def, request.quantity, (fixtures) => lightsToAdd(request, fixtures), markAdded));
+          const added = (ids: readonly string[]) => {
+            markAdded(ids);
+            context.fixturesAdded(ids.length);
+          };
+          context.startPlacing(lightsPlacement(request.def, request.quantity, (fixtures) => lightsToAdd(request, fixtures), added));
           return;
         }
         const lights = lightsToAdd(request, document.show.fixtures);
         document.commit((s) => showPatch.addFixtures(s, lights));
         markAdded(lights.map((l) => l.id));
+        context.fixturesAdded(lights.length);
         context.select(lights[lights.length - 1]?.id ?? null);
         onClose();
       }}

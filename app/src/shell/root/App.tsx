@@ -154,6 +154,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const [fixtureEditorStart, setFixtureEditorStart] = useState<EditorStart | undefined>(undefined);
   const openFixtureEditor = slots.dialogs?.fixtureEditor ? (start: EditorStart) => (setFixtureEditorStart(start), openDialog("fixtureEditor")) : undefined;
 
+  const fixturesAdded = useUsageFigures(bridge, { status, document, rendererFailed });
+
   const context: EditorContext = {
     status,
     document,
@@ -184,6 +186,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
     startPlacing: rendererFailed ? undefined : placing.start,
+    fixturesAdded,
   };
 
   // The open scene's (or step's) heads, pointed on the stage; a placement in progress takes the clicks.
@@ -277,8 +280,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   useBridgeEvent(bridge.onEditorCommand, (command) => {
     if (command === "app:check-updates") void updates.manualCheck();
   });
-
-  useUsageFigures(bridge, { status, document, rendererFailed });
 
   const dmx = useDmxDock({ seen: portAddresses, fixtures, selected: selection.primary, status, channelNames: slots.channelNames });
 

@@ -60,6 +60,8 @@ export interface EditorContext {
   openContextMenu(id: string): void;
   /** Lets the user click the stage where new fixtures or objects go (when the stage takes clicks). */
   startPlacing?(placement: PendingPlacement): void;
+  /** Tells usage statistics (when shared) that this many lights were added. */
+  fixturesAdded(quantity: number): void;
 }
 
 export interface ListSlotProps extends EditorContext {
