@@ -186,6 +186,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
     startPlacing: rendererFailed ? undefined : placing.start,
+    placeAt: placing.pending ? placing.place : null,
     fixturesAdded,
   };
 

@@ -60,6 +60,11 @@ export interface EditorContext {
   openContextMenu(id: string): void;
   /** Lets the user click the stage where new fixtures or objects go (when the stage takes clicks). */
   startPlacing?(placement: PendingPlacement): void;
+  /**
+   * While something waits to be placed: puts it at a floor point clicked outside the stage (the
+   * floor plan), on the object there when one is given (`y` its top); null otherwise.
+   */
+  placeAt: ((x: number, z: number, objectId: string | null, y: number) => void) | null;
   /** Tells usage statistics (when shared) that this many lights were added. */
   fixturesAdded(quantity: number): void;
 }
