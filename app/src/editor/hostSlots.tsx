@@ -57,7 +57,7 @@ function LightsList(context: ListSlotProps) {
   });
   const onUpdateFixture = useSteady((def: FixtureProfile) => document.commit((s) => takeFixtureUpdate(s, def)));
   const onKeepFixture = useSteady((def: FixtureProfile) => document.commit((s) => declineFixtureUpdate(s, def)));
-  const onHover = useCallback(() => {}, []); // the stage's hover highlight takes this when it lands
+  const onHover = useSteady((id: string | null) => context.hover(id));
   if (!document.loaded) return null;
   return (
     <LightsPanel

@@ -109,6 +109,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const [describeOpen, setDescribeOpen] = useState(false);
   const [rendererFailed, setRendererFailed] = useState(false);
   const [measure, setMeasure] = useState(false);
+  const [listHovered, setListHovered] = useState<string | null>(null);
   const [dialogs, setDialogs] = useState<ReadonlySet<DialogName>>(new Set());
   const [popovers, setPopovers] = useState({ showMenu: false, topBar: false, addMenu: false });
   const showMode = useShowModeFlag();
@@ -182,6 +183,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     importSoundSwitch,
     openFixtureEditor,
     fixtureEditorStart,
+    openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
+    hover: setListHovered,
     toggleSelect: (id) => setSelection((held) => toggleInSelection(held, id)),
     selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
@@ -291,14 +294,15 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const guideShown = !!slots.guideVisible?.(context) && conn.kind !== "error";
   // The guide card takes the middle of a stage it fills: no fixtures, only the room's own gear.
   const guideCentred = document.loaded && emptyStageCard(document.show, true) === "corner";
-  const previewing: string | null = null;
+  const previewing = showMode ? null : scenes.previewing;
 
   const topBar = (
     <TopBar
       status={status}
       conn={conn}
-      previewing={showMode ? null : previewing}
-      previewingLoop={false}
+      previewing={previewing?.name ?? null}
+      previewingLoop={previewing?.loop === true}
+      autoloop={scenes.autoloopClock}
       shows={status ? showActions.menu(popover("showMenu")) : undefined}
       view={view.id}
       onView={moveCamera}
@@ -412,6 +416,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           }}
           edits={{ ...stageEdits, onPlace: placing.place }}
           pointing={stagePointing}
+          hovered={listHovered}
           requests={{
             identify: editorActions.identify,
             focus: editorActions.focus,

@@ -52,6 +52,10 @@ export interface EditorContext {
   toggleSelect(id: string): void;
   /** Selects these, the first as the primary (a keyboard range in a list). */
   selectRange?(ids: readonly string[]): void;
+  /** The item the pointer is over in a list, or null: the stage measures it as if hovered there. */
+  hover(id: string | null): void;
+  /** Opens the Describe box (when it exists). */
+  openDescribe?(): void;
   /** Opens the fixture editor (when it exists) at its start: edit, copy or new. */
   openFixtureEditor?(start: EditorStart): void;
   /** Where the open fixture editor started. */
