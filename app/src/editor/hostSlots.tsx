@@ -22,7 +22,7 @@ import { pageTester, startTest, useTesterRetain, useTesterVersion } from "./fixt
 import { translate } from "../i18n";
 import { bridgeUserFixtures } from "./addFixtures/services";
 
-/** The show's patch operations (stand-ins until the show model's own land). */
+/** The show model's patch operations on the page's fixture library. */
 export const showPatch: ShowPatchOps = showPatchOps(fixtureLibrary);
 
 /** A callback that keeps one identity while calling the latest function. */

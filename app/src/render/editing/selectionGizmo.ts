@@ -55,7 +55,7 @@ export class SelectionGizmo {
     this.setSnap(DEFAULT_SNAP.step, DEFAULT_SNAP.angleDeg);
     this.proxy.name = "gizmo-proxy";
     const root = this.controls.getHelper();
-    // Three's own handles are never drawn; ours stand in their place.
+    // Three's own handles are never drawn: ours are, and are picked, instead.
     (this.controls as unknown as { _gizmo: THREE.Object3D })._gizmo.visible = false;
     this.handles = new GizmoHandles(() => this.state());
     root.add(this.handles);
