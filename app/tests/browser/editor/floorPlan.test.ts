@@ -181,6 +181,7 @@ describe("the floor plan", () => {
 
     await arrange("Distribute Along a Line");
     expect(await prompt.textContent()).toBe("Drag a line where they go" + "Cancel (Esc)");
+    await screenshot(page, "editor-floor-plan-picking");
     await drag(onScreen(v, -5, 3.5), onScreen(v, 5, 3.5));
     await expect.poll(() => placeOf("c").then((f) => f?.position[0]), { timeout: 10_000 }).toBeCloseTo(5, 1);
     for (const [id, x] of [["a", -5], ["b", 0]] as const) {
@@ -208,7 +209,6 @@ describe("the floor plan", () => {
     await page.keyboard.press("Escape");
     await prompt.waitFor({ state: "detached" });
     expect(await page.getByText("3 fixtures selected").count()).toBe(1);
-    await screenshot(page, "editor-floor-plan-picking");
 
     // Down to one selected, the picking ends.
     await arrange("Distribute Around an Object");
