@@ -93,6 +93,9 @@ describe.skipIf(!services)("Describe in the program", () => {
       body: { plan: { summary: "Heads on totems", steps: [{ op: "add_lights", fixture: "generic/spot", count: 2, mount: "totems", layout: { shape: "pair", anchor: "booth", side: "beside" } }] } },
     };
     const asked = standIn.requests.filter((r) => r.path.endsWith("/v1/describe")).length;
+    // The box the test before left with its error: Escape drops the error, then closes the box.
+    for (let i = 0; i < 3 && (await session.execute<boolean>(`return !!document.querySelector(".describe-box");`)); i++) await session.press("\uE00C");
+    await session.waitFor(`return !document.querySelector(".describe-box");`).catch(failing);
     await session.click(".show-button").catch(failing);
     await session.click("//button[normalize-space(.)='New Show…']").catch(failing);
     await session.type("#show-name", "Wedding");

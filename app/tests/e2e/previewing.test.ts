@@ -5,9 +5,10 @@ import { afterAll, describe, expect, it } from "vitest";
 
 import { sendArtDmx, useProgram } from "./support";
 
-// The top bar in the real program while live DMX arrives: opening a new scene from the Scenes
-// tab makes its capsule read "Previewing · Scene 1"; a ready-made autoloop adds the bar it
-// plays; show mode shows no preview.
+// The stage's gizmo and the top bar in the real program. A light chosen in the lights panel
+// gets the gizmo's handles, in the move tool and the turn tool (screenshots to look at). While
+// live DMX arrives, opening a new scene from the Scenes tab makes the top bar's capsule read
+// "Previewing · Scene 1"; a ready-made autoloop adds the bar it plays; show mode shows no preview.
 
 const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url));
 
@@ -22,12 +23,16 @@ function plant(home: string): void {
     version: 15,
     haze: 0.5,
     updatedAt: "2026-01-01T00:00:00.000Z",
-    fixtures: [light("Wash", "generic/wash-rgbw", "9ch", 1, -1), light("Spot", "generic/spot", "11ch", 20, 1)],
+    fixtures: [
+      light("Wash", "generic/wash-rgbw", "9ch", 1, -1),
+      light("Spot", "generic/spot", "11ch", 20, 1),
+      { id: "Par", name: "Par", fixtureId: "generic/par-rgb", modeId: "3ch", universe: 0, address: 40, position: [0, 0, 1], rotation: [0, 0, 0] },
+    ],
   };
   writeFileSync(join(shows, "club", "show.json"), JSON.stringify(show));
 }
 
-describe("the top bar while a scene or an autoloop is previewed", () => {
+describe("the gizmo and the top bar in the real program", () => {
   const program = useProgram(undefined, { prepare: plant });
   let sender: ReturnType<typeof setInterval> | undefined;
   afterAll(() => clearInterval(sender));
@@ -38,10 +43,31 @@ describe("the top bar while a scene or an autoloop is previewed", () => {
     throw error;
   };
 
+  it("draws the gizmo's own handles on a light chosen in the lights panel, to move and to turn", async () => {
+    const { session } = program;
+    try {
+      await session.waitFor(`return document.querySelector(".editor-stage")?.dataset.fixtures === "3";`, 30_000);
+      await session.click(`.light-row[data-id='Par']`);
+      await session.waitFor(`const h = window.__lumvikStage?.view.editing.gizmoHandles(); return !!h && h.x && h.z;`, 10_000);
+      await new Promise((done) => setTimeout(done, 1500));
+      mkdirSync(resultsDir, { recursive: true });
+      writeFileSync(join(resultsDir, "e2e-gizmo-move.png"), await session.screenshot());
+      await session.execute(`document.activeElement?.blur();`);
+      await session.press("e");
+      await session.waitFor(`const h = window.__lumvikStage?.view.editing.gizmoHandles(); return !!h && h.x && h.y && !h.z;`, 10_000);
+      await new Promise((done) => setTimeout(done, 1500));
+      writeFileSync(join(resultsDir, "e2e-gizmo-turn.png"), await session.screenshot());
+      await session.press("w");
+      await session.press("\uE00C");
+      await session.waitFor(`return !window.__lumvikStage?.view.editing.gizmoHandles();`, 10_000);
+    } catch (error) {
+      await failing(error);
+    }
+  }, 120_000);
+
   it("names the open scene, then an autoloop with its bar, and nothing in show mode", async () => {
     const { session } = program;
     try {
-      await session.waitFor(`return document.querySelector(".editor-stage")?.dataset.fixtures === "2";`, 30_000);
       let step = 0;
       sender = setInterval(() => sendArtDmx(0, [255, 128, 0, step++ % 200]), 50);
       await session.waitFor(`return document.querySelector(".top-bar .conn-capsule")?.getAttribute("aria-label")?.startsWith("Connected to");`, 20_000);

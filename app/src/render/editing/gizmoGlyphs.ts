@@ -37,12 +37,12 @@ export function fourWayChevronGeometry(size: number): THREE.BufferGeometry {
   return new THREE.ShapeGeometry([0, 1, 2, 3].map((i) => turned(right, (i * Math.PI) / 2)));
 }
 
-// Three quarters of a ring ending in an arrowhead: "this turns".
+// Most of a ring ending in an arrowhead: "this turns".
 export function circularArrowGeometry(size: number): THREE.BufferGeometry {
-  const outer = size * 0.8;
-  const inner = size * 0.5;
-  const from = Math.PI * 0.75;
-  const to = from + Math.PI * 1.4;
+  const outer = size * 0.78;
+  const inner = size * 0.52;
+  const from = Math.PI * 0.6;
+  const to = from + Math.PI * 1.45;
   const steps = 24;
   const band = new THREE.Shape();
   for (let i = 0; i <= steps; i++) {
@@ -55,15 +55,15 @@ export function circularArrowGeometry(size: number): THREE.BufferGeometry {
     const a = from + ((to - from) * i) / steps;
     band.lineTo(Math.cos(a) * inner, Math.sin(a) * inner);
   }
-  // The head: a triangle across the band's end, pointing on around the circle.
+  // The head: a wide triangle across the band's end, pointing on around the circle.
   const mid = (outer + inner) / 2;
-  const spread = (outer - inner) * 1.1;
+  const spread = size * 0.34;
   const along = new THREE.Vector2(-Math.sin(to), Math.cos(to));
   const radial = new THREE.Vector2(Math.cos(to), Math.sin(to));
   const base = radial.clone().multiplyScalar(mid);
   const head = new THREE.Shape([
     base.clone().addScaledVector(radial, spread),
-    base.clone().addScaledVector(along, spread * 1.1),
+    base.clone().addScaledVector(along, spread * 1.2),
     base.clone().addScaledVector(radial, -spread),
   ]);
   return new THREE.ShapeGeometry([band, head]);

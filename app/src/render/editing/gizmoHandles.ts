@@ -29,7 +29,7 @@ const COLORS = {
   hotRing: 0xa8e6fa,
   hotGlyph: 0x0e131c,
 };
-const OPACITY = { rim: 0.5, glass: 0.85, hotGlass: 0.95 };
+const OPACITY = { rim: 0.5, glass: 0.92, hotGlass: 0.95 };
 const DIMMED = 0.25;
 // Above the other editing marks; within a handle, back to front.
 const ORDER = { rim: 30, shaft: 31, glass: 32, ring: 33, glyph: 34 };
