@@ -145,7 +145,8 @@ describe("the floor plan in the real program", () => {
       await session.waitFor(`return !document.querySelector(".plan-pick-bar");`);
 
       await arrange("Distribute Around an Object");
-      await session.clickAt(".floor-plan-canvas", ...(await fromMiddle(0, -2.55)));
+      // The booth, clicked a little in front of its middle.
+      await session.clickAt(".floor-plan-canvas", ...(await fromMiddle(-0.3, -2.25)));
       const around = await saved((show) => xz(show, "f0")[1] < 0);
       for (const id of ["f0", "f1", "f2"]) {
         const f = around.fixtures.find((g) => g.id === id)!;
