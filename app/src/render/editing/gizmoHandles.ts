@@ -84,12 +84,7 @@ class Handle {
         s.quaternion.copy(along);
         this.frame.add(s);
       }
-      this.face.add(
-        mesh(geometries.buttonRim, m.rim, "rim"),
-        mesh(geometries.buttonGlass, m.glass, "glass"),
-        mesh(geometries.buttonRing, m.ring, "ring"),
-        mesh(geometries.doubleChevron, m.glyph, "glyph"),
-      );
+      this.addDisc(geometries.button);
       this.arc = null;
     } else if (kind === "floor") {
       // The disc and its ring lie in the gizmo's floor plane; the glyph faces the camera.
@@ -113,13 +108,14 @@ class Handle {
       );
       plane.add(this.arc);
       this.frame.add(plane);
-      this.face.add(
-        mesh(geometries.knobRim, m.rim, "rim"),
-        mesh(geometries.knobGlass, m.glass, "glass"),
-        mesh(geometries.knobRing, m.ring, "ring"),
-        mesh(geometries.circularArrow, m.glyph, "glyph"),
-      );
+      this.addDisc(geometries.knob);
     }
+  }
+
+  // A button or knob: a dark rim, a glass disc, a ring and the glyph, facing the camera.
+  private addDisc(disc: Disc): void {
+    const m = this.materials;
+    this.face.add(mesh(disc.rim, m.rim, "rim"), mesh(disc.glass, m.glass, "glass"), mesh(disc.ring, m.ring, "ring"), mesh(disc.glyph, m.glyph, "glyph"));
   }
 
   paint(hot: boolean, dim: boolean): void {
@@ -141,13 +137,26 @@ class Handle {
   }
 }
 
+interface Disc {
+  rim: THREE.BufferGeometry;
+  glass: THREE.BufferGeometry;
+  ring: THREE.BufferGeometry;
+  glyph: THREE.BufferGeometry;
+}
+
+function disc(radius: number, glyph: THREE.BufferGeometry): Disc {
+  return {
+    rim: new THREE.CircleGeometry(radius, 40),
+    glass: new THREE.CircleGeometry(radius * 0.84, 40),
+    ring: new THREE.RingGeometry(radius * 0.72, radius * 0.84, 40),
+    glyph,
+  };
+}
+
 interface Geometries {
   shaft: THREE.BufferGeometry;
   shaftRim: THREE.BufferGeometry;
-  buttonRim: THREE.BufferGeometry;
-  buttonGlass: THREE.BufferGeometry;
-  buttonRing: THREE.BufferGeometry;
-  doubleChevron: THREE.BufferGeometry;
+  button: Disc;
   floorGlass: THREE.BufferGeometry;
   floorRing: THREE.BufferGeometry;
   fourWayChevron: THREE.BufferGeometry;
@@ -155,10 +164,7 @@ interface Geometries {
   circleRim: THREE.BufferGeometry;
   half: THREE.BufferGeometry;
   halfRim: THREE.BufferGeometry;
-  knobRim: THREE.BufferGeometry;
-  knobGlass: THREE.BufferGeometry;
-  knobRing: THREE.BufferGeometry;
-  circularArrow: THREE.BufferGeometry;
+  knob: Disc;
 }
 
 function shaftGeometry(radius: number): THREE.BufferGeometry {
@@ -174,10 +180,7 @@ function makeGeometries(): Geometries {
   return {
     shaft: shaftGeometry(ARROW.shaftRadius),
     shaftRim: shaftGeometry(ARROW.rimRadius),
-    buttonRim: new THREE.CircleGeometry(b, 40),
-    buttonGlass: new THREE.CircleGeometry(b * 0.84, 40),
-    buttonRing: new THREE.RingGeometry(b * 0.72, b * 0.84, 40),
-    doubleChevron: doubleChevronGeometry(b * 0.64),
+    button: disc(b, doubleChevronGeometry(b * 0.64)),
     floorGlass: new THREE.CircleGeometry(f - w, 48),
     floorRing: new THREE.RingGeometry(f - w, f + w, 48),
     fourWayChevron: fourWayChevronGeometry(f * 0.6),
@@ -185,10 +188,7 @@ function makeGeometries(): Geometries {
     circleRim: new THREE.TorusGeometry(ARC.radius, ARC.tube * 2, 6, 96, Math.PI * 2),
     half: new THREE.TorusGeometry(ARC.radius, ARC.tube, 6, 48, Math.PI),
     halfRim: new THREE.TorusGeometry(ARC.radius, ARC.tube * 2, 6, 48, Math.PI),
-    knobRim: new THREE.CircleGeometry(k, 40),
-    knobGlass: new THREE.CircleGeometry(k * 0.84, 40),
-    knobRing: new THREE.RingGeometry(k * 0.72, k * 0.84, 40),
-    circularArrow: circularArrowGeometry(k * 0.68),
+    knob: disc(k, circularArrowGeometry(k * 0.68)),
   };
 }
 
@@ -266,7 +266,8 @@ export class GizmoHandles extends THREE.Group {
 
   dispose(): void {
     for (const h of this.handles) h.dispose();
-    for (const g of Object.values(this.geometries)) g.dispose();
+    const { button, knob, ...rest } = this.geometries;
+    for (const g of [...Object.values(rest), ...Object.values(button), ...Object.values(knob)]) g.dispose();
     this.removeFromParent();
   }
 }
