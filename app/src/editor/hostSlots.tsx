@@ -22,7 +22,7 @@ import { pageTester, startTest, useTesterRetain, useTesterVersion } from "./fixt
 import { translate } from "../i18n";
 import { bridgeUserFixtures } from "./addFixtures/services";
 
-/** The show's patch operations (stand-ins until the show model's own land). */
+/** The show model's patch operations on the page's fixture library. */
 export const showPatch: ShowPatchOps = showPatchOps(fixtureLibrary);
 
 /** A callback that keeps one identity while calling the latest function. */
@@ -57,7 +57,7 @@ function LightsList(context: ListSlotProps) {
   });
   const onUpdateFixture = useSteady((def: FixtureProfile) => document.commit((s) => takeFixtureUpdate(s, def)));
   const onKeepFixture = useSteady((def: FixtureProfile) => document.commit((s) => declineFixtureUpdate(s, def)));
-  const onHover = useCallback(() => {}, []); // the stage's hover highlight takes this when it lands
+  const onHover = useSteady((id: string | null) => context.hover(id));
   if (!document.loaded) return null;
   return (
     <LightsPanel
@@ -123,12 +123,17 @@ function LibraryDialog(context: DialogSlotProps) {
         // With a stage to click, the lights wait for the user to say where they go.
         if (context.startPlacing) {
           onClose();
-          context.startPlacing(lightsPlacement(request.def, request.quantity, (fixtures) => lightsToAdd(request, fixtures), markAdded));
+          const added = (ids: readonly string[]) => {
+            markAdded(ids);
+            context.fixturesAdded(ids.length);
+          };
+          context.startPlacing(lightsPlacement(request.def, request.quantity, (fixtures) => lightsToAdd(request, fixtures), added));
           return;
         }
         const lights = lightsToAdd(request, document.show.fixtures);
         document.commit((s) => showPatch.addFixtures(s, lights));
         markAdded(lights.map((l) => l.id));
+        context.fixturesAdded(lights.length);
         context.select(lights[lights.length - 1]?.id ?? null);
         onClose();
       }}

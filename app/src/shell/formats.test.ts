@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
   artNetAddress,
-  attributeWords,
   channelRangeName,
   defaultRecordingName,
   formatAgo,
@@ -30,10 +29,6 @@ describe("display formats", () => {
     ["1 048 576 bytes", () => formatBytes(1_048_576), "1.0 MB"],
     ["one channel", () => channelRangeName(0, 17, 1), "U1 · 17"],
     ["a range", () => channelRangeName(2, 17, 8), "U3 · 17–24"],
-    ["a camel-case attribute", () => attributeWords("colorTemperature"), "Color temperature"],
-    ["UV first", () => attributeWords("uvIntensity"), "UV intensity"],
-    ["RGB alone", () => attributeWords("rgb"), "RGB"],
-    ["a digit", () => attributeWords("gobo2"), "Gobo 2"],
     ["a moment's recording name", () => defaultRecordingName(new Date(2026, 2, 5, 21, 7)), "Show 2026-03-05 21.07"],
   ])("%s reads as expected", (_case, format, text) => {
     expect(format()).toBe(text);

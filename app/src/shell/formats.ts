@@ -1,4 +1,4 @@
-// The texts the editor shows for numbers: times, sizes, universes, dates and attribute names.
+// The texts the editor shows for numbers: times, sizes, universes and dates.
 import { currentLanguage, translatable, translate } from "../i18n";
 
 const twoDigits = (n: number) => String(n).padStart(2, "0");
@@ -62,17 +62,6 @@ export function formatCreated(text: string): string {
 export function channelRangeName(portAddress: number, start: number, count: number): string {
   const channels = count > 1 ? `${start}–${start + count - 1}` : String(start);
   return `U${portAddress + 1} · ${channels}`;
-}
-
-/** "colorTemperature" → "Color temperature", "uvIntensity" → "UV intensity". */
-export function attributeWords(name: string): string {
-  const spaced = name
-    .replace(/([a-z])([A-Z])/g, "$1 $2")
-    .replace(/([A-Za-z])([0-9])/g, "$1 $2")
-    .toLowerCase()
-    .replace(/^uv(?= |$)/, "UV")
-    .replace(/^rgb(?= |$)/, "RGB");
-  return spaced.charAt(0).toUpperCase() + spaced.slice(1);
 }
 
 /** Universes 1 to 16 to choose from, plus the given one when it lies beyond them. */

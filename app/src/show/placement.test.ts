@@ -14,6 +14,9 @@ import { defaultStage, type ShowDocument, type ShowObject } from "./showDocument
 import { roomOf } from "./space";
 import { spaceById } from "./spaceCatalogue";
 import { PROFILES, at, doc, find, fixture, object, testLibrary, turned } from "./testKit";
+import { spot, washRgbw } from "../library/builtin/heads";
+import { derbyRgbw, laserRg } from "../library/builtin/effects";
+import { pixelTubeRgb } from "../library/builtin/tubes";
 
 const library = testLibrary();
 const services = { ...plainShowServices, profile: (id: string) => library.get(id) };
@@ -163,6 +166,12 @@ describe("placing fixtures", () => {
     ["an uplight sits inside the totem on its base plate", PROFILES.uplight, { mount: "inside", y: 0.012 }],
     ["a moving head stands on its top plate", PROFILES.head, { mount: "top", y: 1.5 }],
     ["a pixel tube ignores it and lands on the floor", PROFILES.tube, { mount: undefined, y: 0 }],
+    // The built-in heads and effects list the totem among their placements.
+    ["the generic spot stands on its top plate", spot, { mount: "top", y: 1.5 }],
+    ["the generic wash stands on its top plate", washRgbw, { mount: "top", y: 1.5 }],
+    ["the generic derby stands on its top plate", derbyRgbw, { mount: "top", y: 1.5 }],
+    ["the generic laser stands on its top plate", laserRg, { mount: "top", y: 1.5 }],
+    ["the generic pixel tube lands on the floor", pixelTubeRgb, { mount: undefined, y: 0 }],
   ])("dropped on a totem, %s", (_what, profile, expected) => {
     const show = doc([fixture({ id: "f", fixtureId: profile.id })], [object("totem", "totem", { position: at(1, 0, 1) })]);
     const placed = placeFixtures(show, ["f"], [1, 1], placeOptions(profile, null, show.objects!));

@@ -56,6 +56,8 @@ export interface StageViewportProps {
   requests?: Omit<StageRequests, "showMode">;
   /** The scene (or step) being edited, for aiming its heads on the stage. */
   pointing?: StagePointing;
+  /** The item the pointer is over in a list: measured as one hovered on the stage is. */
+  hovered?: string | null;
 }
 
 export function StageViewport(props: StageViewportProps) {
@@ -86,6 +88,9 @@ export function StageViewport(props: StageViewportProps) {
   });
   const stageEditing = editing && { ...editing, showMode, pointing: pointingOn, placing: pointingOn ? (editing.placing ?? "point") : editing.placing };
   const measuredDrag = measures.onDragPreview;
+  const listHovered = props.hovered ?? null;
+  const hoverMeasured = measures.onHover;
+  useEffect(() => hoverMeasured(listHovered), [listHovered, hoverMeasured]);
   useStageEditing(viewRef, failed === null, stageEditing, {
     ...edits,
     // The scene being edited takes the aiming gestures when it is handed over as `pointing`.

@@ -8,7 +8,8 @@ import { makeTestCertificates, startHttpsStandIn, testServices, useProgram, wait
 
 // Describe in the real program against a loopback stand-in of the assistant service: a
 // sentence becomes a trial on the stage, "Apply" keeps it as one undo step in show.json,
-// and a used-up quota says when more plans come.
+// a used-up quota says when more plans come, and the event typed in the New Show sheet is
+// planned as soon as the new show opens (two moving heads on totems beside the booth).
 const services = testServices();
 const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url));
 const SENTENCE = "8 uplights along the back wall";
@@ -82,5 +83,51 @@ describe.skipIf(!services)("Describe in the program", () => {
       .waitFor<string>(`return document.querySelector(".describe-error")?.textContent || false;`, 30_000)
       .catch(failing);
     expect(shown).toBe("Describe limit reachedMore on 5 Jan 2027.");
+  });
+
+  it("plans the event typed in the New Show sheet once the show opens, and puts two moving heads on totems", async () => {
+    const { session } = program;
+    const event = "2 moving heads on totems either side of the booth";
+    answer = {
+      status: 200,
+      body: { plan: { summary: "Heads on totems", steps: [{ op: "add_lights", fixture: "generic/spot", count: 2, mount: "totems", layout: { shape: "pair", anchor: "booth", side: "beside" } }] } },
+    };
+    const asked = standIn.requests.filter((r) => r.path.endsWith("/v1/describe")).length;
+    // The box the test before left with its error: Escape drops the error, then closes the box.
+    for (let i = 0; i < 3 && (await session.execute<boolean>(`return !!document.querySelector(".describe-box");`)); i++) await session.press("\uE00C");
+    await session.waitFor(`return !document.querySelector(".describe-box");`).catch(failing);
+    await session.click(".show-button").catch(failing);
+    await session.click("//button[normalize-space(.)='New Show…']").catch(failing);
+    await session.type("#show-name", "Wedding");
+    await session.type("#show-event", event);
+    await session.click("//form[contains(@class,'show-sheet')]//button[normalize-space(.)='Create']").catch(failing);
+    await session.waitFor(`return document.querySelector(".show-button .show-name")?.textContent === "Wedding";`, 15_000).catch(failing);
+
+    // The new show opens with Describe planning its event: no more typing.
+    await session.waitFor(`return !!document.querySelector(".describe-plan");`, 30_000).catch(failing);
+    const requests = standIn.requests.filter((r) => r.path.endsWith("/v1/describe"));
+    expect(requests).toHaveLength(asked + 1);
+    const sent = JSON.parse(requests.at(-1)!.body.toString("utf8"));
+    expect(sent.request.sentence).toBe(event);
+    // The built-in spot may stand on totems, and the catalogue the service is given says so.
+    expect(sent.request.catalog.fixtures.find((f: { id: string }) => f.id === "generic/spot").canAlsoGo).toEqual(expect.arrayContaining(["totems"]));
+    const line = await session.execute<string>(`return document.querySelector(".describe-line")?.textContent ?? "";`);
+    expect(line).toMatch(/on totems beside the booth/);
+    expect(await session.execute(`return document.querySelectorAll(".describe-line.problem").length;`)).toBe(0);
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-describe-new-show.png"), await session.screenshot());
+
+    await session.click(button("Apply"));
+    await session.waitFor(`return !document.querySelector(".describe-box");`, 10_000).catch(failing);
+    const index = await waitForJsonFile(join(program.home, "data", "app.lumvik", "shows", "index.json"), (i) => i.shows?.some((s: { name: string }) => s.name === "Wedding"));
+    const id = index.shows.find((s: { name: string }) => s.name === "Wedding").id;
+    type Saved = { fixtures: { fixtureId: string; attach?: { to: string; mount: string } }[]; objects: { id: string; kind: string }[] };
+    const saved = (await waitForJsonFile(join(program.home, "data", "app.lumvik", "shows", id, "show.json"), (show) => show.fixtures?.length === 2, 15_000)) as Saved;
+    const totems = saved.objects.filter((o) => o.kind === "totem").map((o) => o.id);
+    expect(totems).toHaveLength(2);
+    expect(saved.fixtures.map((f) => [f.fixtureId, f.attach?.mount, totems.includes(f.attach?.to ?? "")])).toEqual([
+      ["generic/spot", "top", true],
+      ["generic/spot", "top", true],
+    ]);
   });
 });

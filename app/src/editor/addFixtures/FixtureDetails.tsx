@@ -72,7 +72,7 @@ function NumberField(props: { label: string; value: number; min: number; max: nu
   );
 }
 
-/** A fixture preview belongs here; the fixture editor's preview fills this slot when it lands. */
+/** The fixture as the fixture editor's preview draws it, in the housing chosen. */
 function PreviewSlot({ def, housingId }: { def: FixtureProfile; housingId?: string }) {
   return (
     <div className="fixture-preview-slot" data-fixture={def.id} data-housing={housingId ?? ""} aria-hidden>

@@ -4,7 +4,7 @@ import { translate, translatable } from "../../i18n";
 import { isOpenLibraryId } from "../../library/ids";
 import type { LibraryEntry } from "../../library/library";
 import type { Block, Category, FixtureProfile, Mode } from "../../library/profile";
-import { readableAttribute } from "../lights/universeChannelNames";
+import { readableName } from "../../library/readableName";
 import { channelChoice, customChannelName } from "./channelChoices";
 import { copyForEditing } from "./copyAndSave";
 import { autoModeName, modeChannelCount } from "./modeNames";
@@ -170,7 +170,7 @@ export function libraryMatches(entries: readonly LibraryEntry[], kindId: string 
 
 const channelLabel = (block: Block, category: Category, name: string): string => {
   const choice = channelChoice(block.part, category, name);
-  return choice ? translate(choice.label) : readableAttribute(name);
+  return choice ? translate(choice.label) : readableName(name);
 };
 
 /** The channels of a mode as one line: "Master dimmer · Red · (Red · Green) × 8". */

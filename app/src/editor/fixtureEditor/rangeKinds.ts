@@ -1,7 +1,7 @@
 // What the range editors call the kinds of range, which kinds each table offers,
 // and each table's title. Texts are English; they are translated where shown.
 import { translatable } from "../../i18n";
-import { readableAttribute } from "../lights/universeChannelNames";
+import { readableName } from "../../library/readableName";
 import type { TableGroup } from "./rows";
 
 export const RANGE_KIND_LABELS: Readonly<Record<string, string>> = {
@@ -53,7 +53,7 @@ const TABLE_TITLES: Readonly<Record<string, string>> = {
 
 /** A table's title by its key (`head.prism`, `colorWheel`); any other key its readable name. */
 export function tableTitle(key: string): string {
-  return TABLE_TITLES[key] ?? readableAttribute(key.slice(key.indexOf(".") + 1));
+  return TABLE_TITLES[key] ?? readableName(key.slice(key.indexOf(".") + 1));
 }
 
 /** Wheels whose slots are pictures rather than colours. */

@@ -2,20 +2,12 @@
 // footprint, and for each channel of its mode what the channel does.
 import { translate } from "../../i18n";
 import type { CompiledMode, Slot } from "../../library/compile";
+import { readableName } from "../../library/readableName";
 import type { ShowFixture } from "../../show/showDocument";
 
 export interface ModeLookup {
   mode(fixtureId: string, modeId: string): CompiledMode | undefined;
   currentModeId(fixtureId: string, modeId: string): string;
-}
-
-/** "redFine" → "Red fine", "derbyColor2" → "Derby color 2". */
-export function readableAttribute(attr: string): string {
-  const words = attr
-    .replace(/([a-z])([A-Z])/g, "$1 $2")
-    .replace(/([A-Za-z])(\d)/g, "$1 $2")
-    .toLowerCase();
-  return words.charAt(0).toUpperCase() + words.slice(1);
 }
 
 function channelLabel(slot: Slot, mode: CompiledMode, manyCells: boolean): string {
@@ -26,7 +18,7 @@ function channelLabel(slot: Slot, mode: CompiledMode, manyCells: boolean): strin
   }
   if (slot.part === "ring") parts.push(translate("Ring"));
   if (slot.part === "cells" && slot.cell >= 0 && manyCells) parts.push(translate("Cell {0}", { 0: slot.cell + 1 }));
-  parts.push(readableAttribute(slot.attr));
+  parts.push(readableName(slot.attr));
   return parts.join(" · ");
 }
 

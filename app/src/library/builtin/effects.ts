@@ -3,7 +3,7 @@ import type { FixtureProfile } from "../profile";
 import { BLACK, DERBY_MOTOR, GREEN, HALF, RED, STROBE_OFF_MAX, WHITE, cells, check, head, mode, times } from "./common";
 
 const strobe = { strobeOffMax: STROBE_OFF_MAX };
-const PLACES: FixtureProfile["placements"] = ["floor", "hanging", "truss-top", "stand"];
+const PLACES: FixtureProfile["placements"] = ["floor", "totem", "hanging", "truss-top", "stand"];
 
 export const derbyRgbw: FixtureProfile = {
   id: "generic/derby-rgbw",

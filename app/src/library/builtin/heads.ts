@@ -2,7 +2,7 @@
 import type { FixtureProfile, Wheel } from "../profile";
 import { BLACK, HEAD_SHUTTER, RED, WHITE, check, head, mode } from "./common";
 
-const PLACES: FixtureProfile["placements"] = ["floor", "hanging", "truss-top", "stand"];
+const PLACES: FixtureProfile["placements"] = ["floor", "totem", "hanging", "truss-top", "stand"];
 const PAN_16 = 540 / 65535;
 
 export const washRgbw: FixtureProfile = {

@@ -1,15 +1,17 @@
 import * as THREE from "three";
 import { TransformControls } from "three/examples/jsm/controls/TransformControls.js";
 import type { GizmoTool } from "./editCallbacks";
+import { GizmoHandles, type HandleFrame, type HandleState } from "./gizmoHandles";
+import { buttonCentre, knobCentre, pickHandle, visibleHandles, type HandleName, type HandleView } from "./gizmoHandleShapes";
 
 // The transform gizmo: three's transform controls moving a proxy that stands where the
-// selected item stands. Which handles show depends on what is selected (a light on a truss
-// only slides along it; liftable objects also move up and down; uplights and effects tilt).
+// selected item stands, drawn and picked with handles of our own (three's own stay hidden;
+// its drag planes and snapping do the moving). Which handles show depends on what is selected
+// (a light on a truss only slides along it; liftable objects also move up and down; uplights
+// and effects tilt).
 
 export const GIZMO_SIZE = 0.8;
 export const DEFAULT_SNAP = { step: 0.05, angleDeg: 5 };
-const AXIS_COLOR = 0xb7d8f4;
-const HOT_COLOR = 0x15b8e8;
 
 export interface HandleSet {
   x: boolean;
@@ -19,22 +21,45 @@ export interface HandleSet {
   local: boolean;
 }
 
-export class SelectionGizmo {
-  readonly controls: TransformControls;
-  readonly proxy = new THREE.Object3D();
-  private tool: GizmoTool = "translate";
+type Pointer = { x: number; y: number } | null;
 
-  constructor(camera: THREE.Camera, canvas: HTMLCanvasElement, scene: THREE.Scene) {
-    this.controls = new TransformControls(camera, canvas);
+// Three's controls with our pick shapes in place of its own.
+class HandleControls extends TransformControls {
+  pick: (pointer: { x: number; y: number }) => HandleName | null = () => null;
+
+  override pointerHover(pointer: Pointer): void {
+    if (this.object === undefined || this.dragging) return;
+    this.axis = pointer ? this.pick(pointer) : null;
+  }
+}
+
+const _ndc = new THREE.Vector2();
+const _raycaster = new THREE.Raycaster();
+const _inverse = new THREE.Quaternion();
+
+export class SelectionGizmo {
+  readonly controls: HandleControls;
+  readonly proxy = new THREE.Object3D();
+  private readonly handles: GizmoHandles;
+  private tool: GizmoTool = "translate";
+  private floor = false;
+
+  constructor(
+    private readonly camera: THREE.Camera,
+    canvas: HTMLCanvasElement,
+    scene: THREE.Scene,
+  ) {
+    this.controls = new HandleControls(camera, canvas);
     this.controls.setSize(GIZMO_SIZE);
-    this.controls.setColors(AXIS_COLOR, AXIS_COLOR, AXIS_COLOR, HOT_COLOR);
-    this.controls.showXY = false;
-    this.controls.showYZ = false;
-    this.controls.showXYZE = false;
+    this.controls.pick = (pointer) => this.pick(pointer);
     this.setSnap(DEFAULT_SNAP.step, DEFAULT_SNAP.angleDeg);
     this.proxy.name = "gizmo-proxy";
-    scene.add(this.proxy, this.controls.getHelper());
-    this.controls.getHelper().traverse((o) => (o.renderOrder = 20));
+    const root = this.controls.getHelper();
+    // Three's own handles are never drawn: ours are, and are picked, instead.
+    (this.controls as unknown as { _gizmo: THREE.Object3D })._gizmo.visible = false;
+    this.handles = new GizmoHandles(() => this.state());
+    root.add(this.handles);
+    scene.add(this.proxy, root);
   }
 
   setTool(tool: GizmoTool): void {
@@ -60,7 +85,7 @@ export class SelectionGizmo {
     this.controls.showY = handles.y;
     this.controls.showZ = handles.z;
     // The floor handle moves x and z together, only where both are allowed.
-    this.controls.showXZ = this.tool === "translate" && handles.x && handles.z;
+    this.floor = handles.x && handles.z;
     this.controls.setSpace(handles.local || this.tool === "rotate" ? "local" : "world");
     this.controls.attach(this.proxy);
   }
@@ -73,7 +98,7 @@ export class SelectionGizmo {
     return this.controls.dragging;
   }
 
-  // The axis handle under the pointer, or null.
+  // The handle under the pointer or being dragged, or null.
   get axis(): string | null {
     return this.controls.axis;
   }
@@ -84,29 +109,63 @@ export class SelectionGizmo {
     return { x: this.controls.showX, y: this.controls.showY, z: this.controls.showZ };
   }
 
-  // Page point of a handle's pick shape (for tests driving the gizmo with a real pointer).
-  handlePoint(name: string, camera: THREE.Camera, rect: DOMRect): { x: number; y: number } | null {
-    const gizmo = (this.controls as unknown as { _gizmo: { picker: Record<string, THREE.Object3D> } })._gizmo;
-    this.controls.getHelper().updateMatrixWorld(true);
-    let mesh: THREE.Mesh | null = null as THREE.Mesh | null;
-    gizmo.picker[this.tool].traverse((o) => {
-      if (o.name === name && !mesh) mesh = o as THREE.Mesh;
-    });
-    if (!mesh) return null;
-    // The pick shapes' offsets are baked into their geometry: take the middle of the shape, or
-    // for a ring (centred on the gizmo) one of its vertices.
-    const geometry = mesh.geometry;
-    if (!geometry.boundingBox) geometry.computeBoundingBox();
-    const local =
-      geometry.type === "TorusGeometry"
-        ? new THREE.Vector3().fromBufferAttribute(geometry.getAttribute("position") as THREE.BufferAttribute, 0)
-        : geometry.boundingBox!.getCenter(new THREE.Vector3());
-    const p = mesh.localToWorld(local).project(camera);
+  // Page point of a handle's button, knob or (for "XZ") the floor disc's centre; null when the
+  // handle is not shown (for tests driving the gizmo with a real pointer).
+  handlePoint(name: string, rect: DOMRect): { x: number; y: number } | null {
+    const state = this.state();
+    if (!state || !visibleHandles(state.view).includes(name as HandleName)) return null;
+    const { view, frame } = state;
+    const local = name === "XZ" ? new THREE.Vector3() : view.mode === "translate" ? buttonCentre(name as "X") : knobCentre(name as "X", view.eye);
+    const p = local.applyQuaternion(frame.quaternion).multiplyScalar(frame.scale).add(frame.position).project(this.camera);
     return { x: rect.left + ((p.x + 1) / 2) * rect.width, y: rect.top + ((1 - p.y) / 2) * rect.height };
+  }
+
+  private pick(pointer: { x: number; y: number }): HandleName | null {
+    const state = this.state();
+    if (!state) return null;
+    _raycaster.setFromCamera(_ndc.set(pointer.x, pointer.y), this.camera);
+    const { frame } = state;
+    _inverse.copy(frame.quaternion).invert();
+    const origin = _raycaster.ray.origin.clone().sub(frame.position).applyQuaternion(_inverse).divideScalar(frame.scale);
+    const direction = _raycaster.ray.direction.clone().applyQuaternion(_inverse).normalize();
+    return pickHandle(state.view, origin, direction);
+  }
+
+  // Where the handles stand and how they face, as three's controls size them.
+  private state(): HandleState {
+    const object = this.controls.object;
+    if (!object) return null;
+    const camera = this.camera as THREE.PerspectiveCamera | THREE.OrthographicCamera;
+    camera.updateMatrixWorld();
+    object.updateMatrixWorld();
+    const position = object.getWorldPosition(new THREE.Vector3());
+    const quaternion = this.controls.space === "local" ? object.getWorldQuaternion(new THREE.Quaternion()) : new THREE.Quaternion();
+    const cameraPosition = camera.getWorldPosition(new THREE.Vector3());
+    const cameraQuaternion = camera.getWorldQuaternion(new THREE.Quaternion());
+    let factor: number;
+    const eye = new THREE.Vector3();
+    if ((camera as THREE.OrthographicCamera).isOrthographicCamera) {
+      const o = camera as THREE.OrthographicCamera;
+      factor = (o.top - o.bottom) / o.zoom;
+      camera.getWorldDirection(eye).negate();
+    } else {
+      const p = camera as THREE.PerspectiveCamera;
+      factor = position.distanceTo(cameraPosition) * Math.min((1.9 * Math.tan((Math.PI * p.fov) / 360)) / p.zoom, 7);
+      eye.copy(cameraPosition).sub(position).normalize();
+    }
+    const frame: HandleFrame = { position, quaternion, scale: (factor * this.controls.size) / 4, cameraQuaternion };
+    const view: HandleView = {
+      mode: this.tool,
+      shown: { x: this.controls.showX, y: this.controls.showY, z: this.controls.showZ, floor: this.floor && this.tool === "translate" },
+      eye: eye.applyQuaternion(quaternion.clone().invert()),
+      dragging: this.controls.dragging,
+    };
+    return { view, frame, hot: this.controls.enabled ? this.controls.axis : null };
   }
 
   dispose(): void {
     this.controls.detach();
+    this.handles.dispose();
     this.controls.getHelper().removeFromParent();
     this.proxy.removeFromParent();
     this.controls.dispose();

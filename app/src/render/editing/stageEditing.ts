@@ -221,7 +221,12 @@ export class StageEditing {
   }
 
   gizmoHandlePoint(name: string): { x: number; y: number } | null {
-    return this.gizmo.handlePoint(name, this.host.camera, this.host.canvas.getBoundingClientRect());
+    return this.gizmo.handlePoint(name, this.host.canvas.getBoundingClientRect());
+  }
+
+  // The gizmo handle under the pointer or being dragged ("X", "Y", "Z", "XZ"), or null.
+  get gizmoAxis(): string | null {
+    return this.gizmo.axis;
   }
 
   get guidesShown(): number {

@@ -109,6 +109,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const [describeOpen, setDescribeOpen] = useState(false);
   const [rendererFailed, setRendererFailed] = useState(false);
   const [measure, setMeasure] = useState(false);
+  const [listHovered, setListHovered] = useState<string | null>(null);
   const [dialogs, setDialogs] = useState<ReadonlySet<DialogName>>(new Set());
   const [popovers, setPopovers] = useState({ showMenu: false, topBar: false, addMenu: false });
   const showMode = useShowModeFlag();
@@ -154,6 +155,8 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const [fixtureEditorStart, setFixtureEditorStart] = useState<EditorStart | undefined>(undefined);
   const openFixtureEditor = slots.dialogs?.fixtureEditor ? (start: EditorStart) => (setFixtureEditorStart(start), openDialog("fixtureEditor")) : undefined;
 
+  const fixturesAdded = useUsageFigures(bridge, { status, document, rendererFailed });
+
   const context: EditorContext = {
     status,
     document,
@@ -180,10 +183,14 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     importSoundSwitch,
     openFixtureEditor,
     fixtureEditorStart,
+    openDescribe: slots.describe ? () => setDescribeOpen(true) : undefined,
+    hover: setListHovered,
     toggleSelect: (id) => setSelection((held) => toggleInSelection(held, id)),
     selectRange: (ids) => setSelection(selectList(ids)),
     openContextMenu: (id) => editorActions.openContextMenu(id),
     startPlacing: rendererFailed ? undefined : placing.start,
+    placeAt: placing.pending ? placing.place : null,
+    fixturesAdded,
   };
 
   // The open scene's (or step's) heads, pointed on the stage; a placement in progress takes the clicks.
@@ -278,8 +285,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
     if (command === "app:check-updates") void updates.manualCheck();
   });
 
-  useUsageFigures(bridge, { status, document, rendererFailed });
-
   const dmx = useDmxDock({ seen: portAddresses, fixtures, selected: selection.primary, status, channelNames: slots.channelNames });
 
   // ---- Layout
@@ -289,14 +294,15 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
   const guideShown = !!slots.guideVisible?.(context) && conn.kind !== "error";
   // The guide card takes the middle of a stage it fills: no fixtures, only the room's own gear.
   const guideCentred = document.loaded && emptyStageCard(document.show, true) === "corner";
-  const previewing: string | null = null;
+  const previewing = showMode ? null : scenes.previewing;
 
   const topBar = (
     <TopBar
       status={status}
       conn={conn}
-      previewing={showMode ? null : previewing}
-      previewingLoop={false}
+      previewing={previewing?.name ?? null}
+      previewingLoop={previewing?.loop === true}
+      autoloop={scenes.autoloopClock}
       shows={status ? showActions.menu(popover("showMenu")) : undefined}
       view={view.id}
       onView={moveCamera}
@@ -410,6 +416,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           }}
           edits={{ ...stageEdits, onPlace: placing.place }}
           pointing={stagePointing}
+          hovered={listHovered}
           requests={{
             identify: editorActions.identify,
             focus: editorActions.focus,

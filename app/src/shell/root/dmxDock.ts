@@ -31,7 +31,7 @@ export function dmxStatusLine(universe: number, status: StatusSnapshot | null, s
   return line;
 }
 
-/** Stand-in for the fixture editor's channel names: each fixture's channels carry its name. */
+/** Channel names where no slot gives the channels' own: each fixture's channels carry its name. */
 export function fixtureChannelNames(
   universe: number,
   fixtures: readonly ShowFixture[],

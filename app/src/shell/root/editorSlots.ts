@@ -52,6 +52,10 @@ export interface EditorContext {
   toggleSelect(id: string): void;
   /** Selects these, the first as the primary (a keyboard range in a list). */
   selectRange?(ids: readonly string[]): void;
+  /** The item the pointer is over in a list, or null: the stage measures it as if hovered there. */
+  hover(id: string | null): void;
+  /** Opens the Describe box (when it exists). */
+  openDescribe?(): void;
   /** Opens the fixture editor (when it exists) at its start: edit, copy or new. */
   openFixtureEditor?(start: EditorStart): void;
   /** Where the open fixture editor started. */
@@ -60,6 +64,13 @@ export interface EditorContext {
   openContextMenu(id: string): void;
   /** Lets the user click the stage where new fixtures or objects go (when the stage takes clicks). */
   startPlacing?(placement: PendingPlacement): void;
+  /**
+   * While something waits to be placed: puts it at a floor point clicked outside the stage (the
+   * floor plan), on the object there when one is given (`y` its top); null otherwise.
+   */
+  placeAt: ((x: number, z: number, objectId: string | null, y: number) => void) | null;
+  /** Tells usage statistics (when shared) that this many lights were added. */
+  fixturesAdded(quantity: number): void;
 }
 
 export interface ListSlotProps extends EditorContext {

@@ -1,25 +1,40 @@
 // Reports the show's usage figures while the user shares usage statistics: whenever they
-// change, with the computer's figures; and once, after them, a renderer that failed.
-import { useEffect, useRef } from "react";
+// change, with the computer's figures; once, after them, a renderer that failed; and after the
+// figures that count them, each batch of lights added.
+import { useCallback, useEffect, useRef } from "react";
 import { fixtureLibrary } from "../../library/shared";
 import type { ShowDocumentHandle } from "../../show/useShowDocument";
 import type { Bridge } from "../bridge";
 import type { StatusSnapshot } from "../types";
 import { deviceFigures, showFigures } from "../usageFigures";
 
+/** Returns what to call when lights were added (how many), so the add is told after its figures. */
 export function useUsageFigures(
   bridge: Pick<Bridge, "reportUsage" | "trackUsage">,
   { status, document, rendererFailed }: { status: StatusSnapshot | null; document: Pick<ShowDocumentHandle, "show" | "loaded">; rendererFailed: boolean },
-): void {
+): (quantity: number) => void {
   const sharing = status?.analyticsConsent === true && document.loaded;
   const figures = sharing ? JSON.stringify(showFigures(document.show.fixtures, fixtureLibrary)) : null;
   const failed = useRef(rendererFailed);
   failed.current = rendererFailed;
+  const sharingNow = useRef(sharing);
+  sharingNow.current = sharing;
+  // Adds waiting for the report of the figures that include them.
+  const added = useRef<number[]>([]);
   useEffect(() => {
-    if (figures === null) return;
+    if (figures === null) {
+      added.current = [];
+      return;
+    }
     bridge
       .reportUsage({ ...JSON.parse(figures), ...deviceFigures() })
-      .then(() => (failed.current ? bridge.trackUsage({ event: "renderer_start_failed" }) : undefined))
+      .then(async () => {
+        if (failed.current) await bridge.trackUsage({ event: "renderer_start_failed" });
+        for (const quantity of added.current.splice(0)) await bridge.trackUsage({ event: "fixture_added", quantity });
+      })
       .catch(() => {});
   }, [bridge, figures]);
+  return useCallback((quantity: number) => {
+    if (sharingNow.current && quantity > 0) added.current.push(quantity);
+  }, []);
 }

@@ -14,12 +14,11 @@ import type { Plan, PlanStep } from "./plan";
 import { planLines } from "./planLines";
 
 const builtIn = new FixtureLibrary(BUILT_IN_PROFILES);
-// The built-in library plus a moving head that may stand on totems and a profile that fills a universe.
+// The built-in library plus a profile that fills a universe.
 const FILL = { ...PROFILES.tube, id: "test/fill", model: "Fill" };
 const library: DescribeLibrary = {
-  get: (id) => (id === PROFILES.head.id ? PROFILES.head : id === FILL.id ? FILL : builtIn.get(id)),
-  mode: (id, modeId) =>
-    id === PROFILES.head.id ? ({ footprint: 14 } as CompiledMode) : id === FILL.id ? ({ footprint: 512 } as CompiledMode) : builtIn.mode(id, modeId),
+  get: (id) => (id === FILL.id ? FILL : builtIn.get(id)),
+  mode: (id, modeId) => (id === FILL.id ? ({ footprint: 512 } as CompiledMode) : builtIn.mode(id, modeId)),
 };
 
 const UPLIGHT = "generic/uplight-rgbwa-uv";
@@ -100,11 +99,11 @@ describe("applyPlan", () => {
     expect(line.channels).toBe(`U1 1–${8 * footprint}`);
   });
 
-  it("stands two heads on new totems either side of the booth", () => {
+  it("stands two built-in moving heads on new totems either side of the booth", () => {
     const show = defaultStage(0);
     const booth = show.objects![0];
     const half = objectBounds(booth)!.halfW;
-    const plan = planOf({ op: "add_lights", fixture: PROFILES.head.id, count: 2, mount: "totems", layout: { shape: "pair", anchor: "booth", side: "beside" } });
+    const plan = planOf({ op: "add_lights", fixture: "generic/spot", count: 2, mount: "totems", layout: { shape: "pair", anchor: "booth", side: "beside" } });
     const result = applyPlan(show, library, plan, []);
     const totems = result.show.objects!.filter((o) => o.kind === "totem");
     expect(totems.map((t) => [t.position[0], t.position[2]])).toEqual([[-(half + 0.6), booth.position[2]], [half + 0.6, booth.position[2]]]);

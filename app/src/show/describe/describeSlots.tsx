@@ -1,14 +1,24 @@
 // The editor's Describe slot: the box over the stage, wired to the show's history, the
 // selection, the fixture library and the native describe_plan command.
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { currentLanguage } from "../../i18n/language";
 import { fixtureLibrary } from "../../library/shared";
+import { Subscribers } from "../../shell/localStore";
 import { currentUnits } from "../../shell/units";
 import type { DialogSlotProps, EditorSlots } from "../../shell/root/editorSlots";
 import type { ShowDocument } from "../showDocument";
 import { DescribeBox } from "./DescribeBox";
 import { DescribeFlow } from "./describeFlow";
 import { describeRequest } from "./describeRequest";
+
+// A sentence waiting for the box to open and plan it (the event a new show was created with).
+const queued = { sentence: null as string | null, subscribers: new Subscribers() };
+const takeQueued = (): string | null => queued.sentence;
+
+function queueSentence(sentence: string): void {
+  queued.sentence = sentence;
+  queued.subscribers.notify();
+}
 
 function DescribeSlot(props: DialogSlotProps) {
   const latest = useRef(props);
@@ -36,6 +46,13 @@ function DescribeSlot(props: DialogSlotProps) {
     [],
   );
   useEffect(() => () => flow.close(), [flow]);
+  const waiting = useSyncExternalStore(queued.subscribers.subscribe, takeQueued);
+  useEffect(() => {
+    if (waiting === null || queued.sentence !== waiting) return;
+    queued.sentence = null;
+    setText(waiting);
+    void flow.submit(waiting);
+  }, [waiting, flow]);
   return (
     <DescribeBox
       flow={flow}
@@ -52,4 +69,8 @@ const selectedIds = (props: DialogSlotProps): string[] =>
 
 export const describeSlots: EditorSlots = {
   describe: (props) => <DescribeSlot {...props} />,
+  describeSentence: (context, sentence) => {
+    queueSentence(sentence);
+    context.openDescribe?.();
+  },
 };

@@ -3,6 +3,10 @@ import { commit, load, undo } from "../../show/editHistory";
 import { newFixturePosition } from "../../show/placement";
 import type { ShowDocument, ShowFixture, ShowObject } from "../../show/showDocument";
 import { at, doc, object, PROFILES, testLibrary, testProfile } from "../../show/testKit";
+import { layoutSpots } from "../../show/describe/layoutSpots";
+import type { Layout } from "../../show/describe/plan";
+import { roomOf } from "../../show/space";
+import { effectiveSpace } from "../../show/spaceEdit";
 import { placeImported } from "./placeImported";
 
 const hangOnly = testProfile("test/hang-only", "moving-head-wash", { mount: "truss", placements: ["hanging", "floor"] });
@@ -96,5 +100,20 @@ describe("placing imported fixtures", () => {
     expect(history.present.fixtures).toHaveLength(5);
     expect(history.present.objects!.filter((o) => o.kind === "totem")).toHaveLength(3);
     expect(undo(history).present).toBe(before);
+  });
+
+  it.each<[string, ShowObject[], string, number, Layout]>([
+    ["uplights on the back wall", [], PROFILES.uplight.id, 4, { shape: "row", anchor: "back-wall", span: 4.5 }],
+    ["uplights behind a booth off the middle", [object("booth", "booth", { position: at(3, 0, -2.55) })], PROFILES.uplight.id, 3, { shape: "row", anchor: "booth", side: "behind", span: 3.2 }],
+    ["heads on a turned truss", [booth, truss({ position: at(1, 0, -1), rotation: [0, 30, 0] })], PROFILES.head.id, 6, { shape: "row", anchor: "truss", span: 5 }],
+  ])("stands %s on the spots a Describe plan would use", (_, objects, fixtureId, count, layout) => {
+    const show = placeImported(doc([], objects), library, imported(fixtureId, count));
+    const spots = layoutSpots(layout, count, roomOf(effectiveSpace(show)), objects).spots;
+    const byX = (a: number[], b: number[]) => a[0] - b[0] || a[1] - b[1];
+    const lights = placed(show, fixtureId).map((f) => [f.position[0], f.position[2]]).sort(byX);
+    const wanted = spots.map((p) => [p.x, p.z]).sort(byX);
+    expect(lights).toHaveLength(wanted.length);
+    // Lights on a truss stand where their place along it puts them: within a centimetre of the spot.
+    lights.forEach((p, i) => p.forEach((v, k) => expect(Math.abs(v - wanted[i][k])).toBeLessThanOrEqual(0.01)));
   });
 });

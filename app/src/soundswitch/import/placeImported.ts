@@ -1,10 +1,13 @@
 // Spreads the fixtures a SoundSwitch venue brings in around the room by kind: uplights along
 // the back wall (or behind the booth), moving heads on the truss or on new totems beside the
-// booth, pixel tubes beside the booth, multi-effects as a bar row in front of it. Everything
-// else keeps the default spot of a new fixture. One new document, so one undoable edit.
+// booth, pixel tubes beside the booth, multi-effects as a bar row in front of it. The rows on
+// the wall and the truss are Describe's. Everything else keeps the default spot of a new
+// fixture. One new document, so one undoable edit.
 import type { FixtureProfile } from "../../library/profile";
 import { resolveAttachments } from "../../show/attachments";
-import { r2, turnOf } from "../../show/frames";
+import { layoutSpots } from "../../show/describe/layoutSpots";
+import type { Layout } from "../../show/describe/plan";
+import { r2, toLocal, turnOf } from "../../show/frames";
 import { newObject, addObjects } from "../../show/newObjects";
 import { objectBounds } from "../../show/objectGeometry";
 import { addFixtures } from "../../show/placeFixtures";
@@ -14,7 +17,14 @@ import { roomOf, type RoomBox } from "../../show/space";
 import { effectiveSpace } from "../../show/spaceEdit";
 import { fixtureSkips, insideByProfile, moveFixture, replaceFixture, standFixtureOn } from "../../show/surfaces";
 import { hungOn } from "../../show/trusses";
-import { backLineSpots, trussSpots, type Spot } from "./rowSpots";
+
+interface Spot {
+  x: number;
+  z: number;
+  turn: number;
+  // Where the spot lies along its row, left to right (on a truss: along the beam from its centre).
+  along: number;
+}
 
 type Group = "wall" | "truss" | "totem" | "beside" | "bar" | "floor";
 
@@ -36,6 +46,12 @@ const BESIDE_FORWARD_M = 0.35;
 const NOT_IN_THE_WAY = new Set(["dance-floor", "riser", "booth"]);
 // Uplights against a wall tilt toward it by half their beam, at most this.
 const WALL_TILT_MAX_DEG = 14;
+
+// Describe's spots of a row layout, each with its place along the row.
+function rowSpots(layout: Layout, n: number, room: RoomBox, objects: readonly ShowObject[]): Spot[] {
+  const { spots, truss } = layoutSpots(layout, n, room, objects);
+  return spots.map((s) => ({ ...s, along: truss ? toLocal(truss.position[0], truss.position[2], turnOf(truss), s.x, s.z)[0] : s.x }));
+}
 
 const mayHang = (profile: FixtureProfile | undefined): boolean => placementChoices(profile).includes("hanging");
 
@@ -158,7 +174,8 @@ export function placeImported(show: ShowDocument, library: ProfileSource, fixtur
   const wall = members("wall");
   if (wall.length > 0) {
     const span = Math.min(10, Math.max((wall.length - 1) * 1.5, 2 * (booth.halfWidth + 0.6)));
-    const spots = backLineSpots(wall.length, span, room, hasBooth ? booth.x : 0);
+    const layout: Layout = hasBooth ? { shape: "row", anchor: "booth", side: "behind", span } : { shape: "row", anchor: "back-wall", span };
+    const spots = rowSpots(layout, wall.length, room, objects);
     const given = assignSpots(wall, spots, library);
     for (const f of wall) {
       const spot = given.get(f.id);
@@ -168,7 +185,9 @@ export function placeImported(show: ShowDocument, library: ProfileSource, fixtur
 
   const onTruss = members("truss");
   if (truss && onTruss.length > 0) {
-    const spots = trussSpots(onTruss.length, onTruss.length - 1, truss).sort((a, b) => Math.abs(a.along) - Math.abs(b.along) || a.along - b.along);
+    const spots = rowSpots({ shape: "row", anchor: "truss", span: onTruss.length - 1 }, onTruss.length, room, objects).sort(
+      (a, b) => Math.abs(a.along) - Math.abs(b.along) || a.along - b.along,
+    );
     const given = assignSpots(onTruss, spots, library);
     for (const f of onTruss) {
       const spot = given.get(f.id);

@@ -81,6 +81,11 @@ export function SceneHost({ context }: { context: EditorContext }) {
     context.select(null);
   }, [gone]);
 
+  // The top bar names what the stage previews.
+  const previewName = scene?.scene.name ?? loop?.loop.name ?? null;
+  useEffect(() => sceneSession.setPreviewing(previewName === null ? null : { name: previewName, loop: loop !== null }), [previewName, loop !== null]);
+  useEffect(() => () => sceneSession.setPreviewing(null), []);
+
   const shown = scene?.scene ?? null;
   useEffect(() => {
     scenePlayer.show(shown, show.fixtures, shown ? sceneAims(shown, context, live) : new Map(), live.channels);

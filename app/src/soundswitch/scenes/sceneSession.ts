@@ -30,10 +30,18 @@ export interface SessionState {
   pointable: boolean;
   /** Raised each time an edit wants the 3D stage in view (the floor plan gives way). */
   stageWanted: number;
+  /** What the stage previews instead of live DMX: the open scene's or autoloop's name. */
+  previewing: Previewing | null;
+}
+
+export interface Previewing {
+  name: string;
+  /** An autoloop, not a scene. */
+  loop: boolean;
 }
 
 export class SceneSession {
-  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map(), dialogOpen: false, pointable: false, stageWanted: 0 };
+  private state: SessionState = { open: null, pointing: false, arrangement: "same", live: NO_LIVE_READ, warnings: new Map(), dialogOpen: false, pointable: false, stageWanted: 0, previewing: null };
   private readonly subscribers = new Subscribers();
   private pointStarter: (() => boolean) | null = null;
   /** Where the last click or place put the pointed heads, for re-arranging them around it. */
@@ -91,6 +99,12 @@ export class SceneSession {
   setDialogOpen = (dialogOpen: boolean): void => {
     this.set({ dialogOpen });
   };
+
+  setPreviewing(previewing: Previewing | null): void {
+    const held = this.state.previewing;
+    if (held === previewing || (held && previewing && held.name === previewing.name && held.loop === previewing.loop)) return;
+    this.set({ previewing });
+  }
 
   setLive(live: LiveSoundSwitch): void {
     this.set({ live });

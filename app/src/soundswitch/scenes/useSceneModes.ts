@@ -3,9 +3,17 @@
 import { useCallback, useState, useSyncExternalStore } from "react";
 import type { EscapeState, EscapeStep } from "../../shell/actions/editorKeys";
 import type { ScenesKind } from "../../shell/root/Sidebar";
-import { scenePlayer } from "../pagePlayers";
+import { autoloopPlayer, scenePlayer } from "../pagePlayers";
 import { readScenesKind, writeScenesKind } from "./scenesKind";
-import { sceneSession, useSceneSession } from "./sceneSession";
+import { sceneSession, useSceneSession, type Previewing } from "./sceneSession";
+
+// The previewed autoloop's place, read by the top bar every frame.
+const autoloopClock = {
+  get beats(): number {
+    return autoloopPlayer.beats();
+  },
+  position: (): number => autoloopPlayer.position(),
+};
 
 export interface SceneModes {
   scenesKind: ScenesKind;
@@ -19,6 +27,9 @@ export interface SceneModes {
   canPoint: boolean;
   /** Raised each time an edit wants the 3D stage in view. */
   stageWanted: number;
+  /** What the stage previews instead of live DMX, and the autoloop player's clock for its bars. */
+  previewing: Previewing | null;
+  autoloopClock: typeof autoloopClock;
   /** Runs the Escape step when it is the open item's; false when it is not. */
   escape(step: EscapeStep): boolean;
 }
@@ -78,6 +89,8 @@ export function useSceneModes(clearSelection: () => void): SceneModes {
     dialogOpen: session.dialogOpen,
     canPoint: session.pointable,
     stageWanted: session.stageWanted,
+    previewing: session.previewing,
+    autoloopClock,
     escape,
   };
 }

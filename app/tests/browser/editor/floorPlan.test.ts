@@ -4,8 +4,9 @@ import { screenshot } from "../support";
 import { useChromium } from "../support/useChromium";
 import { openEditor } from "./openEditor";
 
-// The editor's floor plan in Chromium, on the shell double: zooming, box selection, labels and
-// measure mode over a generic stage with a booth, a row of lights and a tight cluster.
+// The editor's floor plan in Chromium, on the shell double: zooming, box selection, labels,
+// measure mode, distributing along a dragged line or around a clicked object, and placing by a
+// click, over a generic stage with a booth, a truss, a row of lights and a tight cluster.
 const chromium = useChromium();
 
 const light = (id: string, x: number, z: number, address: number) => ({
@@ -30,7 +31,10 @@ const show = {
     light("c", -2, 2, 17),
     ...[0, 1, 2, 3, 4].map((i) => light(`k${i}`, 3 + 0.15 * i, 2, 25 + 8 * i)),
   ],
-  objects: [{ id: "booth", kind: "booth", ref: "generic", name: "DJ booth", position: [0, 0, -2.55], rotation: [0, 0, 0], params: { model: "generic/wedding-booth", color: "black" } }],
+  objects: [
+    { id: "booth", kind: "booth", ref: "generic", name: "DJ booth", position: [0, 0, -2.55], rotation: [0, 0, 0], params: { model: "generic/wedding-booth", color: "black" } },
+    { id: "truss", kind: "truss", ref: "generic", name: "Truss", position: [0, 0, 4.5], rotation: [0, 0, 0], params: { width: 6, height: 3 } },
+  ],
 };
 
 interface ViewState {
@@ -56,11 +60,17 @@ const onScreen = (v: ViewState, x: number, z: number): [number, number] => [v.le
 const onFloor = (v: ViewState, sx: number, sy: number): [number, number] => [v.x + (sx - v.left - v.width / 2) / v.zoom, v.z + (sy - v.top - v.height / 2) / v.zoom];
 
 async function openPlan() {
-  const { page } = await openEditor(chromium.browser, { url: `${chromium.server.url}index.html`, stageVisible: true, storage: { "lumvik-units": "metric" }, replies: { load_show: { value: show } } });
+  return (await openPlanWithDouble()).page;
+}
+
+async function openPlanWithDouble() {
+  const { page, double } = await openEditor(chromium.browser, { url: `${chromium.server.url}index.html`, stageVisible: true, storage: { "lumvik-units": "metric" }, replies: { load_show: { value: show } } });
   await page.getByRole("button", { name: "2D" }).click();
   await page.waitForSelector(`${canvas}[data-zoom]`);
-  return page;
+  return { page, double };
 }
+
+type Saved = { fixtures: { id: string; position: [number, number, number]; rotation: [number, number, number]; attach?: { to: string } }[] };
 
 type Box = { x: number; y: number; w: number; h: number };
 const overlap = (a: Box, b: Box) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -145,6 +155,91 @@ describe("the floor plan", () => {
     await page.getByRole("toolbar", { name: "Stage tools" }).getByRole("button", { name: "Measure" }).click();
     await expect.poll(async () => JSON.parse((await page.getAttribute(canvas, "data-marks")) ?? "[]")).toEqual(["14 m", "12 m"]);
     await screenshot(page, "editor-floor-plan");
+    await page.close();
+  });
+
+  it("distributes the selection along a dragged line and around a clicked object; Escape and a smaller selection end the picking", async () => {
+    const { page, double } = await openPlanWithDouble();
+    const v = await readView(page);
+    const saved = async () => ((await double.callsOf("save_show")).at(-1)?.show as Saved | undefined) ?? null;
+    const placeOf = async (id: string) => (await saved())?.fixtures.find((f) => f.id === id) ?? null;
+    const drag = async (from: [number, number], to: [number, number]) => {
+      await page.mouse.move(...from);
+      await page.mouse.down();
+      await page.mouse.move(from[0] + 10, from[1], { steps: 2 });
+      await page.mouse.move(...to, { steps: 6 });
+      await page.mouse.up();
+    };
+    const arrange = async (item: string) => {
+      await page.getByRole("toolbar", { name: "Stage tools" }).getByRole("button", { name: "Arrange" }).click();
+      await page.getByRole("menuitem", { name: item }).click();
+    };
+    const prompt = page.locator(".plan-pick-bar");
+    // Lights a, b and c, in a box.
+    await drag(onScreen(v, -4.5, 1.5), onScreen(v, -1.5, 2.5));
+    await page.getByText("3 fixtures selected").waitFor();
+
+    await arrange("Distribute Along a Line");
+    expect(await prompt.textContent()).toBe("Drag a line where they go" + "Cancel (Esc)");
+    await screenshot(page, "editor-floor-plan-picking");
+    await drag(onScreen(v, -5, 3.5), onScreen(v, 5, 3.5));
+    await expect.poll(() => placeOf("c").then((f) => f?.position[0]), { timeout: 10_000 }).toBeCloseTo(5, 1);
+    for (const [id, x] of [["a", -5], ["b", 0]] as const) {
+      const f = (await placeOf(id))!;
+      expect(f.position[0]).toBeCloseTo(x, 1);
+      expect(f.position[2]).toBeCloseTo(3.5, 1);
+    }
+    await prompt.waitFor({ state: "detached" });
+
+    // Around the booth: each light faces its centre.
+    await arrange("Distribute Around an Object");
+    expect(await prompt.textContent()).toContain("Click an object");
+    await page.mouse.click(...onScreen(v, 0, -2.55));
+    await expect.poll(() => placeOf("a").then((f) => f?.position[2]), { timeout: 10_000 }).toBeLessThan(0);
+    for (const id of ["a", "b", "c"]) {
+      const { position: [x, , z], rotation } = (await placeOf(id))!;
+      const facing = (Math.atan2(0 - x, -2.55 - z) * 180) / Math.PI;
+      expect(Math.abs(((rotation[1] - facing + 540) % 360) - 180)).toBeLessThan(0.6);
+    }
+    await prompt.waitFor({ state: "detached" });
+
+    // Escape ends the picking and keeps the selection; so does nothing else picked.
+    await arrange("Distribute Along a Line");
+    await prompt.waitFor();
+    await page.keyboard.press("Escape");
+    await prompt.waitFor({ state: "detached" });
+    expect(await page.getByText("3 fixtures selected").count()).toBe(1);
+
+    // Down to one selected, the picking ends.
+    await arrange("Distribute Around an Object");
+    await prompt.waitFor();
+    await page.locator('.light-row[data-id="a"]').click();
+    await prompt.waitFor({ state: "detached" });
+    await page.close();
+  });
+
+  it("places what waits on a click of the plan: on the floor, or hung on the truss clicked", async () => {
+    const { page, double } = await openPlanWithDouble();
+    const v = await readView(page);
+    const added = async () => ((await double.callsOf("save_show")).at(-1)?.show as Saved | undefined)?.fixtures.filter((f) => !/^(a|b|c|k\d)$/.test(f.id)) ?? [];
+    const placeOne = async (search: string, id: string, at: [number, number]) => {
+      await page.locator(".sidebar button[title='Add fixtures or objects']").click();
+      await page.getByRole("menuitem", { name: "Add Fixtures…" }).click();
+      await page.getByRole("searchbox", { name: "Search fixtures" }).fill(search);
+      await page.locator(`.model-row[data-id="${id}"]`).click();
+      await page.getByRole("button", { name: "Add fixture", exact: true }).click();
+      await page.locator(".placing-bar").waitFor();
+      await page.mouse.click(...onScreen(v, ...at));
+      await page.locator(".placing-bar").waitFor({ state: "detached" });
+    };
+    await placeOne("rgb par", "generic/par-rgb", [2, 0.5]);
+    await expect.poll(async () => (await added()).length, { timeout: 10_000 }).toBe(1);
+    expect((await added())[0].position).toEqual([2, 0, 0.5]);
+    await placeOne("spot moving", "generic/spot", [1, 4.5]);
+    await expect.poll(async () => (await added()).length, { timeout: 10_000 }).toBe(2);
+    const head = (await added())[1];
+    expect(head.attach?.to).toBe("truss");
+    expect(head.position[0]).toBe(1);
     await page.close();
   });
 });

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import type { Locator, Page } from "playwright-core";
 import { screenshot } from "../support";
 import { useChromium } from "../support/useChromium";
-import { openEditor } from "./openEditor";
+import { editorStatus, idleNode, openEditor } from "./openEditor";
 
 // The Scenes tab and the scene and light editors in the editor page, in Chromium with the
 // shell double: new scenes, picking fixtures, cards that add and remove lights, one undo step
@@ -34,12 +34,18 @@ const soundSwitch = {
   soundswitch_venues_saved: { value: 1000 },
 };
 
-async function open(options: { show?: unknown; storage?: Record<string, string> } = {}): Promise<Page> {
+async function open(options: { show?: unknown; storage?: Record<string, string>; status?: unknown } = {}): Promise<Page> {
   const { page } = await openEditor(chromium.browser, {
     url: `${chromium.server.url}index.html`,
     viewport: { width: 1440, height: 900 },
     storage: options.storage,
-    replies: { load_show: { value: options.show ?? show() }, set_menu_state: { value: null }, updates_enabled: { value: false }, ...soundSwitch },
+    replies: {
+      load_show: { value: options.show ?? show() },
+      set_menu_state: { value: null },
+      updates_enabled: { value: false },
+      ...soundSwitch,
+      ...(options.status ? { get_status: { value: options.status } } : {}),
+    },
   });
   await page.getByRole("tab", { name: "Scenes" }).click();
   return page;
@@ -234,6 +240,29 @@ describe("the Scenes tab and the scene editor", () => {
     // The card names the heads it concerns; the missing Position stays named in the note.
     expect(await position.locator(".card-state").textContent()).toBe("Spot 1");
     await screenshot(page, "scenes-positions");
+    await page.close();
+  });
+
+  it("names what the stage previews in the top bar: the open scene, an autoloop with its bar, nothing in show mode", async () => {
+    // Live DMX arrives, so the capsule would otherwise say so.
+    const universe = { portAddress: 0, fps: 40, frames: 400, lastSeenMsAgo: 20, nonZeroChannels: 3, sources: [] };
+    const page = await open({ status: editorStatus({ node: { ...idleNode, universes: [universe] } }) });
+    const capsule = page.locator(".top-bar .conn-capsule");
+    expect(await capsule.getAttribute("aria-label")).toMatch(/^Connected to /);
+    await page.getByRole("button", { name: "New Scene" }).click();
+    await expect.poll(() => capsule.getAttribute("aria-label")).toBe("Previewing · Scene 1");
+    expect(await capsule.textContent()).toBe("Previewing · Scene 1");
+
+    await page.locator(".scenes-kind").getByRole("button", { name: "Autoloops" }).click();
+    const loop = page.locator(".scene-row").first();
+    const name = (await loop.locator(".scene-row-name").textContent())!;
+    await loop.click();
+    await expect.poll(() => capsule.textContent(), { timeout: 10_000 }).toMatch(new RegExp(`^Previewing · ${name} · bar \\d+ of \\d+$`));
+    await screenshot(page, "editor-previewing-autoloop");
+
+    await page.keyboard.press("s");
+    await page.locator(".show-mode-hint").waitFor();
+    expect(await page.locator(".conn-preview").count()).toBe(0);
     await page.close();
   });
 });

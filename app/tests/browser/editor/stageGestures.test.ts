@@ -4,7 +4,8 @@ import { useChromium } from "../support/useChromium";
 import { openEditor } from "./openEditor";
 
 // The stage's gestures as the editor takes them, on the shell double: what a click, a box or
-// a gizmo drag does to the editor's selection, its undo history and the show it keeps.
+// a gizmo drag does to the editor's selection, its undo history and the show it keeps; and a
+// light hovered in the lights panel, measured on the stage as one hovered there.
 const chromium = useChromium();
 
 type V3 = [number, number, number];
@@ -22,13 +23,14 @@ const show = {
     light("par", "generic/par-rgb", "3ch", 1, [-1.6, 0, 1.5]),
     light("par2", "generic/par-rgb", "3ch", 4, [-0.9, 0, 1.5]),
     // Stored hanging but not yet on the truss: the editor hangs it on the nearest one.
-    light("head", "generic/spot", "11ch", 10, [1, 0, 0], { placement: "hanging" }),
+    light("head", "generic/spot", "11ch", 10, [-0.3, 0, 0], { placement: "hanging" }),
   ],
   objects: [
     { id: "truss", kind: "truss", ref: "generic", name: "Truss", position: [0, 0, -2.9], rotation: [0, 0, 0] },
-    { id: "crate", kind: "box", ref: "generic", name: "Crate", position: [2.5, 0, 1.5], rotation: [0, 0, 0], params: { w: 1, h: 1, d: 1 } },
+    // Far enough from the stage's right edge for the gizmo's x handle, which points right.
+    { id: "crate", kind: "box", ref: "generic", name: "Crate", position: [1.5, 0, 1.5], rotation: [0, 0, 0], params: { w: 1, h: 1, d: 1 } },
     // In line with the crate along x: a small drag of the crate snaps back onto it.
-    { id: "crate2", kind: "box", ref: "generic", name: "Crate 2", position: [2.5, 0, 4], rotation: [0, 0, 0], params: { w: 1, h: 0.5, d: 1 } },
+    { id: "crate2", kind: "box", ref: "generic", name: "Crate 2", position: [1.5, 0, 4], rotation: [0, 0, 0], params: { w: 1, h: 0.5, d: 1 } },
   ],
 };
 
@@ -38,6 +40,7 @@ type Probe = {
     canvas: HTMLCanvasElement;
     cameraPose(): { position: V3; target: V3 };
     objectScreenPosition(id: string): Point | null;
+    measureDrawn(): { labels: string[]; chip: string | null };
     editing: {
       selection: { id: string | null; also: string[] };
       gizmoHandles(): { x: boolean; y: boolean; z: boolean } | null;
@@ -146,7 +149,7 @@ describe("the stage's gestures in the editor", { timeout: 120_000 }, () => {
     const page = await open();
     await selectOnStage(page, "crate");
     // Pixels of a drag along x by `metres` at the crate.
-    const pixels = async (metres: number) => (await pageOf(page, [2.5 + metres, 0, 1.5])).x - (await pageOf(page, [2.5, 0, 1.5])).x;
+    const pixels = async (metres: number) => (await pageOf(page, [1.5 + metres, 0, 1.5])).x - (await pageOf(page, [1.5, 0, 1.5])).x;
     const guidesWhileDragging = async (alt: boolean, metres: number) => {
       const x = (await handle(page, "X"))!;
       const dx = await pixels(metres);
@@ -166,6 +169,18 @@ describe("the stage's gestures in the editor", { timeout: 120_000 }, () => {
     await undoButton(page).click();
     await expect.poll(() => undoButton(page).isDisabled()).toBe(true);
     expect(await selection(page)).toEqual({ id: "crate", also: [] });
+    await page.close();
+  });
+
+  it("measures a light hovered in the lights panel while measuring, and forgets it when the pointer leaves", async () => {
+    const page = await open();
+    const chip = () => page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.measureDrawn().chip);
+    await page.getByRole("toolbar", { name: "Stage tools" }).getByRole("button", { name: "Measure" }).click();
+    expect(await chip()).toBeNull();
+    await page.locator('.light-row[data-id="par2"]').hover();
+    await expect.poll(chip, { timeout: 10_000 }).toMatch(/^par2/);
+    await page.mouse.move(5, 5);
+    await expect.poll(chip, { timeout: 10_000 }).toBeNull();
     await page.close();
   });
 });

@@ -138,6 +138,57 @@ describe("editing on the stage", () => {
     expect((await events()).at(-1)).toEqual(["preview", null]);
   });
 
+  it("takes a handle a few pixels off its shaft, never one seen end-on, and a knob before the arc under it", async () => {
+    const axisUnder = async (p: { x: number; y: number }) => {
+      await page.mouse.move(p.x, p.y);
+      return page.evaluate(() => window.__stage!.view.editing.gizmoAxis);
+    };
+    await page.evaluate(() => window.__stage!.view.setSelected("box-a"));
+    await step();
+    await screenshot(page, "stage-gizmo-translate");
+    // Halfway along the x shaft, 5 pixels off it: still the x handle, and a drag moves along x.
+    const centre = await project([2, 0, 1.5]);
+    const button = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+    const along = { x: button.x - centre.x, y: button.y - centre.y };
+    const length = Math.hypot(along.x, along.y);
+    const off = { x: centre.x + along.x * 0.55 - (along.y / length) * 5, y: centre.y + along.y * 0.55 + (along.x / length) * 5 };
+    expect(await axisUnder(off)).toBe("X");
+    await drag(off, [{ x: off.x + along.x, y: off.y + along.y }]);
+    const [, , position] = (await events()).find((e) => e[0] === "transform")! as [string, string, V3];
+    expect(position[0]).toBeGreaterThan(2.2);
+    expect(position[2]).toBe(1.5);
+
+    // Looking along x: the x arrow is hidden, and where its button would be takes no x handle.
+    await page.evaluate(() => {
+      const view = window.__stage!.view;
+      view.setCamera([9, 0.4, 1.5], [2, 0.4, 1.5]);
+      view.setSelected("box-a");
+      view.step(performance.now());
+    });
+    expect(await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X"))).toBeNull();
+    expect(await axisUnder(await project([2.3, 0, 1.5]))).not.toBe("X");
+    expect(await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("Z"))).not.toBeNull();
+
+    // From above in rotate mode, the tilt knob lies just inside the turn circle: a pointer on
+    // the knob's outer edge, over the circle too, takes the knob.
+    await page.evaluate(() => {
+      const view = window.__stage!.view;
+      view.setCamera([-3, 9, 1.05], [-3, 0, 1]);
+      view.setTool("rotate");
+      view.setSelected("par");
+      view.step(performance.now());
+    });
+    await screenshot(page, "stage-gizmo-rotate");
+    const middle = await project([-3, 0, 1]);
+    const knob = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+    // The knob's centre lies 0.38 out from the middle, the circle 0.5: aim at 0.46.
+    const edge = { x: middle.x + ((knob.x - middle.x) * 0.46) / 0.38, y: middle.y + ((knob.y - middle.y) * 0.46) / 0.38 };
+    expect(await axisUnder(edge)).toBe("X");
+    const turnKnob = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("Y")))!;
+    expect(await axisUnder(turnKnob)).toBe("Y");
+    await page.mouse.move(0, 0);
+  });
+
   it("carries the rest of the selection with a dragged object and reports the group", async () => {
     await page.evaluate(() => window.__stage!.view.setSelected("box-a", ["par", "box-b"]));
     await step();

@@ -49,13 +49,13 @@ async function chooseFromAddMenu(session: Session, item: string, dialog: string)
 }
 
 /**
- * Once the library dialog or Add Objects has handed its items over, clicks the stage where
- * they go: by default left of and below its middle (the floor in front of the booth, clear of
- * the cards in the middle of the stage).
+ * Once the library dialog or Add Objects has handed its items over, clicks the stage (or the
+ * floor plan, given as `surface`) where they go: by default left of and below its middle (the
+ * floor in front of the booth, clear of the cards in the middle of the stage).
  */
-export async function clickStageToPlace(session: Session, fromCentre: [number, number] = [-300, 150]): Promise<void> {
+export async function clickStageToPlace(session: Session, fromCentre: [number, number] = [-300, 150], surface = ".viewport-canvas"): Promise<void> {
   await session.waitFor(`return !document.querySelector(".add-fixtures, .add-objects") && !!document.querySelector(".placing-bar");`);
-  await session.clickAt(".viewport-canvas", fromCentre[0], fromCentre[1]);
+  await session.clickAt(surface, fromCentre[0], fromCentre[1]);
   await session.waitFor(`return !document.querySelector(".placing-bar");`, 15_000);
 }
 

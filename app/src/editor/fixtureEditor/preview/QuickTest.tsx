@@ -6,7 +6,7 @@ import { linearToCss } from "../../../library/colour";
 import type { Slot } from "../../../library/compile";
 import { decodeLight } from "../../../library/decode";
 import type { FixtureProfile } from "../../../library/profile";
-import { readableAttribute } from "../../lights/universeChannelNames";
+import { readableName } from "../../../library/readableName";
 import { channelChoice } from "../channelChoices";
 import { compiledModeOf } from "../compiledModes";
 import { carryValues, channelValueKeys, focusValues, quickTestValues, sliderLabel, type QuickTestLook } from "../quickTest";
@@ -87,7 +87,7 @@ export function QuickTest({ draft, modeId, focus, housing }: QuickTestProps) {
         let label = known.labels.get(key);
         if (label === undefined) {
           const choice = channelChoice(slot.part, slotCategory(draft, slot), slot.attr);
-          label = sliderLabel(draft, slot, choice ? translate(choice.label) : readableAttribute(slot.attr));
+          label = sliderLabel(draft, slot, choice ? translate(choice.label) : readableName(slot.attr));
         }
         next.set(key, label);
         return label;

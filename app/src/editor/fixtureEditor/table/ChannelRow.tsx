@@ -3,7 +3,7 @@
 import { memo, useState } from "react";
 import { translate } from "../../../i18n";
 import type { Block, FixtureProfile, Mode } from "../../../library/profile";
-import { readableAttribute } from "../../lights/universeChannelNames";
+import { readableName } from "../../../library/readableName";
 import type { DialogText } from "../dialogProblems";
 import { blockCategory, channelChoices, customChannelName, isDrawnChannel } from "../channelChoices";
 import { ChannelValues, type ProfileChange } from "./ChannelValues";
@@ -47,7 +47,7 @@ function CustomName({ name, onName }: { name: string; onName(text: string): void
       type="text"
       className="custom-channel"
       aria-label={translate("Channel name")}
-      value={text ?? readableAttribute(name)}
+      value={text ?? readableName(name)}
       onChange={(event) => setText(event.target.value)}
       onBlur={commit}
       onKeyDown={(event) => {

@@ -6,7 +6,7 @@ import { goboCanvas } from "../../../library/pictures/goboCanvas";
 import { goboNames } from "../../../library/pictures/gobos";
 import { laserPictureNames } from "../../../library/pictures/laser";
 import type { Wheel, WheelSlot } from "../../../library/profile";
-import { readableAttribute } from "../../lights/universeChannelNames";
+import { readableName } from "../../../library/readableName";
 import { NumberField } from "../fields/NumberField";
 import { tableKinds } from "../rangeKinds";
 import { evenLayoutWidth, evenSlotRanges, evenSlotWidth, maxValuesEach, removeWheelSlot, setWheelSlots } from "../ranges";
@@ -65,7 +65,7 @@ export function WheelEditor({ label, name, wheel, onChange }: WheelEditorProps) 
                     .filter((p) => p !== OPEN)
                     .map((p) => (
                       <option key={p} value={p}>
-                        {readableAttribute(p)}
+                        {readableName(p)}
                       </option>
                     ))}
                 </select>

@@ -5,7 +5,7 @@ import type { ReactNode } from "react";
 import { translate } from "../../../i18n";
 import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile } from "../../../library/profile";
-import { readableAttribute } from "../../lights/universeChannelNames";
+import { readableName } from "../../../library/readableName";
 import { jumpTargets, valueMeaning } from "../valueMeaning";
 
 export interface TesterRowProps {
@@ -25,7 +25,7 @@ export function rowLabel(profile: FixtureProfile, slot: Slot): string {
   const names = (slot.units ?? []).map((i) => profile.units?.[i]?.name ?? "").filter((n) => n !== "");
   const light = names.length > 0 ? `${names.join(", ")} · ` : "";
   const where = slot.part === "ring" ? `${translate("Ring")} · ` : slot.cell >= 0 ? `${translate("Cell {0}", { 0: slot.cell + 1 })} · ` : "";
-  return `${light}${where}${readableAttribute(slot.attr)}`;
+  return `${light}${where}${readableName(slot.attr)}`;
 }
 
 export function TesterRow({ profile, mode, slot, address, value, bare, control, onValue }: TesterRowProps) {

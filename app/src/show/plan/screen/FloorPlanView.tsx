@@ -1,7 +1,9 @@
 // The editor's floor plan: the stage from above at 4 to 400 pixels a metre. Zoom buttons work
 // about the selection, the wheel (with Ctrl or ⌘) and pinches about the pointer; scrolling,
 // the middle and the right button pan. Dragging a selected item moves the selection; dragging
-// from an empty spot (or with a modifier) selects the items wholly inside the box.
+// from an empty spot (or with a modifier) selects the items wholly inside the box. While
+// something waits to be placed a click places it; while an arranging tool waits for its target
+// a drag draws the line, or a click takes the object, that the selection is distributed along.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
 import { translate } from "../../../i18n";
 import { fixtureLibrary } from "../../../library/shared";
@@ -10,7 +12,7 @@ import { Icon } from "../../../shell/Icon";
 import type { EditorContext } from "../../../shell/root/editorSlots";
 import { formatLength, formatRoomSize, useUnits } from "../../../shell/units";
 import { useAltHeld } from "../../../stage/useAltHeld";
-import { applyArrangement } from "../../arranging";
+import { applyArrangement, distributeItems, distributionOrder, type DistributionTarget } from "../../arranging";
 import { movableFootprints } from "../../planItems";
 import { spaceKey } from "../../showDocument";
 import type { Box } from "../planGeometry";
@@ -20,6 +22,8 @@ import { dragSelection, turnHandle, turnTowards } from "./planDrag";
 import { planMeasureMarks } from "./planMeasures";
 import { planScene, type SceneItem } from "./planScene";
 import { usePlanMeasure } from "./planMeasureMode";
+import { setPlanPicking, usePlanPicking } from "./planPicking";
+import { aroundTarget, objectUnder } from "./planTargets";
 import { fitView, itemsInside, toFloor, toScreen, wheelZoomFactor, zoomAbout, ZOOM_STEP, type PlanView, type Size } from "./planView";
 import { screenLabels, type ScreenLabel } from "./screenLabels";
 import "./floorPlan.css";
@@ -32,7 +36,7 @@ interface Press {
   button: number;
   modifier: boolean;
   hit: string | null;
-  mode: "pending" | "move" | "box" | "pan" | "turn";
+  mode: "pending" | "move" | "box" | "pan" | "turn" | "line" | "idle";
   last: [number, number];
 }
 
@@ -65,7 +69,10 @@ export function FloorPlanView(context: EditorContext) {
   const [box, setBox] = useState<Box | null>(null);
   const [moved, setMoved] = useState<{ map: Map<string, [number, number]>; guides: PlanMark[] } | null>(null);
   const [turning, setTurning] = useState<{ id: string; turn: number } | null>(null);
+  const [line, setLine] = useState<{ from: [number, number]; to: [number, number] } | null>(null);
   const press = useRef<Press | null>(null);
+  const picking = usePlanPicking();
+  const placing = context.placeAt !== null;
 
   const profileOf = useCallback((id: string) => fixtureLibrary.get(id), []);
   const scene = useMemo(() => planScene(show, profileOf, settings.hidden), [show, settings.hidden, libraryVersion, profileOf]);
@@ -84,7 +91,33 @@ export function FloorPlanView(context: EditorContext) {
   const movable = useMemo(() => movableFootprints(selected, show.fixtures, show.objects ?? [], profileOf), [selected, show, profileOf]);
   // One movable item gets a turn handle.
   const turnable = movable.length === 1 ? (drawn.items.find((i) => i.id === movable[0].id) ?? null) : null;
-  const handle = useMemo(() => (turnable && view ? turnHandle(turnable, view.zoom) : null), [turnable, view]);
+  const handle = useMemo(() => (turnable && view && !placing && !picking ? turnHandle(turnable, view.zoom) : null), [turnable, view, placing, picking]);
+
+  // Picking a target ends below two items to arrange, when placing starts and with the plan.
+  useEffect(() => {
+    if (picking && (movable.length < 2 || placing)) setPlanPicking(null);
+  }, [picking, movable.length, placing]);
+  useEffect(() => () => setPlanPicking(null), []);
+  useEffect(() => {
+    if (!picking) return;
+    // Before the editor's own keys, so Escape ends the picking and nothing else.
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape" || isTextOrDialog(event.target)) return;
+      event.preventDefault();
+      event.stopPropagation();
+      setPlanPicking(null);
+    };
+    window.addEventListener("keydown", onKey, true);
+    return () => window.removeEventListener("keydown", onKey, true);
+  }, [picking]);
+
+  // Distributes the items to arrange (less any left out) and ends the picking.
+  const distribute = (target: DistributionTarget, leaveOut: string | null) => {
+    const ids = movable.map((f) => f.id).filter((id) => id !== leaveOut);
+    const places = distributeItems(distributionOrder(show, ids), target);
+    if (places) document.commit((s) => applyArrangement(fixtureLibrary, s, places));
+    setPlanPicking(null);
+  };
 
   useLayoutEffect(() => {
     const el = holder.current;
@@ -141,8 +174,9 @@ export function FloorPlanView(context: EditorContext) {
     el.width = Math.round(size.width * ratio);
     el.height = Math.round(size.height * ratio);
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    drawScreenPlan(ctx, { size, view, scene: drawn, selected, moved: moved?.map ?? new Map(), labels, box, guides: moved?.guides ?? [], marks, handle: moved ? null : handle });
-  }, [size, view, drawn, selected, moved, labels, box, marks, handle]);
+    const guides = line ? [{ ...line, label: "" }] : (moved?.guides ?? []);
+    drawScreenPlan(ctx, { size, view, scene: drawn, selected, moved: moved?.map ?? new Map(), labels, box, guides, marks, handle: moved ? null : handle });
+  }, [size, view, drawn, selected, moved, labels, box, marks, handle, line]);
 
   // The wheel needs a listener that may cancel the page's own scrolling.
   useEffect(() => {
@@ -194,11 +228,15 @@ export function FloorPlanView(context: EditorContext) {
     if (p.mode === "pending") {
       if (Math.hypot(x - p.x, y - p.y) < DRAG_PX) return;
       if (p.button !== 0) p.mode = "pan";
+      else if (picking === "line") p.mode = "line";
+      else if (picking || placing) p.mode = "idle";
       else if (p.hit && !p.modifier && movable.some((f) => f.id === p.hit)) p.mode = "move";
       else p.mode = "box";
     }
     if (p.mode === "pan") {
       setView({ ...view, x: view.x - (x - p.last[0]) / view.zoom, z: view.z - (y - p.last[1]) / view.zoom });
+    } else if (p.mode === "line") {
+      setLine({ from: toFloor(view, size, p.x, p.y), to: toFloor(view, size, x, y) });
     } else if (p.mode === "box") {
       setBox({ x: Math.min(p.x, x), y: Math.min(p.y, y), w: Math.abs(x - p.x), h: Math.abs(y - p.y) });
     } else if (p.mode === "turn" && turnable) {
@@ -220,6 +258,25 @@ export function FloorPlanView(context: EditorContext) {
     const p = press.current;
     press.current = null;
     if (!p || !view || !size) return;
+    if (p.mode === "line") {
+      // The item the line was dragged from stays out of the line.
+      if (line) distribute({ kind: "line", from: line.from, to: line.to }, p.hit);
+      setLine(null);
+      return;
+    }
+    if (p.mode === "pending" && p.button === 0 && (placing || picking)) {
+      const [x, z] = toFloor(view, size, p.x, p.y);
+      const slack = 4 / view.zoom;
+      if (placing) {
+        const under = objectUnder(scene.items, x, z, slack);
+        context.placeAt?.(x, z, under?.id ?? null, under?.y ?? 0);
+      } else if (picking === "object") {
+        const id = aroundTarget(scene.items, x, z, slack);
+        const object = id ? show.objects?.find((o) => o.id === id) : undefined;
+        if (object) distribute({ kind: "object", object }, object.id);
+      }
+      return;
+    }
     if (p.mode === "turn") {
       const item = scene.items.find((i) => i.id === turning?.id);
       if (item && turning) document.commit((s) => applyArrangement(fixtureLibrary, s, [[item.id, { x: item.x, z: item.z, turn: turning.turn }]]));
@@ -264,9 +321,19 @@ export function FloorPlanView(context: EditorContext) {
         onPointerDown={onPointerDown}
         onPointerMove={onPointerMove}
         onPointerUp={onPointerUp}
-        onPointerCancel={() => ((press.current = null), setBox(null), setMoved(null), setTurning(null))}
+        onPointerCancel={() => ((press.current = null), setBox(null), setMoved(null), setTurning(null), setLine(null))}
+        data-picking={picking ?? undefined}
+        style={placing || picking ? { cursor: "crosshair" } : undefined}
         onContextMenu={(event) => event.preventDefault()}
       />
+      {picking && (
+        <div className="plan-pick-bar" role="status">
+          <span>{picking === "line" ? translate("Drag a line where they go") : translate("Click an object")}</span>
+          <button type="button" onClick={() => setPlanPicking(null)}>
+            {translate("Cancel (Esc)")}
+          </button>
+        </div>
+      )}
       <div className="floor-plan-zoom capsule" role="group" aria-label={translate("Zoom")}>
         <button type="button" aria-label={translate("Zoom in")} title={translate("Zoom in")} onClick={() => zoomButton(ZOOM_STEP)}>
           +
@@ -280,4 +347,9 @@ export function FloorPlanView(context: EditorContext) {
       </div>
     </div>
   );
+}
+
+function isTextOrDialog(target: EventTarget | null): boolean {
+  const el = target instanceof Element ? target : null;
+  return !!el && (!!el.closest("input, textarea, select, [contenteditable]:not([contenteditable=false])") || !!el.closest("[role=dialog]"));
 }

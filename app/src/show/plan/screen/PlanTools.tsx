@@ -11,6 +11,7 @@ import { roomOf } from "../../space";
 import { effectiveSpace } from "../../spaceEdit";
 import { setPlanSettings, toggleLayer, usePlanSettings, type LabelChoice, type PlanLayerName } from "../planSettings";
 import { setPlanMeasure, usePlanMeasure } from "./planMeasureMode";
+import { setPlanPicking, usePlanPicking, type PlanPicking } from "./planPicking";
 
 const LAYERS: readonly [PlanLayerName, string, IconName][] = [
   ["fixtures", translatable("Fixtures"), "layerFixtures"],
@@ -78,6 +79,11 @@ export function PlanTools({ context, onExport }: PlanToolsProps) {
   );
 }
 
+const PICKED_TARGETS: readonly [Exclude<PlanPicking, null>, string][] = [
+  ["line", translatable("Distribute Along a Line")],
+  ["object", translatable("Distribute Around an Object")],
+];
+
 const WALLS: readonly [WallSide, string, "backWall" | "leftWall" | "rightWall" | "frontWall"][] = [
   ["back", translatable("Back wall"), "backWall"],
   ["left", translatable("Left wall"), "leftWall"],
@@ -87,6 +93,7 @@ const WALLS: readonly [WallSide, string, "backWall" | "leftWall" | "rightWall" |
 
 function ArrangeMenu({ context }: { context: EditorContext }) {
   const { open, setOpen, root } = usePopover();
+  const picking = usePlanPicking();
   const { document, selection } = context;
   const ids = new Set([selection.primary, ...selection.also].filter((id): id is string => !!id));
   const items = arrangeableItems(document.show, ids, fixtureLibrary);
@@ -97,6 +104,11 @@ function ArrangeMenu({ context }: { context: EditorContext }) {
     const places = alignItems(items, operation);
     if (places.size > 0) apply([...places].map(([id, [x, z]]) => [id, { x, z }] as const));
   };
+  // A line or an object is picked on the plan, which then distributes the selection.
+  const pick = (target: Exclude<PlanPicking, null>) => {
+    setOpen(false);
+    setPlanPicking(target);
+  };
   const alongWall = (wall: WallSide) => {
     setOpen(false);
     const places = distributeItems(distributionOrder(document.show, items.map((i) => i.id)), { kind: "wall", wall, room });
@@ -104,7 +116,15 @@ function ArrangeMenu({ context }: { context: EditorContext }) {
   };
   return (
     <div className="plan-arrange" ref={root}>
-      <button type="button" aria-label={translate("Arrange")} title={translate("Arrange the selection")} aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen(!open)}>
+      <button
+        type="button"
+        aria-label={translate("Arrange")}
+        title={translate("Arrange the selection")}
+        aria-haspopup="menu"
+        aria-expanded={open}
+        aria-pressed={picking !== null}
+        onClick={() => setOpen(!open)}
+      >
         <Icon name="distribute" />
       </button>
       {open && (
@@ -112,6 +132,12 @@ function ArrangeMenu({ context }: { context: EditorContext }) {
           {ALIGN.map(([operation, label, icon]) => (
             <button key={operation} type="button" role="menuitem" className="menu-item" disabled={items.length < ALIGN_MINIMUM[operation]} onClick={() => align(operation)}>
               <Icon name={icon} />
+              {translate(label)}
+            </button>
+          ))}
+          {PICKED_TARGETS.map(([target, label]) => (
+            <button key={target} type="button" role="menuitem" className="menu-item" disabled={items.length < 2} onClick={() => pick(target)}>
+              <Icon name="distribute" />
               {translate(label)}
             </button>
           ))}
