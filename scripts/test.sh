@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-test
+# Everything below uses the packages, the key maker first.
+scripts/deps.sh
 
 # The test build speaks to its outside services' stand-in on loopback (inside the test's own
 # network namespace), trusting the authority the end-to-end tests make there and the update
