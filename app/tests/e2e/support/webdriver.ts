@@ -151,7 +151,8 @@ export class Session {
 
   /**
    * Clicks the element as a user would (the driver's own pointer). An element the page
-   * replaced between finding and clicking (a re-render) is found again, as a user would aim again.
+   * replaced between finding and clicking (a re-render) is found again, and one still covered
+   * (a panel sliding in, a popover closing) is clicked once uncovered, as a user would aim again.
    */
   async click(selector: string, timeoutMs = 10_000): Promise<void> {
     const deadline = Date.now() + timeoutMs;
@@ -161,7 +162,8 @@ export class Session {
         await this.call("POST", `/element/${elementId(ref)}/click`, {});
         return;
       } catch (error) {
-        if (!String(error).includes("stale element reference") || Date.now() > deadline) throw error;
+        const retry = /stale element reference|element click intercepted/.test(String(error));
+        if (!retry || Date.now() > deadline) throw error;
         await sleep(100);
       }
     }
