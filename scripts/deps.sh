@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates openssl
+  build-essential cmake ninja-build lld pkg-config git ca-certificates openssl
   nodejs npm
   libgtest-dev libgmock-dev
   nlohmann-json3-dev libplist-dev libzip-dev libssl-dev libbrotli-dev libcurl4-openssl-dev
@@ -13,7 +13,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev libgles-dev libayatana-appindicator3-dev libsecret-1-dev
   libpulse-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   pulseaudio pulseaudio-utils
-  xvfb xauth webkit2gtk-driver chromium dbus-daemon procps openbox
+  xvfb xauth webkit2gtk-driver chromium dbus-daemon procps iproute2 openbox
   qlcplus-data poppler-utils
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
