@@ -18,9 +18,11 @@ packages=(
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
 
+# One query for all of them (one each takes seconds on a busy machine).
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ install ok installed$/ { printf "%s ", $1 }' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 # Node and npm may come from elsewhere than Debian (a newer Node on PATH): accept them.
 if command -v node >/dev/null && command -v npm >/dev/null; then
