@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The node and the JSON readers under sanitizers:
 #  1. the Art-Net fuzz target (clang, libFuzzer, ASan, UBSan) over the packet parser and
-#     handler, and the JSON fuzz target over every reader of JSON from outside, each run
-#     for a bounded time: any crash or sanitizer report fails;
+#     handler, the JSON fuzz target over every reader of JSON from outside, and the command
+#     fuzz target over argument decoding and error replies, each run for a bounded time:
+#     any crash or sanitizer report fails;
 #  2. the SoundSwitch readers' fuzz targets (clang 16: see soundswitch/fuzz), seeded from the
 #     project generator, each run for a bounded time, the send's venue-file section readers
 #     and look edit among them, and the send's read-then-rewrite of autoloop and index files;
@@ -14,6 +15,7 @@ cd "$(dirname "$0")/.."
 fuzz_dir=build-fuzz
 sanitize_dir=build-sanitize
 fuzz_seconds=${LUMVIK_FUZZ_SECONDS:-30}
+command_fuzz_seconds=${LUMVIK_COMMAND_FUZZ_SECONDS:-10}
 soundswitch_fuzz_dir=build-fuzz-soundswitch
 soundswitch_fuzz_seconds=${LUMVIK_SOUNDSWITCH_FUZZ_SECONDS:-20}
 
@@ -45,6 +47,18 @@ printf '{"keepInMenuBar":false,"guide":{"done":["a"]}}' > "$json_seeds/preferenc
 { head -c 513 /dev/zero | tr '\0' '['; head -c 513 /dev/zero | tr '\0' ']'; } > "$json_seeds/deep"
 "$fuzz_dir/json_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
   -artifact_prefix="$fuzz_dir/json-" "$json_corpus" "$json_seeds" 2>&1 | tail -n 20
+
+# Command seeds: the first byte picks the command's row, the rest is its arguments.
+command_seeds="$fuzz_dir/command-seeds"
+command_corpus="$fuzz_dir/command-corpus"
+rm -rf "$command_corpus" && mkdir -p "$command_seeds" "$command_corpus"
+{ printf '\x06{"command":"'; head -c 4100 /dev/zero | tr '\0' A; printf '"}'; } > "$command_seeds/editor"
+printf '\x2e{"path":"/tmp/a.json"}' > "$command_seeds/path"
+printf '\x02{"onFrames":"__CHANNEL__:1"}' > "$command_seeds/channel"
+printf '\x39{"path":"/p","looks":[{"venue":"00112233-4455-6677-8899-aabbccddeeff","slot":1,"name":"R","fadeIn":0,"lights":[{"cell":1}]}]}' > "$command_seeds/looks"
+printf '\x3b{"path":"/p","autoloops":[{"venue":"x","slot":1,"name":"L","bars":8,"tracks":[{"node":1,"intensity":[{"start":0,"end":9,"points":[{"time":0,"level":1}]}]}]}]}' > "$command_seeds/autoloops"
+"$fuzz_dir/command_args_fuzz" -max_total_time="$command_fuzz_seconds" -max_len=8192 -print_final_stats=1 \
+  -artifact_prefix="$fuzz_dir/command-" "$command_corpus" "$command_seeds" 2>&1 | tail -n 20
 
 echo "-- SoundSwitch reader fuzz targets (clang 16)"
 cmake -S soundswitch/fuzz -B "$soundswitch_fuzz_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 \
