@@ -14,9 +14,9 @@ import { emptyAttributeState, type AttributeState } from "../src/library/decode"
 import { FixtureLibrary } from "../src/library/library";
 import { newEffect } from "../src/soundswitch/autoloopOps";
 import { AutoloopPlayer } from "../src/soundswitch/autoloopPlayer";
-import { defaultsOf, type EffectOptions } from "../src/soundswitch/effectCatalogue";
+import { defaultsOf, type EffectOptions } from "../src/show/sceneRecords/effectCatalogue";
 import type { StageFixture } from "../src/soundswitch/fixtureSource";
-import { emptyLight, type Autoloop, type Effect, type Scene, type SceneLight } from "../src/soundswitch/records";
+import { emptyLight, type Autoloop, type Effect, type Scene, type SceneLight } from "../src/show/sceneRecords/records";
 import { ScenePlayer } from "../src/soundswitch/scenePlayer";
 import { DmxStore, encodeDmxFrames } from "../src/live/dmxStore";
 import { modelFromLibrary } from "../src/library/fixtureModel";

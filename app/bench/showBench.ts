@@ -9,7 +9,7 @@ import { performance } from "node:perf_hooks";
 import { FixtureLibrary } from "../src/library/library";
 import { BUILT_IN_PROFILES } from "../src/library/builtin";
 import { editorFixtureMover, moveGroup } from "../src/show/moveGroup";
-import { setObjectParam } from "../src/show/inspector/inspectorEdits";
+import { setObjectParam } from "../src/showPanels/inspector/inspectorEdits";
 import { patchProblems } from "../src/show/patchChecks";
 import { deriveShow } from "../src/show/readShow";
 import { plainShowServices } from "../src/show/showServices";

@@ -1,5 +1,5 @@
 // Arrays: a line or a grid of copies of one object, all in one group with the original.
-import { translate } from "../i18n/translate";
+import { translate } from "../base/i18n/translate";
 import { r2, rTurn } from "./frames";
 import { nextObjectName } from "./newObjects";
 import { objectBounds } from "./objectGeometry";

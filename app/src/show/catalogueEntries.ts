@@ -1,6 +1,6 @@
 // The entries of the Add Objects dialog: one per Generic booth, speaker and stand model, one
 // per other kind, then one per preset; texts in the user's language.
-import { translatable, translate } from "../i18n/translate";
+import { translatable, translate } from "../base/i18n/translate";
 import { OBJECT_KINDS, type ObjectCategory } from "./objectKinds";
 import { boothsInOrder, modelDisplayName, speakersInOrder, standsInOrder, type SpeakerKind } from "./objectModels";
 import type { ParamValue } from "./showDocument";

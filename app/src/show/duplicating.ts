@@ -14,7 +14,7 @@ import { turnedExtents } from "./planItems";
 import { settleNewObjects } from "./surfaces";
 import { newId, type AttachRecord, type ShowDocument, type ShowFixture, type ShowObject, type Vec3 } from "./showDocument";
 import { hungOn, nearestTruss, trussLocal, type TrussMount } from "./trusses";
-import { translate } from "../i18n/translate";
+import { translate } from "../base/i18n/translate";
 
 export type FixtureLibrarySource = ProfileSource & ModeSource;
 

@@ -1,6 +1,6 @@
 // New objects (named after their kind with the next free number, on a default grid or in
 // rows about a point) and the plain list edits: add, update, remove.
-import { translate } from "../i18n/translate";
+import { translate } from "../base/i18n/translate";
 import { objectKind } from "./objectKinds";
 import { normaliseParams } from "./objectParams";
 import { rowLayout } from "./placeFixtures";

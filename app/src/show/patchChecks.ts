@@ -1,7 +1,7 @@
 // The patch checks: fixtures the library lacks, fixtures past channel 512, fixtures that
 // overlap and fixtures that share an address on purpose (a linked group); and the rules for
 // free addresses and the names of new fixtures.
-import { translate } from "../i18n/translate";
+import { translate } from "../base/i18n/translate";
 import type { CompiledMode } from "../library/compile";
 import { linkedGroups, type ModeSource, type PatchedFixture } from "./linkedGroups";
 

@@ -6,7 +6,7 @@ import { objectBounds } from "./objectGeometry";
 import { objectKind } from "./objectKinds";
 import type { ShowFixture, ShowObject } from "./showDocument";
 import type { RoomBox } from "./space";
-import { translate } from "../i18n/translate";
+import { translate } from "../base/i18n/translate";
 
 export type FixtureSymbol = "head" | "ring" | "bar" | "dot";
 export type ObjectShape = "truss" | "line" | "round" | "rect";

@@ -1,7 +1,7 @@
 // Presets: sets of objects placed together (a DJ set, a dance floor with truss, a cocktail
 // area, a banquet), each at its home unless placed at a point, in a group of its own.
-import { translatable, translate } from "../i18n/translate";
-import { formatSizes, type Units } from "../shell/units";
+import { translatable, translate } from "../base/i18n/translate";
+import { formatSizes, type Units } from "../base/units/units";
 import { r2 } from "./frames";
 import { objectKind } from "./objectKinds";
 import { normaliseParams } from "./objectParams";

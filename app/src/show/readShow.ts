@@ -6,8 +6,8 @@ import { fixturePlacement } from "./placement";
 import { hungOn, nearestTruss } from "./trusses";
 import { checkSpaceEdit } from "./spaceEdit";
 import { isKnownSpace, spaceById } from "./spaceCatalogue";
-import { readAutoloops, readReadyMadeLoops } from "../soundswitch/readAutoloops";
-import { readReadyMade, readScenes } from "../soundswitch/readScenes";
+import { readAutoloops, readReadyMadeLoops } from "./sceneRecords/readAutoloops";
+import { readReadyMade, readScenes } from "./sceneRecords/readScenes";
 import {
   DEFAULT_HAZE, DEFAULT_SPACE, SHOW_VERSION, defaultStage, nowIso,
   type AttachRecord, type CustomFixture, type ParamValue, type ShowDocument, type ShowFixture,

@@ -1,4 +1,4 @@
-import { translatable, translate } from "../i18n/translate";
+import { translatable, translate } from "../base/i18n/translate";
 import { genericStage, type SpaceDefinition } from "./space";
 
 // The event spaces a show can stand in: size, walls and roof, surfaces, light and dressing.

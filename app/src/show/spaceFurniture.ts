@@ -1,7 +1,7 @@
 // The furniture a space brings (its dance floor, tables, trees and festoons) as objects of the
 // show, and keeping it in step when the space or its size changes: furniture the user left
 // alone follows the space, furniture the user moved, changed, hid, locked or carried stays.
-import { translate } from "../i18n/translate";
+import { translate } from "../base/i18n/translate";
 import { r4, rTurn } from "./frames";
 import { objectKind } from "./objectKinds";
 import { normaliseParams } from "./objectParams";

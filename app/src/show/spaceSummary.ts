@@ -1,6 +1,6 @@
 // A space in one line: its size, and what encloses it ("16 × 22 × 4.5 m, 4.5 m ceiling").
-import { translate } from "../i18n/translate";
-import { formatRoomSize, type Units } from "../shell/units";
+import { translate } from "../base/i18n/translate";
+import { formatRoomSize, type Units } from "../base/units/units";
 import type { SpaceDefinition } from "./space";
 
 type SizedSpace = Pick<SpaceDefinition, "widthM" | "depthM" | "behindM" | "heightM" | "ridgeM" | "roof" | "backWall" | "leftWall" | "rightWall" | "frontWall">;

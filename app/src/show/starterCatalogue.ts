@@ -1,12 +1,12 @@
 // The starters as the show sheets and the get-started guide read them.
-import type { StarterCatalogue } from "../shell/shows/starters";
+import type { StarterCatalogue } from "./starterTypes";
 import { objectBounds } from "./objectGeometry";
 import { defaultStage } from "./showDocument";
 import { roomOf } from "./space";
 import { spaceById } from "./spaceCatalogue";
 import { effectiveSpace } from "./spaceEdit";
 import { EMPTY_STARTER, STARTERS, starterShow } from "./starters";
-import { translatable } from "../i18n/translate";
+import { translatable } from "../base/i18n/translate";
 
 export const showStarterCatalogue: StarterCatalogue = {
   starters: [

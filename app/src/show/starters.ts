@@ -1,6 +1,6 @@
 // Starters: what a new show (or a change of room) begins from: a space, its room light and
 // its room gear (a DJ set), with the space's furniture.
-import { translatable } from "../i18n/translate";
+import { translatable } from "../base/i18n/translate";
 import { resolveAttachments } from "./attachments";
 import { normaliseParams } from "./objectParams";
 import { presetById, presetObjects } from "./presets";

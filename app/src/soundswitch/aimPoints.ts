@@ -1,6 +1,6 @@
 // Where the ready-made scenes aim the moving heads: the couple and the floor (the top of
 // the dance floor), and the fan, a line of points across it, one per head.
-import type { Point } from "./records";
+import type { Point } from "../show/sceneRecords/records";
 
 export interface StageObject {
   kind: string;

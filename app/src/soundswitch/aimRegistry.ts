@@ -2,7 +2,7 @@
 // stage points into pan and tilt (the look and autoloop builds, the ready-made scenes,
 // the scene editor's movement fit), with the stage's landing adjustment beside it.
 import type { PanTilt } from "../library/aim";
-import type { Point } from "./records";
+import type { Point } from "../show/sceneRecords/records";
 
 /** The stage view's aiming: show fixture id to the pan and tilt (0..1, 0.5 home) that aim that head at the point. */
 export type AimsToward = (point: Point, fixtureIds: readonly string[]) => ReadonlyMap<string, PanTilt>;

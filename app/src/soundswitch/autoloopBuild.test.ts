@@ -4,7 +4,7 @@ import { buildAutoloop, type AimLookup } from "./buildAutoloop";
 import { PROFILES, fixture, testLibrary } from "./fixtures/profiles";
 import { position, testVenue, venueLight } from "./fixtures/testVenue";
 import { flatIntensity, mainTrack, type VotingLight } from "./mainTrack";
-import { emptyLight, type Autoloop, type SceneLight, type Step } from "./records";
+import { emptyLight, type Autoloop, type SceneLight, type Step } from "../show/sceneRecords/records";
 import type { IntensityBlock } from "./timelines";
 
 const library = testLibrary();

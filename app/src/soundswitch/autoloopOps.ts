@@ -1,12 +1,12 @@
 // The edits of autoloops, steps and effects, and the play list of a loop. Each returns
 // a new record and never changes its argument.
-import { cutText } from "./cutText";
-import { EFFECT_KINDS, effectRecord, type EffectOptions, type EffectParams, type ParamName } from "./effectCatalogue";
-import { readEffect } from "./readEffect";
+import { cutText } from "../show/sceneRecords/cutText";
+import { EFFECT_KINDS, effectRecord, type EffectOptions, type EffectParams, type ParamName } from "../show/sceneRecords/effectCatalogue";
+import { readEffect } from "../show/sceneRecords/readEffect";
 import {
   BEATS_PER_BAR, DEFAULT_BARS, DEFAULT_BEATS, MAX_BEATS, copyLight, emptyLight,
   type Autoloop, type AutoloopBody, type Effect, type Scene, type Step,
-} from "./records";
+} from "../show/sceneRecords/records";
 
 export const newAutoloop = (id: string, name: string): Autoloop => ({ id, name: cutText(name), bars: DEFAULT_BARS, steps: [] });
 

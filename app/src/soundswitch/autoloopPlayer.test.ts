@@ -2,10 +2,10 @@ import { describe, expect, it } from "vitest";
 import { newEffect } from "./autoloopOps";
 import { AutoloopPlayer } from "./autoloopPlayer";
 import { ValueCache, compileLight } from "./compileLight";
-import { EFFECT_KIND_LIST, defaultsOf, type EffectOptions } from "./effectCatalogue";
+import { EFFECT_KIND_LIST, defaultsOf, type EffectOptions } from "../show/sceneRecords/effectCatalogue";
 import { effectTimelines } from "./effectTimelines";
 import { PROFILES, fixture, testLibrary } from "./fixtures/profiles";
-import { emptyLight, type Autoloop, type Effect, type SceneLight, type Step } from "./records";
+import { emptyLight, type Autoloop, type Effect, type SceneLight, type Step } from "../show/sceneRecords/records";
 
 const library = testLibrary();
 const effect = (kind: Effect["kind"], id = "e", options: Partial<EffectOptions> = {}): Effect =>

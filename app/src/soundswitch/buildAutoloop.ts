@@ -9,7 +9,7 @@ import { fingerprintText } from "./fingerprint";
 import type { StageFixture } from "./fixtureSource";
 import { AIM_COLOR, aimName, headAim, integerHeads, round, type AimedHead } from "./headAim";
 import { mainTrack, type ColorSpan, type MainCues, type MovementSpan, type StrobeSpan, type VotingLight } from "./mainTrack";
-import type { Autoloop, Point } from "./records";
+import type { Autoloop, Point } from "../show/sceneRecords/records";
 import { timelineProblem } from "./timelineProblems";
 import { stepAt, type IntensityBlock, type PositionBlock } from "./timelines";
 import {

@@ -6,7 +6,7 @@ import { isMovingHead } from "../show/linkedGroups";
 import { fingerprintText } from "./fingerprint";
 import type { StageFixture } from "./fixtureSource";
 import { AIM_COLOR, aimName, headAim, integerHeads, type AimedHead } from "./headAim";
-import { ATTRIBUTE_KEYS, type LightAttributes, type Rgb, type Scene } from "./records";
+import { ATTRIBUTE_KEYS, type LightAttributes, type Rgb, type Scene } from "../show/sceneRecords/records";
 import { holdsPosition, type Pairing, type Profiles } from "./venuePairing";
 import type { VenueLight, VenuePosition } from "./venue/venueTypes";
 

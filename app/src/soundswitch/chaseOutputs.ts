@@ -1,9 +1,9 @@
 // The chases: pulses, colours or strobes walking across the lights in groups.
-import { paramOf } from "./effectCatalogue";
+import { paramOf } from "../show/sceneRecords/effectCatalogue";
 import { barLength, clip, colorSpans, pulse, times, type EffectContext } from "./effectShapes";
 import { indexSequence, type SequenceDirection } from "./indexSequence";
 import { orderLights } from "./orderLights";
-import type { Effect } from "./records";
+import type { Effect } from "../show/sceneRecords/records";
 import type { EffectOutput } from "./effectOutputs";
 import type { IntensityPoint, StrobeBlock } from "./timelines";
 

@@ -1,7 +1,7 @@
 // Colour helpers of the editors and the effect engine: named colours, the perceptual
 // colour distance, hues, colour spreads across lights and the recent-colours list.
-import { NAMED_COLORS, type NamedColor } from "./palettes";
-import type { Rgb } from "./records";
+import { NAMED_COLORS, type NamedColor } from "../show/sceneRecords/palettes";
+import type { Rgb } from "../show/sceneRecords/records";
 
 export const sameColor = (a: Rgb | null | undefined, b: Rgb | null | undefined): boolean =>
   !!a && !!b && a[0] === b[0] && a[1] === b[1] && a[2] === b[2];

@@ -1,13 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { newEffect } from "./autoloopOps";
-import { EFFECT_KIND_LIST, defaultsOf, type EffectOptions } from "./effectCatalogue";
+import { EFFECT_KIND_LIST, defaultsOf, type EffectOptions } from "../show/sceneRecords/effectCatalogue";
 import { effectOutputs } from "./effectOutputs";
 import { effectTargets } from "./effectTargets";
 import { effectTimelines } from "./effectTimelines";
 import { PROFILES, fixture, testLibrary } from "./fixtures/profiles";
 import { indexSequence } from "./indexSequence";
 import { orderLights, type EffectLight } from "./orderLights";
-import { emptyLight, type Autoloop, type Effect, type SceneLight, type Step } from "./records";
+import { emptyLight, type Autoloop, type Effect, type SceneLight, type Step } from "../show/sceneRecords/records";
 import { seedOf, seededRandom } from "./seededRandom";
 import { timelineProblems } from "./timelineProblems";
 import type { LightTimeline } from "./timelines";

@@ -2,13 +2,13 @@
 // points, colour and strobe spans, Position cues or movements.
 import { chaseOutputs, colorChaseOutputs, strobeChaseOutputs } from "./chaseOutputs";
 import { hueColor } from "./colours";
-import { paramOf } from "./effectCatalogue";
+import { paramOf } from "../show/sceneRecords/effectCatalogue";
 import {
   HALF_BAR, barLength, clip, colorSpans, paletteSpans, pulse, randomHue, sixteenths, steady, times, type EffectContext,
 } from "./effectShapes";
 import { positionOutputs } from "./positionOutputs";
-import { RANDOM_PALETTE, paletteColors } from "./palettes";
-import type { Effect } from "./records";
+import { RANDOM_PALETTE, paletteColors } from "../show/sceneRecords/palettes";
+import type { Effect } from "../show/sceneRecords/records";
 import { TICKS_PER_BAR, TICKS_PER_BEAT, type ColorBlock, type IntensityBlock, type IntensityPoint, type MovementBlock, type PositionBlock, type StrobeBlock } from "./timelines";
 
 export type { EffectContext } from "./effectShapes";

@@ -2,8 +2,8 @@
 // intensity points to an effect's span, all in ticks.
 import { hueColor, sameColor } from "./colours";
 import type { EffectLight } from "./orderLights";
-import { paletteColors } from "./palettes";
-import type { PositionRef, Rgb } from "./records";
+import { paletteColors } from "../show/sceneRecords/palettes";
+import type { PositionRef, Rgb } from "../show/sceneRecords/records";
 import type { Random } from "./seededRandom";
 import { TICKS_PER_BAR, TICKS_PER_BEAT, type ColorBlock, type IntensityBlock, type IntensityPoint } from "./timelines";
 

@@ -1,9 +1,9 @@
 // Which show fixtures an effect acts on: the step's lights (moving heads only for kinds
 // that make positions and movements), or its own fixture list, narrowed by the SoundSwitch
 // light categories it names when the venue gives categories.
-import { isHeadsOnlyKind } from "./effectCatalogue";
-import type { LightCategories } from "./lightCategories";
-import type { Effect } from "./records";
+import { isHeadsOnlyKind } from "../show/sceneRecords/effectCatalogue";
+import type { LightCategories } from "../show/sceneRecords/lightCategories";
+import type { Effect } from "../show/sceneRecords/records";
 
 export interface TargetSets {
   ids: ReadonlySet<string>;

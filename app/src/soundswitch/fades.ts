@@ -1,6 +1,6 @@
 // Scene fades: the presets of the scene editor, their labels, the fade slider's scale, the
 // fade curve's ramp width and the share of the scene during a fade preview.
-import { translate, translatable } from "../i18n/translate";
+import { translate, translatable } from "../base/i18n/translate";
 
 export interface FadePreset {
   id: "cut" | "quick" | "smooth" | "slow";

@@ -1,7 +1,7 @@
 // A head's aim as SoundSwitch takes it: pan and tilt as fractions of the head's full
 // range, mirrored on inverted axes at the resolution the fixture's mode drives.
 import type { FixtureSource, StageFixture } from "./fixtureSource";
-import { cutText } from "./cutText";
+import { cutText } from "../show/sceneRecords/cutText";
 import type { VenueLight } from "./venue/venueTypes";
 
 /** What an aim's name starts with, and its colour in SoundSwitch. */

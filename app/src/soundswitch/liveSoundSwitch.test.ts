@@ -6,7 +6,7 @@ import { testVenue, venueLight } from "./fixtures/testVenue";
 import { LiveSoundSwitchRead, SAVE_POLL_MS, type LiveInputs, type LiveSoundSwitchBridge } from "./liveSoundSwitch";
 import type { StageFixture } from "./fixtureSource";
 import { positionAims } from "./positionAims";
-import { emptyLight } from "./records";
+import { emptyLight } from "../show/sceneRecords/records";
 import { VenueFileReader } from "./venue/venueReaderClient";
 import type { VenueFile, VenuePosition } from "./venue/venueTypes";
 

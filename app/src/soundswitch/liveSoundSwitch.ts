@@ -2,10 +2,10 @@
 // found among SoundSwitch's projects (the remembered one first), read, and read again when
 // SoundSwitch saves the venue file. Nothing here is shown to the user when it fails.
 import type { FixtureLibrary } from "../library/library";
-import type { SoundSwitchProject, SoundSwitchProjectRef } from "../shell/types";
+import type { SoundSwitchProject, SoundSwitchProjectRef } from "../base/bridge/types";
 import type { ChannelTable } from "./channelTable";
 import type { StageFixture } from "./fixtureSource";
-import type { LightCategory } from "./lightCategories";
+import type { LightCategory } from "../show/sceneRecords/lightCategories";
 import { soundSwitchTables } from "./soundSwitchTables";
 import { findVenue, lightCategories, lightsForAll, positionHolds, type FoundVenue, type Remembered } from "./venuePairing";
 import type { VenueFile } from "./venue/venueTypes";

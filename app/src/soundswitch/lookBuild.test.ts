@@ -4,7 +4,7 @@ import { fingerprintText } from "./fingerprint";
 import { PROFILES, fixture, testLibrary } from "./fixtures/profiles";
 import { attribute, position, testVenue, venueLight, venueProfile } from "./fixtures/testVenue";
 import { integerHeads } from "./headAim";
-import { emptyLight, type Scene, type SceneLight } from "./records";
+import { emptyLight, type Scene, type SceneLight } from "../show/sceneRecords/records";
 import { soundSwitchChannels } from "./soundSwitchTables";
 import { chooseVenue, findVenue, lightCategories, pairScene, positionHolds, projectVenueLabel } from "./venuePairing";
 import type { VenueFile } from "./venue/venueTypes";

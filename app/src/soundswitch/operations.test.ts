@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { editStepLights, moveStep, newEffect, playList, setStepBeats, stepFromScene, updateEffect } from "./autoloopOps";
 import { colorDistance, firstTwoColors, hueColor, namedColorOf, pushRecentColor, spreadColors } from "./colours";
-import { effectDisplayName, effectMenu, isHeadsOnlyKind } from "./effectCatalogue";
-import { categoryChoices, toggleCategory } from "./lightCategories";
-import { paletteColors } from "./palettes";
-import { emptyLight, type Step } from "./records";
+import { effectDisplayName, effectMenu, isHeadsOnlyKind } from "../show/sceneRecords/effectCatalogue";
+import { categoryChoices, toggleCategory } from "../show/sceneRecords/lightCategories";
+import { paletteColors } from "../show/sceneRecords/palettes";
+import { emptyLight, type Step } from "../show/sceneRecords/records";
 import { editSceneLights, newScene, setScenePoints } from "./sceneOps";
 
 const step = (id: string, beats: number): Step => ({ id, name: id, lights: [], beats, effects: [] });

@@ -1,6 +1,6 @@
 // The order in which an effect walks its lights: left to right, right to left, from the
 // centre outwards or from the outside in (pairs of lights equally far from the centre).
-import type { LightOrder } from "./effectCatalogue";
+import type { LightOrder } from "../show/sceneRecords/effectCatalogue";
 
 /** What an effect is computed over: a show fixture, where it stands across the stage, and whether it is a moving head. */
 export interface EffectLight {

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { PROFILES, fixture, testLibrary } from "./fixtures/profiles";
 import { testVenue, venueLight } from "./fixtures/testVenue";
 import { autoloopPositionAims, positionAims } from "./positionAims";
-import { emptyLight, type Autoloop, type SceneLight } from "./records";
+import { emptyLight, type Autoloop, type SceneLight } from "../show/sceneRecords/records";
 import type { CellId, VenuePosition } from "./venue/venueTypes";
 
 const library = testLibrary();

@@ -4,7 +4,7 @@
 import type { FixtureLibrary } from "../library/library";
 import type { PanTilt } from "../library/aim";
 import type { StageFixture } from "./fixtureSource";
-import { emptyLight, type Autoloop, type SceneLight } from "./records";
+import { emptyLight, type Autoloop, type SceneLight } from "../show/sceneRecords/records";
 import { pairAll, pairScene, type PairedFixture, type Profiles } from "./venuePairing";
 import type { Venue, VenuePosition } from "./venue/venueTypes";
 

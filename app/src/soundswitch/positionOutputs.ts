@@ -1,10 +1,10 @@
 // The Position effects: heads taking the effect's SoundSwitch Positions in turn, at
 // random, or changing and holding; a head only takes Positions it can reach in the venue.
-import { paramOf } from "./effectCatalogue";
+import { paramOf } from "../show/sceneRecords/effectCatalogue";
 import { barLength, times, type EffectContext } from "./effectShapes";
 import type { EffectOutput } from "./effectOutputs";
 import { indexSequence } from "./indexSequence";
-import type { Effect } from "./records";
+import type { Effect } from "../show/sceneRecords/records";
 import type { PositionCue } from "./timelines";
 
 export function positionOutputs(effect: Effect, ctx: EffectContext): Map<string, EffectOutput> {

@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { readShow } from "../show/readShow";
 import { plainShowServices, type ShowServices } from "../show/showServices";
-import { cutText } from "./cutText";
-import { readEffect } from "./readEffect";
-import { readAutoloops, readReadyMadeLoops } from "./readAutoloops";
-import { readReadyMade, readScenes } from "./readScenes";
-import { readSent, readSceneLight } from "./readValues";
+import { cutText } from "../show/sceneRecords/cutText";
+import { readEffect } from "../show/sceneRecords/readEffect";
+import { readAutoloops, readReadyMadeLoops } from "../show/sceneRecords/readAutoloops";
+import { readReadyMade, readScenes } from "../show/sceneRecords/readScenes";
+import { readSent, readSceneLight } from "../show/sceneRecords/readValues";
 
 const sets = { fixtureIds: new Set(["par", "head"]), headIds: new Set(["head"]) };
 const GUID = "0a1b2c3d-0000-4000-8000-00000000000a";

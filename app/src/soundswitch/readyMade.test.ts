@@ -8,7 +8,7 @@ import { editReadyMadeScene, hideReadyMade, mergeReadyMadeLoops, mergeReadyMadeS
 import { buildReadyMadeLoops } from "./readyMadeLoops";
 import { assignRoles } from "./readyMadeRoles";
 import { buildReadyMadeScenes, type SceneBuildInput } from "./readyMadeScenes";
-import { emptyLight, type Point, type Scene } from "./records";
+import { emptyLight, type Point, type Scene } from "../show/sceneRecords/records";
 import { autoloopStrip, gradientCss, sceneThumbnail } from "./thumbnails";
 
 const library = testLibrary();

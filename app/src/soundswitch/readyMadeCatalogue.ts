@@ -1,7 +1,7 @@
 // The page's ready-made scenes and autoloops, built for the show and rebuilt only when
 // what they depend on changes: the fixtures, objects, space and language at once, the
 // stage's aiming 120 ms after the last of a burst of changes.
-import type { Language } from "../i18n/languages";
+import type { Language } from "../base/i18n/languages";
 import type { Movement } from "../library/aim";
 import { roomOf } from "../show/space";
 import { effectiveSpace } from "../show/spaceEdit";
@@ -12,7 +12,7 @@ import { Listeners, pageTimers, type Timers } from "./playerDeps";
 import { assignRoles } from "./readyMadeRoles";
 import { buildReadyMadeLoops } from "./readyMadeLoops";
 import { buildReadyMadeScenes } from "./readyMadeScenes";
-import type { Autoloop, Scene } from "./records";
+import type { Autoloop, Scene } from "../show/sceneRecords/records";
 
 export const AIM_SETTLE_MS = 120;
 

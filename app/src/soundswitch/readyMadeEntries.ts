@@ -2,7 +2,7 @@
 // stored difference laid over it; and the changes to the show that edit, restore, hide
 // and duplicate them. Each change returns a new show, to be committed as one undoable step.
 import type { ShowDocument } from "../show/showDocument";
-import { copyLight, type Autoloop, type AutoloopBody, type ReadyMadeEntry, type ReadyMadeLoopEntry, type Scene, type SceneEdit, type SentRecord, type Step } from "./records";
+import { copyLight, type Autoloop, type AutoloopBody, type ReadyMadeEntry, type ReadyMadeLoopEntry, type Scene, type SceneEdit, type SentRecord, type Step } from "../show/sceneRecords/records";
 import { READY_LOOP_PREFIX } from "./readyMadeScenes";
 
 interface ItemState {

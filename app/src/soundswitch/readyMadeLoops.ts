@@ -1,11 +1,11 @@
 // The ready-made autoloops, put together from the built ready-made scenes with effects on
 // the roles: colour chases, pulses, sweeps, builds and fades.
-import { translateIn, translatable } from "../i18n/translate";
-import type { Language } from "../i18n/languages";
+import { translateIn, translatable } from "../base/i18n/translate";
+import type { Language } from "../base/i18n/languages";
 import { newEffect, stepFromScene } from "./autoloopOps";
-import { defaultsOf, type EffectOptions } from "./effectCatalogue";
-import type { LightCategory } from "./lightCategories";
-import { type Autoloop, type Effect, type Rgb, type Scene, type SceneLight, type Step } from "./records";
+import { defaultsOf, type EffectOptions } from "../show/sceneRecords/effectCatalogue";
+import type { LightCategory } from "../show/sceneRecords/lightCategories";
+import { type Autoloop, type Effect, type Rgb, type Scene, type SceneLight, type Step } from "../show/sceneRecords/records";
 import { LIGHTING_ROLES, type Roles } from "./readyMadeRoles";
 import { READY_LOOP_PREFIX, READY_PREFIX } from "./readyMadeScenes";
 

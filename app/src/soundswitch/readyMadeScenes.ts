@@ -1,13 +1,13 @@
 // The ready-made scenes for the moments of an event, built for any show's fixtures: each
 // role gets its level and colour, and the moving heads aim at the couple, the floor or a
 // fan across it, with their movements fitted around their aims.
-import { translateIn, translatable } from "../i18n/translate";
-import type { Language } from "../i18n/languages";
+import { translateIn, translatable } from "../base/i18n/translate";
+import type { Language } from "../base/i18n/languages";
 import { fitMovement, type Movement, type PanTilt } from "../library/aim";
 import { fanPoint, type AimPoints } from "./aimPoints";
 import { hueColor } from "./colours";
 import type { StageFixture } from "./fixtureSource";
-import { emptyLight, type Point, type Rgb, type Scene, type SceneLight } from "./records";
+import { emptyLight, type Point, type Rgb, type Scene, type SceneLight } from "../show/sceneRecords/records";
 import type { Role, Roles } from "./readyMadeRoles";
 
 export const READY_PREFIX = "ready/";

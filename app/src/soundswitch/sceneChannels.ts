@@ -7,7 +7,7 @@ import type { FixtureProfile, Wheel } from "../library/profile";
 import { wheelSlotValue } from "../library/wheels";
 import { SS_INTENSITY, SS_STROBE, attributeOn, drivenBy, drivesSlot, type ChannelTable } from "./channelTable";
 import { colorDistance } from "./colours";
-import { ATTRIBUTE_KEYS, type LightAttributes, type Rgb } from "./records";
+import { ATTRIBUTE_KEYS, type LightAttributes, type Rgb } from "../show/sceneRecords/records";
 import { dimmerValue, fineByte, shutterStrobeRange, strobeTableFor, strobeValue } from "./shutterValues";
 
 /** One fixture's look: a scene light's values with the aim the stage worked out for it. */

@@ -1,6 +1,6 @@
 // The edits of a scene. Each returns a new scene and never changes its argument.
-import { cutText } from "./cutText";
-import { emptyLight, isEmptyLight, type Point, type Scene, type SceneLight } from "./records";
+import { cutText } from "../show/sceneRecords/cutText";
+import { emptyLight, isEmptyLight, type Point, type Scene, type SceneLight } from "../show/sceneRecords/records";
 
 /** A scene lighting every given fixture white at full. */
 export function newScene(id: string, name: string, fixtureIds: readonly string[]): Scene {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { fadePreviewMix, fadeSliderPosition, fadeSliderSeconds, fadeSummary } from "./fades";
 import { PROFILES, fixture, testLibrary } from "./fixtures/profiles";
-import { emptyLight, type Scene, type SceneLight } from "./records";
+import { emptyLight, type Scene, type SceneLight } from "../show/sceneRecords/records";
 import { ScenePlayer } from "./scenePlayer";
 
 const library = testLibrary();

@@ -12,7 +12,7 @@ import {
   type FixtureSource, type LightRef, type PlayerDeps, type StageFixture, type Timers,
 } from "./playerDeps";
 import type { DmxSource } from "./axes";
-import type { Movement, Scene } from "./records";
+import type { Movement, Scene } from "../show/sceneRecords/records";
 import { flashedChannels, homeChannels, sceneChannelValues, scaledChannels, type Look } from "./sceneChannels";
 
 interface Held {

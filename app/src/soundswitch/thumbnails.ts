@@ -5,11 +5,11 @@ import type { FixtureProfile } from "../library/profile";
 import { isMovingHeadCategory } from "../show/linkedGroups";
 import { playList } from "./autoloopOps";
 import { byX, mixColors, sameColor } from "./colours";
-import { paramOf } from "./effectCatalogue";
+import { paramOf } from "../show/sceneRecords/effectCatalogue";
 import type { FixtureSource, StageFixture } from "./fixtureSource";
-import { paletteColors } from "./palettes";
+import { paletteColors } from "../show/sceneRecords/palettes";
 import { READY_PREFIX } from "./readyMadeScenes";
-import type { AutoloopBody, Rgb, SceneLight, Step } from "./records";
+import type { AutoloopBody, Rgb, SceneLight, Step } from "../show/sceneRecords/records";
 import { colorWheelSlot } from "./sceneChannels";
 import type { SymbolName } from "./thumbnailSymbols";
 

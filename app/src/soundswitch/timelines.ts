@@ -2,7 +2,7 @@
 // Position cues and movements, in ticks (600 a beat) from the loop's start; and the
 // lookups the players use per frame. A block covers its start up to, not including, its end.
 import type { Played } from "./autoloopOps";
-import type { Point, PositionRef, Rgb } from "./records";
+import type { Point, PositionRef, Rgb } from "../show/sceneRecords/records";
 
 export const TICKS_PER_BEAT = 600;
 export const TICKS_PER_BAR = 2400;

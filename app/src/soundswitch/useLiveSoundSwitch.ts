@@ -3,7 +3,7 @@
 import { useEffect, useState, useSyncExternalStore } from "react";
 import { fixtureLibrary } from "../library/shared";
 import { useLibraryVersion } from "../library/useLibraryVersion";
-import { bridge } from "../shell/bridge";
+import { bridge } from "../base/bridge/bridge";
 import type { StageFixture } from "./fixtureSource";
 import { LiveSoundSwitchRead, type LiveSoundSwitch, type LiveSoundSwitchDeps } from "./liveSoundSwitch";
 import type { Remembered } from "./venuePairing";

@@ -5,8 +5,8 @@ import type { FixtureLibrary } from "../library/library";
 import { lightsPlayed } from "../show/linkedGroups";
 import { matchVenueLight, type LightMatch } from "./import/matchVenueLight";
 import type { StageFixture } from "./fixtureSource";
-import type { LightCategory } from "./lightCategories";
-import { emptyLight, type SceneLight } from "./records";
+import type { LightCategory } from "../show/sceneRecords/lightCategories";
+import { emptyLight, type SceneLight } from "../show/sceneRecords/records";
 import type { CellId, Venue, VenueFile, VenueLight, VenuePosition, VenueProfile } from "./venue/venueTypes";
 
 export type Profiles = ReadonlyMap<string, VenueProfile>;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { ImportResult } from "../../library/import/fixtureFile";
 import type { FixtureProfile } from "../../library/profile";
-import { fixtureFileIo } from "../../shell/dialogs";
+import { fixtureFileIo } from "../../base/bridge/dialogs";
 import { importFixtureFromFile } from "../../library/import/fixtureFileDialogs";
 import { importIntoLibrary, replaceInLibrary, type UserFixtureStore } from "./importIntoLibrary";
 import { patchPlan } from "./patchNote";

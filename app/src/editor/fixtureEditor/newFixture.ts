@@ -1,6 +1,6 @@
 // The first step of a new fixture: its kind and channel count, the generic templates
 // cut or padded to that count, library fixtures with a mode of that count, an empty start.
-import { translate, translatable } from "../../i18n";
+import { translate, translatable } from "../../base/i18n";
 import { isOpenLibraryId } from "../../library/ids";
 import type { LibraryEntry } from "../../library/library";
 import type { Block, Category, FixtureProfile, Mode } from "../../library/profile";

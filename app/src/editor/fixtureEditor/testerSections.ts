@@ -1,5 +1,5 @@
 // Where the tester panel puts each channel, and how a section names its channels.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { isEmitter } from "../../library/colour";
 import type { Part } from "../../library/profile";
 

@@ -2,8 +2,8 @@
 // by manufacturer and narrowed by the dialog's query, the chosen one's details and its
 // download on the right. The host decides what a downloaded fixture becomes.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { translate, useLanguage } from "../../i18n";
-import { formatRelativeAge } from "../../shell/relativeAge";
+import { translate, useLanguage } from "../../base/i18n";
+import { formatRelativeAge } from "../../base/units/relativeAge";
 import type { ImportResult } from "../../library/import/fixtureFile";
 import { fixtureLibrary } from "../../library/shared";
 import { downloadShareFixture, type ShareDownloader } from "./downloadShare";

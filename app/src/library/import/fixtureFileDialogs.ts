@@ -4,19 +4,9 @@
 import type { FixtureProfile } from "../profile";
 import { fixtureFileName, ownFixtureFile, type ImportResult } from "./fixtureFile";
 import { importFixtureFile } from "./importFixtureFile";
+import type { FileFilter, FixtureFileIo } from "../../base/bridge/dialogs";
 
-export interface FileFilter {
-  name: string;
-  extensions: string[];
-}
-
-// The native side as these two flows need it (the bridge provides it).
-export interface FixtureFileIo {
-  saveDialog(options: { defaultPath: string; filters: FileFilter[] }): Promise<string | null>;
-  openDialog(options: { multiple: false; directory: false; filters: FileFilter[] }): Promise<string | null>;
-  exportFixtureFile(path: string, file: unknown): Promise<void>;
-  readFixtureFile(path: string): Promise<unknown>;
-}
+export type { FileFilter, FixtureFileIo };
 
 export async function exportFixtureToFile(profile: FixtureProfile, io: FixtureFileIo): Promise<string | null> {
   const path = await io.saveDialog({ defaultPath: fixtureFileName(profile), filters: [{ name: "lumvik fixture", extensions: ["json"] }] });

@@ -1,18 +1,13 @@
 // The open library: an index of every Open Fixture Library and QLC+ fixture that ships
 // inside the page, and one module per maker, loaded only when one of its fixtures is needed.
 
-import type { OpenRow } from "../library";
 import type { FixtureLibrary } from "../library";
 import { makeLibraryDefinition } from "./makeLibraryDefinition";
 import type { OflDefinition, SourceDescription } from "./oflSchema";
 
-export type OpenFixtures = Record<string, OflDefinition>;
+import type { OpenFixtures, OpenLibraryModules } from "./openLibraryTypes";
 
-// What the build's index module and its file table provide.
-export interface OpenLibraryModules {
-  index: () => Promise<{ fixtures: OpenRow[] }>;
-  files: Record<string, () => Promise<{ fixtures: OpenFixtures }>>;
-}
+export type { OpenFixtures, OpenLibraryModules };
 
 export function makeOpenLoader(files: OpenLibraryModules["files"]): (file: string) => Promise<OpenFixtures> {
   return async (file) => {

@@ -1,4 +1,4 @@
-import { translatable, translate } from "../../i18n/translate";
+import { translatable, translate } from "../../base/i18n/translate";
 import { objectBounds } from "../../show/objectGeometry";
 import { objectKind } from "../../show/objectKinds";
 import type { ShowObject } from "../../show/showDocument";

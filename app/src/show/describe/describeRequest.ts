@@ -1,7 +1,7 @@
 // What Describe sends the assistant service besides the sentence: a catalogue of what the
 // page can place (built-in fixtures, object kinds, presets, spaces) and a summary of the show.
 import type { FixtureProfile } from "../../library/profile";
-import { trimNumber } from "../../shell/units";
+import { trimNumber } from "../../base/units/units";
 import type { ModeSource } from "../linkedGroups";
 import { OBJECT_KINDS } from "../objectKinds";
 import { paramOptions } from "../objectParams";

@@ -1,8 +1,8 @@
 // The plan in plain words: one line per step, saying what it adds, changes or removes and
 // where, or the problem that stopped it.
 import type { FixtureProfile } from "../../library/profile";
-import { translatable, translate } from "../../i18n/translate";
-import { formatLength, type Units } from "../../shell/units";
+import { translatable, translate } from "../../base/i18n/translate";
+import { formatLength, type Units } from "../../base/units/units";
 import { objectKind } from "../objectKinds";
 import { presetById } from "../presets";
 import { spaceById, spaceName } from "../spaceCatalogue";

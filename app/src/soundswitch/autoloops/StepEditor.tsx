@@ -1,12 +1,12 @@
 // The editor of one step of an autoloop: name, where it plays, its transport, length,
 // effects (through the effect dialog) and its lights.
 import { useEffect, useMemo, useState, type ReactNode } from "react";
-import { translate } from "../../i18n/translate";
+import { translate } from "../../base/i18n/translate";
 import { addEffect, editStepLights, newEffect, removeEffect, removeStep, setStepBeats, stepAsScene, updateEffect, updateStep } from "../autoloopOps";
-import type { EffectOptions } from "../effectCatalogue";
+import type { EffectOptions } from "../../show/sceneRecords/effectCatalogue";
 import type { FixtureSource, StageFixture } from "../fixtureSource";
-import { categoryChoices, type LightCategory } from "../lightCategories";
-import type { Autoloop, Effect, Scene, Step } from "../records";
+import { categoryChoices, type LightCategory } from "../../show/sceneRecords/lightCategories";
+import type { Autoloop, Effect, Scene, Step } from "../../show/sceneRecords/records";
 import { stepStrip } from "../thumbnails";
 import type { LiveReadView } from "./liveReadView";
 import { EffectDialog } from "./EffectDialog";

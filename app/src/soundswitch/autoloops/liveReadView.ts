@@ -1,7 +1,7 @@
 // What the autoloop and step editors take from the live SoundSwitch read.
-import type { LightCategories } from "../lightCategories";
+import type { LightCategories } from "../../show/sceneRecords/lightCategories";
 import type { LiveSoundSwitch } from "../liveSoundSwitch";
-import type { PositionRef, Rgb } from "../records";
+import type { PositionRef, Rgb } from "../../show/sceneRecords/records";
 import { projectVenueLabel } from "../venuePairing";
 
 export interface ReadPosition extends PositionRef {

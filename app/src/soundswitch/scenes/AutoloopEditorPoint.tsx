@@ -4,7 +4,7 @@
 import { useEffect, useMemo } from "react";
 import { fixtureLibrary } from "../../library/shared";
 import { aimPlaces } from "../../render/aiming/spreads";
-import type { EditorContext } from "../../shell/root/editorSlots";
+import type { EditorContext } from "../../slots/editorSlots";
 import { aimRegistry } from "../aimRegistry";
 import { AutoloopEditor as LoopEditor } from "../autoloops/AutoloopEditor";
 import { liveReadView } from "../autoloops/liveReadView";
@@ -12,7 +12,7 @@ import type { LiveSoundSwitch } from "../liveSoundSwitch";
 import { autoloopPlayer } from "../pagePlayers";
 import { autoloopPositionAims } from "../positionAims";
 import { restoreReadyMade } from "../readyMadeEntries";
-import type { Autoloop } from "../records";
+import type { Autoloop } from "../../show/sceneRecords/records";
 import { LightEditor } from "./LightEditor";
 import { pickFixtures, pickedFixtures } from "./panelCommands";
 import { useListedItems } from "./SceneLists";

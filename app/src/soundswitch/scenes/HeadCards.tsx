@@ -1,11 +1,11 @@
 // The light editor's cards for moving heads: Position (SoundSwitch Positions, pointing on the
 // stage and the spread of pointed heads) and Movement (shape, size, speed), with Fit.
 import { useEffect, useRef, useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { MOVEMENT_SHAPES } from "../../library/aim";
 import { SPREADS, type SpreadId } from "../../render/aiming/spreads";
 import type { LiveSoundSwitch } from "../liveSoundSwitch";
-import type { Movement, PositionRef, Rgb } from "../records";
+import type { Movement, PositionRef, Rgb } from "../../show/sceneRecords/records";
 import { projectVenueLabel } from "../venuePairing";
 import { sceneSession } from "./sceneSession";
 import { Card, ConcernedState } from "./LightCards";

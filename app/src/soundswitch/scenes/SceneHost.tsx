@@ -4,13 +4,13 @@
 import { useEffect, useMemo, useSyncExternalStore } from "react";
 import type { PanTilt } from "../../library/aim";
 import { fixtureLibrary } from "../../library/shared";
-import type { EditorContext } from "../../shell/root/editorSlots";
-import { useShowModeFlag } from "../../shell/showMode";
+import type { EditorContext } from "../../slots/editorSlots";
+import { useShowModeFlag } from "../../base/bridge/showMode";
 import { aimRegistry } from "../aimRegistry";
 import { scenePlayer } from "../pagePlayers";
 import { positionAims } from "../positionAims";
 import type { LiveSoundSwitch } from "../liveSoundSwitch";
-import type { Scene } from "../records";
+import type { Scene } from "../../show/sceneRecords/records";
 import { useLiveSoundSwitch } from "../useLiveSoundSwitch";
 import { useListedItems } from "./SceneLists";
 import { sceneSession, useSceneSession } from "./sceneSession";

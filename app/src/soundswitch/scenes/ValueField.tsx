@@ -1,7 +1,7 @@
 // A value shown as text that turns into a field on a click: typed numbers are rounded and
 // clamped, the arrow keys step (ten steps with Shift), Enter applies, Escape leaves it be.
 import { useRef, useState, type KeyboardEvent } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { parseValue, roundTo, steppedValue, type ValueRange } from "./valueText";
 
 export interface ValueFieldProps {

@@ -1,16 +1,16 @@
 // The Scenes tab's commands: new, open, rename, duplicate, delete (with its toast), hide,
 // restore, and the context menus of own and ready-made items. Every change of the show is one
 // undoable step through the show document's `commit`.
-import { translate } from "../../i18n";
-import type { ContextMenuItem } from "../../shell/contextMenu";
-import { platformText } from "../../shell/platform";
-import type { EditorContext } from "../../shell/root/editorSlots";
+import { translate } from "../../base/i18n";
+import type { ContextMenuItem } from "../../base/bridge/contextMenu";
+import { platformText } from "../../base/bridge/platform";
+import type { EditorContext } from "../../slots/editorSlots";
 import type { ScenesKind } from "../../shell/root/Sidebar";
 import { newId, type ShowDocument } from "../../show/showDocument";
 import { newAutoloop, newStep } from "../autoloopOps";
 import { duplicateAutoloop, duplicateScene, hideReadyMade, restoreReadyMade, type ReadyMadeLoop, type ReadyMadeScene } from "../readyMadeEntries";
-import { cutText } from "../cutText";
-import type { Autoloop, Scene } from "../records";
+import { cutText } from "../../show/sceneRecords/cutText";
+import type { Autoloop, Scene } from "../../show/sceneRecords/records";
 import { newScene, sceneFixtureIds } from "../sceneOps";
 import { copyName } from "./copyName";
 import { sceneSession } from "./sceneSession";

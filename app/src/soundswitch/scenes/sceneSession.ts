@@ -4,7 +4,7 @@
 // inspector, the stage and the Escape key all read it here.
 import { useSyncExternalStore } from "react";
 import type { SpreadId } from "../../render/aiming/spreads";
-import { Subscribers } from "../../shell/localStore";
+import { Subscribers } from "../../base/localStore";
 import type { LiveSoundSwitch } from "../liveSoundSwitch";
 import type { LastArrangement } from "./scenePoints";
 

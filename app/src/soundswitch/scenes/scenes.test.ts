@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { emptyLight, type SceneLight } from "../records";
+import { emptyLight, type SceneLight } from "../../show/sceneRecords/records";
 import { copyName } from "./copyName";
 import { combined, pickAfterClick } from "./picks";
 import { readScenesKind, writeScenesKind } from "./scenesKind";

@@ -4,12 +4,12 @@
 import { fixtureLibrary } from "../../library/shared";
 import { aimPlaces } from "../../render/aiming/spreads";
 import { fitSceneMovements, type PanTilt } from "../../library/aim";
-import type { EditorContext, EditorSlots } from "../../shell/root/editorSlots";
-import { showEditorSlots } from "../../show/showEditorSlots";
+import type { EditorContext, EditorSlots } from "../../slots/editorSlots";
+import { showEditorSlots } from "../../showPanels/showEditorSlots";
 import { aimRegistry } from "../aimRegistry";
-import { cutText } from "../cutText";
+import { cutText } from "../../show/sceneRecords/cutText";
 import { positionAims } from "../positionAims";
-import type { Scene } from "../records";
+import type { Scene } from "../../show/sceneRecords/records";
 import { restoreReadyMade } from "../readyMadeEntries";
 import { AutoloopEditor } from "./AutoloopEditorPoint";
 import { ScenesCommands, pickFixtures, pickedFixtures } from "./panelCommands";

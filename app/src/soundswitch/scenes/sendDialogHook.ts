@@ -2,7 +2,7 @@
 // and menu entries show only while this hook gives an opener.
 import { useMemo, type ReactNode } from "react";
 import { createPortal } from "react-dom";
-import type { EditorContext } from "../../shell/root/editorSlots";
+import type { EditorContext } from "../../slots/editorSlots";
 import type { ScenesKind } from "../../shell/root/Sidebar";
 import { useSendDialogHost } from "../send/useSendDialogHost";
 import type { ListedItems } from "./panelCommands";

@@ -1,7 +1,7 @@
 // How the lists and editors name where an item was sent, and which sent record the live read
 // and the send dialog remember for an open item.
-import { translate } from "../../i18n";
-import type { SentRecord } from "../records";
+import { translate } from "../../base/i18n";
+import type { SentRecord } from "../../show/sceneRecords/records";
 
 export const LOOK_SLOTS_PER_BANK = 32;
 

@@ -2,7 +2,7 @@
 // new show (or the same one when nothing changes), to be committed as an undoable step.
 import type { ShowDocument } from "../../show/showDocument";
 import { editReadyMadeLoop, editReadyMadeScene, type ReadyMadeLoop, type ReadyMadeScene } from "../readyMadeEntries";
-import type { Autoloop, Scene } from "../records";
+import type { Autoloop, Scene } from "../../show/sceneRecords/records";
 
 export type SceneItem = { own: true; scene: Scene } | { own: false; scene: ReadyMadeScene };
 export type LoopItem = { own: true; loop: Autoloop } | { own: false; loop: ReadyMadeLoop };

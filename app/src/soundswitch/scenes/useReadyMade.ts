@@ -1,7 +1,7 @@
 // The page's ready-made scenes and autoloops for the open show, with the user's edits laid
 // over them, and whether the catalogue waits for fixtures or for fixtures with a role.
 import { useEffect, useMemo, useSyncExternalStore } from "react";
-import { useLanguage } from "../../i18n";
+import { useLanguage } from "../../base/i18n";
 import { fixtureLibrary } from "../../library/shared";
 import type { ShowDocument } from "../../show/showDocument";
 import { aimRegistry } from "../aimRegistry";

@@ -1,6 +1,6 @@
 // How banks, autoloop slots, sends and their outcomes read in the send dialog (a Static Look
 // slot and a sent record read as the scenes panel names them).
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { AutoloopSlot, SendLogEntry, SendKind } from "./sendTypes";
 
 export { lookSlotLabel, sentAutoloopLabel } from "../scenes/sentLabels";

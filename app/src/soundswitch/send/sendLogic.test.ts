@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import * as history from "../../show/editHistory";
 import { newShow, type ShowDocument } from "../../show/showDocument";
-import type { Autoloop, Scene, SentRecord } from "../records";
+import type { Autoloop, Scene, SentRecord } from "../../show/sceneRecords/records";
 import { assignAutoloopSlots, assignLookSlots, pickNewSceneBank } from "./assign";
 import { rememberedSent } from "../scenes/sentLabels";
 import { autoloopSlotLabel, bankLabel, lookSlotLabel, sendSummary, sentAutoloopLabel, sentMessage } from "./labels";

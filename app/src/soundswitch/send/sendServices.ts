@@ -2,8 +2,8 @@
 // commands, the venue-file reader's worker, the fixture library and the stage's aiming.
 import type { FixtureLibrary } from "../../library/library";
 import { fixtureLibrary } from "../../library/shared";
-import { bridge } from "../../shell/bridge";
-import type { SoundSwitchProjectRef, SoundSwitchRunning } from "../../shell/types";
+import { bridge } from "../../base/bridge/bridge";
+import type { SoundSwitchProjectRef, SoundSwitchRunning } from "../../base/bridge/types";
 import { aimRegistry, type AimRegistry } from "../aimRegistry";
 import { VenueFileReader } from "../venue/venueReaderClient";
 import type { VenueFile } from "../venue/venueTypes";

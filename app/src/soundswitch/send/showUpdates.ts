@@ -2,7 +2,7 @@
 // these through the history's `record`, so no undo of the editor takes them back.
 import type { ShowDocument } from "../../show/showDocument";
 import { READY_LOOP_PREFIX, READY_PREFIX } from "../readyMadeScenes";
-import type { SentRecord } from "../records";
+import type { SentRecord } from "../../show/sceneRecords/records";
 import type { SentSlot } from "./sendTypes";
 
 type ListKeys = { own: "scenes" | "autoloops"; ready: "readyMade" | "readyMadeLoops"; prefix: string };

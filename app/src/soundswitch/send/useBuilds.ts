@@ -5,7 +5,7 @@ import { useMemo, useRef, useSyncExternalStore } from "react";
 import { buildAutoloop, type AutoloopBuild } from "../buildAutoloop";
 import { buildLook, lookFingerprint, lookIsEmpty, type LookToSend } from "../buildLook";
 import type { StageFixture } from "../fixtureSource";
-import type { Autoloop, Scene } from "../records";
+import type { Autoloop, Scene } from "../../show/sceneRecords/records";
 import { lightsForAll, pairScene } from "../venuePairing";
 import type { Venue, VenueFile } from "../venue/venueTypes";
 import type { SendServices } from "./sendServices";

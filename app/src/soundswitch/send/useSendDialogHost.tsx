@@ -3,7 +3,7 @@
 import { useMemo, useState, type ReactNode } from "react";
 import type { ShowChange } from "../../show/editHistory";
 import type { StageFixture } from "../fixtureSource";
-import type { SentRecord } from "../records";
+import type { SentRecord } from "../../show/sceneRecords/records";
 import { rememberedSent } from "../scenes/sentLabels";
 import { SendDialog, type SendableAutoloop, type SendableScene } from "./SendDialog";
 import { pageSendServices, type SendServices } from "./sendServices";

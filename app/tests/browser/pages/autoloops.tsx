@@ -8,7 +8,7 @@ import { autoloopPlayer } from "../../../src/soundswitch/pagePlayers";
 import { AutoloopEditor } from "../../../src/soundswitch/autoloops/AutoloopEditor";
 import { NO_READ } from "../../../src/soundswitch/autoloops/liveReadView";
 import type { StageFixture } from "../../../src/soundswitch/fixtureSource";
-import type { Autoloop, Scene } from "../../../src/soundswitch/records";
+import type { Autoloop, Scene } from "../../../src/show/sceneRecords/records";
 
 declare global {
   interface Window {

@@ -2,7 +2,7 @@
 // per channel with its value, the cells of a pixel fixture chosen all at once or one by
 // one, and the way back to live DMX.
 import { useState } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { FixtureLibrary } from "../../../library/library";
 import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile, RangeTable } from "../../../library/profile";

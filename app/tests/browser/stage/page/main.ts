@@ -1,5 +1,5 @@
-import { bridge } from "../../../../src/shell/bridge";
-import { shellRenderer } from "../../../../src/shell/shellPort";
+import { bridge } from "../../../../src/base/bridge/bridge";
+import { shellRenderer } from "../../../../src/base/bridge/shellPort";
 import { validateProfile } from "../../../../src/library/validate";
 import { dmxStore } from "../../../../src/live/dmxStore";
 import { pageLightReads } from "../../../../src/live/lightValues";
@@ -13,7 +13,7 @@ import { FixtureLibrary } from "../../../../src/library/library";
 import { lightValueSources } from "../../../../src/live/lightValues";
 import { AutoloopPlayer } from "../../../../src/soundswitch/autoloopPlayer";
 import { ScenePlayer } from "../../../../src/soundswitch/scenePlayer";
-import type { Autoloop, Scene } from "../../../../src/soundswitch/records";
+import type { Autoloop, Scene } from "../../../../src/show/sceneRecords/records";
 import { runVisual } from "./visualLab";
 import { ObjectLayer } from "../../../../src/render/objects/objectLayer";
 import type { ShowObject } from "../../../../src/show/showDocument";
