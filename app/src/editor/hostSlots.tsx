@@ -16,7 +16,6 @@ import { newLight, showPatchOps, type ShowPatchOps } from "./addFixtures/showPat
 import { LightsPanel, type LightFlag } from "./lights/LightsPanel";
 import { universeChannelNames } from "./lights/universeChannelNames";
 import { markAdded, useRecentlyAdded } from "./recentlyAdded";
-import { SoundSwitchImport } from "../soundswitch/importDialog/importSlot";
 import { FixtureEditorModal } from "./fixtureEditor/dialog/FixtureEditorModal";
 import { pageTester, startTest, useTesterRetain, useTesterVersion } from "./fixtureEditor/tester/pageTester";
 import { translate } from "../base/i18n";
@@ -200,7 +199,6 @@ export const editorPageSlots: EditorSlots = {
   testerBar: () => <TesterBar />,
   dialogs: {
     library: (props) => <LibraryDialog {...props} />,
-    soundSwitchImport: (props) => <SoundSwitchImport {...props} />,
     fixtureEditor: (props) => <FixtureEditorDialog {...props} />,
   },
 };

@@ -4,7 +4,7 @@ import { App } from "../shell/root/App";
 import { readUserFixtures } from "./userFixtures";
 import { fixtureLibrary } from "../library/shared";
 import { loadOpenLibrary } from "../library/import/openLibrary";
-import { installPagePlayers } from "../soundswitch/pagePlayers";
+import { installPagePlayers } from "../soundswitch/players/pagePlayers";
 
 installPagePlayers();
 

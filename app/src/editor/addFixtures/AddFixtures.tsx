@@ -14,7 +14,7 @@ import { useFocusTrap } from "../../base/ui/focusTrap";
 import { defaultHousingId, defaultModeId, isUserFixtureId, listing, makerOf, makerSource, type SourceId } from "./dialogChoices";
 import { FixtureDetails, type PatchState } from "./FixtureDetails";
 import { FixtureList } from "./FixtureList";
-import { importIntoLibrary, replaceInLibrary, type ImportOutcome } from "./importIntoLibrary";
+import { importIntoLibrary, replaceInLibrary, type ImportOutcome } from "../../library/import/importIntoLibrary";
 import { channelsNeeded, patchPlan } from "./patchNote";
 import { pageServices, type AddFixturesServices, type EditorStart } from "./services";
 import "./addFixtures.css";

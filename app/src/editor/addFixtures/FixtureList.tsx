@@ -4,7 +4,7 @@ import { useMemo } from "react";
 import { translate } from "../../base/i18n";
 import type { ShareFixture } from "../share/shareTypes";
 import { modeChannelsText } from "../share/shareText";
-import { Highlighted } from "../library/Highlighted";
+import { Highlighted } from "../../base/ui/Highlighted";
 import { ModelRow } from "../library/ModelRow";
 import { useGrowingList } from "../library/growingList";
 import { firstRows, moreText, type Listing } from "./dialogChoices";

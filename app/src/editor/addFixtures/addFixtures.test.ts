@@ -3,7 +3,7 @@ import type { ImportResult } from "../../library/import/fixtureFile";
 import type { FixtureProfile } from "../../library/profile";
 import { fixtureFileIo } from "../../base/bridge/dialogs";
 import { importFixtureFromFile } from "../../library/import/fixtureFileDialogs";
-import { importIntoLibrary, replaceInLibrary, type UserFixtureStore } from "./importIntoLibrary";
+import { importIntoLibrary, replaceInLibrary, type UserFixtureStore } from "../../library/import/importIntoLibrary";
 import { patchPlan } from "./patchNote";
 import { showPatchOps } from "./showPatch";
 import type { FixtureLibrary } from "../../library/library";

@@ -8,14 +8,12 @@ import { loadUserFixtures } from "../../library/userFixtures";
 import { bridge as pageBridge, type Bridge } from "../../base/bridge/bridge";
 import { fixtureFileIo } from "../../base/bridge/dialogs";
 import type { ShowFixture } from "../../show/showDocument";
-import type { UserFixtureStore } from "./importIntoLibrary";
+import type { UserFixtureStore } from "../../library/import/importIntoLibrary";
 import { showPatchOps, type ShowPatchOps } from "./showPatch";
 import type { EditorStart } from "../../slots/editorSlots";
+import type { UserFixtures } from "../../library/import/importIntoLibrary";
+export type { UserFixtures };
 export type { EditorStart };
-
-export interface UserFixtures extends UserFixtureStore {
-  remove(id: string): Promise<void>;
-}
 
 type UserFixtureBridge = Pick<Bridge, "saveUserFixture" | "deleteUserFixture" | "listUserFixtures">;
 

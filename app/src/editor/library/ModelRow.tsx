@@ -4,7 +4,7 @@ import type { LibraryEntry } from "../../library/library";
 import { Icon } from "../../base/ui/Icon";
 import { channelRangeText } from "./channelTexts";
 import { fixtureSource, sourceLabel, uploaderOf, verifiedTip } from "./fixtureSource";
-import { Highlighted } from "./Highlighted";
+import { Highlighted } from "../../base/ui/Highlighted";
 import { ReaderOnly } from "./SourceMark";
 import "./library.css";
 

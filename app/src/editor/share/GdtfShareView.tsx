@@ -9,7 +9,7 @@ import { fixtureLibrary } from "../../library/shared";
 import { downloadShareFixture, type ShareDownloader } from "./downloadShare";
 import { downloadedCopy, sourceVersion } from "./downloadedCopy";
 import { searchShare } from "./searchShare";
-import { Highlighted } from "../library/Highlighted";
+import { Highlighted } from "../../base/ui/Highlighted";
 import { loadShareList, shareList as pageShareList, useShareList, type ShareList } from "./shareList";
 import { modeChannelsText, shareErrorText, sourceLabel } from "./shareText";
 import { uploaderKind, type ShareFixture } from "./shareTypes";

@@ -9,7 +9,7 @@ import type { ShowDocumentHandle } from "../../show/useShowDocument";
 import { showContextMenu as nativeContextMenu, type ContextMenuItem } from "../../base/bridge/contextMenu";
 import { byPlatform, isEditableTarget } from "../../base/bridge/platform";
 import type { Selection } from "../../slots/editorSlots";
-import type { ShowToast } from "../root/Toast";
+import type { ShowToast } from "../../slots/editorSlots";
 import { nudgeSteps, useUnits } from "../../base/units/units";
 import { fixtureMenu, objectMenu, selectionMenu } from "./contextMenus";
 import { decideKey, escapeStep, keyPressOf, type EscapeState, type EscapeStep, type KeyAction } from "../../base/ui/editorKeys";

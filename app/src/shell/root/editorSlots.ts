@@ -6,6 +6,7 @@ import { showEditorSlots } from "../../showPanels/showEditorSlots";
 import { scenesEditorSlots } from "../../soundswitch/scenes/scenesSlots";
 import { planSlots } from "../../showPanels/floorPlan/planSlots";
 import { describeSlots } from "../../showPanels/describe/describeSlots";
+import { soundSwitchImportSlots } from "../../soundswitch/importDialog/importSlot";
 import type { EditorSlots } from "../../slots/editorSlots";
 
 /** The slots filled so far. */
@@ -16,5 +17,5 @@ export const editorSlots: EditorSlots = {
   ...scenesEditorSlots,
   ...planSlots,
   ...describeSlots,
-  dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
+  dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...soundSwitchImportSlots.dialogs, ...showEditorSlots.dialogs },
 };

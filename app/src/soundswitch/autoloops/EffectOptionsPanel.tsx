@@ -4,15 +4,15 @@ import type { ReactNode } from "react";
 import { translatable, translate } from "../../base/i18n/translate";
 import { MOVEMENT_SHAPES } from "../../library/aim";
 import { EFFECT_KINDS, allowedValues, paramOf, type EffectOptions, type EffectParams, type ParamName } from "../../show/sceneRecords/effectCatalogue";
-import { NamedColorButtons } from "../NamedColorButtons";
+import { NamedColorButtons } from "./NamedColorButtons";
 import { PALETTES, RANDOM_COLORS_NAME, RANDOM_PALETTE } from "../../show/sceneRecords/palettes";
 import type { PositionRef, Rgb } from "../../show/sceneRecords/records";
-import { gradientCss } from "../thumbnails";
+import { gradientCss } from "../readyMade/thumbnails";
 import { ORDER_NAMES, fractionText } from "./effectTexts";
 import type { ReadPosition } from "./liveReadView";
 import { lengthText } from "./loopTexts";
 import { orderDots } from "./tileDiagrams";
-import { ValueField } from "../scenes/ValueField";
+import { ValueField } from "./ValueField";
 
 export interface EffectOptionsPanelProps {
   options: EffectOptions;

@@ -3,7 +3,7 @@
 import { useMemo } from "react";
 import { paramOf, type EffectOptions } from "../../show/sceneRecords/effectCatalogue";
 import { RANDOM_PALETTE } from "../../show/sceneRecords/palettes";
-import { gradientCss } from "../thumbnails";
+import { gradientCss } from "../readyMade/thumbnails";
 import { diagramGrid, paletteStrip, shapePath } from "./tileDiagrams";
 
 export function TileDiagram({ options }: { options: EffectOptions }) {

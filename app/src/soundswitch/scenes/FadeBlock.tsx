@@ -4,10 +4,10 @@ import { useState, useSyncExternalStore } from "react";
 import { translate } from "../../base/i18n";
 import {
   FADE_PRESETS, fadePresetLabel, fadePresetOf, fadeRampWidth, fadeSecondsLabel, fadeSliderPosition, fadeSliderSeconds, fadeSummary, roundFade,
-} from "../fades";
-import { scenePlayer } from "../pagePlayers";
+} from "../players/fades";
+import { scenePlayer } from "../players/pagePlayers";
 import { MAX_FADE, type Scene } from "../../show/sceneRecords/records";
-import { ValueField } from "./ValueField";
+import { ValueField } from "../autoloops/ValueField";
 
 export interface FadeBlockProps {
   scene: Scene;

@@ -6,7 +6,7 @@ import { translate } from "../../base/i18n";
 import { fixtureLibrary } from "../../library/shared";
 import { byPlatform } from "../../base/bridge/platform";
 import type { ShowFixture } from "../../show/showDocument";
-import { namedColorOf } from "../colours";
+import { namedColorOf } from "../../show/sceneLooks/colours";
 import { LIGHT_CATEGORY_NAMES, categoryChoices, type LightCategories, type LightCategory } from "../../show/sceneRecords/lightCategories";
 import type { Rgb, Scene } from "../../show/sceneRecords/records";
 import { colorOnWheel, onlyColorWheel, swatchName } from "./cardFixtures";

@@ -8,9 +8,9 @@ import { PrismPicker, prismLook } from "../../editor/fixtureEditor/tester/PrismP
 import { WheelPicker } from "../../editor/fixtureEditor/tester/WheelPicker";
 import { translatable, translate } from "../../base/i18n";
 import type { ShowFixture } from "../../show/showDocument";
-import type { FixtureSource } from "../fixtureSource";
+import type { FixtureSource } from "../project/fixtureSource";
 import { emptyLight, type LightAttributes, type Scene, type SceneLight } from "../../show/sceneRecords/records";
-import { editSceneLights, type LightChange } from "../sceneOps";
+import { editSceneLights, type LightChange } from "../effects/sceneOps";
 import {
   attributeHeads, GOBO_KEYS, goboSetValues, oneModelAndMode, prismInValue, withAttributes, type AttributeHead, type AttributePatch, type GoboKey,
 } from "./cardFixtures";

@@ -4,14 +4,14 @@ import { useEffect, useRef, useState } from "react";
 import { translate } from "../../base/i18n";
 import { MOVEMENT_SHAPES } from "../../library/aim";
 import { SPREADS, type SpreadId } from "../../render/aiming/spreads";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
 import type { Movement, PositionRef, Rgb } from "../../show/sceneRecords/records";
-import { projectVenueLabel } from "../venuePairing";
+import { projectVenueLabel } from "../project/venuePairing";
 import { sceneSession } from "./sceneSession";
 import { Card, ConcernedState } from "./LightCards";
 import { listText, type Combined } from "./picks";
-import { roundTo } from "./valueText";
-import { ValueField } from "./ValueField";
+import { roundTo } from "../autoloops/valueText";
+import { ValueField } from "../autoloops/ValueField";
 
 export const DEFAULT_MOVEMENT: Movement = { shape: 0, size: 0.5, speed: 0.5 };
 

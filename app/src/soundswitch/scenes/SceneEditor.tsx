@@ -2,11 +2,11 @@
 // what it does to each fixture, and "Done".
 import { useEffect, useState, type ReactNode } from "react";
 import { translate } from "../../base/i18n";
-import type { ReadyMadeScene } from "../readyMadeEntries";
+import type { ReadyMadeScene } from "../readyMade/readyMadeEntries";
 import type { Scene } from "../../show/sceneRecords/records";
 import { FadeBlock } from "./FadeBlock";
 import { LightEditor, type LightEditorProps } from "./LightEditor";
-import { lookSlotLabel, standingSent } from "./sentLabels";
+import { lookSlotLabel, standingSent } from "../send/sentLabels";
 
 export interface SceneEditorProps {
   scene: Scene;

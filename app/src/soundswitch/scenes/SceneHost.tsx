@@ -6,15 +6,15 @@ import type { PanTilt } from "../../library/aim";
 import { fixtureLibrary } from "../../library/shared";
 import type { EditorContext } from "../../slots/editorSlots";
 import { useShowModeFlag } from "../../base/bridge/showMode";
-import { aimRegistry } from "../aimRegistry";
-import { scenePlayer } from "../pagePlayers";
-import { positionAims } from "../positionAims";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
+import { aimRegistry } from "../../show/sceneLooks/aimRegistry";
+import { scenePlayer } from "../players/pagePlayers";
+import { positionAims } from "../project/positionAims";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
 import type { Scene } from "../../show/sceneRecords/records";
-import { useLiveSoundSwitch } from "../useLiveSoundSwitch";
+import { useLiveSoundSwitch } from "../project/useLiveSoundSwitch";
 import { useListedItems } from "./SceneLists";
 import { sceneSession, useSceneSession } from "./sceneSession";
-import { rememberedSent } from "./sentLabels";
+import { rememberedSent } from "../send/sentLabels";
 import type { LoopItem, SceneItem } from "./showItems";
 
 export interface OpenItems {

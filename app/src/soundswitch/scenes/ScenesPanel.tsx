@@ -6,7 +6,7 @@ import { useState, type ReactNode } from "react";
 import { translate } from "../../base/i18n";
 import { RenameBox, useKeyboardList } from "../../editor/lights/keyboardList";
 import { useCollapsedGroups } from "../../editor/lights/collapsedGroups";
-import type { ScenesKind } from "../../shell/root/Sidebar";
+import type { ScenesKind } from "../../slots/editorSlots";
 import type { ReadyMadeWaiting } from "./useReadyMade";
 import "./scenes.css";
 

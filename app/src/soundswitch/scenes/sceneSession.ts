@@ -5,7 +5,7 @@
 import { useSyncExternalStore } from "react";
 import type { SpreadId } from "../../render/aiming/spreads";
 import { Subscribers } from "../../base/localStore";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
 import type { LastArrangement } from "./scenePoints";
 
 export type OpenItem =

@@ -3,7 +3,7 @@
 import { translate } from "../../base/i18n";
 import type { AutoloopSlot, SendLogEntry, SendKind } from "./sendTypes";
 
-export { lookSlotLabel, sentAutoloopLabel } from "../scenes/sentLabels";
+export { lookSlotLabel, sentAutoloopLabel } from "./sentLabels";
 
 /** `bank` is 1-based. */
 export const bankLabel = (bank: number, name: string | null | undefined): string => name || translate("Bank {0}", { 0: bank });

@@ -4,7 +4,7 @@ import type { FixtureLibrary } from "../../library/library";
 import { fixtureLibrary } from "../../library/shared";
 import { bridge } from "../../base/bridge/bridge";
 import type { SoundSwitchProjectRef, SoundSwitchRunning } from "../../base/bridge/types";
-import { aimRegistry, type AimRegistry } from "../aimRegistry";
+import { aimRegistry, type AimRegistry } from "../../show/sceneLooks/aimRegistry";
 import { VenueFileReader } from "../venue/venueReaderClient";
 import type { VenueFile } from "../venue/venueTypes";
 

@@ -2,9 +2,9 @@
 // item, the dialog itself while open, and the badge count of what is new or changed.
 import { useMemo, useState, type ReactNode } from "react";
 import type { ShowChange } from "../../show/editHistory";
-import type { StageFixture } from "../fixtureSource";
+import type { StageFixture } from "../project/fixtureSource";
 import type { SentRecord } from "../../show/sceneRecords/records";
-import { rememberedSent } from "../scenes/sentLabels";
+import { rememberedSent } from "./sentLabels";
 import { SendDialog, type SendableAutoloop, type SendableScene } from "./SendDialog";
 import { pageSendServices, type SendServices } from "./sendServices";
 import { applyAutoloopSends, applyLookSends, markAutoloopsUndone, markLooksUndone } from "./showUpdates";

@@ -2,8 +2,8 @@
 // what it was made for and the reload counter; an answer for another key is never shown.
 import { useEffect, useMemo, useState } from "react";
 import type { SentRecord } from "../../show/sceneRecords/records";
-import type { StageFixture } from "../fixtureSource";
-import { chooseVenue } from "../venuePairing";
+import type { StageFixture } from "../project/fixtureSource";
+import { chooseVenue } from "../project/venuePairing";
 import type { Venue, VenueFile } from "../venue/venueTypes";
 import type { SendServices } from "./sendServices";
 import {

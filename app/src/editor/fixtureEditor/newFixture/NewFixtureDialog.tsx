@@ -11,7 +11,7 @@ import { SourceMark } from "../../library/SourceMark";
 import { useFocusTrap } from "../../../base/ui/focusTrap";
 import { ManualDialog } from "../../manual/ManualDialog";
 import type { ManualDraft } from "../../manual/readAnswer";
-import { importIntoLibrary, type UserFixtureStore } from "../../addFixtures/importIntoLibrary";
+import { importIntoLibrary, type UserFixtureStore } from "../../../library/import/importIntoLibrary";
 import { downloadAndTake } from "../../share/downloadAndTake";
 import { GdtfShareView } from "../../share/GdtfShareView";
 import type { ImportResult } from "../../../library/import/fixtureFile";

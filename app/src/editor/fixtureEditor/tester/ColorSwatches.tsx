@@ -5,7 +5,7 @@ import { emitterColor, linearToCss } from "../../../library/colour";
 import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile, RangeTable } from "../../../library/profile";
 import { NAMED_COLORS } from "../../../show/sceneRecords/palettes";
-import { isEmitterSlot, sceneChannelValues } from "../../../soundswitch/sceneChannels";
+import { isEmitterSlot, sceneChannelValues } from "../../../show/sceneLooks/sceneChannels";
 import { openedValue } from "./openChannel";
 
 export interface ColorSwatchesProps {

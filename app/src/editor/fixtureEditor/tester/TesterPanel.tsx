@@ -8,7 +8,7 @@ import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile, RangeTable } from "../../../library/profile";
 import { fixtureLibrary } from "../../../library/shared";
 import type { ShowFixture } from "../../../show/showDocument";
-import { isEmitterSlot } from "../../../soundswitch/sceneChannels";
+import { isEmitterSlot } from "../../../show/sceneLooks/sceneChannels";
 import type { FixtureTester } from "../fixtureTester";
 import { strobeHzOf, strobeOffMaxOf } from "../limits";
 import { channelRuns, channelSection, sectionTitle, TESTER_SECTIONS, type TesterSection } from "../testerSections";
