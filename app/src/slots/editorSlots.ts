@@ -7,7 +7,7 @@ import type { FixtureProfile } from "../library/profile";
 import type { ShowFixture } from "../show/showDocument";
 import type { Selection } from "../show/selection";
 export type { Selection };
-import type { ShowDocumentHandle } from "../show/useShowDocument";
+import type { ShowDocumentHandle } from "../show/document/useShowDocument";
 import type { Bridge } from "../base/bridge/bridge";
 import type { ConnectionKind } from "../base/bridge/connection";
 import type { StarterCatalogue } from "../show/starterTypes";

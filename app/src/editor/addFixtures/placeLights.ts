@@ -3,7 +3,7 @@
 // floor, by the show model's placing rules.
 import { translate } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
-import { addFixtures, placeFixtures, placeOptions } from "../../show/placeFixtures";
+import { addFixtures, placeFixtures, placeOptions } from "../../show/layout/placeFixtures";
 import type { ShowDocument, ShowFixture } from "../../show/showDocument";
 import type { PendingPlacement, PlaceSpot } from "../../show/placing";
 

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { fitDressing } from "../../show/fitDressing";
+import { fitDressing } from "../../show/spaces/fitDressing";
 import { genericStage } from "../../show/space";
-import { SPACES, spaceById } from "../../show/spaceCatalogue";
-import { effectiveSpace } from "../../show/spaceEdit";
+import { SPACES, spaceById } from "../../show/spaces/spaceCatalogue";
+import { effectiveSpace } from "../../show/spaces/spaceEdit";
 import { buildRoom, disposeRoom } from "./buildRoom";
 
 describe("space catalogue", () => {

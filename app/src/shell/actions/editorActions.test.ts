@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { decideKey, escapeStep, type KeyContext, type KeyPress } from "../../base/ui/editorKeys";
 import { removeSelection } from "./removal";
 import { toggle, multiSelection } from "../../show/selection";
-import { arrangePoint, placePoint } from "../../show/showOperations";
+import { arrangePoint, placePoint } from "../../show/editing/showOperations";
 
 const press = (key: string, more: Partial<KeyPress> = {}): KeyPress => ({
   key,

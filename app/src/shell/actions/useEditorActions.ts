@@ -5,7 +5,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { translate } from "../../base/i18n";
 import type { ShowDocument } from "../../show/showDocument";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
 import { showContextMenu as nativeContextMenu, type ContextMenuItem } from "../../base/bridge/contextMenu";
 import { byPlatform, isEditableTarget } from "../../base/bridge/platform";
 import type { Selection } from "../../slots/editorSlots";
@@ -15,7 +15,7 @@ import { fixtureMenu, objectMenu, selectionMenu } from "./contextMenus";
 import { decideKey, escapeStep, keyPressOf, type EscapeState, type EscapeStep, type KeyAction } from "../../base/ui/editorKeys";
 import { removeSelection, type RemovalItem } from "./removal";
 import { multiSelection, noSelection, prune } from "../../show/selection";
-import { landedOperations, type ShowOperations } from "../../show/showOperations";
+import { landedOperations, type ShowOperations } from "../../show/editing/showOperations";
 
 export type Tool = "translate" | "rotate";
 

@@ -4,10 +4,10 @@
 import { Fragment, useCallback, useEffect, useMemo, useState } from "react";
 import { translate, useLanguage } from "../../base/i18n";
 import type { ShowDocument } from "../../show/showDocument";
-import type { ShowStoreApi } from "../../show/showPersistence";
-import { useShowDocument } from "../../show/useShowDocument";
-import { showStarterCatalogue } from "../../show/starterCatalogue";
-import { libraryShowServices } from "../../show/libraryShowServices";
+import type { ShowStoreApi } from "../../show/document/showPersistence";
+import { useShowDocument } from "../../show/document/useShowDocument";
+import { showStarterCatalogue } from "../../show/spaces/starterCatalogue";
+import { libraryShowServices } from "../../show/document/libraryShowServices";
 import { fixtureLibrary } from "../../library/shared";
 import { StageViewport } from "../../stage/StageViewport";
 import { emptyStageCard } from "../../stage/EmptyStageCard";

@@ -3,7 +3,7 @@
 // click puts them there in one undoable edit and selects them. Escape, the bar's cancel or a
 // show switch drop them: nothing was added yet, so the show stays as it was.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
 import type { Selection } from "../../show/selection";
 import { placeSpot, type PendingPlacement, type PlaceSpot, type Placed } from "../../show/placing";
 export { placeSpot, type PendingPlacement, type PlaceSpot, type Placed };

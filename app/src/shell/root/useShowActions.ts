@@ -3,8 +3,8 @@
 // before is kept in the show it was made in.
 import { useCallback, useEffect, useRef } from "react";
 import { translate } from "../../base/i18n";
-import { spaceById } from "../../show/spaceCatalogue";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
+import { spaceById } from "../../show/spaces/spaceCatalogue";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
 import type { Bridge } from "../../base/bridge/bridge";
 import type { ShowMenuProps } from "../shows/ShowMenu";
 import type { StarterCatalogue } from "../../show/starterTypes";

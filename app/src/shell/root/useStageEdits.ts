@@ -1,7 +1,7 @@
 import { useMemo, useRef } from "react";
 import { fixtureLibrary } from "../../library/shared";
-import { editorFixtureMover, moveGroup } from "../../show/moveGroup";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
+import { editorFixtureMover, moveGroup } from "../../show/editing/moveGroup";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
 import type { StageEditingCallbacks } from "../../stage/useStageEditing";
 import { addSeveral, toggle } from "../../show/selection";
 import type { Selection } from "../../slots/editorSlots";

@@ -3,7 +3,7 @@
 // figures that count them, each batch of lights added.
 import { useCallback, useEffect, useRef } from "react";
 import { fixtureLibrary } from "../../library/shared";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
 import type { Bridge } from "../../base/bridge/bridge";
 import type { StatusSnapshot } from "../../base/bridge/types";
 import { deviceFigures, showFigures } from "../../show/usageFigures";

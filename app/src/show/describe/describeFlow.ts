@@ -4,7 +4,7 @@
 import { translate } from "../../base/i18n/translate";
 import type { Units } from "../../base/units/units";
 import type { UsageEvent } from "../../base/bridge/types";
-import type { ShowChange } from "../editHistory";
+import type { ShowChange } from "../document/editHistory";
 import type { ShowDocument } from "../showDocument";
 import { applyPlan, type Application, type DescribeLibrary } from "./applyPlan";
 import { checkPlan } from "./checkPlan";

@@ -4,10 +4,10 @@
 import { useMemo, useRef, useState } from "react";
 import { translate } from "../../base/i18n/translate";
 import { useUnits } from "../../base/units/units";
-import { catalogueEntries, type CatalogueEntry } from "../../show/catalogueEntries";
+import { catalogueEntries, type CatalogueEntry } from "../../show/layout/catalogueEntries";
 import { objectKind, type ObjectCategory, type ParamSpec } from "../../show/objectKinds";
-import { normaliseParams, paramLimits, type Params } from "../../show/objectParams";
-import { presetById, presetCount } from "../../show/presets";
+import { normaliseParams, paramLimits, type Params } from "../../show/layout/objectParams";
+import { presetById, presetCount } from "../../show/layout/presets";
 import { ChoiceField, NumberField } from "../inspector/fields";
 import { offeredOptions } from "../inspector/ObjectInspector";
 import { useFocusTrap } from "../../base/ui/focusTrap";

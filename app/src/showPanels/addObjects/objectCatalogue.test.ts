@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { catalogueEntries } from "../../show/catalogueEntries";
+import { catalogueEntries } from "../../show/layout/catalogueEntries";
 import { at, doc, find, object } from "../../show/testKit";
 import type { ShowObject } from "../../show/showDocument";
 import { categoryCounts, placeObjects, searchEntries } from "./objectCatalogue";

@@ -2,15 +2,15 @@
 // labels, makers and descriptions, entries grouped by maker ("Generic" first), and the
 // objects an entry makes when it is placed.
 import { translate } from "../../base/i18n/translate";
-import { resolveAttachments } from "../../show/attachments";
-import type { CatalogueEntry } from "../../show/catalogueEntries";
-import { addObjects, newObjects } from "../../show/newObjects";
+import { resolveAttachments } from "../../show/layout/attachments";
+import type { CatalogueEntry } from "../../show/layout/catalogueEntries";
+import { addObjects, newObjects } from "../../show/layout/newObjects";
 import { OBJECT_CATEGORIES, objectKind, type ObjectCategory } from "../../show/objectKinds";
 import { boothModel, modelDisplayName, speakerModel, standModel } from "../../show/objectModels";
-import type { Params } from "../../show/objectParams";
-import { presetById, presetObjects } from "../../show/presets";
+import type { Params } from "../../show/layout/objectParams";
+import { presetById, presetObjects } from "../../show/layout/presets";
 import type { ShowDocument, ShowObject } from "../../show/showDocument";
-import { settleNewObjects } from "../../show/surfaces";
+import { settleNewObjects } from "../../show/layout/surfaces";
 
 export const GENERIC_MAKER = "Generic";
 export const QUANTITY_LIMITS = { min: 1, max: 64 } as const;

@@ -1,7 +1,7 @@
 // Draws the on-screen plan on a 2D canvas: the room with its grid and walls, the objects, the
 // fixtures with their labels, the selection, the box being drawn, snapping guides and the
 // measures. Plain drawing from a frame description; the view component decides what to show.
-import { wallOutline, type FixturePlanItem } from "../../show/planItems";
+import { wallOutline, type FixturePlanItem } from "../../show/editing/planItems";
 import { HEAD_RING } from "../../show/plan/planDrawing";
 import { turnedCorners, type Box } from "../../show/plan/planGeometry";
 import type { PlanScene, SceneItem } from "./planScene";

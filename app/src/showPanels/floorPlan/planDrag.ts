@@ -3,7 +3,7 @@
 import { DEFAULT_SNAP } from "../../render/editing/selectionGizmo";
 import { applySnap, type SnapBox } from "../../render/editing/snap";
 import { wrapTurn } from "../../show/frames";
-import type { Footprint } from "../../show/planItems";
+import type { Footprint } from "../../show/editing/planItems";
 import type { PlanMark } from "./drawScreenPlan";
 
 const SNAP_STEP_M = DEFAULT_SNAP.step;

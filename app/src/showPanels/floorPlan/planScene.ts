@@ -1,10 +1,10 @@
 // What the on-screen plan draws: the room and the visible plan items of a show, each with its
 // turned footprint, filtered by the plan's hidden layers.
 import type { FixtureProfile } from "../../library/profile";
-import { fixturePlanItem, objectDisplayName, objectPlanItem, patchLabel, turnedExtents, type FixturePlanItem, type ObjectPlanItem } from "../../show/planItems";
+import { fixturePlanItem, objectDisplayName, objectPlanItem, patchLabel, turnedExtents, type FixturePlanItem, type ObjectPlanItem } from "../../show/editing/planItems";
 import type { ShowDocument } from "../../show/showDocument";
 import { roomOf, type Point2, type RoomBox } from "../../show/space";
-import { effectiveSpace } from "../../show/spaceEdit";
+import { effectiveSpace } from "../../show/spaces/spaceEdit";
 import type { PlanLayerName } from "../../show/plan/planSettings";
 
 interface SceneItemBase {

@@ -5,7 +5,7 @@ import { fixtureLibrary } from "../../library/shared";
 import { dialogs } from "../../base/bridge/dialogs";
 import { currentUnits } from "../../base/units/units";
 import type { EditorContext, EditorSlots } from "../../slots/editorSlots";
-import { effectiveSpace } from "../../show/spaceEdit";
+import { effectiveSpace } from "../../show/spaces/spaceEdit";
 import { exportPlanPdf } from "../../show/plan/exportPlanPdf";
 import { planSettings } from "../../show/plan/planSettings";
 import { FloorPlanView } from "./FloorPlanView";

@@ -1,7 +1,7 @@
 // What lies under a point of the floor plan: the object a click places on, and the object a
 // distribution goes around.
 import { toLocal } from "../../show/frames";
-import { objectBounds, trussGeometry } from "../../show/objectGeometry";
+import { objectBounds, trussGeometry } from "../../show/layout/objectGeometry";
 import type { SceneItem } from "./planScene";
 
 type ObjectItem = SceneItem & { kind: "object" };

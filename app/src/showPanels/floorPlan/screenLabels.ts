@@ -1,7 +1,7 @@
 // The on-screen plan's fixture labels: from 16 pixels per metre up, under each symbol that is
 // at least 6 pixels, estimated at 5.8 pixels a character and 12 a line, and left out where
 // they would overlap an earlier label or any symbol (previewed items always get theirs).
-import { labelStart } from "../../show/planItems";
+import { labelStart } from "../../show/editing/planItems";
 import { boxesOverlap, type Box } from "../../show/plan/planGeometry";
 
 export const LABELS_FROM_ZOOM = 16;

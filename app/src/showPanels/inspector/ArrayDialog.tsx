@@ -2,9 +2,9 @@
 // the note of how many it makes; "Make Copies" only for 2 to 200 objects in all.
 import { useRef, useState } from "react";
 import { translate } from "../../base/i18n/translate";
-import { ARRAY_LIMITS, arrayDefaults, arrayNote, makeArray, type ArraySettings } from "../../show/arrays";
-import { objectDisplayName } from "../../show/planItems";
-import type { ShowChange } from "../../show/editHistory";
+import { ARRAY_LIMITS, arrayDefaults, arrayNote, makeArray, type ArraySettings } from "../../show/editing/arrays";
+import { objectDisplayName } from "../../show/editing/planItems";
+import type { ShowChange } from "../../show/document/editHistory";
 import type { ShowObject } from "../../show/showDocument";
 import { NumberField } from "./fields";
 import { useFocusTrap } from "../../base/ui/focusTrap";

@@ -3,10 +3,10 @@
 import type { ReactNode } from "react";
 import { translate, translatable } from "../../base/i18n/translate";
 import type { FixtureLibrary } from "../../library/library";
-import { TRUSS_MOUNTS } from "../../show/attachments";
-import { patchProblems, footprintOf, MAX_UNIVERSE } from "../../show/patchChecks";
-import { fixturePlacement, hasPlacementChoices, placementChoices, type Placement } from "../../show/placement";
-import { objectDisplayName } from "../../show/planItems";
+import { TRUSS_MOUNTS } from "../../show/layout/attachments";
+import { patchProblems, footprintOf, MAX_UNIVERSE } from "../../show/layout/patchChecks";
+import { fixturePlacement, hasPlacementChoices, placementChoices, type Placement } from "../../show/layout/placement";
+import { objectDisplayName } from "../../show/editing/planItems";
 import type { ShowDocument, ShowFixture } from "../../show/showDocument";
 import { CheckField, ChoiceField, NumberField, Section, TextField } from "./fields";
 import { fixtureCarriers, moveToTruss, objectKey, placeFixture, renameItem, setFixtureFields, setPlacement, standFixture, type InspectorCommit } from "./inspectorEdits";

@@ -3,8 +3,8 @@
 import { useId, useState } from "react";
 import { translate } from "../../base/i18n/translate";
 import { objectKind, type ParamSpec } from "../../show/objectKinds";
-import { normaliseParams, paramLimits, paramOptions, type Params } from "../../show/objectParams";
-import { objectDisplayName } from "../../show/planItems";
+import { normaliseParams, paramLimits, paramOptions, type Params } from "../../show/layout/objectParams";
+import { objectDisplayName } from "../../show/editing/planItems";
 import type { ShowDocument, ShowObject } from "../../show/showDocument";
 import { ArrayDialog } from "./ArrayDialog";
 import { CheckField, ChoiceField, NumberField, Section, TextField } from "./fields";

@@ -1,9 +1,9 @@
 // The inspector for several items: how many, the list of them (a click selects only that
 // one), and Hidden and Locked for all of them, checked when all have it.
 import { translate } from "../../base/i18n/translate";
-import { landedOperations } from "../../show/showOperations";
+import { landedOperations } from "../../show/editing/showOperations";
 import { formatPoint, useUnits } from "../../base/units/units";
-import { objectDisplayName } from "../../show/planItems";
+import { objectDisplayName } from "../../show/editing/planItems";
 import type { ShowFixture, ShowObject } from "../../show/showDocument";
 import { CheckField, Section } from "./fields";
 import type { InspectorCommit } from "./inspectorEdits";

@@ -3,9 +3,9 @@
 import { translate } from "../../base/i18n/translate";
 import type { ShowDocument } from "../../show/showDocument";
 import { roomOf, type SpaceDefinition } from "../../show/space";
-import { SPACES, spaceById, spaceName } from "../../show/spaceCatalogue";
-import { changeSpace, chooseSpace, resetSpace } from "../../show/spaceChoice";
-import { effectiveSpace, SPACE_LIMITS, type SpaceEdit } from "../../show/spaceEdit";
+import { SPACES, spaceById, spaceName } from "../../show/spaces/spaceCatalogue";
+import { changeSpace, chooseSpace, resetSpace } from "../../show/spaces/spaceChoice";
+import { effectiveSpace, SPACE_LIMITS, type SpaceEdit } from "../../show/spaces/spaceEdit";
 import { ChoiceField, NumberField, Section } from "./fields";
 import { spaceMergeKey, type InspectorCommit } from "./inspectorEdits";
 import { clearFurniture, heightTitle, resetFurniture } from "./spaceEdits";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { resolveAttachments } from "../../show/attachments";
-import { boothFront } from "../../show/objectGeometry";
-import { deriveShow } from "../../show/readShow";
+import { resolveAttachments } from "../../show/layout/attachments";
+import { boothFront } from "../../show/layout/objectGeometry";
+import { deriveShow } from "../../show/document/readShow";
 import { plainShowServices } from "../../show/showServices";
 import type { ShowDocument, ShowFixture, ShowObject } from "../../show/showDocument";
 import { PROFILES, at, doc, find, fixture, object, testLibrary } from "../../show/testKit";

@@ -1,17 +1,17 @@
 // The inspector's edits of one fixture or one object, as pure changes of the show document:
 // each returns the same document when nothing changes, so a commit makes no empty undo step.
 // Positions go through the placement rules (trusses, surfaces), never straight into the fields.
-import { resolveAttachments, TRUSS_MOUNTS } from "../../show/attachments";
+import { resolveAttachments, TRUSS_MOUNTS } from "../../show/layout/attachments";
 import { r4, rTurn } from "../../show/frames";
-import { editorMoveFixture } from "../../show/moveGroup";
-import { isSurface } from "../../show/objectGeometry";
+import { editorMoveFixture } from "../../show/editing/moveGroup";
+import { isSurface } from "../../show/layout/objectGeometry";
 import { objectKind } from "../../show/objectKinds";
-import { normaliseParams } from "../../show/objectParams";
-import { fixturePlacement, placementPosition, type Placement, type ProfileSource } from "../../show/placement";
+import { normaliseParams } from "../../show/layout/objectParams";
+import { fixturePlacement, placementPosition, type Placement, type ProfileSource } from "../../show/layout/placement";
 import type { ParamValue, ShowDocument, ShowFixture, ShowObject, Vec3 } from "../../show/showDocument";
-import { carriedBy, fixtureSkips, insideByProfile, moveObject, replaceFixture, standFixtureOn, standObjectOn } from "../../show/surfaces";
-import { attachToTruss, trussOf } from "../../show/trusses";
-import { updateObject } from "../../show/newObjects";
+import { carriedBy, fixtureSkips, insideByProfile, moveObject, replaceFixture, standFixtureOn, standObjectOn } from "../../show/layout/surfaces";
+import { attachToTruss, trussOf } from "../../show/layout/trusses";
+import { updateObject } from "../../show/layout/newObjects";
 
 /** A commit of the show's history: a change, its merge key, and whether it is part of one gesture. */
 export type InspectorCommit = (change: (show: ShowDocument) => ShowDocument, key?: string | null, gesture?: boolean) => void;

@@ -1,10 +1,10 @@
 // The space section's edits beyond choosing and changing a space: laying the space's
 // furniture out again, clearing it, and the Height field's title by the roof.
 import { translatable } from "../../base/i18n/translate";
-import { removeObjects } from "../../show/newObjects";
+import { removeObjects } from "../../show/layout/newObjects";
 import { DEFAULT_SPACE, type ShowDocument } from "../../show/showDocument";
 import type { SpaceDefinition } from "../../show/space";
-import { syncSpaceFurniture } from "../../show/spaceFurniture";
+import { syncSpaceFurniture } from "../../show/spaces/spaceFurniture";
 
 const isSpaceFurniture = (group: string | undefined): boolean => group?.startsWith("space:") === true;
 

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { PROFILES, at, doc, fixture, object, testLibrary } from "../../show/testKit";
 import { roomOf } from "../../show/space";
-import { spaceById } from "../../show/spaceCatalogue";
-import { applySpaceEdit } from "../../show/spaceEdit";
+import { spaceById } from "../../show/spaces/spaceCatalogue";
+import { applySpaceEdit } from "../../show/spaces/spaceEdit";
 import { channelLines, checkLines, modelCounts, roomWarnings, sharedLines } from "./stageSummary";
 
 const library = testLibrary();

@@ -4,9 +4,9 @@
 import { translate } from "../../base/i18n/translate";
 import type { FixtureProfile } from "../../library/profile";
 import { linkedGroups, type ModeSource } from "../../show/linkedGroups";
-import { objectDisplayName } from "../../show/planItems";
-import { footprintOf, patchProblems, UNIVERSE_CHANNELS, universeUse } from "../../show/patchChecks";
-import { outsideRoom } from "../../show/roomCheck";
+import { objectDisplayName } from "../../show/editing/planItems";
+import { footprintOf, patchProblems, UNIVERSE_CHANNELS, universeUse } from "../../show/layout/patchChecks";
+import { outsideRoom } from "../../show/spaces/roomCheck";
 import type { ShowDocument } from "../../show/showDocument";
 import type { RoomBox } from "../../show/space";
 

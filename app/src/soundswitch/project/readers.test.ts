@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readShow } from "../../show/readShow";
+import { readShow } from "../../show/document/readShow";
 import { plainShowServices, type ShowServices } from "../../show/showServices";
 import { cutText } from "../../show/sceneRecords/cutText";
 import { readEffect } from "../../show/sceneRecords/readEffect";

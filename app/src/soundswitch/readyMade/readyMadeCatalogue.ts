@@ -4,7 +4,7 @@
 import type { Language } from "../../base/i18n/languages";
 import type { Movement } from "../../library/aim";
 import { roomOf } from "../../show/space";
-import { effectiveSpace } from "../../show/spaceEdit";
+import { effectiveSpace } from "../../show/spaces/spaceEdit";
 import type { AimRegistry } from "../../show/sceneLooks/aimRegistry";
 import { aimPoints, type StageObject, type StagePlace } from "./aimPoints";
 import type { FixtureSource, StageFixture } from "../project/fixtureSource";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import * as history from "../../show/editHistory";
+import * as history from "../../show/document/editHistory";
 import { newShow, type ShowDocument } from "../../show/showDocument";
 import type { Autoloop, Scene, SentRecord } from "../../show/sceneRecords/records";
 import { assignAutoloopSlots, assignLookSlots, pickNewSceneBank } from "./assign";

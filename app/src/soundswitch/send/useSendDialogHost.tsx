@@ -1,7 +1,7 @@
 // What the scenes panel takes of sending: opening "Send to SoundSwitch" for a kind or one
 // item, the dialog itself while open, and the badge count of what is new or changed.
 import { useMemo, useState, type ReactNode } from "react";
-import type { ShowChange } from "../../show/editHistory";
+import type { ShowChange } from "../../show/document/editHistory";
 import type { StageFixture } from "../project/fixtureSource";
 import type { SentRecord } from "../../show/sceneRecords/records";
 import { rememberedSent } from "./sentLabels";

@@ -5,7 +5,7 @@ import type { V3 } from "../../render/aiming/measureModel";
 import type { PointTagInfo, PointTagText } from "../../render/aiming/pointThrows";
 import type { DragPreview } from "../../render/editing/editCallbacks";
 import type { StageView } from "../../render/stageView";
-import { objectDisplayName } from "../../show/planItems";
+import { objectDisplayName } from "../../show/editing/planItems";
 import type { ShowFixture, ShowObject } from "../../show/showDocument";
 import type { SpaceDefinition } from "../../show/space";
 import { useUnits } from "../../base/units/units";

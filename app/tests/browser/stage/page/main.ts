@@ -4,7 +4,7 @@ import { validateProfile } from "../../../../src/library/validate";
 import { dmxStore } from "../../../../src/live/dmxStore";
 import { pageLightReads } from "../../../../src/live/lightValues";
 import { modelFromProfiles } from "../../../../src/library/fixtureModel";
-import { readShow } from "../../../../src/show/readShow";
+import { readShow } from "../../../../src/show/document/readShow";
 import { StageView, type StageQuality } from "../../../../src/render/stageView";
 import type { ShowFixture } from "../../../../src/show/showDocument";
 import { TEST_PROFILES } from "./profiles";
