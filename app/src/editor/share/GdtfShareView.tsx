@@ -4,7 +4,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { translate, useLanguage } from "../../base/i18n";
 import { formatRelativeAge } from "../../base/units/relativeAge";
-import type { ImportResult } from "../../library/import/fixtureFile";
+import type { ImportResult } from "../../library/import/fixtureFiles/fixtureFile";
 import { fixtureLibrary } from "../../library/shared";
 import { downloadShareFixture, type ShareDownloader } from "./downloadShare";
 import { downloadedCopy, sourceVersion } from "./downloadedCopy";

@@ -6,7 +6,7 @@ import type { FixtureLibrary } from "../../../library/library";
 import type { FixtureProfile } from "../../../library/profile";
 import type { ShowDocument } from "../../../show/showDocument";
 import type { EditorStart as HostStart } from "../../../slots/editorSlots";
-import type { UserFixtures } from "../../../library/import/importIntoLibrary";
+import type { UserFixtures } from "../../../library/import/fixtureFiles/importIntoLibrary";
 import type { EditorStart } from "../dialogStart";
 import { NewFixtureDialog } from "../newFixture/NewFixtureDialog";
 import { FixtureEditor } from "./FixtureEditor";

@@ -11,15 +11,15 @@ import { SourceMark } from "../../library/SourceMark";
 import { useFocusTrap } from "../../../base/ui/focusTrap";
 import { ManualDialog } from "../../manual/ManualDialog";
 import type { ManualDraft } from "../../manual/readAnswer";
-import { importIntoLibrary, type UserFixtureStore } from "../../../library/import/importIntoLibrary";
+import { importIntoLibrary, type UserFixtureStore } from "../../../library/import/fixtureFiles/importIntoLibrary";
 import { downloadAndTake } from "../../share/downloadAndTake";
 import { GdtfShareView } from "../../share/GdtfShareView";
-import type { ImportResult } from "../../../library/import/fixtureFile";
+import type { ImportResult } from "../../../library/import/fixtureFiles/fixtureFile";
 import { sourceLabel } from "../../share/shareText";
 import { uploaderKind } from "../../share/shareTypes";
 import type { ShareFixture } from "../../share/shareTypes";
 import { copyForEditing } from "../copyAndSave";
-import { channelCount, draftFromTemplate, emptyStart, FIXTURE_KINDS, type FixtureKindId, fittedNote, fixtureKind, libraryMatches, modeSummary, type NewFixtureSeed, templateMatches } from "../newFixture";
+import { channelCount, draftFromTemplate, emptyStart, FIXTURE_KINDS, type FixtureKindId, fittedNote, fixtureKind, libraryMatches, modeSummary, type NewFixtureSeed, templateMatches } from "./newFixture";
 
 export interface NewFixtureDialogProps {
   seed?: NewFixtureSeed & { search?: string };

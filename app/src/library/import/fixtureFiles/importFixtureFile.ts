@@ -1,14 +1,14 @@
 // Turns what the user picked (an own fixture file, an Open Fixture Library definition,
 // a QLC+ file or a GDTF description) into a user profile, or into a text for the user.
 
-import { makeUserId } from "../ids";
-import type { FixtureProfile } from "../profile";
+import { makeUserId } from "../../ids";
+import type { FixtureProfile } from "../../profile";
 import { cantBeUsed, kNotAFixtureFile, readOwnFixtureFile, type ImportResult } from "./fixtureFile";
-import { makeLibraryDefinition } from "./makeLibraryDefinition";
-import type { LibraryName, OflDefinition, SourceDescription } from "./oflSchema";
-import { kNotGdtf, looksLikeGdtf, readGdtf } from "./readGdtf";
-import { readQxf } from "./readQxf";
-import { keyToWords, slug } from "./text";
+import { makeLibraryDefinition } from "../makeLibraryDefinition";
+import type { LibraryName, OflDefinition, SourceDescription } from "../oflSchema";
+import { kNotGdtf, looksLikeGdtf, readGdtf } from "../gdtf/readGdtf";
+import { readQxf } from "../readQxf";
+import { keyToWords, slug } from "../text";
 
 export interface ShareDetails {
   rid: number | string;

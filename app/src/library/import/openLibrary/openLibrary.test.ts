@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { FixtureLibrary, type OpenRow } from "../library";
+import { FixtureLibrary, type OpenRow } from "../../library";
 import { loadOpenLibrary, makeOpenLoader, type OpenLibraryModules } from "./openLibrary";
 
 const par = (name: string) => ({

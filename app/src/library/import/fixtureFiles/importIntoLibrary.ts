@@ -1,11 +1,11 @@
 // Taking an imported fixture (a file or a GDTF Share download) into the user's fixtures:
 // compared with the copy the user already has, saved when new, offered as a replacement
 // when it differs, left alone when it is the same.
-import { translate } from "../../base/i18n";
+import { translate } from "../../../base/i18n";
 import { canonicalJson, compareFixtureImport, type ImportResult } from "./fixtureFile";
-import type { FixtureProfile } from "../profile";
-import { validateProfile } from "../validate";
-import { errorText } from "../../base/errorText";
+import type { FixtureProfile } from "../../profile";
+import { validateProfile } from "../../validate";
+import { errorText } from "../../../base/errorText";
 
 /** The user's fixtures as the import needs them. */
 export interface UserFixtureStore {

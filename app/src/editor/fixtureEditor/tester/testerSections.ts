@@ -1,7 +1,7 @@
 // Where the tester panel puts each channel, and how a section names its channels.
-import { translate } from "../../base/i18n";
-import { isEmitter } from "../../library/colour";
-import type { Part } from "../../library/profile";
+import { translate } from "../../../base/i18n";
+import { isEmitter } from "../../../library/colour";
+import type { Part } from "../../../library/profile";
 
 export const TESTER_SECTIONS = ["general", "color", "beam", "ring", "cells", "other"] as const;
 export type TesterSection = (typeof TESTER_SECTIONS)[number];

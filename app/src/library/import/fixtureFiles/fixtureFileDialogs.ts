@@ -1,10 +1,10 @@
 // Exporting a fixture to its own file and importing one the user picks, through the
 // native save and open dialogs.
 
-import type { FixtureProfile } from "../profile";
+import type { FixtureProfile } from "../../profile";
 import { fixtureFileName, ownFixtureFile, type ImportResult } from "./fixtureFile";
 import { importFixtureFile } from "./importFixtureFile";
-import type { FileFilter, FixtureFileIo } from "../../base/bridge/dialogs";
+import type { FileFilter, FixtureFileIo } from "../../../base/bridge/dialogs";
 
 export type { FileFilter, FixtureFileIo };
 

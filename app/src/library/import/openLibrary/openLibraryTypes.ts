@@ -1,6 +1,6 @@
 // What the build's open-library modules hold; the loader and the build's module table share it.
-import type { OpenRow } from "../library";
-import type { OflDefinition } from "./oflSchema";
+import type { OpenRow } from "../../library";
+import type { OflDefinition } from "../oflSchema";
 
 export type OpenFixtures = Record<string, OflDefinition>;
 

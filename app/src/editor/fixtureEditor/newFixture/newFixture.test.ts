@@ -1,14 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { BUILT_IN_PROFILES } from "../../library/builtin";
-import { parBar4 } from "../../library/builtin/bars";
-import { cells, head, mode } from "../../library/builtin/common";
-import { strobeWhite } from "../../library/builtin/effects";
-import type { LibraryEntry } from "../../library/library";
-import type { FixtureProfile } from "../../library/profile";
-import { validateProfile } from "../../library/validate";
-import { completeProfile } from "./completeProfile";
-import { finishForSaving } from "./copyAndSave";
-import { blocksSave, editorProblems } from "./problems";
+import { BUILT_IN_PROFILES } from "../../../library/builtin";
+import { parBar4 } from "../../../library/builtin/bars";
+import { cells, head, mode } from "../../../library/builtin/common";
+import { strobeWhite } from "../../../library/builtin/effects";
+import type { LibraryEntry } from "../../../library/library";
+import type { FixtureProfile } from "../../../library/profile";
+import { validateProfile } from "../../../library/validate";
+import { completeProfile } from "../completeProfile";
+import { finishForSaving } from "../copyAndSave";
+import { blocksSave, editorProblems } from "../problems";
 import { channelCount, draftFromTemplate, emptyStart, fitMode, fittedNote, libraryMatches, modeSummary, templateMatches } from "./newFixture";
 
 describe("template matches", () => {

@@ -1,6 +1,6 @@
 // GDTF channel functions as Open Fixture Library capabilities.
 
-import type { OflCapability } from "./oflSchema";
+import type { OflCapability } from "../oflSchema";
 import { physicalRange, rpmText, round2 } from "./gdtfValues";
 
 export interface ChannelSet {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { collectOpenLibrary, oflDir, qlcplusDir } from "../../../../tools/openlib/collect";
-import { makeLibraryDefinition } from "./makeLibraryDefinition";
-import { validateProfile } from "../validate";
+import { collectOpenLibrary, oflDir, qlcplusDir } from "../../../../../tools/openlib/collect";
+import { makeLibraryDefinition } from "../makeLibraryDefinition";
+import { validateProfile } from "../../validate";
 
 // Converts every definition the build ships and prints what became of them.
 describe("the shipped open library", () => {

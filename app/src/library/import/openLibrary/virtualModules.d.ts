@@ -1,5 +1,5 @@
 declare module "virtual:lumvik-open-library/openlib-index" {
-  import type { OpenRow } from "../library";
+  import type { OpenRow } from "../../library";
   export const fixtures: OpenRow[];
 }
 

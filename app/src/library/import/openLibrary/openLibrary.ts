@@ -1,9 +1,9 @@
 // The open library: an index of every Open Fixture Library and QLC+ fixture that ships
 // inside the page, and one module per maker, loaded only when one of its fixtures is needed.
 
-import type { FixtureLibrary } from "../library";
-import { makeLibraryDefinition } from "./makeLibraryDefinition";
-import type { OflDefinition, SourceDescription } from "./oflSchema";
+import type { FixtureLibrary } from "../../library";
+import { makeLibraryDefinition } from "../makeLibraryDefinition";
+import type { OflDefinition, SourceDescription } from "../oflSchema";
 
 import type { OpenFixtures, OpenLibraryModules } from "./openLibraryTypes";
 

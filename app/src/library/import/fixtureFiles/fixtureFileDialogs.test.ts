@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { FixtureProfile } from "../profile";
+import type { FixtureProfile } from "../../profile";
 import { exportFixtureToFile, importFixtureFromFile, type FixtureFileIo } from "./fixtureFileDialogs";
 import { ownFixtureFile } from "./fixtureFile";
 

@@ -1,15 +1,15 @@
 import { describe, expect, it, vi } from "vitest";
-import { head, mode } from "../../library/builtin/common";
-import { spot } from "../../library/builtin/heads";
-import { compileMode } from "../../library/compile";
-import type { FixtureProfile, RangeTable, Wheel } from "../../library/profile";
-import { HOME, aimBytes, aimStep, aimValue, padAim } from "./aimPad";
+import { head, mode } from "../../../library/builtin/common";
+import { spot } from "../../../library/builtin/heads";
+import { compileMode } from "../../../library/compile";
+import type { FixtureProfile, RangeTable, Wheel } from "../../../library/profile";
+import { HOME, aimBytes, aimStep, aimValue, padAim } from "../aimPad";
 import { FixtureTester } from "./fixtureTester";
-import { jumpTargets, rateText, valueMeaning } from "./valueMeaning";
+import { jumpTargets, rateText, valueMeaning } from "../valueMeaning";
 import { channelRuns, channelSection } from "./testerSections";
-import { limitTable } from "./tester/TablePicker";
-import { openedValue } from "./tester/openChannel";
-import { modeValue, slotValueIn, spinScale, spinValueFor, wheelPickModes, wheelPlace } from "./wheelPicker";
+import { limitTable } from "./TablePicker";
+import { openedValue } from "./openChannel";
+import { modeValue, slotValueIn, spinScale, spinValueFor, wheelPickModes, wheelPlace } from "../wheelPicker";
 
 const sixteen = mode([
   head("pan", "tilt", "panTiltSpeed", "dimmer", "strobe", "colorWheel", "gobo", "rotatingGobo", "goboRotation", "prism", "focus"),

@@ -1,6 +1,6 @@
 // The channel tester's store: the values held for each light under test, which the
 // stage draws in place of live DMX until the light goes back to live.
-import type { CompiledMode } from "../../library/compile";
+import type { CompiledMode } from "../../../library/compile";
 
 const START_VALUE = 128;
 const CENTRED = new Set(["pan", "tilt"]);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { FixtureProfile } from "../profile";
+import type { FixtureProfile } from "../../profile";
 import { compareFixtureImport, fixtureFileName, ownFixtureFile, readOwnFixtureFile } from "./fixtureFile";
 import { importFixtureFile, importGdtf } from "./importFixtureFile";
 

@@ -1,13 +1,13 @@
 // The first step of a new fixture: its kind and channel count, the generic templates
 // cut or padded to that count, library fixtures with a mode of that count, an empty start.
-import { translate, translatable } from "../../base/i18n";
-import { isOpenLibraryId } from "../../library/ids";
-import type { LibraryEntry } from "../../library/library";
-import type { Block, Category, FixtureProfile, Mode } from "../../library/profile";
-import { readableName } from "../../library/readableName";
-import { channelChoice, customChannelName } from "./channelChoices";
-import { copyForEditing } from "./copyAndSave";
-import { autoModeName, modeChannelCount } from "./modeNames";
+import { translate, translatable } from "../../../base/i18n";
+import { isOpenLibraryId } from "../../../library/ids";
+import type { LibraryEntry } from "../../../library/library";
+import type { Block, Category, FixtureProfile, Mode } from "../../../library/profile";
+import { readableName } from "../../../library/readableName";
+import { channelChoice, customChannelName } from "../channelChoices";
+import { copyForEditing } from "../copyAndSave";
+import { autoModeName, modeChannelCount } from "../modeNames";
 
 export type FixtureKindId = "par" | "tube" | "wash" | "spot" | "bar" | "derby" | "strobe" | "laser" | "find";
 

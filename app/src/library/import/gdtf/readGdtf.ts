@@ -3,8 +3,8 @@
 
 import { capabilitiesOf, kColorOfAttribute, kFamily, type ChannelFunction, type ChannelSet, type WheelPlan } from "./gdtfCapabilities";
 import { dmxByte, dmxOffset, physicalRange, round2, xyYToHex } from "./gdtfValues";
-import type { OflCapability, OflChannel, OflDefinition, OflMode, OflWheelSlot } from "./oflSchema";
-import { asList, asNode, parseXml, type XmlNode } from "./xml";
+import type { OflCapability, OflChannel, OflDefinition, OflMode, OflWheelSlot } from "../oflSchema";
+import { asList, asNode, parseXml, type XmlNode } from "../xml";
 
 export interface GdtfResult {
   fixture: OflDefinition;

@@ -1,8 +1,8 @@
 // The own fixture file ("lumvik-fixture"), its file name, and comparing an import with
 // the copy the user already has.
 
-import type { FixtureProfile } from "../profile";
-import { validateProfile } from "../validate";
+import type { FixtureProfile } from "../../profile";
+import { validateProfile } from "../../validate";
 
 export type ImportResult = { def: FixtureProfile; converted?: true } | { error: string };
 
