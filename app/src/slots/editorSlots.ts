@@ -1,3 +1,4 @@
+// The slot contract (types only; the shell assembles the slots in shell/root/editorSlots.ts).
 // The places in the editor window that other parts of the program fill: the sidebar's
 // lists, the inspector, the floor plan and Describe, the guide, the transport and the
 // recordings list, and the dialogs. An empty slot draws nothing, and the controls that
@@ -6,7 +7,6 @@ import type { ReactNode } from "react";
 import type { FixtureProfile } from "../library/profile";
 import type { ShowFixture } from "../show/showDocument";
 import type { Selection } from "../show/selection";
-export type { Selection };
 import type { ShowDocumentHandle } from "../show/document/useShowDocument";
 import type { Bridge } from "../base/bridge/bridge";
 import type { ConnectionKind } from "../base/bridge/connection";
@@ -14,6 +14,8 @@ import type { StarterCatalogue } from "../show/starterTypes";
 import type { PlaybackAction, RecordingSummary, StatusSnapshot } from "../base/bridge/types";
 import type { GuideWiring, Updates } from "./shellTypes";
 import type { PendingPlacement } from "../show/placing";
+
+export type { Selection };
 
 /** What every slot is given. */
 export interface EditorContext {

@@ -2,7 +2,6 @@
 // as types only (the shell fills them).
 import type { UpdateProgress } from "../base/bridge/types";
 
-
 export interface GuideWiring {
   model: GuideModel;
   lightStates: ReadonlyMap<string, LightState>;
@@ -19,9 +18,7 @@ export interface GuideWiring {
 }
 
 export type StepId = "lights" | "connect" | "move";
-
 export type TryId = "record" | "describe";
-
 export type StepState = "done" | "current" | "todo";
 
 export interface GuideModel {

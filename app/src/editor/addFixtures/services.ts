@@ -2,13 +2,11 @@
 // bridge, fixture files through the native dialogs, and the show's patch operations.
 import type { FixtureLibrary } from "../../library/library";
 import type { FixtureFileIo } from "../../library/import/fixtureFiles/fixtureFileDialogs";
-import type { FixtureProfile } from "../../library/profile";
 import { fixtureLibrary } from "../../library/shared";
 import { loadUserFixtures } from "../../library/userFixtures";
 import { bridge as pageBridge, type Bridge } from "../../base/bridge/bridge";
 import { fixtureFileIo } from "../../base/bridge/dialogs";
 import type { ShowFixture } from "../../show/showDocument";
-import type { UserFixtureStore } from "../../library/import/fixtureFiles/importIntoLibrary";
 import { showPatchOps, type ShowPatchOps } from "./showPatch";
 import type { EditorStart } from "../../slots/editorSlots";
 import type { UserFixtures } from "../../library/import/fixtureFiles/importIntoLibrary";

@@ -6,7 +6,6 @@ import type { Bridge } from "../../base/bridge/bridge";
 import { errorText } from "../../base/errorText";
 import { listenWhileOpen } from "../../base/bridge/listening";
 import { readStored, writeStored } from "../../base/localStore";
-import type { UpdateChip } from "../topbar/UpdateCapsule";
 import type { UpdateProgress } from "../../base/bridge/types";
 import type { ShowToast } from "./Toast";
 import type { RunAction } from "../../slots/editorSlots";

@@ -3,7 +3,7 @@ import { useState } from "react";
 import { translate } from "../../base/i18n";
 import { Icon } from "../../base/ui/Icon";
 import { formatBytes, formatCreated, formatElapsed } from "../../base/units/formats";
-import type { PlaybackAction, RecordingSummary, StatusSnapshot } from "../../base/bridge/types";
+import type { RecordingSummary, StatusSnapshot } from "../../base/bridge/types";
 import { playbackOf, usePlaybackPosition, type PlaybackStatus } from "./playbackPosition";
 import "./transport.css";
 import type { TransportActions } from "../../slots/editorSlots";

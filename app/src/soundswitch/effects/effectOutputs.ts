@@ -9,7 +9,7 @@ import {
 import { positionOutputs } from "./positionOutputs";
 import { RANDOM_PALETTE, paletteColors } from "../../show/sceneRecords/palettes";
 import type { Effect } from "../../show/sceneRecords/records";
-import { TICKS_PER_BAR, TICKS_PER_BEAT, type ColorBlock, type IntensityBlock, type IntensityPoint, type MovementBlock, type PositionBlock, type StrobeBlock } from "./timelines";
+import { TICKS_PER_BAR, TICKS_PER_BEAT, type IntensityPoint, type MovementBlock, type StrobeBlock } from "./timelines";
 
 export type { EffectContext, EffectOutput } from "./effectShapes";
 import type { EffectOutput } from "./effectShapes";
