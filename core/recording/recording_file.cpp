@@ -149,9 +149,9 @@ Result<RecordingMeta> read_frames(const std::filesystem::path& path, OnFrame on_
   std::array<std::uint8_t, kMaxFrameChannels> values{};
   for (std::uint64_t count = 0;; ++count) {
     std::array<std::uint8_t, 8> head{};
-    LUMVIK_TRY(time_got, reader.read(std::span(head).first(4)));
-    if (time_got < 4) break;  // the end of the file ends the frame list
-    LUMVIK_TRY_VOID(read_exact(reader, std::span(head).subspan(4, 4)));
+    LUMVIK_TRY(head_got, reader.read(head));
+    if (head_got < 4) break;  // the end of the file ends the frame list
+    if (head_got < 8) return fail(kEndOfFileText);
     ByteReader fields(head);
     const auto time_ms = fields.u32le();
     const auto port_address = fields.u16le();
