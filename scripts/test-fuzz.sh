@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The node and the JSON readers under sanitizers:
 #  1. the Art-Net fuzz target (clang, libFuzzer, ASan, UBSan) over the packet parser and
-#     handler, and the JSON fuzz target over every reader of JSON from outside;
+#     handler, the JSON fuzz target over every reader of JSON from outside, and the command
+#     fuzz target over argument decoding and error replies;
 #  2. the SoundSwitch readers' fuzz targets (clang 16: see soundswitch/fuzz), seeded from the
 #     project generator, the send's venue-file section readers and look edit among them, and
 #     the send's read-then-rewrite of autoloop and index files;
@@ -16,7 +17,7 @@ fuzz_dir=build-fuzz
 sanitize_dir=build-sanitize
 soundswitch_fuzz_dir=build-fuzz-soundswitch
 soundswitch_targets=(container index autoloop ssproj preferences text_guid send_sections rewrite)
-fuzz_seconds=$(( ${LUMVIK_FUZZ_BUDGET:-300} / (2 + ${#soundswitch_targets[@]}) ))
+fuzz_seconds=$(( ${LUMVIK_FUZZ_BUDGET:-300} / (3 + ${#soundswitch_targets[@]}) ))
 [ "$fuzz_seconds" -ge 1 ] || fuzz_seconds=1
 
 # Runs a fuzz target in the background, no more at once than there are processors; its
@@ -90,6 +91,18 @@ printf '{"keepInMenuBar":false,"guide":{"done":["a"]}}' > "$json_seeds/preferenc
 { head -c 513 /dev/zero | tr '\0' '['; head -c 513 /dev/zero | tr '\0' ']'; } > "$json_seeds/deep"
 fuzz json "$fuzz_dir/json_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
   -artifact_prefix="$fuzz_dir/json-" "$json_corpus" "$json_seeds"
+
+# Command seeds: the first byte picks the command's row, the rest is its arguments.
+command_seeds="$fuzz_dir/command-seeds"
+command_corpus="$fuzz_dir/command-corpus"
+rm -rf "$command_corpus" && mkdir -p "$command_seeds" "$command_corpus"
+{ printf '\x06{"command":"'; head -c 4100 /dev/zero | tr '\0' A; printf '"}'; } > "$command_seeds/editor"
+printf '\x2e{"path":"/tmp/a.json"}' > "$command_seeds/path"
+printf '\x02{"onFrames":"__CHANNEL__:1"}' > "$command_seeds/channel"
+printf '\x39{"path":"/p","looks":[{"venue":"00112233-4455-6677-8899-aabbccddeeff","slot":1,"name":"R","fadeIn":0,"lights":[{"cell":1}]}]}' > "$command_seeds/looks"
+printf '\x3b{"path":"/p","autoloops":[{"venue":"x","slot":1,"name":"L","bars":8,"tracks":[{"node":1,"intensity":[{"start":0,"end":9,"points":[{"time":0,"level":1}]}]}]}]}' > "$command_seeds/autoloops"
+fuzz command "$fuzz_dir/command_args_fuzz" -max_total_time="$fuzz_seconds" -max_len=8192 -print_final_stats=1 \
+  -artifact_prefix="$fuzz_dir/command-" "$command_corpus" "$command_seeds"
 
 ss_seeds="$soundswitch_fuzz_dir/seeds"
 rm -rf "$ss_seeds" && "$soundswitch_fuzz_dir/soundswitch_fuzz_seeds" "$ss_seeds"

@@ -61,6 +61,7 @@ stage "C++ tests"
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 
 stage "Web unit tests"
+node tools/floors/check-floors.mjs && node --test tools/floors/
 (cd app && npm test)
 
 stage "Browser tests"
