@@ -2,7 +2,6 @@
 // against) name the same commands, arguments, kinds, size bounds and ways of running.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -13,9 +12,8 @@ namespace lumvik {
 namespace {
 
 nlohmann::json load_commands_json() {
-  // This file sits at app/native/tests/commands/ below the repository root.
-  const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().parent_path();
-  std::ifstream in(root / "tools/commands/commands.json");
+  // The build names the file: a compiler cache may leave __FILE__ relative to the build folder.
+  std::ifstream in(LUMVIK_COMMANDS_JSON);
   return nlohmann::json::parse(in);
 }
 
