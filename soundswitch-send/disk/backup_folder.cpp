@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/sha256.h"
 #include "core/base/utf8_text.h"
 #include "core/files/atomic_writer.h"
 #include "core/files/write_guard.h"
