@@ -6,7 +6,8 @@
 # binds UDP 6454 and the tests' HTTPS stand-in a fixed port) and processes (the tests find
 # and end the program by its path). Each shard takes the next file not yet taken, the
 # longest first by the last run's times, so the shards finish close together.
-# LUMVIK_E2E_SHARDS sets how many (default: half the processors, one per two).
+# LUMVIK_E2E_SHARDS sets how many (default one: several programs drawing side by side on a
+# software renderer slow each other past what the timing-sensitive files allow).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-test}
@@ -45,7 +46,7 @@ ordered=($(cd app && for f in "${files[@]}"; do
   echo "${t:-$(( $(stat -c %s "$f") / 100 ))} $f"
 done | sort -rn | awk '{ print $2 }'))
 
-shards=${LUMVIK_E2E_SHARDS:-$(( ($(nproc) + 1) / 2 ))}
+shards=${LUMVIK_E2E_SHARDS:-1}
 [ "$shards" -le ${#ordered[@]} ] || shards=${#ordered[@]}
 # Namespaces need root; without them one shard runs where this script runs.
 # --kill-child: a shard stopped from outside takes its whole process namespace with it.
