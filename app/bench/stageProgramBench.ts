@@ -155,7 +155,7 @@ async function profile(): Promise<void> {
           await sleep(SETTLE_MS);
           // STAGE_PROFILE_RATIO holds the pixel ratio (adaptive resolution off) for the variants.
           if (env.STAGE_PROFILE_RATIO) {
-            await session.execute(`const view = window.__lumvikStage.view; view.adaptive = null; view.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
+            await session.execute(`const view = window.__lumvikStage.view; view.budget = null; view.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
           }
           for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
             if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);

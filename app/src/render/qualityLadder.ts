@@ -1,0 +1,172 @@
+import { translatable } from "../i18n";
+import type { RendererKind } from "./rendererPolicy";
+
+// The rungs the stage steps down when its frames do not fit the budget, and the controller
+// that picks one from measured frame times. Each rung gives up a little more picture for
+// speed; the quality the user chose is the top rung, never exceeded.
+
+export interface Rung {
+  // Pixel ratio of the drawing buffer.
+  ratio: number;
+  // The bloom's size as a share of what the renderer's policy gives it (0: no bloom).
+  bloom: number;
+  mirror: boolean;
+  // The air over the picture: its own full-resolution pass, added small by the output pass,
+  // or flat (no drifting pattern, nothing drawn for it).
+  air: "full" | "folded" | "flat";
+  // Beams marched (or by quadrature) per pixel, or in closed form.
+  closedBeams: boolean;
+  // The fixtures' pool of lights on the room's surfaces.
+  roomLights: boolean;
+  // What the rung gave up below the one above it (a text to translate, `RESOLUTION` with the
+  // ratio in percent); empty at the top.
+  label: string;
+}
+
+export const RESOLUTION = translatable("resolution {0} %");
+
+// One rung below another: what it changes, and its label.
+type Lowering = (r: Rung) => Partial<Rung>;
+
+// Cheapest loss for the most time first. A software frame with many heads spends most in the
+// beams and in handing the picture over (which follows the pixel count); bloom, the mirror
+// and the air are fixed costs that matter most with few heads.
+const LOWERINGS: readonly [string, Lowering][] = [
+  [RESOLUTION, (r) => ({ ratio: Math.min(r.ratio, 0.75) })],
+  [translatable("simpler beams"), () => ({ closedBeams: true })],
+  [RESOLUTION, (r) => ({ ratio: Math.min(r.ratio, 0.5) })],
+  [translatable("smaller bloom"), (r) => ({ bloom: Math.min(r.bloom, 0.5) })],
+  [translatable("no floor reflection"), () => ({ mirror: false })],
+  [translatable("simpler air"), (r) => ({ air: r.air === "full" ? "folded" : r.air })],
+  [RESOLUTION, (r) => ({ ratio: Math.min(r.ratio, 0.35) })],
+  [translatable("no bloom"), () => ({ bloom: 0 })],
+  [translatable("flat air"), () => ({ air: "flat" })],
+  [translatable("plain room lighting"), () => ({ roomLights: false })],
+  [RESOLUTION, (r) => ({ ratio: Math.min(r.ratio, 0.25) })],
+];
+
+const sameRung = (a: Rung, b: Rung) =>
+  a.ratio === b.ratio && a.bloom === b.bloom && a.mirror === b.mirror && a.air === b.air && a.closedBeams === b.closedBeams && a.roomLights === b.roomLights;
+
+// The ladder under the chosen rung. On a GPU only the resolution steps down, and never below
+// one drawing-buffer pixel per CSS pixel: there the chosen picture holds.
+export function ladderFrom(top: Rung, kind: RendererKind): Rung[] {
+  const rungs = [top];
+  if (kind === "gpu") {
+    for (const ratio of [2, 1.5, 1.25, 1]) if (ratio < rungs[rungs.length - 1].ratio - 0.01) rungs.push({ ...top, ratio, label: RESOLUTION });
+    return rungs;
+  }
+  for (const [label, lower] of LOWERINGS) {
+    const last = rungs[rungs.length - 1];
+    const next = { ...last, ...lower(last), label };
+    if (!sameRung(next, last)) rungs.push(next);
+  }
+  return rungs;
+}
+
+// What the rungs down to `level` gave up, in the user's words: the resolution once, as low as
+// it went.
+export function givenUp(rungs: readonly Rung[], level: number, translate: (text: string, params?: Record<string, number>) => string): string[] {
+  const out: string[] = [];
+  for (let i = 1; i <= level && i < rungs.length; i++) if (rungs[i].label !== RESOLUTION) out.push(translate(rungs[i].label));
+  if (level > 0 && rungs[level].ratio < rungs[0].ratio) out.unshift(translate(RESOLUTION, { 0: Math.round(rungs[level].ratio * 100) }));
+  return out;
+}
+
+export const FRAME_BUDGET_MS = 33;
+// A window's median frame over this steps down.
+const OVER = FRAME_BUDGET_MS * 1.1;
+// A window's median under this counts as room to step up.
+const ROOM = FRAME_BUDGET_MS * 0.6;
+// One frame over this steps down before the next frame.
+const OVERRUN = FRAME_BUDGET_MS * 2.5;
+// Frames after a change not judged (new sizes, programs compiled).
+const SETTLE_FRAMES = 1;
+const WINDOW_FRAMES = 6;
+// Gaps this long are pauses (a hidden page, a dialog), not slow frames.
+const PAUSE_MS = 1500;
+const ROOM_WINDOWS_START = 4;
+const ROOM_WINDOWS_MAX = 256;
+
+// Steps down the ladder on slow frames, at once on a frame far over the budget, and back up
+// after sustained room. A rung stepped up to and found too slow again asks for twice the
+// room before the next try, so that the level does not swing between two rungs.
+export class FrameBudget {
+  level = 0;
+  private previous: number | null = null;
+  private settle = SETTLE_FRAMES;
+  private readonly window: number[] = [];
+  private roomWindows = 0;
+  // Per rung: windows of room needed before stepping up to it.
+  private readonly needed: number[];
+  // The rung last stepped up to, while its first windows are judged.
+  private probing: number | null = null;
+
+  constructor(readonly rungs: readonly Rung[]) {
+    this.needed = rungs.map(() => ROOM_WINDOWS_START);
+  }
+
+  get rung(): Rung {
+    return this.rungs[this.level];
+  }
+
+  // Feeds one drawn frame's time; `skipped` when it did not follow a drawn frame. Gives the
+  // new level when it changed, else null.
+  sample(now: number, skipped: boolean): number | null {
+    const previous = this.previous;
+    this.previous = skipped ? null : now;
+    if (skipped || previous === null) return null;
+    const gap = now - previous;
+    if (gap > PAUSE_MS) return null;
+    if (this.settle > 0) {
+      this.settle--;
+      return null;
+    }
+    if (gap > OVERRUN && this.level < this.rungs.length - 1) return this.down();
+    this.window.push(gap);
+    if (this.window.length < WINDOW_FRAMES) return null;
+    const median = this.window.sort((a, b) => a - b)[WINDOW_FRAMES >> 1];
+    this.window.length = 0;
+    if (median > OVER) return this.level < this.rungs.length - 1 ? this.down() : null;
+    if (this.probing !== null) {
+      // The rung stepped up to holds: it need not prove itself again so dearly.
+      this.needed[this.probing] = Math.max(ROOM_WINDOWS_START, this.needed[this.probing] >> 1);
+      this.probing = null;
+    }
+    if (median < ROOM && this.level > 0) {
+      if (++this.roomWindows >= this.needed[this.level - 1]) return this.up();
+    } else {
+      this.roomWindows = 0;
+    }
+    return null;
+  }
+
+  // Back to the top, as after a start or a new chosen quality.
+  restart(): void {
+    this.level = 0;
+    this.previous = null;
+    this.probing = null;
+    this.needed.fill(ROOM_WINDOWS_START);
+    this.changed();
+  }
+
+  private down(): number {
+    if (this.probing === this.level) this.needed[this.level] = Math.min(ROOM_WINDOWS_MAX, this.needed[this.level] * 2);
+    this.probing = null;
+    this.level++;
+    return this.changed();
+  }
+
+  private up(): number {
+    this.level--;
+    this.probing = this.level;
+    return this.changed();
+  }
+
+  private changed(): number {
+    this.settle = SETTLE_FRAMES;
+    this.window.length = 0;
+    this.roomWindows = 0;
+    return this.level;
+  }
+}
