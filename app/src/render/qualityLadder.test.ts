@@ -98,6 +98,18 @@ describe("the frame budget", () => {
     expect(levels[levels.length - 1]).toBeGreaterThanOrEqual(2);
   });
 
+  it("takes a lone long frame among quick ones as no reason to step down", () => {
+    const budget = new FrameBudget(rungs);
+    const { levels } = run(budget, 600, () => 16);
+    let now = 600 * 16;
+    for (let i = 0; i < 300; i++) {
+      now += i % 25 === 0 ? 400 : 16;
+      budget.sample(now, false);
+      levels.push(budget.level);
+    }
+    expect(Math.max(...levels)).toBe(0);
+  });
+
   it("takes neither pauses nor frames after a skipped one as slow", () => {
     const budget = new FrameBudget(rungs);
     let now = 0;

@@ -78,10 +78,12 @@ export const FRAME_BUDGET_MS = 33;
 const OVER = FRAME_BUDGET_MS * 1.1;
 // A window's median under this counts as room to step up.
 const ROOM = FRAME_BUDGET_MS * 0.6;
-// One frame over this steps down before the next frame.
+// One frame over this, after one over the budget, steps down before the next frame (a lone
+// long frame among quick ones is a compile or a collection, not a slow rung).
 const OVERRUN = FRAME_BUDGET_MS * 2.5;
-// Frames after a change not judged (new sizes, programs compiled).
+// Frames, and at least this long, after a change not judged (new sizes, programs compiled).
 const SETTLE_FRAMES = 1;
+const SETTLE_MS = 250;
 const WINDOW_FRAMES = 6;
 // Gaps this long are pauses (a hidden page, a dialog), not slow frames.
 const PAUSE_MS = 1500;
@@ -94,7 +96,9 @@ const ROOM_WINDOWS_MAX = 256;
 export class FrameBudget {
   level = 0;
   private previous: number | null = null;
+  private lastGap = 0;
   private settle = SETTLE_FRAMES;
+  private settleUntil = -Infinity;
   private readonly window: number[] = [];
   private roomWindows = 0;
   // Per rung: windows of room needed before stepping up to it.
@@ -118,11 +122,14 @@ export class FrameBudget {
     if (skipped || previous === null) return null;
     const gap = now - previous;
     if (gap > PAUSE_MS) return null;
-    if (this.settle > 0) {
-      this.settle--;
+    const sustained = this.lastGap > OVER;
+    this.lastGap = gap;
+    if (this.settle > 0 || now < this.settleUntil) {
+      this.settle = Math.max(0, this.settle - 1);
+      if (this.settleUntil === Infinity) this.settleUntil = now + SETTLE_MS;
       return null;
     }
-    if (gap > OVERRUN && this.level < this.rungs.length - 1) return this.down();
+    if (gap > OVERRUN && sustained && this.level < this.rungs.length - 1) return this.down();
     this.window.push(gap);
     if (this.window.length < WINDOW_FRAMES) return null;
     const median = this.window.sort((a, b) => a - b)[WINDOW_FRAMES >> 1];
@@ -165,6 +172,8 @@ export class FrameBudget {
 
   private changed(): number {
     this.settle = SETTLE_FRAMES;
+    // Timed from the first frame after the change.
+    this.settleUntil = Infinity;
     this.window.length = 0;
     this.roomWindows = 0;
     return this.level;
