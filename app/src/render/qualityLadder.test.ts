@@ -98,6 +98,12 @@ describe("the frame budget", () => {
     expect(levels[levels.length - 1]).toBeGreaterThanOrEqual(2);
   });
 
+  it("takes frames of seconds each as slow, not as pauses", () => {
+    const budget = new FrameBudget(rungs);
+    const { levels } = run(budget, 8, () => 2500);
+    expect(levels[levels.length - 1]).toBeGreaterThanOrEqual(3);
+  });
+
   it("takes a lone long frame among quick ones as no reason to step down", () => {
     const budget = new FrameBudget(rungs);
     const { levels } = run(budget, 600, () => 16);

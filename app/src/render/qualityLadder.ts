@@ -85,7 +85,8 @@ const OVERRUN = FRAME_BUDGET_MS * 2.5;
 const SETTLE_FRAMES = 1;
 const SETTLE_MS = 250;
 const WINDOW_FRAMES = 6;
-// Gaps this long are pauses (a hidden page, a dialog), not slow frames.
+// A gap this long after a shorter one is a pause (a hidden page, a dialog), not a slow frame;
+// two in a row are slow frames.
 const PAUSE_MS = 1500;
 const ROOM_WINDOWS_START = 4;
 const ROOM_WINDOWS_MAX = 256;
@@ -121,9 +122,9 @@ export class FrameBudget {
     this.previous = skipped ? null : now;
     if (skipped || previous === null) return null;
     const gap = now - previous;
-    if (gap > PAUSE_MS) return null;
     const sustained = this.lastGap > OVER;
     this.lastGap = gap;
+    if (gap > PAUSE_MS && !sustained) return null;
     if (this.settle > 0 || now < this.settleUntil) {
       this.settle = Math.max(0, this.settle - 1);
       if (this.settleUntil === Infinity) this.settleUntil = now + SETTLE_MS;
