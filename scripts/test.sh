@@ -27,6 +27,7 @@ echo "== C++ tests"
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 
 echo "== Web unit tests"
+node tools/floors/check-floors.mjs && node --test tools/floors/
 (cd app && npm test)
 
 echo "== Browser tests"

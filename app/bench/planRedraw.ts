@@ -1,9 +1,9 @@
 // One redraw of the on-screen floor plan, bundled into a page for the plan benchmark: the
 // scene of a show, its labels and the drawing on a 2D canvas of the given size.
-import { planScene } from "../src/show/plan/screen/planScene";
-import { drawScreenPlan, symbolRadius } from "../src/show/plan/screen/drawScreenPlan";
-import { fitView, toScreen } from "../src/show/plan/screen/planView";
-import { screenLabels } from "../src/show/plan/screen/screenLabels";
+import { planScene } from "../src/showPanels/floorPlan/planScene";
+import { drawScreenPlan, symbolRadius } from "../src/showPanels/floorPlan/drawScreenPlan";
+import { fitView, toScreen } from "../src/showPanels/floorPlan/planView";
+import { screenLabels } from "../src/showPanels/floorPlan/screenLabels";
 import type { ShowDocument } from "../src/show/showDocument";
 import { planLibrary } from "../src/show/plan/planFixtures";
 

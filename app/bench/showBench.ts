@@ -8,10 +8,10 @@ import { cpus, loadavg } from "node:os";
 import { performance } from "node:perf_hooks";
 import { FixtureLibrary } from "../src/library/library";
 import { BUILT_IN_PROFILES } from "../src/library/builtin";
-import { editorFixtureMover, moveGroup } from "../src/show/moveGroup";
-import { setObjectParam } from "../src/show/inspector/inspectorEdits";
-import { patchProblems } from "../src/show/patchChecks";
-import { deriveShow } from "../src/show/readShow";
+import { editorFixtureMover, moveGroup } from "../src/show/editing/moveGroup";
+import { setObjectParam } from "../src/showPanels/inspector/inspectorEdits";
+import { patchProblems } from "../src/show/layout/patchChecks";
+import { deriveShow } from "../src/show/document/readShow";
 import { plainShowServices } from "../src/show/showServices";
 import { newShow, type ShowDocument, type ShowFixture, type ShowObject, type Vec3 } from "../src/show/showDocument";
 

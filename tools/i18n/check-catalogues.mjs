@@ -8,7 +8,7 @@ import { fileURLToPath } from "node:url";
 
 const repoRoot = resolve(fileURLToPath(new URL("../..", import.meta.url)));
 export const defaultSourceDir = join(repoRoot, "app", "src");
-export const defaultCatalogueDir = join(repoRoot, "app", "src", "i18n", "catalogues");
+export const defaultCatalogueDir = join(repoRoot, "app", "src", "base", "i18n", "catalogues");
 
 const call = /\b(?:translate|translatable)\(\s*(?:"((?:\\.|[^"\\])*)"|'((?:\\.|[^'\\])*)'|`((?:\\.|[^`\\$])*)`)/g;
 const placeholder = /\{[A-Za-z0-9_]+\}/g;

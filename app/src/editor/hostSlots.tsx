@@ -5,21 +5,20 @@ import { useCallback, useEffect, useMemo, useRef } from "react";
 import { useLibraryVersion } from "../library/useLibraryVersion";
 import type { FixtureProfile } from "../library/profile";
 import { fixtureLibrary } from "../library/shared";
-import { landedOperations } from "../shell/actions/showOperations";
-import type { DialogSlotProps, EditorSlots, ListSlotProps } from "../shell/root/editorSlots";
+import { landedOperations } from "../show/editing/showOperations";
+import type { DialogSlotProps, EditorSlots, ListSlotProps } from "../slots/editorSlots";
 import { customFixtureUpdates, declineFixtureUpdate, takeFixtureUpdate } from "../show/fixtureUpdates";
 import type { ShowDocument, ShowFixture } from "../show/showDocument";
-import type { ShowDocumentHandle } from "../show/useShowDocument";
+import type { ShowDocumentHandle } from "../show/document/useShowDocument";
 import { AddFixtures, type AddRequest } from "./addFixtures/AddFixtures";
 import { lightsPlacement } from "./addFixtures/placeLights";
 import { newLight, showPatchOps, type ShowPatchOps } from "./addFixtures/showPatch";
 import { LightsPanel, type LightFlag } from "./lights/LightsPanel";
 import { universeChannelNames } from "./lights/universeChannelNames";
 import { markAdded, useRecentlyAdded } from "./recentlyAdded";
-import { SoundSwitchImport } from "../soundswitch/importDialog/importSlot";
 import { FixtureEditorModal } from "./fixtureEditor/dialog/FixtureEditorModal";
 import { pageTester, startTest, useTesterRetain, useTesterVersion } from "./fixtureEditor/tester/pageTester";
-import { translate } from "../i18n";
+import { translate } from "../base/i18n";
 import { bridgeUserFixtures } from "./addFixtures/services";
 
 /** The show model's patch operations on the page's fixture library. */
@@ -200,7 +199,6 @@ export const editorPageSlots: EditorSlots = {
   testerBar: () => <TesterBar />,
   dialogs: {
     library: (props) => <LibraryDialog {...props} />,
-    soundSwitchImport: (props) => <SoundSwitchImport {...props} />,
     fixtureEditor: (props) => <FixtureEditorDialog {...props} />,
   },
 };

@@ -1,6 +1,6 @@
 // The lights added by the library dialog most recently, which the lights panel highlights.
 import { useSyncExternalStore } from "react";
-import { Subscribers } from "../shell/localStore";
+import { Subscribers } from "../base/localStore";
 
 let ids: ReadonlySet<string> = new Set();
 const subscribers = new Subscribers();

@@ -2,7 +2,7 @@
 // shapes with their scales and fit tests, aiming a head along a direction (and
 // back), and splitting a fraction into coarse and fine DMX bytes. Pan and tilt are
 // fractions of the head's full range (0.5 = centre) until they become DMX.
-import { translatable } from "../i18n/translate";
+import { translatable } from "../base/i18n/translate";
 import type { Physical } from "./profile";
 
 export interface PanTilt {

@@ -3,8 +3,8 @@ import { startPage } from "./startPage";
 import { App } from "../shell/root/App";
 import { readUserFixtures } from "./userFixtures";
 import { fixtureLibrary } from "../library/shared";
-import { loadOpenLibrary } from "../library/import/openLibrary";
-import { installPagePlayers } from "../soundswitch/pagePlayers";
+import { loadOpenLibrary } from "../library/import/openLibrary/openLibrary";
+import { installPagePlayers } from "../soundswitch/players/pagePlayers";
 
 installPagePlayers();
 

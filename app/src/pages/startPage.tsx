@@ -2,13 +2,13 @@
 // watcher, UI zoom and error capture, then its root component inside the crash boundary.
 import "@fontsource-variable/inter";
 import "../shell/theme.css";
-import "../i18n";
+import "../base/i18n";
 import { StrictMode, type ReactElement } from "react";
 import { createRoot } from "react-dom/client";
-import { bridge } from "../shell/bridge";
-import { markPlatform, type PageKind } from "../shell/platform";
+import { bridge } from "../base/bridge/bridge";
+import { markPlatform, type PageKind } from "../base/bridge/platform";
 import { watchAppearance } from "../shell/appearance";
-import { installUiZoom } from "../shell/zoom";
+import { installUiZoom } from "../base/preferences/zoom";
 import { installErrorCapture } from "../shell/errorCapture";
 import { CrashBoundary } from "../shell/CrashBoundary";
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { BUILT_IN_PROFILES } from "../library/builtin/index";
 import { FixtureLibrary } from "../library/library";
-import type { UserFixtureList } from "../shell/types";
+import type { UserFixtureList } from "../base/bridge/types";
 import { readUserFixtures } from "./userFixtures";
 
 const par = (id: string, model = "Par") => ({

@@ -1,4 +1,4 @@
-import { translatable } from "../i18n";
+import { translatable } from "../base/i18n";
 import type { RendererKind } from "./rendererPolicy";
 
 // The rungs the stage steps down when its frames do not fit the budget, and the controller

@@ -4,7 +4,7 @@ import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, type SpaceDefinition } from "../show/space";
 import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixtureProfile } from "../library/fixtureModel";
 import { FrameBudget, givenUp, ladderFrom, type Rung } from "./qualityLadder";
-import { translate } from "../i18n";
+import { translate } from "../base/i18n";
 import { PartBatches } from "./partBatches";
 import { StagePipeline } from "./pipeline";
 import { policyFor, type RendererPolicy } from "./rendererPolicy";

@@ -1,9 +1,9 @@
 // Wraps a page's root component: when rendering fails, the whole page becomes a crash dialog
 // that sends (with standing consent) or offers a crash report, and lets the user reload.
 import { Component, useId, type ErrorInfo, type ReactNode } from "react";
-import { bridge as pageBridge, type Bridge } from "./bridge";
+import { bridge as pageBridge, type Bridge } from "../base/bridge/bridge";
 import { mayReport as pageMayReport } from "./reportLimiter";
-import { translate, useLanguage } from "../i18n";
+import { translate, useLanguage } from "../base/i18n";
 
 export interface CrashRecord {
   message: string;

@@ -1,7 +1,7 @@
 // The editor window's frame: the top bar over the stage between the two panels, and the
 // workspace grid of sidebar, centre and inspector. The editor root fills its slots.
 import type { ReactNode } from "react";
-import { translate } from "../i18n";
+import { translate } from "../base/i18n";
 import "./editorLayout.css";
 
 export interface Panels {

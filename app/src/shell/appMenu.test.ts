@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { MENU_COMMANDS, menuFlags, menuLabels } from "./appMenu";
-import { makeContextMenus } from "./contextMenu";
+import { makeContextMenus } from "../base/bridge/contextMenu";
 
 describe("the application menu's state", () => {
   it("labels every entry but the app menu, the toggles following the panels", () => {

@@ -2,10 +2,10 @@
 // "app:" ids the editor handles with their enabled flags, and the hook that keeps the
 // native menu in step and delivers the chosen ids.
 import { useEffect, useRef } from "react";
-import { translatable, translate, useLanguage } from "../i18n";
-import type { Bridge } from "./bridge";
+import { translatable, translate, useLanguage } from "../base/i18n";
+import type { Bridge } from "../base/bridge/bridge";
 import type { Panels } from "./EditorLayout";
-import { listenWhileOpen } from "./listening";
+import { listenWhileOpen } from "../base/bridge/listening";
 
 export const MENU_COMMANDS = [
   "app:settings",

@@ -1,6 +1,6 @@
 // Follows the system appearance: reduce transparency (opaque panels) and the macOS release.
-import type { Bridge } from "./bridge";
-import type { Appearance } from "./types";
+import type { Bridge } from "../base/bridge/bridge";
+import type { Appearance } from "../base/bridge/types";
 
 const defaults: Appearance = { reduceTransparency: false, macos: null };
 

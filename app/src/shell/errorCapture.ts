@@ -1,8 +1,8 @@
 // Script errors and unhandled promise rejections anywhere in the page go to the native side
 // as UI error reports, within the page's report limits. Reporting never fails loudly.
-import type { Bridge } from "./bridge";
+import type { Bridge } from "../base/bridge/bridge";
 import { mayReport as pageMayReport } from "./reportLimiter";
-import { errorText } from "./errorText";
+import { errorText } from "../base/errorText";
 
 type Reporter = Pick<Bridge, "reportUiError">;
 

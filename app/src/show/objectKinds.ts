@@ -1,7 +1,7 @@
 // The kinds of object a stage is built from (booths, speakers, totems, trusses, floors,
 // furniture...), each with its parameters, defaults and limits, in catalogue order. What a
 // kind's parameters resolve to is objectParams.ts; its size, objectGeometry.ts.
-import { translatable } from "../i18n/translate";
+import { translatable } from "../base/i18n/translate";
 
 export type ObjectCategory = "seating" | "staging" | "rigging" | "decor" | "speakers" | "booths" | "totems" | "stands" | "presets";
 

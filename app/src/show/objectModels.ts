@@ -1,7 +1,7 @@
 // The model catalogues behind three object kinds: DJ booths, speakers and lighting stands.
 // Sizes are millimetres, [width, height, depth] unless said. Only the Generic models are
 // offered for new objects; the branded ones stay valid values of objects that use them.
-import { translatable } from "../i18n/translate";
+import { translatable } from "../base/i18n/translate";
 
 export type Mm3 = [number, number, number];
 export type Mm2 = [number, number];

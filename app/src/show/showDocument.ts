@@ -1,6 +1,6 @@
 // The show document: the stage the editor edits and the native side stores as show.json.
 // Plain data; every change makes a new document (see editHistory).
-import type { Autoloop, ReadyMadeEntry, ReadyMadeLoopEntry, Scene } from "../soundswitch/records";
+import type { Autoloop, ReadyMadeEntry, ReadyMadeLoopEntry, Scene } from "./sceneRecords/records";
 
 export const SHOW_VERSION = 15;
 export const DEFAULT_HAZE = 0.35;

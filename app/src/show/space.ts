@@ -1,6 +1,6 @@
 // A space (the room a show stands in) as far as the stage draws it, and its room box.
 // The space catalogue and space edits build on these.
-import { translatable } from "../i18n/translate";
+import { translatable } from "../base/i18n/translate";
 
 export interface Surface {
   color: string;

@@ -1,4 +1,4 @@
-import { translate } from "../i18n";
+import { translate } from "../base/i18n";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 
 // A show without fixtures whose objects are only trusses and booths gets a card that says how

@@ -1,7 +1,7 @@
 import type { ReactNode, Ref } from "react";
-import { translate } from "../i18n";
-import { Icon } from "../shell/Icon";
-import { byPlatform } from "../shell/platform";
+import { translate } from "../base/i18n";
+import { Icon } from "../base/ui/Icon";
+import { byPlatform } from "../base/bridge/platform";
 
 // The stage's toolbar: the editing tool, the air and the room's own light, history and show
 // mode; with a floor plan shown, the plan's tools instead of the 3D ones.

@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useLibraryVersion } from "../library/useLibraryVersion";
-import { translate } from "../i18n";
+import { translate } from "../base/i18n";
 import { fixtureLibrary } from "../library/shared";
-import { bridge } from "../shell/bridge";
-import { installShowModeInput, setShowModeFlag } from "../shell/showMode";
+import { bridge } from "../base/bridge/bridge";
+import { installShowModeInput, setShowModeFlag } from "../base/bridge/showMode";
 import type { ShowDocument } from "../show/showDocument";
 import { modelFromLibrary } from "../library/fixtureModel";
 import type { Insets } from "../render/cameras";

@@ -1,5 +1,5 @@
 import type { ShowDocument } from "../show/showDocument";
-import { effectiveSpace } from "../show/spaceEdit";
+import { effectiveSpace } from "../show/spaces/spaceEdit";
 import type { StageShow } from "./useStageView";
 
 // What a stage draws of a show document: its lights, objects, air and its space with the

@@ -1,7 +1,7 @@
 import { useEffect, type RefObject } from "react";
 import type { StageView } from "../render/stageView";
-import { FrameTimeSampler } from "../shell/usageFigures";
-import type { UsageEvent } from "../shell/types";
+import { FrameTimeSampler } from "../show/usageFigures";
+import type { UsageEvent } from "../base/bridge/types";
 
 // While the user shares usage statistics and the stage draws a loaded show, the stage's frame
 // times are sampled and sent every ten minutes as `render_performance`.

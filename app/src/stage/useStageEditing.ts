@@ -2,7 +2,7 @@ import { useEffect, useRef, type RefObject } from "react";
 import type { StageView } from "../render/stageView";
 import type { DragPreview, GizmoTool, StageEditCallbacks } from "../render/editing/editCallbacks";
 import type { AimCallbacks } from "../render/aiming/aimingTools";
-import { useSnapSettings } from "../shell/settings/stageSettings";
+import { useSnapSettings } from "../base/preferences/stageSettings";
 
 // Hands the editor's editing state to the stage view (selection, tool, placing, snapping,
 // centre lines, hover) and the view's gestures back to the editor, always through the latest

@@ -1,7 +1,7 @@
 import { useEffect, useRef, type RefObject } from "react";
 import type { StageView } from "../render/stageView";
 import { prefersReducedMotion } from "../render/reducedMotion";
-import { useStageQualitySetting } from "../shell/settings/stageSettings";
+import { useStageQualitySetting } from "../base/preferences/stageSettings";
 
 // What the editor asks of the stage beyond editing: the quality the user set, identifying and
 // framing a light (each request a new counter), the reveal, and show mode.

@@ -1,10 +1,10 @@
 import { useEffect, useRef, useState, type RefObject } from "react";
 import { pageLightReads } from "../live/lightValues";
 import { dmxStore } from "../live/dmxStore";
-import { shellRenderer } from "../shell/shellPort";
+import { shellRenderer } from "../base/bridge/shellPort";
 import { StageView, type StageViewOptions } from "../render/stageView";
 import { ObjectLayer } from "../render/objects/objectLayer";
-import { resolveObjects } from "../show/attachments";
+import { resolveObjects } from "../show/layout/attachments";
 import { exposeToAutomation } from "./automationProbe";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import type { SpaceDefinition } from "../show/space";

@@ -1,6 +1,6 @@
 import { useEffect, type RefObject } from "react";
 import type { Insets } from "../render/cameras";
-import { currentZoom } from "../shell/zoom";
+import { currentZoom } from "../base/preferences/zoom";
 
 // How the stage's chrome lays itself out for the viewport's width (in CSS pixels at the
 // interface zoom): the size class, whether there is room to spare, and whether the tools

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { testPagesDir, useChromium } from "./support/useChromium";
-import type { Autoloop } from "../../src/soundswitch/records";
+import type { Autoloop } from "../../src/show/sceneRecords/records";
 
 // The autoloop editor in Chromium over a show of two washes and a spot, its autoloop shown in
 // the page's autoloop player: fill and length texts, reordering, the effect dialog, the

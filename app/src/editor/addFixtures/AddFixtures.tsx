@@ -2,19 +2,19 @@
 // fixture, choose its mode, quantity and patch, and add the lights to the show; import,
 // export, copy and delete the user's own fixtures from here too.
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
-import { translate, useLanguage } from "../../i18n";
-import { exportFixtureToFile, importFixtureFromFile } from "../../library/import/fixtureFileDialogs";
-import type { ImportResult } from "../../library/import/fixtureFile";
+import { translate, useLanguage } from "../../base/i18n";
+import { exportFixtureToFile, importFixtureFromFile } from "../../library/import/fixtureFiles/fixtureFileDialogs";
+import type { ImportResult } from "../../library/import/fixtureFiles/fixtureFile";
 import type { FixtureProfile } from "../../library/profile";
-import { errorText } from "../../shell/errorText";
+import { errorText } from "../../base/errorText";
 import type { ShowFixture } from "../../show/showDocument";
 import { GdtfShareView } from "../share/GdtfShareView";
 import { useLibrarySearch } from "../library/librarySearch";
-import { useFocusTrap } from "../lights/focusTrap";
+import { useFocusTrap } from "../../base/ui/focusTrap";
 import { defaultHousingId, defaultModeId, isUserFixtureId, listing, makerOf, makerSource, type SourceId } from "./dialogChoices";
 import { FixtureDetails, type PatchState } from "./FixtureDetails";
 import { FixtureList } from "./FixtureList";
-import { importIntoLibrary, replaceInLibrary, type ImportOutcome } from "./importIntoLibrary";
+import { importIntoLibrary, replaceInLibrary, type ImportOutcome } from "../../library/import/fixtureFiles/importIntoLibrary";
 import { channelsNeeded, patchPlan } from "./patchNote";
 import { pageServices, type AddFixturesServices, type EditorStart } from "./services";
 import "./addFixtures.css";

@@ -1,7 +1,7 @@
 // The right column of the library dialog: the chosen fixture, its own-fixture actions, its
 // patch with the note under it, its other versions and its look.
 import { useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { CATEGORY_LABELS } from "../../library/ids";
 import type { FixtureLibrary } from "../../library/library";
 import type { Category, FixtureProfile } from "../../library/profile";

@@ -1,10 +1,10 @@
 // The middle column of the library dialog: the listed fixtures in their groups, the GDTF Share
 // matches of a search, and what to do when nothing matches.
 import { useMemo } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { ShareFixture } from "../share/shareTypes";
 import { modeChannelsText } from "../share/shareText";
-import { Highlighted } from "../library/Highlighted";
+import { Highlighted } from "../../base/ui/Highlighted";
 import { ModelRow } from "../library/ModelRow";
 import { useGrowingList } from "../library/growingList";
 import { firstRows, moreText, type Listing } from "./dialogChoices";

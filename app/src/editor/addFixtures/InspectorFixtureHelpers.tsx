@@ -2,12 +2,12 @@
 // every light of the fixture), the tester's panel while the light is under test, and the note
 // for a user fixture the user's own fixtures no longer hold.
 import { useState, type ReactNode } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureLibrary } from "../../library/library";
 import type { FixtureProfile } from "../../library/profile";
 import { fixtureLibrary } from "../../library/shared";
 import { validateProfile } from "../../library/validate";
-import { errorText } from "../../shell/errorText";
+import { errorText } from "../../base/errorText";
 import type { ShowDocument, ShowFixture } from "../../show/showDocument";
 import { TesterPanel } from "../fixtureEditor/tester/TesterPanel";
 import { isKnownCategory, isUserFixtureId } from "./dialogChoices";

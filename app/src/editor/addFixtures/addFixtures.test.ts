@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import type { ImportResult } from "../../library/import/fixtureFile";
+import type { ImportResult } from "../../library/import/fixtureFiles/fixtureFile";
 import type { FixtureProfile } from "../../library/profile";
-import { fixtureFileIo } from "../../shell/dialogs";
-import { importFixtureFromFile } from "../../library/import/fixtureFileDialogs";
-import { importIntoLibrary, replaceInLibrary, type UserFixtureStore } from "./importIntoLibrary";
+import { fixtureFileIo } from "../../base/bridge/dialogs";
+import { importFixtureFromFile } from "../../library/import/fixtureFiles/fixtureFileDialogs";
+import { importIntoLibrary, replaceInLibrary, type UserFixtureStore } from "../../library/import/fixtureFiles/importIntoLibrary";
 import { patchPlan } from "./patchNote";
 import { showPatchOps } from "./showPatch";
 import type { FixtureLibrary } from "../../library/library";

@@ -1,5 +1,5 @@
 // The library dialog's starting choices and what its middle column lists, as plain functions.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { LibraryEntry } from "../../library/library";
 import { CATEGORIES, type FixtureProfile } from "../../library/profile";
 import type { ShowFixture } from "../../show/showDocument";

@@ -1,6 +1,6 @@
 // The patch of the lights the dialog is about to add: the channels they need, the start
 // address (typed, else the next free one) and the note under the patch.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 
 export const kUniverseSize = 512;
 

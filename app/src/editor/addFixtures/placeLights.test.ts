@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { PROFILES, at, doc, fixture, object } from "../../show/testKit";
 import type { ShowDocument, ShowFixture } from "../../show/showDocument";
-import { placeSpot } from "../../shell/root/usePlacing";
+import { placeSpot } from "../../show/placing";
 import { lightsPlacement, placeNewLights } from "./placeLights";
 
 // Lights from the library dialog placed where the stage was clicked: on the truss beam, on an

@@ -1,11 +1,11 @@
 // Lights chosen in the library dialog, waiting for the stage's click: added and placed there
 // in one edit, hung on the truss beam clicked, stood on the object top clicked, or set on the
 // floor, by the show model's placing rules.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
-import { addFixtures, placeFixtures, placeOptions } from "../../show/placeFixtures";
+import { addFixtures, placeFixtures, placeOptions } from "../../show/layout/placeFixtures";
 import type { ShowDocument, ShowFixture } from "../../show/showDocument";
-import type { PendingPlacement, PlaceSpot } from "../../shell/root/usePlacing";
+import type { PendingPlacement, PlaceSpot } from "../../show/placing";
 
 /** The show with the new lights added and placed at the spot; null when they can't stand there. */
 export function placeNewLights(show: ShowDocument, lights: readonly ShowFixture[], profile: FixtureProfile | undefined, spot: PlaceSpot): ShowDocument | null {

@@ -1,8 +1,8 @@
 // The show operations the library dialog and the lights panel call: the next free address,
 // the names of new lights, where added lights go and the patch problems, from the show model.
 import type { FixtureLibrary } from "../../library/library";
-import { freeAddress, newFixtureNames, patchProblems } from "../../show/patchChecks";
-import { addFixtures, placeFixtures, placeOptions } from "../../show/placeFixtures";
+import { freeAddress, newFixtureNames, patchProblems } from "../../show/layout/patchChecks";
+import { addFixtures, placeFixtures, placeOptions } from "../../show/layout/placeFixtures";
 import { newId, type ShowDocument, type ShowFixture } from "../../show/showDocument";
 import type { LightProblem } from "../lights/LightsPanel";
 

@@ -1,6 +1,6 @@
 // The tester's aiming pad: pan and tilt as 16-bit values, written back to coarse
 // (and fine) channels.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { toCoarseFine } from "../../library/aim";
 
 export const FULL = 65535;

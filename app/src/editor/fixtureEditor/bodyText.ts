@@ -1,6 +1,6 @@
 // The words the body and lights forms use for stored values: which way a light of a bar
 // faces, an uplight's shape, and the summary line of the "Body" fold.
-import { translatable, translate } from "../../i18n";
+import { translatable, translate } from "../../base/i18n";
 import { CATEGORY_LABELS } from "../../library/ids";
 import type { Category, FixtureProfile, Triple } from "../../library/profile";
 import { isMovingHead } from "./channelChoices";

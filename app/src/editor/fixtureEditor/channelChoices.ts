@@ -1,6 +1,6 @@
 // Which channels a block may hold, by its part and the kind of light it drives: the
 // functions the editor offers, and the names it gives channels lumvik doesn't draw.
-import { translatable } from "../../i18n";
+import { translatable } from "../../base/i18n";
 import { CATEGORIES, type Block, type Category, type FixtureProfile, type Part } from "../../library/profile";
 
 export interface ChannelChoice {

@@ -1,7 +1,7 @@
 // The editor's problems placed in the dialog: texts for the active mode's panel, its
 // rows and blocks, the lights and the footer; a count per mode tab; and where a click
 // on a problem takes the user.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureProfile, Mode } from "../../library/profile";
 import { blockCategory, channelChoice } from "./channelChoices";
 import { type HelpNote, noteRow } from "./helpNotes";

@@ -1,6 +1,6 @@
 // The dialog footer's words: how many things stop the save, and what saving does to the
 // lights of the show that use the fixture through the show's own copy.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
 import { customFixtureUpdates } from "../../show/fixtureUpdates";
 import type { CustomFixture, ShowDocument } from "../../show/showDocument";

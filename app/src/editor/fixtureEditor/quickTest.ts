@@ -1,7 +1,7 @@
 // The DMX values of the preview's quick test: the fixed looks ("All on", a colour,
 // "Off"), the look that shows the focused rows of the channel table alone, and values
 // that stay with their channels when the mode changes.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { hexToLinear, type Rgb } from "../../library/colour";
 import { type CompiledMode, type Slot, unitProfile } from "../../library/compile";
 import { decodeLight } from "../../library/decode";

@@ -1,6 +1,6 @@
 // What the range editors call the kinds of range, which kinds each table offers,
 // and each table's title. Texts are English; they are translated where shown.
-import { translatable } from "../../i18n";
+import { translatable } from "../../base/i18n";
 import { readableName } from "../../library/readableName";
 import type { TableGroup } from "./rows";
 

@@ -1,9 +1,9 @@
 // Saving the editor's draft as a user fixture: finished for saving, checked as the store
 // checks it, then handed to the store; what went wrong comes back as the footer's text.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
 import { validateProfile } from "../../library/validate";
-import { errorText } from "../../shell/errorText";
+import { errorText } from "../../base/errorText";
 import { finishForSaving } from "./copyAndSave";
 
 export type SaveResult = { ok: true; profile: FixtureProfile } | { ok: false; error: string };

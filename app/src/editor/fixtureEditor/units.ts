@@ -1,6 +1,6 @@
 // The lights of a bar (units): the kinds offered, a new light's place and body, and
 // removing a light together with the channels that drove only it.
-import { translatable } from "../../i18n";
+import { translatable } from "../../base/i18n";
 import type { Block, FixtureProfile, Housing, Physical, Triple, Unit, UnitKind } from "../../library/profile";
 import { blockUnitIds } from "./channelChoices";
 

@@ -1,7 +1,7 @@
 // The ways a wheel picker can move a wheel, by the kinds of its ranges: which slot a value
 // holds and how, the value of a slot in each way, and the speeds a spinning wheel (or prism)
 // offers.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { RangeDef, RangeTable, Wheel } from "../../library/profile";
 import { findRange, rangeFraction } from "../../library/shutter";
 

@@ -1,10 +1,10 @@
 // One library fixture as a row of the pickers' lists.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { LibraryEntry } from "../../library/library";
-import { Icon } from "../../shell/Icon";
+import { Icon } from "../../base/ui/Icon";
 import { channelRangeText } from "./channelTexts";
 import { fixtureSource, sourceLabel, uploaderOf, verifiedTip } from "./fixtureSource";
-import { Highlighted } from "./Highlighted";
+import { Highlighted } from "../../base/ui/Highlighted";
 import { ReaderOnly } from "./SourceMark";
 import "./library.css";
 

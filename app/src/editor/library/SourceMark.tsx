@@ -1,6 +1,6 @@
 // Where a fixture comes from, as a badge with a help mark that explains it.
-import { translate } from "../../i18n";
-import { Icon } from "../../shell/Icon";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
 import { fixtureSource, sourceLabel, uploaderOf } from "./fixtureSource";
 import "./library.css";
 

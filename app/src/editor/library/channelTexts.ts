@@ -1,5 +1,5 @@
 // The channel counts of a library entry as its rows show them.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { LibraryEntry } from "../../library/library";
 
 /** "{0} ch" or "{0}–{1} ch" over the entry's fewest and most channels; empty without any. */

@@ -1,6 +1,6 @@
 // Where a library fixture comes from, as the mark its rows and details carry: checked by us
 // against the manual, an open library, a GDTF file, or the user's own.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureLibrary } from "../../library/library";
 import type { FixtureProfile } from "../../library/profile";
 import { fixtureLibrary } from "../../library/shared";

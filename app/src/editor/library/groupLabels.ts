@@ -1,6 +1,6 @@
 // The kinds of light as the page's lists group them: the lights panel's groups in their order
 // (with "Not in the library" last) and the plural labels the library lists reuse.
-import { translate, translatable } from "../../i18n";
+import { translate, translatable } from "../../base/i18n";
 import { CATEGORY_LABELS } from "../../library/ids";
 import { CATEGORIES, type Category } from "../../library/profile";
 

@@ -1,5 +1,5 @@
 // Grouping a list of library entries: by kind, verified ones first, or by maker.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { LibraryEntry } from "../../library/library";
 import { fixtureSource } from "./fixtureSource";
 import { groupLabel } from "./groupLabels";

@@ -5,7 +5,7 @@ import type { ShareFixture } from "../share/shareTypes";
 import { channelRangeText, footprintsText } from "./channelTexts";
 import { fixtureSource } from "./fixtureSource";
 import { groupByCategory, groupByMaker, groupsWithVerified } from "./grouping";
-import { highlightQuery } from "./highlightQuery";
+import { highlightQuery } from "../../base/ui/highlightQuery";
 import { shareMatchesOf } from "./librarySearch";
 
 function fixture(id: string, extra: Partial<FixtureProfile> = {}): FixtureProfile {

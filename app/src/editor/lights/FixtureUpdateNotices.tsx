@@ -1,5 +1,5 @@
 // The lights panel's notices of fixtures that changed in their library since the show took its copy.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { isOpenLibraryId } from "../../library/ids";
 import type { FixtureProfile } from "../../library/profile";
 import type { FixtureUpdateOffer } from "../../show/fixtureUpdates";

@@ -2,13 +2,13 @@
 // problems, and buttons to hide or lock it. The host owns the selection and the edits; the
 // panel shows them and reports what the user does.
 import { memo, useRef, type MouseEvent } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
 import { fixtureLibrary } from "../../library/shared";
 import { lightValueSources } from "../../live/lightValues";
 import type { FixtureUpdateOffer } from "../../show/fixtureUpdates";
 import type { ShowFixture, ShowObject } from "../../show/showDocument";
-import { Icon } from "../../shell/Icon";
+import { Icon } from "../../base/ui/Icon";
 import { useCollapsedGroups } from "./collapsedGroups";
 import { FixtureUpdateNotices } from "./FixtureUpdateNotices";
 import { RenameBox, useKeyboardList } from "./keyboardList";

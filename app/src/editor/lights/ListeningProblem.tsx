@@ -1,5 +1,5 @@
 // The card over the stage when the Art-Net node can't listen, with its retry.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 
 export function ListeningProblem({ message, onRetry }: { message: string; onRetry: () => void }) {
   return (

@@ -2,7 +2,7 @@
 // selection where the list allows), Enter renames, Delete removes where the list allows; and
 // the rename box.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from "react";
-import { modalOpen } from "./focusTrap";
+import { modalOpen } from "../../base/ui/focusTrap";
 
 export interface KeyboardListOptions {
   /** The row ids in list order. */

@@ -1,6 +1,6 @@
 // The DMX monitor's names for the channels of one universe: each light's name over its
 // footprint, and for each channel of its mode what the channel does.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { CompiledMode, Slot } from "../../library/compile";
 import { readableName } from "../../library/readableName";
 import type { ShowFixture } from "../../show/showDocument";

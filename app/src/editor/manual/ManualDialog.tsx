@@ -3,8 +3,8 @@
 // this mounted while its own dialog is open and only toggles `open`, so a closed dialog
 // keeps its text, pages and PDF for the next opening.
 import { useCallback, useEffect, useId, useRef, useState, type ClipboardEvent, type DragEvent } from "react";
-import { translate, useLanguage } from "../../i18n";
-import { bridge } from "../../shell/bridge";
+import { translate, useLanguage } from "../../base/i18n";
+import { bridge } from "../../base/bridge/bridge";
 import { assembleText } from "./assembleText";
 import { photoToJpeg } from "./jpeg";
 import { manualErrorText } from "./manualErrorText";

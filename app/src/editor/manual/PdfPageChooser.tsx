@@ -1,7 +1,7 @@
 // "Choose PDF Pages…": every page of the PDF with a thumbnail made as it scrolls into view
 // (one at a time), ticked up to the free places.
 import { useEffect, useRef, useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { ManualPdf } from "./pdfReader";
 
 interface Props {

@@ -1,6 +1,6 @@
 // The texts of a Read a manual request that did not give a fixture.
-import { translate } from "../../i18n";
-import { errorText } from "../../shell/errorText";
+import { translate } from "../../base/i18n";
+import { errorText } from "../../base/errorText";
 
 // Built on each call, so the names follow the interface language.
 const monthNames = (): string[] => [

@@ -2,14 +2,14 @@
 // by manufacturer and narrowed by the dialog's query, the chosen one's details and its
 // download on the right. The host decides what a downloaded fixture becomes.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { translate, useLanguage } from "../../i18n";
-import { formatRelativeAge } from "../../shell/relativeAge";
-import type { ImportResult } from "../../library/import/fixtureFile";
+import { translate, useLanguage } from "../../base/i18n";
+import { formatRelativeAge } from "../../base/units/relativeAge";
+import type { ImportResult } from "../../library/import/fixtureFiles/fixtureFile";
 import { fixtureLibrary } from "../../library/shared";
 import { downloadShareFixture, type ShareDownloader } from "./downloadShare";
 import { downloadedCopy, sourceVersion } from "./downloadedCopy";
 import { searchShare } from "./searchShare";
-import { Highlighted } from "../library/Highlighted";
+import { Highlighted } from "../../base/ui/Highlighted";
 import { loadShareList, shareList as pageShareList, useShareList, type ShareList } from "./shareList";
 import { modeChannelsText, shareErrorText, sourceLabel } from "./shareText";
 import { uploaderKind, type ShareFixture } from "./shareTypes";

@@ -1,9 +1,9 @@
 // The pickers' download of a GDTF Share match (the new-fixture dialog and the SoundSwitch
 // import's profile picker): download, import, keep as a user fixture unless the user
 // already has that one, then hand its id to the picker.
-import { translate } from "../../i18n";
-import { bridge, type Bridge } from "../../shell/bridge";
-import { errorText } from "../../shell/errorText";
+import { translate } from "../../base/i18n";
+import { bridge, type Bridge } from "../../base/bridge/bridge";
+import { errorText } from "../../base/errorText";
 import { fixtureLibrary } from "../../library/shared";
 import type { FixtureLibrary } from "../../library/library";
 import { loadUserFixtures } from "../../library/userFixtures";

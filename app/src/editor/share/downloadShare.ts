@@ -1,8 +1,8 @@
 // Downloading one GDTF Share row and turning it into a user profile with the GDTF importer,
 // the row's rid, creator and uploader kind going into the profile's source.
-import { bridge, type Bridge } from "../../shell/bridge";
-import { importGdtf } from "../../library/import/importFixtureFile";
-import type { ImportResult } from "../../library/import/fixtureFile";
+import { bridge, type Bridge } from "../../base/bridge/bridge";
+import { importGdtf } from "../../library/import/fixtureFiles/importFixtureFile";
+import type { ImportResult } from "../../library/import/fixtureFiles/fixtureFile";
 import { uploaderKind, type ShareFixture } from "./shareTypes";
 
 export type ShareDownloader = Pick<Bridge, "gdtfShareDownload">;

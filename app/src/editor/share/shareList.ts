@@ -2,8 +2,8 @@
 // asked to refresh: at most once a page life for the pickers (`kept`), whenever the list is
 // older than two hours for the GDTF Share view (`view`), and on every "Try Again" (`now`).
 import { useSyncExternalStore } from "react";
-import { bridge, type Bridge } from "../../shell/bridge";
-import { Subscribers } from "../../shell/localStore";
+import { bridge, type Bridge } from "../../base/bridge/bridge";
+import { Subscribers } from "../../base/localStore";
 import { readShareList, type ShareListValue } from "./shareTypes";
 
 export type LoadMode = "kept" | "view" | "now";

@@ -1,5 +1,5 @@
 // The texts of GDTF Share's rows and failures, all in the interface language.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { ShareFixture, UploaderKind } from "./shareTypes";
 
 /** The text a failed list load or download shows, by the rejection's code. */

@@ -1,5 +1,5 @@
-import { translatable, translate } from "../../i18n/translate";
-import { objectBounds } from "../../show/objectGeometry";
+import { translatable, translate } from "../../base/i18n/translate";
+import { objectBounds } from "../../show/layout/objectGeometry";
 import { objectKind } from "../../show/objectKinds";
 import type { ShowObject } from "../../show/showDocument";
 

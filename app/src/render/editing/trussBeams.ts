@@ -1,5 +1,5 @@
 import type { ShowObject } from "../../show/showDocument";
-import { normaliseParams } from "../../show/objectParams";
+import { normaliseParams } from "../../show/layout/objectParams";
 
 // Truss beams as placing targets: a ray meets the level of a beam's middle, and a point
 // within half the truss's width along it and 0.35 m across it lands on the beam.

@@ -1,7 +1,7 @@
 import * as THREE from "three";
 import type { ShowObject } from "../../show/showDocument";
-import type { Params } from "../../show/objectParams";
-import { TRUSS_HALF_SECTION, speakerParts } from "../../show/objectGeometry";
+import type { Params } from "../../show/layout/objectParams";
+import { TRUSS_HALF_SECTION, speakerParts } from "../../show/layout/objectGeometry";
 import { boothModel, speakerModel, standModel, type BoothModel } from "../../show/objectModels";
 import { ModelKit, boxTruss, type Finish } from "./modelKit";
 import { TRUSS_FINISH, TRUSS_METAL, TRUSS_SECTION, WIRE_FRAME } from "./finishes";

@@ -1,8 +1,8 @@
 import * as THREE from "three";
 import type { ShowObject, Vec3 } from "../../show/showDocument";
 import { objectKind } from "../../show/objectKinds";
-import { normaliseParams } from "../../show/objectParams";
-import { boothFront, objectBounds, stopBoxes, type StopBox } from "../../show/objectGeometry";
+import { normaliseParams } from "../../show/layout/objectParams";
+import { boothFront, objectBounds, stopBoxes, type StopBox } from "../../show/layout/objectGeometry";
 import { buildModel } from "./models";
 import { disposeModel } from "./modelKit";
 import { Pool, type PoolItem, type PoolName } from "./pools";

@@ -1,5 +1,5 @@
 import * as THREE from "three";
-import { TOTEM } from "../../show/objectGeometry";
+import { TOTEM } from "../../show/layout/objectGeometry";
 import { canvasTexture } from "../visuals/pictures";
 import { ModelKit, boxTruss } from "./modelKit";
 import { TRUSS_FINISH, TRUSS_METAL, TRUSS_SECTION } from "./finishes";

@@ -1,4 +1,4 @@
-import type { StopBox } from "../../show/objectGeometry";
+import type { StopBox } from "../../show/layout/objectGeometry";
 import { ceilingAt, roomOf, type RoomBox, type SpaceDefinition } from "../../show/space";
 
 // Answers how far a ray travels before it meets the room or a solid object, and which way

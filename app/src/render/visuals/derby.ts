@@ -3,12 +3,13 @@ import type { DerbyState } from "../../library/decoder";
 import type { DrawnState, FixtureProfile, Rgb } from "../../library/fixtureModel";
 import type { RotationState } from "../../library/wheels";
 import { ConeBeam } from "../beams/coneBeam";
-import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisual";
+import type { FrameContext, VisualContext } from "../fixtureVisual";
 import { followRotation } from "../motion/wheelState";
 import { box } from "./geometry";
 import { lensletGrid, dotSprite } from "./pictures";
 import { shareTexture, type SharedTexture } from "./sharedTextures";
-import { DrawnRecord, PartSet, housingFinish, lensColor, partKey, physicalOf, splitLight, type Finish } from "./shared";
+import { PartSet, housingFinish, lensColor, partKey, physicalOf, splitLight, type Finish } from "./shared";
+import { PartVisual } from "./partVisual";
 import type { ShowFixture } from "../../show/showDocument";
 
 // A derby: a box with a curved face of lenslets throwing rows of thin beams that sweep as it
@@ -61,9 +62,8 @@ export interface DerbyOptions {
   lensM?: number;
 }
 
-export class DerbyVisual implements FixtureVisual {
-  readonly root = new THREE.Group();
-  private readonly parts: PartSet;
+export class DerbyVisual extends PartVisual {
+  protected readonly parts: PartSet;
   private readonly body = new THREE.Group();
   private beams: ConeBeam[] = [];
   private layout: DerbyBeamLayout[] = [];
@@ -73,8 +73,6 @@ export class DerbyVisual implements FixtureVisual {
   private readonly face: number;
   private readonly dots: THREE.Points<THREE.BufferGeometry, THREE.PointsMaterial>;
   private readonly sprite: SharedTexture;
-  private readonly record = new DrawnRecord();
-  private hidden = false;
   private finish: Finish;
   private readonly hue = new THREE.Color();
   private readonly sum: Rgb = [0, 0, 0];
@@ -83,12 +81,12 @@ export class DerbyVisual implements FixtureVisual {
   private static readonly UP = new THREE.Vector3(0, 1, 0);
 
   constructor(
-    readonly id: string,
-    private readonly profile: FixtureProfile,
+    id: string,
+    profile: FixtureProfile,
     private readonly ctx: VisualContext,
     options: DerbyOptions = {},
   ) {
-    this.root.name = `fixture:${id}`;
+    super(id, profile);
     const ph = physicalOf(profile);
     const [w, h, d] = options.sizeM ?? ph.sizeM([180, 150, 160]);
     this.parts = new PartSet(ctx, id);
@@ -125,10 +123,6 @@ export class DerbyVisual implements FixtureVisual {
     );
     this.dots.frustumCulled = false;
     ctx.world.add(this.dots);
-  }
-
-  get pickables(): readonly THREE.Object3D[] {
-    return this.parts.pickables;
   }
 
   get beamCount(): number {
@@ -225,15 +219,9 @@ export class DerbyVisual implements FixtureVisual {
     this.spinDeg = followRotation(this.spinDeg, state, Math.min(STEP_CAP_S, Math.max(0, dt)));
   }
 
-  changed(): boolean {
-    return this.record.changed;
-  }
-
   setHidden(hidden: boolean): void {
-    this.hidden = hidden;
-    this.root.visible = !hidden;
+    super.setHidden(hidden);
     this.dots.visible = !hidden;
-    this.record.touch();
     if (hidden) for (const beam of this.beams) beam.set(this.hue, 0, 0);
   }
 

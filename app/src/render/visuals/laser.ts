@@ -1,11 +1,11 @@
 import * as THREE from "three";
 import type { DrawnState, FixtureProfile } from "../../library/fixtureModel";
 import { laserPicture, laserPictures } from "../../library/pictures/laser";
-import type { ShowFixture } from "../../show/showDocument";
-import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisual";
+import type { FrameContext, VisualContext } from "../fixtureVisual";
 import { followRotation } from "../motion/wheelState";
 import { box, crossCylinder, disc, ring } from "./geometry";
-import { DrawnRecord, PartSet, glowLook, housingFinish, partKey, physicalOf } from "./shared";
+import { PartSet, glowLook, housingFinish, partKey, physicalOf } from "./shared";
+import { PartVisual } from "./partVisual";
 
 // A laser: a body with an aperture from which its picture is drawn into the haze as a fan of
 // lines and an outline where the lines meet the room. Lies face up: it shoots upward.
@@ -97,27 +97,24 @@ export interface LaserOptions {
   housed?: boolean;
 }
 
-export class LaserVisual implements FixtureVisual {
-  readonly root = new THREE.Group();
-  private readonly parts: PartSet;
+export class LaserVisual extends PartVisual {
+  protected readonly parts: PartSet;
   private readonly aperture = new THREE.Vector3();
   private readonly fan = lineSet(MAX_POINTS / 4 + 1);
   private readonly outline = lineSet(MAX_POINTS);
-  private readonly record = new DrawnRecord();
   private readonly k: number;
   private spinDeg = 0;
-  private hidden = false;
   private readonly o = new THREE.Vector3();
   private readonly dir = new THREE.Vector3();
   private hits = new Float32Array(MAX_POINTS * 3);
 
   constructor(
-    readonly id: string,
-    private readonly profile: FixtureProfile,
+    id: string,
+    profile: FixtureProfile,
     private readonly ctx: VisualContext,
     options: LaserOptions = {},
   ) {
-    this.root.name = `fixture:${id}`;
+    super(id, profile);
     const ph = physicalOf(profile);
     const cylinderShape = ph.text("shape") === "cylinder" && !options.housed;
     const [w, h, d] = options.sizeM ?? ph.sizeM(cylinderShape ? [190, 130, 125] : [200, 130, 190]);
@@ -152,18 +149,9 @@ export class LaserVisual implements FixtureVisual {
     ctx.world.add(this.fan, this.outline);
   }
 
-  get pickables(): readonly THREE.Object3D[] {
-    return this.parts.pickables;
-  }
-
   // Line segments drawn last frame: the fan and the outline.
   get drawn(): { fan: number; outline: number } {
     return { fan: this.fan.geometry.drawRange.count / 2, outline: this.outline.geometry.drawRange.count / 2 };
-  }
-
-  configure(fixture: ShowFixture): void {
-    this.parts.recolor(housingFinish(this.profile, fixture).color);
-    this.record.touch();
   }
 
   update(state: DrawnState, ctx: FrameContext): void {
@@ -233,15 +221,9 @@ export class LaserVisual implements FixtureVisual {
     op.needsUpdate = oc.needsUpdate = true;
   }
 
-  changed(): boolean {
-    return this.record.changed;
-  }
-
   setHidden(hidden: boolean): void {
-    this.hidden = hidden;
-    this.root.visible = !hidden;
+    super.setHidden(hidden);
     this.fan.visible = this.outline.visible = !hidden;
-    this.record.touch();
   }
 
   beamPoint(distance: number, out: THREE.Vector3): THREE.Vector3 {

@@ -6,12 +6,13 @@ import { aimPanTilt, panTiltDirection, type PanTilt } from "../../library/aim";
 import { GoboTexture } from "../../library/pictures/goboTexture";
 import type { GoboState } from "../../library/pictures/goboCanvas";
 import { BeamMesh } from "../beams/beamMesh";
-import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisual";
+import type { FrameContext, VisualContext } from "../fixtureVisual";
 import type { RoomLightRequest } from "../lights/roomLights";
 import { PanTiltMotion, DEFAULT_MOTION } from "../motion/panTiltMotion";
 import { WheelState, advanceRotations, advanceWheels, colorWheelColor, goboStateOf } from "../motion/wheelState";
 import { buildHeadBody, headDims, type HeadBody, type HeadDims } from "./movingHeadBody";
-import { DrawnRecord, PartSet, housingFinish, lensColor, physicalOf, prismOf, splitLight, type Finish } from "./shared";
+import { PartSet, housingFinish, lensColor, physicalOf, prismOf, splitLight, type Finish } from "./shared";
+import { PartVisual } from "./partVisual";
 
 // A moving head (wash or spot): a base, a yoke that pans and a head that tilts at the speed of
 // the real thing, its lenses, one volumetric beam per lens (wash) or per prism facet (spot),
@@ -21,10 +22,9 @@ const BEAM_LIMIT_M = 16;
 const DEG = Math.PI / 180;
 const MAX_LIGHT_DEG = 80;
 
-export class MovingHeadVisual implements FixtureVisual {
-  readonly root = new THREE.Group();
+export class MovingHeadVisual extends PartVisual {
   readonly dims: HeadDims;
-  private parts: PartSet;
+  protected parts: PartSet;
   private body!: HeadBody;
   private finish: Finish;
   private readonly hasRing: boolean;
@@ -34,7 +34,6 @@ export class MovingHeadVisual implements FixtureVisual {
   private readonly wheels = new WheelState();
   private gobo: GoboTexture | null = null;
   private readonly goboState = {} as GoboState;
-  private readonly record = new DrawnRecord();
   private readonly wash: boolean;
   private readonly facets: number;
   private readonly prismDeg: number;
@@ -42,7 +41,6 @@ export class MovingHeadVisual implements FixtureVisual {
   private panSign = 1;
   private tiltSign = 1;
   private hanging = false;
-  private hidden = false;
   private beamDegNow = 14;
   // Per-beam glare shares of a wash (how much of the common glare each beam may add).
   readonly shares: number[];
@@ -57,12 +55,12 @@ export class MovingHeadVisual implements FixtureVisual {
   private readonly m = new THREE.Matrix4();
 
   constructor(
-    readonly id: string,
-    private readonly profile: FixtureProfile,
+    id: string,
+    profile: FixtureProfile,
     hasRing: boolean,
     private readonly ctx: VisualContext,
   ) {
-    this.root.name = `fixture:${id}`;
+    super(id, profile);
     this.wash = profile.category !== "moving-head-spot";
     this.physical = physicalOf(profile);
     this.dims = headDims(profile, this.wash);
@@ -102,10 +100,6 @@ export class MovingHeadVisual implements FixtureVisual {
       this.body.head.rotation.copy(old.head.rotation);
     }
     this.root.add(this.body.mount);
-  }
-
-  get pickables(): readonly THREE.Object3D[] {
-    return this.parts.pickables;
   }
 
   get beamDeg(): number {
@@ -295,9 +289,7 @@ export class MovingHeadVisual implements FixtureVisual {
   }
 
   setHidden(hidden: boolean): void {
-    this.hidden = hidden;
-    this.root.visible = !hidden;
-    this.record.touch();
+    super.setHidden(hidden);
     if (hidden) {
       for (const beam of this.beams) beam.set(this.hue, 0, 0);
       this.lamp.intensity = 0;

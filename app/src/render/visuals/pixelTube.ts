@@ -1,12 +1,12 @@
 import * as THREE from "three";
 import type { CompiledMode, DrawnState, FixtureProfile, Rgb } from "../../library/fixtureModel";
-import type { ShowFixture } from "../../show/showDocument";
-import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisual";
+import type { FrameContext, VisualContext } from "../fixtureVisual";
 import type { RoomLightRequest } from "../lights/roomLights";
 import type { PartInstance } from "../partBatches";
 import { PROXY_LAYER } from "../partBatches";
 import { cylinder } from "./geometry";
-import { DrawnRecord, PartSet, averageColor, glowLook, housingFinish, partKey, physicalOf, splitLight } from "./shared";
+import { PartSet, averageColor, glowLook, housingFinish, partKey, physicalOf, splitLight } from "./shared";
+import { PartVisual } from "./partVisual";
 
 // A pixel tube standing up: a white diffuser whose cells glow in their own colours, and a lamp
 // at its middle lighting the room in their mean colour.
@@ -15,25 +15,22 @@ const DIFFUSER = { color: new THREE.Color(0xe8e8e4), roughness: 0.55, metalness:
 const CAP = { color: new THREE.Color(0x9a9ca0), roughness: 0.35, metalness: 0.7 };
 const BASE_M = 0.03;
 
-export class PixelTubeVisual implements FixtureVisual {
-  readonly root = new THREE.Group();
+export class PixelTubeVisual extends PartVisual {
   readonly cells: PartInstance[] = [];
-  private readonly parts: PartSet;
+  protected readonly parts: PartSet;
   private readonly lamp: RoomLightRequest;
   private readonly pick: THREE.Mesh;
   private readonly middle: number;
-  private readonly record = new DrawnRecord();
-  private hidden = false;
   private readonly avg: Rgb = [0, 0, 0];
   private readonly hue = new THREE.Color();
 
   constructor(
-    readonly id: string,
-    private readonly profile: FixtureProfile,
+    id: string,
+    profile: FixtureProfile,
     mode: CompiledMode,
     private readonly ctx: VisualContext,
   ) {
-    this.root.name = `fixture:${id}`;
+    super(id, profile);
     const ph = physicalOf(profile);
     const diameter = ph.num("diameterMm", 53, 5) / 1000;
     const length = ph.num("lengthMm", 1436, 50) / 1000;
@@ -74,15 +71,6 @@ export class PixelTubeVisual implements FixtureVisual {
     this.lamp = ctx.lights.request("point");
   }
 
-  get pickables(): readonly THREE.Object3D[] {
-    return this.parts.pickables;
-  }
-
-  configure(fixture: ShowFixture): void {
-    this.parts.recolor(housingFinish(this.profile, fixture).color);
-    this.record.touch();
-  }
-
   update(state: DrawnState, _ctx: FrameContext): void {
     if (state.kind !== "pixel-tube") return;
     const r = this.record;
@@ -103,14 +91,8 @@ export class PixelTubeVisual implements FixtureVisual {
     this.lamp.intensity = 4.5 * strength;
   }
 
-  changed(): boolean {
-    return this.record.changed;
-  }
-
   setHidden(hidden: boolean): void {
-    this.hidden = hidden;
-    this.root.visible = !hidden;
-    this.record.touch();
+    super.setHidden(hidden);
     if (hidden) this.lamp.intensity = 0;
   }
 

@@ -1,10 +1,10 @@
 import * as THREE from "three";
 import type { CompiledMode, DrawnState, FixtureProfile, Rgb } from "../../library/fixtureModel";
-import type { ShowFixture } from "../../show/showDocument";
-import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisual";
+import type { FrameContext, VisualContext } from "../fixtureVisual";
 import type { RoomLightRequest } from "../lights/roomLights";
 import { box, disc, panel } from "./geometry";
-import { DrawnRecord, PartSet, averageColor, glowLook, housingFinish, lensColor, partKey, physicalOf, splitLight } from "./shared";
+import { PartSet, averageColor, glowLook, housingFinish, lensColor, partKey, physicalOf, splitLight } from "./shared";
+import { PartVisual } from "./partVisual";
 import type { PartInstance } from "../partBatches";
 
 // A strobe or flash panel: a bar of lamps in zones, each showing its zone's colour, and one
@@ -18,26 +18,23 @@ export interface StrobeOptions {
   panels?: boolean;
 }
 
-export class StrobeVisual implements FixtureVisual {
-  readonly root = new THREE.Group();
-  private readonly parts: PartSet;
+export class StrobeVisual extends PartVisual {
+  protected readonly parts: PartSet;
   private readonly faces: PartInstance[] = [];
   private readonly zoneX: number[] = [];
   private readonly lamp: RoomLightRequest;
   private readonly faceY: number;
-  private readonly record = new DrawnRecord();
-  private hidden = false;
   private readonly avg: Rgb = [0, 0, 0];
   private readonly hue = new THREE.Color();
 
   constructor(
-    readonly id: string,
-    private readonly profile: FixtureProfile,
+    id: string,
+    profile: FixtureProfile,
     mode: CompiledMode,
     private readonly ctx: VisualContext,
     options: StrobeOptions = {},
   ) {
-    this.root.name = `fixture:${id}`;
+    super(id, profile);
     const ph = physicalOf(profile);
     const [w, h, d] = options.sizeM ?? ph.sizeM([300, 40, 80]);
     const zones = Math.max(1, mode.cellCount || Math.round(ph.num("zones", 1, 1, 64)));
@@ -78,15 +75,6 @@ export class StrobeVisual implements FixtureVisual {
     this.lamp.penumbra = 0.8;
   }
 
-  get pickables(): readonly THREE.Object3D[] {
-    return this.parts.pickables;
-  }
-
-  configure(fixture: ShowFixture): void {
-    this.parts.recolor(housingFinish(this.profile, fixture).color);
-    this.record.touch();
-  }
-
   update(state: DrawnState, _ctx: FrameContext): void {
     if (state.kind !== "flash") return;
     const r = this.record;
@@ -119,14 +107,8 @@ export class StrobeVisual implements FixtureVisual {
     return this.lamp.position.clone().applyMatrix4(this.root.matrixWorld.clone().invert()).x;
   }
 
-  changed(): boolean {
-    return this.record.changed;
-  }
-
   setHidden(hidden: boolean): void {
-    this.hidden = hidden;
-    this.root.visible = !hidden;
-    this.record.touch();
+    super.setHidden(hidden);
     if (hidden) this.lamp.intensity = 0;
   }
 

@@ -2,13 +2,14 @@ import * as THREE from "three";
 import type { DrawnState, FixtureProfile, Rgb } from "../../library/fixtureModel";
 import type { ShowFixture } from "../../show/showDocument";
 import { ConeBeam } from "../beams/coneBeam";
-import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisual";
+import type { FrameContext, VisualContext } from "../fixtureVisual";
 import type { RoomLightRequest } from "../lights/roomLights";
 import type { PartInstance } from "../partBatches";
 import { box, cylinder, disc, rounded } from "./geometry";
 import { ledLayout } from "./ledLayout";
 import { rippleLens } from "./pictures";
-import { DrawnRecord, PartSet, glowLook, housingFinish, isDark, lensColor, partKey, physicalOf, splitLight, type Finish } from "./shared";
+import { PartSet, glowLook, housingFinish, isDark, lensColor, partKey, physicalOf, splitLight, type Finish } from "./shared";
+import { PartVisual } from "./partVisual";
 
 // Uplights: a housing standing on the floor, face up, with LEDs that show the light's colour,
 // a surface beam and a lamp lighting the wall above it. Inside a glowing totem the beam and
@@ -30,8 +31,7 @@ export interface Glass {
 export const darkens = (k: number) => (v: number) => k * v;
 
 // The uplight kinds share their lamp, beams and glass; each builds its own body.
-export abstract class UplightBase implements FixtureVisual {
-  readonly root = new THREE.Group();
+export abstract class UplightBase extends PartVisual {
   // Everything the light is made of; hung upside down by the kinds that hang.
   protected readonly mount = new THREE.Group();
   protected hangs = false;
@@ -40,30 +40,24 @@ export abstract class UplightBase implements FixtureVisual {
   protected readonly glasses: Glass[] = [];
   protected readonly beams: { beam: ConeBeam; zone: number }[] = [];
   protected readonly lamp: RoomLightRequest;
-  protected readonly record = new DrawnRecord();
   protected finish: Finish;
   protected enclosed = false;
-  protected hidden = false;
   protected readonly hue = new THREE.Color();
   private readonly led = new THREE.Color();
   private readonly scratch = new THREE.Color();
   protected readonly physical: ReturnType<typeof physicalOf>;
 
   constructor(
-    readonly id: string,
-    protected readonly profile: FixtureProfile,
+    id: string,
+    profile: FixtureProfile,
     protected readonly ctx: VisualContext,
   ) {
-    this.root.name = `fixture:${id}`;
+    super(id, profile);
     this.root.add(this.mount);
     this.physical = physicalOf(profile);
     this.parts = new PartSet(ctx, id);
     this.finish = housingFinish(profile, null);
     this.lamp = ctx.lights.request("spot");
-  }
-
-  get pickables(): readonly THREE.Object3D[] {
-    return this.parts.pickables;
   }
 
   protected addBeam(halfAngleDeg: number, startRadius: number, at: THREE.Vector3, direction: THREE.Vector3, zone: number, parent: THREE.Object3D = this.mount): void {
@@ -152,14 +146,8 @@ export abstract class UplightBase implements FixtureVisual {
     this.lamp.penumbra = this.lampPenumbra();
   }
 
-  changed(): boolean {
-    return this.record.changed;
-  }
-
   setHidden(hidden: boolean): void {
-    this.hidden = hidden;
-    this.root.visible = !hidden;
-    this.record.touch();
+    super.setHidden(hidden);
     if (hidden) {
       this.lamp.intensity = 0;
       for (const { beam } of this.beams) beam.set(this.hue, 0, 0);

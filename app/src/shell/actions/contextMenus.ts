@@ -1,6 +1,6 @@
 // The right-click menus of a fixture, an object and a multi-selection.
-import { translate } from "../../i18n";
-import type { ContextMenuItem } from "../contextMenu";
+import { translate } from "../../base/i18n";
+import type { ContextMenuItem } from "../../base/bridge/contextMenu";
 
 export function fixtureMenu(fixture: { hidden?: boolean; locked?: boolean }, options: { canTest: boolean; mirrored: boolean }): ContextMenuItem[] {
   return [

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { decideKey, escapeStep, type KeyContext, type KeyPress } from "./editorKeys";
+import { decideKey, escapeStep, type KeyContext, type KeyPress } from "../../base/ui/editorKeys";
 import { removeSelection } from "./removal";
-import { toggle, multiSelection } from "./selection";
-import { arrangePoint, placePoint } from "./showOperations";
+import { toggle, multiSelection } from "../../show/selection";
+import { arrangePoint, placePoint } from "../../show/editing/showOperations";
 
 const press = (key: string, more: Partial<KeyPress> = {}): KeyPress => ({
   key,

@@ -1,5 +1,5 @@
 // What removing the selection does and says: locked items stay, and the toast counts what went.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 
 export interface RemovalItem {
   id: string;

@@ -3,19 +3,19 @@
 // through the show document's history; nudges of one selection share a merge key, so a
 // held arrow is one undo step.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { ShowDocument } from "../../show/showDocument";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
-import { showContextMenu as nativeContextMenu, type ContextMenuItem } from "../contextMenu";
-import { byPlatform, isEditableTarget } from "../platform";
-import type { Selection } from "../root/editorSlots";
-import type { ShowToast } from "../root/Toast";
-import { nudgeSteps, useUnits } from "../units";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
+import { showContextMenu as nativeContextMenu, type ContextMenuItem } from "../../base/bridge/contextMenu";
+import { byPlatform, isEditableTarget } from "../../base/bridge/platform";
+import type { Selection } from "../../slots/editorSlots";
+import type { ShowToast } from "../../slots/editorSlots";
+import { nudgeSteps, useUnits } from "../../base/units/units";
 import { fixtureMenu, objectMenu, selectionMenu } from "./contextMenus";
-import { decideKey, escapeStep, keyPressOf, type EscapeState, type EscapeStep, type KeyAction } from "./editorKeys";
+import { decideKey, escapeStep, keyPressOf, type EscapeState, type EscapeStep, type KeyAction } from "../../base/ui/editorKeys";
 import { removeSelection, type RemovalItem } from "./removal";
-import { multiSelection, noSelection, prune } from "./selection";
-import { landedOperations, type ShowOperations } from "./showOperations";
+import { multiSelection, noSelection, prune } from "../../show/selection";
+import { landedOperations, type ShowOperations } from "../../show/editing/showOperations";
 
 export type Tool = "translate" | "rotate";
 

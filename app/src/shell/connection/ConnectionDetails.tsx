@@ -1,13 +1,13 @@
 // The connection details: the signal path from SoundSwitch to the fixtures, what each
 // universe of the show gets, the node's technical facts, and a text to copy for support.
 import { useState } from "react";
-import { translate } from "../../i18n";
-import { artNetAddress, counted, formatAgo, universeName } from "../formats";
-import { Icon, type IconName } from "../Icon";
-import type { StatusSnapshot } from "../types";
-import { UNIVERSE_RECENT_MS, type ConnectionDiagram, type ConnectionKind, type DiagramStep, type StepState } from "./connection";
+import { translate } from "../../base/i18n";
+import { artNetAddress, counted, formatAgo, universeName } from "../../base/units/formats";
+import { Icon, type IconName } from "../../base/ui/Icon";
+import type { StatusSnapshot } from "../../base/bridge/types";
+import { UNIVERSE_RECENT_MS, type ConnectionDiagram, type ConnectionKind, type DiagramStep, type StepState } from "../../base/bridge/connection";
 import { connectionDetails } from "./details";
-import { configOf, type NodeStatus } from "./nodeStatus";
+import { configOf, type NodeStatus } from "../../base/bridge/nodeStatus";
 import { supportText } from "./supportText";
 import "./connection.css";
 

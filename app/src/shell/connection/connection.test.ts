@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { statusFixture } from "../../../tests/double/status";
-import type { StatusSnapshot } from "../types";
-import { connectionDiagram, connectionLabel, connectionOf, fixturesPerUniverse, type ConnectionKind } from "./connection";
+import type { StatusSnapshot } from "../../base/bridge/types";
+import { connectionDiagram, connectionLabel, connectionOf, fixturesPerUniverse, type ConnectionKind } from "../../base/bridge/connection";
 import { connectionDetails } from "./details";
 import { supportText } from "./supportText";
 

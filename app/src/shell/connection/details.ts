@@ -1,10 +1,10 @@
 // What the connection details show, worked out from the status, the connection kind, the
 // page's DMX store and the show's fixtures: the signal path (none while a recording plays),
 // the frame rate and its verdict, and what each universe of the show gets.
-import { translate } from "../../i18n";
-import type { StatusSnapshot } from "../types";
-import { UNIVERSE_RECENT_MS, connectionDiagram, fixturesPerUniverse, isReplaying, type ConnectionDiagram, type ConnectionKind, type Tone } from "./connection";
-import { nodeOf, type NodeStatus } from "./nodeStatus";
+import { translate } from "../../base/i18n";
+import type { StatusSnapshot } from "../../base/bridge/types";
+import { UNIVERSE_RECENT_MS, connectionDiagram, fixturesPerUniverse, isReplaying, type ConnectionDiagram, type ConnectionKind, type Tone } from "../../base/bridge/connection";
+import { nodeOf, type NodeStatus } from "../../base/bridge/nodeStatus";
 
 const STEADY_MS = 250;
 const CHOPPY_FPS = 25;

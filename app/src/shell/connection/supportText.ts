@@ -1,9 +1,9 @@
 // The text "Copy for Support" puts on the clipboard: what a helper needs to see of the
 // connection, one fact per line.
-import { artNetAddress, formatAgo, universeName } from "../formats";
-import type { StatusSnapshot } from "../types";
-import type { ConnectionDiagram } from "./connection";
-import { configOf, nodeOf } from "./nodeStatus";
+import { artNetAddress, formatAgo, universeName } from "../../base/units/formats";
+import type { StatusSnapshot } from "../../base/bridge/types";
+import type { ConnectionDiagram } from "../../base/bridge/connection";
+import { configOf, nodeOf } from "../../base/bridge/nodeStatus";
 
 export function supportText(status: StatusSnapshot | null, diagram: ConnectionDiagram | null, fps: number | null): string {
   const node = nodeOf(status);

@@ -1,7 +1,7 @@
 // The cards at the foot of the stage that ask for consent: sharing usage statistics, and
 // sending the crash report the previous run left behind.
 import { useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import "./dock.css";
 
 function WhatsSent({ text }: { text: string }) {

@@ -1,7 +1,7 @@
 // One universe's 512 channels, drawn live from the page's DMX store, with a tooltip naming
 // the channel under the pointer.
 import { useEffect, useRef, useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { dmxStore as pageStore, type DmxStore } from "../../live/dmxStore";
 import { channelAt, drawGrid, gridColours, gridGeometry } from "./dmxGrid";
 import "./dock.css";

@@ -1,7 +1,7 @@
 // The panel below the stage: the recordings of the active show, or the DMX monitor.
 import type { ReactNode } from "react";
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
 import "./dock.css";
 
 export type DockTab = "shows" | "dmx";

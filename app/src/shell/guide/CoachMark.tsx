@@ -1,11 +1,8 @@
 // A ring around one control of the top bar with a line of explanation; any press or
 // Escape ends it.
 import { useEffect, useState } from "react";
-
-export interface Coach {
-  target: "show" | "connection" | "record" | "describe";
-  text: string;
-}
+import type { Coach } from "../../slots/shellTypes";
+export type { Coach };
 
 interface Box {
   left: number;

@@ -1,11 +1,11 @@
 // The get-started card in the stage's corner: the three steps from an empty show to a
 // moving stage, then two things to try.
-import { translate, useLanguage } from "../../i18n";
-import type { ConnectionKind } from "../connection/connection";
-import { Icon } from "../Icon";
-import { byPlatform } from "../platform";
+import { translate, useLanguage } from "../../base/i18n";
+import type { ConnectionKind } from "../../base/bridge/connection";
+import { Icon } from "../../base/ui/Icon";
+import { byPlatform } from "../../base/bridge/platform";
 import { StarterPicker } from "../shows/StarterPicker";
-import type { StarterCatalogue } from "../shows/starters";
+import type { StarterCatalogue } from "../../show/starterTypes";
 import type { GuideModel, StepId } from "./guideModel";
 import type { Coach } from "./CoachMark";
 import "./guide.css";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { DmxStore, encodeDmxFrames } from "../../live/dmxStore";
-import type { ConnectionKind } from "../connection/connection";
-import type { StatusSnapshot } from "../types";
+import type { ConnectionKind } from "../../base/bridge/connection";
+import type { StatusSnapshot } from "../../base/bridge/types";
 import { guideModel, type GuideInput } from "./guideModel";
 import { lightProblems, type LightState } from "./lightStates";
 import { LightStateTracker, type PatchedFixture } from "./useLightStates";

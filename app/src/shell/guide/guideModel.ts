@@ -1,25 +1,14 @@
 // The get-started guide as a model: which steps are done, current or still to do, what
 // to try next, and whether the card shows. Steps are done when stored as done or seen
 // achieved now (the editor then stores them).
-import type { ConnectionKind } from "../connection/connection";
+import type { ConnectionKind } from "../../base/bridge/connection";
 import type { LightState } from "./lightStates";
-
-export type StepId = "lights" | "connect" | "move";
-export type TryId = "record" | "describe";
-export type StepState = "done" | "current" | "todo";
+import type { StepId, TryId, StepState, GuideModel } from "../../slots/shellTypes";
+export type { StepId, TryId, StepState, GuideModel };
 
 export interface GuideProgress {
   dismissed: boolean;
   done: readonly string[];
-}
-
-export interface GuideModel {
-  steps: Array<{ id: StepId; state: StepState }>;
-  tries: Array<{ id: TryId; done: boolean }>;
-  lightProblems: number;
-  newlyDone: StepId[];
-  stepsDone: boolean;
-  visible: boolean;
 }
 
 export interface GuideInput {

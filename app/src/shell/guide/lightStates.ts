@@ -1,15 +1,15 @@
 // Whether each fixture gets DMX: idle (nothing is sent at all), missing (its universe
 // isn't sent), moving (a channel of it changed lately), beyond (the universe has run two
 // minutes and never went as high as its address) or quiet.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { UNIVERSE_SIZE, type DmxStore } from "../../live/dmxStore";
+import type { LightState, LightProblem } from "../../slots/shellTypes";
+export type { LightState, LightProblem };
 
 export const LIGHT_STATE_PERIOD_MS = 1000;
 export const UNIVERSE_ACTIVE_MS = 3000;
 export const CHANNEL_ACTIVE_MS = 3000;
 export const BEYOND_AFTER_MS = 120_000;
-
-export type LightState = { kind: "idle" } | { kind: "missing" } | { kind: "moving" } | { kind: "beyond"; upTo: number } | { kind: "quiet" };
 
 type Universes = Pick<DmxStore, "universes">;
 
@@ -60,11 +60,6 @@ export function lightState(fixture: FixturePatch, store: Universes, active: Read
     return { kind: "beyond", upTo: mark.highest };
   }
   return { kind: "quiet" };
-}
-
-export interface LightProblem {
-  kind: "universe-missing" | "past-sent";
-  message: string;
 }
 
 export function lightProblems(

@@ -2,8 +2,8 @@
 // store and the status.
 import { useEffect, useRef, useState } from "react";
 import { dmxStore as pageStore, type DmxStore } from "../../live/dmxStore";
-import { nodeOf } from "../connection/nodeStatus";
-import type { StatusSnapshot } from "../types";
+import { nodeOf } from "../../base/bridge/nodeStatus";
+import type { StatusSnapshot } from "../../base/bridge/types";
 import { LIGHT_STATE_PERIOD_MS, UNIVERSE_ACTIVE_MS, UniverseHighWater, lightState, type FixturePatch, type LightState } from "./lightStates";
 
 export interface PatchedFixture {

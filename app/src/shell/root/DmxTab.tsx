@@ -1,7 +1,7 @@
 // The dock's DMX tab: a universe to choose, and its channels live.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { DmxMonitor } from "../dock/DmxMonitor";
-import { universeName } from "../formats";
+import { universeName } from "../../base/units/formats";
 import type { ChannelSpan } from "./dmxDock";
 
 export interface DmxTabProps {

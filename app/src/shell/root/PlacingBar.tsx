@@ -1,4 +1,4 @@
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { PendingPlacement } from "./usePlacing";
 
 // The bar over the stage while new things wait for a click: what they are, how to place

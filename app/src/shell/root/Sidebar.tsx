@@ -1,13 +1,14 @@
 // The left panel: its tabs (fixtures, objects, scenes), the add button of the tab, the
 // list of the tab and the filter under it. The lists themselves are slots.
 import { useState, type ReactNode } from "react";
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
 import { AddMenu } from "../topbar/AddMenu";
 import { PanelToggle } from "../topbar/PanelToggle";
+import type { ScenesKind } from "../../slots/editorSlots";
+export type { ScenesKind };
 
 export type SidebarTab = "lights" | "objects" | "scenes";
-export type ScenesKind = "scenes" | "autoloops";
 
 export interface SidebarProps {
   tab: SidebarTab;

@@ -1,7 +1,9 @@
 // The editor's one toast at a time: an error lasts 9 s, anything else 6 s; a new toast
 // replaces the old one and gets its full time; a click hides it.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { Icon } from "../Icon";
+import { Icon } from "../../base/ui/Icon";
+import type { ShowToast } from "../../slots/editorSlots";
+export type { ShowToast };
 
 export interface ToastState {
   text: string;
@@ -11,8 +13,6 @@ export interface ToastState {
 
 export const ERROR_TOAST_MS = 9000;
 export const TOAST_MS = 6000;
-
-export type ShowToast = (text: string, error?: boolean, done?: boolean) => void;
 
 export function useToast(): { toast: ToastState | null; showToast: ShowToast; hideToast: () => void } {
   const [toast, setToast] = useState<ToastState | null>(null);

@@ -1,10 +1,10 @@
 // What the dock's DMX tab shows: the universes to choose from, the status line, and the
 // selected fixture's channels.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { ShowFixture } from "../../show/showDocument";
-import { nodeOf } from "../connection/nodeStatus";
-import { artNetAddress } from "../formats";
-import type { StatusSnapshot } from "../types";
+import { nodeOf } from "../../base/bridge/nodeStatus";
+import { artNetAddress } from "../../base/units/formats";
+import type { StatusSnapshot } from "../../base/bridge/types";
 
 /** The universes seen and those of the show's fixtures, ascending. */
 export function dockUniverses(seen: readonly number[], fixtures: readonly { universe: number }[]): number[] {

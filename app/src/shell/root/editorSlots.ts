@@ -1,131 +1,13 @@
-// The places in the editor window that other parts of the program fill: the sidebar's
-// lists, the inspector, the floor plan and Describe, the guide, the transport and the
-// recordings list, and the dialogs. An empty slot draws nothing, and the controls that
-// would open it are not offered.
-import type { ReactNode } from "react";
+// The slots filled so far: every feature's part of the editor window, put together here at
+// the top so that no feature needs another.
 import { shellSlots } from "./shellSlots";
 import { editorPageSlots } from "../../editor/hostSlots";
-import { showEditorSlots } from "../../show/showEditorSlots";
+import { showEditorSlots } from "../../showPanels/showEditorSlots";
 import { scenesEditorSlots } from "../../soundswitch/scenes/scenesSlots";
-import { planSlots } from "../../show/plan/planSlots";
-import { describeSlots } from "../../show/describe/describeSlots";
-import type { EditorStart } from "../../editor/addFixtures/services";
-import type { ShowFixture } from "../../show/showDocument";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
-import type { Bridge } from "../bridge";
-import type { ConnectionKind } from "../connection/connection";
-import type { StarterCatalogue } from "../shows/starters";
-import type { TransportActions } from "../transport/Transport";
-import type { RecordingSummary, StatusSnapshot } from "../types";
-import type { ShowToast } from "./Toast";
-import type { GuideWiring } from "./useGuide";
-import type { RunAction, Updates } from "./useUpdates";
-import type { PendingPlacement } from "./usePlacing";
-
-export interface Selection {
-  primary: string | null;
-  also: readonly string[];
-}
-
-/** What every slot is given. */
-export interface EditorContext {
-  status: StatusSnapshot | null;
-  document: ShowDocumentHandle;
-  recordings: readonly RecordingSummary[];
-  listRecordings(): Promise<void>;
-  selection: Selection;
-  select(id: string | null): void;
-  takeStatus(status: StatusSnapshot): void;
-  runAction: RunAction;
-  showToast: ShowToast;
-  updates: Updates;
-  bridge: Bridge;
-  /** Replay controls: play, seek, loop, speed, back to live, delete, music offset. */
-  playback: TransportActions;
-  guide: GuideWiring;
-  conn: ConnectionKind;
-  starters: StarterCatalogue;
-  /** Runs the fixture library or the SoundSwitch import from the guide (when they exist). */
-  addLights?: () => void;
-  importSoundSwitch?: () => void;
-  /** Adds to the selection, or takes out, as a Shift-click does. */
-  toggleSelect(id: string): void;
-  /** Selects these, the first as the primary (a keyboard range in a list). */
-  selectRange?(ids: readonly string[]): void;
-  /** The item the pointer is over in a list, or null: the stage measures it as if hovered there. */
-  hover(id: string | null): void;
-  /** Opens the Describe box (when it exists). */
-  openDescribe?(): void;
-  /** Opens the fixture editor (when it exists) at its start: edit, copy or new. */
-  openFixtureEditor?(start: EditorStart): void;
-  /** Where the open fixture editor started. */
-  fixtureEditorStart?: EditorStart;
-  /** The right-click menu of a fixture, an object or the selection it belongs to. */
-  openContextMenu(id: string): void;
-  /** Lets the user click the stage where new fixtures or objects go (when the stage takes clicks). */
-  startPlacing?(placement: PendingPlacement): void;
-  /**
-   * While something waits to be placed: puts it at a floor point clicked outside the stage (the
-   * floor plan), on the object there when one is given (`y` its top); null otherwise.
-   */
-  placeAt: ((x: number, z: number, objectId: string | null, y: number) => void) | null;
-  /** Tells usage statistics (when shared) that this many lights were added. */
-  fixturesAdded(quantity: number): void;
-}
-
-export interface ListSlotProps extends EditorContext {
-  filter: string;
-}
-
-export interface DialogSlotProps extends EditorContext {
-  onClose(): void;
-}
-
-export type Slot<P = EditorContext> = (props: P) => ReactNode;
-
-export type DialogName =
-  | "library"
-  | "soundSwitchImport"
-  | "fixtureEditor"
-  | "addObject"
-  | "array"
-  | "settings"
-  | "problemReport"
-  | "updateSheet"
-  | "send"
-  | "autoloop";
-
-export interface EditorSlots {
-  fixtureList?: Slot<ListSlotProps>;
-  objectList?: Slot<ListSlotProps>;
-  sceneList?: Slot<ListSlotProps>;
-  autoloopList?: Slot<ListSlotProps>;
-  /** The add button of the Scenes tab (a new scene or autoloop of the selected fixtures). */
-  newScene?: (context: EditorContext, kind: "scenes" | "autoloops") => void;
-  inspector?: Slot;
-  /** Runs while the editor lives: previews the open scene or autoloop on the stage. */
-  sceneHost?: Slot;
-  floorPlan?: Slot;
-  planTools?: Slot;
-  describe?: Slot<DialogSlotProps>;
-  /** Plans the event sentence a new show was created with, once its document has loaded. */
-  describeSentence?: (context: EditorContext, sentence: string) => void;
-  /** The get-started card, and whether it shows. */
-  guideCard?: Slot;
-  guideVisible?: (context: EditorContext) => boolean;
-  coachMarks?: Slot;
-  transport?: Slot;
-  recordingsList?: Slot;
-  importRecording?: (context: EditorContext) => Promise<void>;
-  exportPlanPdf?: (context: EditorContext) => Promise<void>;
-  /** Channel names of one universe of the show's fixtures, for the DMX monitor. */
-  channelNames?: (portAddress: number, fixtures: readonly ShowFixture[]) => ReadonlyMap<number, string>;
-  dialogs?: Partial<Record<DialogName, Slot<DialogSlotProps>>>;
-  /** Starts the channel tester on a light ("Test Channels"). */
-  testChannels?: (context: EditorContext, id: string) => void;
-  /** Drawn over the stage while lights are under test ("All Back to Live"). */
-  testerBar?: Slot;
-}
+import { planSlots } from "../../showPanels/floorPlan/planSlots";
+import { describeSlots } from "../../showPanels/describe/describeSlots";
+import { soundSwitchImportSlots } from "../../soundswitch/importDialog/importSlot";
+import type { EditorSlots } from "../../slots/editorSlots";
 
 /** The slots filled so far. */
 export const editorSlots: EditorSlots = {
@@ -135,5 +17,5 @@ export const editorSlots: EditorSlots = {
   ...scenesEditorSlots,
   ...planSlots,
   ...describeSlots,
-  dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...showEditorSlots.dialogs },
+  dialogs: { ...shellSlots.dialogs, ...editorPageSlots.dialogs, ...soundSwitchImportSlots.dialogs, ...showEditorSlots.dialogs },
 };

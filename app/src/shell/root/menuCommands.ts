@@ -3,7 +3,7 @@
 import type { MenuCommand } from "../appMenu";
 import type { DockTab } from "../dock/Dock";
 import type { Panels } from "../EditorLayout";
-import { resetZoom, zoomIn, zoomOut } from "../zoom";
+import { resetZoom, zoomIn, zoomOut } from "../../base/preferences/zoom";
 
 export interface MenuActions {
   showMode: boolean;

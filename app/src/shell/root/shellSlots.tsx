@@ -1,7 +1,7 @@
 // The editor's slots this shell fills itself: the replay transport and recordings list,
 // importing a capture, the settings dialog, the problem report and update sheets, and
 // the get-started card with its coach marks.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { CoachMark } from "../guide/CoachMark";
 import { GuideCard } from "../guide/GuideCard";
 import { builtLibraryCredits } from "../settings/builtLibraries";
@@ -10,7 +10,7 @@ import { ProblemReportDialog } from "../sheets/ProblemReportDialog";
 import { UpdateSheet } from "../sheets/UpdateSheet";
 import { importRecording } from "../transport/importRecording";
 import { Transport } from "../transport/Transport";
-import type { DialogSlotProps, EditorContext, EditorSlots } from "./editorSlots";
+import type { DialogSlotProps, EditorContext, EditorSlots } from "../../slots/editorSlots";
 
 function SettingsSlot({ status, takeStatus, runAction, updates, bridge, onClose }: DialogSlotProps) {
   if (!status) return null;

@@ -6,7 +6,7 @@ import { useLibraryVersion } from "../../library/useLibraryVersion";
 import { fixtureLibrary } from "../../library/shared";
 import type { ShowFixture } from "../../show/showDocument";
 import { dmxStore } from "../../live/dmxStore";
-import type { StatusSnapshot } from "../types";
+import type { StatusSnapshot } from "../../base/bridge/types";
 import { dmxStatusLine, dockUniverses, fixtureChannelNames, fixtureSpan, type ChannelSpan } from "./dmxDock";
 
 const PORT_ADDRESS_POLL_MS = 300;

@@ -4,28 +4,15 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { fixtureLibrary } from "../../library/shared";
 import type { ShowFixture } from "../../show/showDocument";
-import type { Bridge } from "../bridge";
-import type { ConnectionKind } from "../connection/connection";
+import type { Bridge } from "../../base/bridge/bridge";
+import type { ConnectionKind } from "../../base/bridge/connection";
 import type { Coach } from "../guide/CoachMark";
-import { guideModel, guideProgressOf, type GuideModel } from "../guide/guideModel";
-import { lightProblems, type LightProblem, type LightState } from "../guide/lightStates";
+import { guideModel, guideProgressOf } from "../guide/guideModel";
+import { lightProblems, type LightState } from "../guide/lightStates";
 import { useLightStates } from "../guide/useLightStates";
-import type { StatusSnapshot } from "../types";
-
-export interface GuideWiring {
-  model: GuideModel;
-  lightStates: ReadonlyMap<string, LightState>;
-  problems: ReadonlyMap<string, LightProblem[]>;
-  coach: Coach | null;
-  showMe(coach: Coach): void;
-  endCoach(): void;
-  open(): void;
-  dismiss(): void;
-  /** Stores a step as done (no-op when it is already, or a request for it runs). */
-  markDone(step: string): void;
-  /** Rises to 1 the first time lights move in this page's life: the stage's reveal. */
-  reveal: number;
-}
+import type { StatusSnapshot } from "../../base/bridge/types";
+import type { GuideWiring } from "../../slots/shellTypes";
+export type { GuideWiring };
 
 const footprintOf = (fixture: { fixtureId: string; modeId: string }) => fixtureLibrary.mode(fixture.fixtureId, fixture.modeId)?.footprint ?? 1;
 

@@ -2,7 +2,7 @@
 // "lumvik-panels". Only a literal false hides a panel: anything missing or damaged shows it.
 import { useCallback, useState } from "react";
 import type { Panels } from "../EditorLayout";
-import { readStored, writeStored } from "../localStore";
+import { readStored, writeStored } from "../../base/localStore";
 
 const panelsKey = "lumvik-panels";
 

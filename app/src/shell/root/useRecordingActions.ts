@@ -1,10 +1,10 @@
 // Recording and replay from the editor: start, stop (with the saved recording's toast),
 // play, the replay's controls, back to live, music, and deleting a recording.
 import { useCallback, useMemo } from "react";
-import { translate } from "../../i18n";
-import type { Bridge } from "../bridge";
-import { formatCount } from "../formats";
-import type { PlaybackAction, RecordingSummary, StatusSnapshot } from "../types";
+import { translate } from "../../base/i18n";
+import type { Bridge } from "../../base/bridge/bridge";
+import { formatCount } from "../../base/units/formats";
+import type { PlaybackAction, RecordingSummary, StatusSnapshot } from "../../base/bridge/types";
 import type { ShowToast } from "./Toast";
 import type { RunAction } from "./useUpdates";
 

@@ -2,13 +2,13 @@
 // one that changes the active show first saves the document, so that an edit made just
 // before is kept in the show it was made in.
 import { useCallback, useEffect, useRef } from "react";
-import { translate } from "../../i18n";
-import { spaceById } from "../../show/spaceCatalogue";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
-import type { Bridge } from "../bridge";
+import { translate } from "../../base/i18n";
+import { spaceById } from "../../show/spaces/spaceCatalogue";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
+import type { Bridge } from "../../base/bridge/bridge";
 import type { ShowMenuProps } from "../shows/ShowMenu";
-import type { StarterCatalogue } from "../shows/starters";
-import type { StatusSnapshot } from "../types";
+import type { StarterCatalogue } from "../../show/starterTypes";
+import type { StatusSnapshot } from "../../base/bridge/types";
 import type { RunAction } from "./useUpdates";
 
 export interface ShowActionsOptions {

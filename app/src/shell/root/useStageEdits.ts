@@ -1,10 +1,10 @@
 import { useMemo, useRef } from "react";
 import { fixtureLibrary } from "../../library/shared";
-import { editorFixtureMover, moveGroup } from "../../show/moveGroup";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
+import { editorFixtureMover, moveGroup } from "../../show/editing/moveGroup";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
 import type { StageEditingCallbacks } from "../../stage/useStageEditing";
-import { addSeveral, toggle } from "../actions/selection";
-import type { Selection } from "./editorSlots";
+import { addSeveral, toggle } from "../../show/selection";
+import type { Selection } from "../../slots/editorSlots";
 
 // What the editor does with the stage's gestures: clicks and boxes change the selection, and
 // the end of a gizmo drag moves the dragged item with the rest of the selection, one undo

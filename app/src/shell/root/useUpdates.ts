@@ -1,33 +1,25 @@
 // The update flow of the editor: a quiet check shortly after start, manual checks, the
 // offer and its chip, the download's progress, restarting, and the toast after an update.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { currentLanguage, translate } from "../../i18n";
-import type { Bridge } from "../bridge";
-import { errorText } from "../errorText";
-import { listenWhileOpen } from "../listening";
-import { readStored, writeStored } from "../localStore";
-import type { UpdateChip } from "../topbar/UpdateCapsule";
-import type { UpdateProgress } from "../types";
+import { currentLanguage, translate } from "../../base/i18n";
+import type { Bridge } from "../../base/bridge/bridge";
+import { errorText } from "../../base/errorText";
+import { listenWhileOpen } from "../../base/bridge/listening";
+import { readStored, writeStored } from "../../base/localStore";
+import type { UpdateProgress } from "../../base/bridge/types";
 import type { ShowToast } from "./Toast";
+import type { RunAction } from "../../slots/editorSlots";
+import type { UpdateOffer, Updates } from "../../slots/shellTypes";
+export type { UpdateOffer, Updates };
+export type { RunAction };
 
 export const AUTOMATIC_CHECK_DELAY_MS = 4000;
 const updatingToKey = "lumvik-updating-to";
-
-export interface UpdateOffer {
-  version: string;
-  currentVersion: string;
-  notes: string;
-  releaseNotes: unknown[];
-  ready: boolean;
-}
 
 export type UpdateBridge = Pick<
   Bridge,
   "updatesEnabled" | "checkForUpdate" | "downloadUpdate" | "restartToUpdate" | "skipUpdateVersion" | "openWhatsNewPage" | "onUpdateProgress"
 >;
-
-/** Runs an action; its failure becomes an error toast and the result `undefined`. */
-export type RunAction = <T>(action: () => Promise<T>) => Promise<T | undefined>;
 
 function offerOf(value: unknown): UpdateOffer | null {
   if (typeof value !== "object" || value === null) return null;
@@ -46,24 +38,6 @@ export function downloadPercent(progress: UpdateProgress | null): number | null 
   if (!progress) return null;
   if (progress.total === null || progress.total <= 0) return 0;
   return Math.min(100, Math.round((progress.downloaded * 100) / progress.total));
-}
-
-export interface Updates {
-  enabled: boolean;
-  offer: UpdateOffer | null;
-  sheetOpen: boolean;
-  restarting: boolean;
-  error: string | null;
-  progress: UpdateProgress | null;
-  /** What the top bar shows while the sheet is closed. */
-  chip: UpdateChip | null;
-  manualCheck(): Promise<void>;
-  openSheet(): void;
-  download(): Promise<void>;
-  restart(): Promise<void>;
-  later(): void;
-  skip(): Promise<void>;
-  seeAllChanges(): Promise<void>;
 }
 
 export function useUpdates(

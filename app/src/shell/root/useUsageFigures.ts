@@ -3,10 +3,10 @@
 // figures that count them, each batch of lights added.
 import { useCallback, useEffect, useRef } from "react";
 import { fixtureLibrary } from "../../library/shared";
-import type { ShowDocumentHandle } from "../../show/useShowDocument";
-import type { Bridge } from "../bridge";
-import type { StatusSnapshot } from "../types";
-import { deviceFigures, showFigures } from "../usageFigures";
+import type { ShowDocumentHandle } from "../../show/document/useShowDocument";
+import type { Bridge } from "../../base/bridge/bridge";
+import type { StatusSnapshot } from "../../base/bridge/types";
+import { deviceFigures, showFigures } from "../../show/usageFigures";
 
 /** Returns what to call when lights were added (how many), so the add is told after its figures. */
 export function useUsageFigures(

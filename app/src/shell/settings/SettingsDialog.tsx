@@ -1,7 +1,7 @@
 // The settings as a dialog inside the editor (where settings have no window of their own).
 import { useEffect } from "react";
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
 import { SettingsSections, type SettingsSectionsProps } from "./SettingsSections";
 
 export interface SettingsDialogProps extends SettingsSectionsProps {

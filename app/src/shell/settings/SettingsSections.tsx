@@ -1,8 +1,8 @@
 // The settings: General, Stage, Privacy, Updates and the fixture libraries' credits. Shown
 // by the settings window and by the editor's settings dialog alike.
-import { languageNames, languagePreference, setLanguage, translate, useLanguage, type LanguagePreference } from "../../i18n";
-import { formatFeetInches, setUnits, useUnits, type Units } from "../units";
-import { setZoom, uiZoomSteps, useUiZoom } from "../zoom";
+import { languageNames, languagePreference, setLanguage, translate, useLanguage, type LanguagePreference } from "../../base/i18n";
+import { formatFeetInches, setUnits, useUnits, type Units } from "../../base/units/units";
+import { setZoom, uiZoomSteps, useUiZoom } from "../../base/preferences/zoom";
 import { crashConsentText, usageConsentText } from "./consentTexts";
 import type { LibraryCredit } from "./libraryCredits";
 import {
@@ -15,7 +15,7 @@ import {
   useSnapSettings,
   useStageQualitySetting,
   type StageQuality,
-} from "./stageSettings";
+} from "../../base/preferences/stageSettings";
 import { SwitchRow } from "./SwitchRow";
 import "./settings.css";
 

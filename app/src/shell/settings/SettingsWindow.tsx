@@ -1,12 +1,12 @@
 // The settings page's root: the sections over the live status, sized to its content
 // inside the shell.
 import { useEffect, useRef, useState } from "react";
-import { currentLanguage, translate, useLanguage } from "../../i18n";
-import { bridge as pageBridge, type Bridge } from "../bridge";
-import { errorText } from "../errorText";
-import { listenWhileOpen } from "../listening";
-import type { StatusSnapshot } from "../types";
-import { useUiZoom } from "../zoom";
+import { currentLanguage, translate, useLanguage } from "../../base/i18n";
+import { bridge as pageBridge, type Bridge } from "../../base/bridge/bridge";
+import { errorText } from "../../base/errorText";
+import { listenWhileOpen } from "../../base/bridge/listening";
+import type { StatusSnapshot } from "../../base/bridge/types";
+import { useUiZoom } from "../../base/preferences/zoom";
 import { builtLibraryCredits } from "./builtLibraries";
 import type { LibraryCredit } from "./libraryCredits";
 import { SettingsSections } from "./SettingsSections";

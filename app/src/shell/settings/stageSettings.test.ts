@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { parseSnap, parseStageQuality, stepInUnits } from "./stageSettings";
+import { parseSnap, parseStageQuality, stepInUnits } from "../../base/preferences/stageSettings";
 import { placeSettingsWindow } from "./sizingPass";
 import { libraryCredits } from "./libraryCredits";
 

@@ -1,6 +1,6 @@
 // The settings window's own window, as the shell offers it: its monitor, sizes and
 // position, and the calls that size, place, show and name it.
-import { pageShellPort, type ShellPort } from "../shellPort";
+import { pageShellPort, type ShellPort } from "../../base/bridge/shellPort";
 
 export interface Size {
   width: number;

@@ -1,8 +1,8 @@
 // "Report a Problem": a description and an optional e-mail, sent with diagnostics.
 import { useState } from "react";
-import { translate } from "../../i18n";
-import type { Bridge } from "../bridge";
-import { errorText } from "../errorText";
+import { translate } from "../../base/i18n";
+import type { Bridge } from "../../base/bridge/bridge";
+import { errorText } from "../../base/errorText";
 import "./sheets.css";
 
 export interface ProblemReportDialogProps {

@@ -1,9 +1,9 @@
 // The update sheet: the new version with its release notes, then downloading with a
 // progress bar and restarting into it. Its state and actions belong to the editor root.
 import { useEffect } from "react";
-import { currentLanguage, translate, useLanguage } from "../../i18n";
-import { Icon, type IconName } from "../Icon";
-import type { UpdateProgress } from "../types";
+import { currentLanguage, translate, useLanguage } from "../../base/i18n";
+import { Icon, type IconName } from "../../base/ui/Icon";
+import type { UpdateProgress } from "../../base/bridge/types";
 import { megabytes, releaseSections, sheetPercent, type NoteKind, type NotesOfOffer } from "./releaseNotes";
 import "./sheets.css";
 

@@ -1,8 +1,8 @@
 // The sheet that confirms deleting the active show, optionally with its recordings.
 import { useState } from "react";
-import { translate } from "../../i18n";
-import { errorText } from "../errorText";
-import { Sheet } from "./Sheet";
+import { translate } from "../../base/i18n";
+import { errorText } from "../../base/errorText";
+import { Sheet } from "../../base/ui/Sheet";
 
 export interface DeleteShowSheetProps {
   name: string;

@@ -1,14 +1,14 @@
 // The show menu of the top bar: the user's shows to switch between, and the sheets that
 // create, duplicate, rename and delete them.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from "react";
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
-import type { ShowInfo } from "../types";
-import { currentZoom } from "../zoom";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
+import type { ShowInfo } from "../../base/bridge/types";
+import { currentZoom } from "../../base/preferences/zoom";
 import { DeleteShowSheet } from "./DeleteShowSheet";
 import { nextShowName, showLabels, uniqueShowName } from "./showNames";
 import { ShowNameSheet, type NameSheetKind } from "./ShowNameSheet";
-import type { StarterCatalogue } from "./starters";
+import type { StarterCatalogue } from "../../show/starterTypes";
 import "./shows.css";
 
 export interface ShowMenuProps {

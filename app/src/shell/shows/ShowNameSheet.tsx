@@ -1,12 +1,12 @@
 // The sheet that names a new, copied or renamed show; a new show also picks its starter and
 // may describe the event for a first plan.
 import { useState, type FormEvent } from "react";
-import { translate } from "../../i18n";
-import { errorText } from "../errorText";
+import { translate } from "../../base/i18n";
+import { errorText } from "../../base/errorText";
 import { EVENT_SENTENCE_LIMIT, SHOW_NAME_LIMIT } from "./showNames";
-import { Sheet } from "./Sheet";
+import { Sheet } from "../../base/ui/Sheet";
 import { StarterPicker } from "./StarterPicker";
-import type { StarterCatalogue } from "./starters";
+import type { StarterCatalogue } from "../../show/starterTypes";
 
 export type NameSheetKind = "new" | "duplicate" | "rename";
 

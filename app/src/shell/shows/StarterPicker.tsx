@@ -1,7 +1,7 @@
 // The starters a new show can begin from, each with a plan of its room from above.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { ShowObject } from "../../show/showDocument";
-import type { FloorBounds, StarterCatalogue } from "./starters";
+import type { FloorBounds, StarterCatalogue } from "../../show/starterTypes";
 import "./shows.css";
 
 export interface StarterPickerProps {

@@ -1,6 +1,6 @@
 // The names of shows: cutting a name to its limit without breaking a character, numbering
 // new and copied shows, and the labels that tell shows of the same name apart.
-import type { ShowInfo } from "../types";
+import type { ShowInfo } from "../../base/bridge/types";
 
 export const SHOW_NAME_LIMIT = 60;
 export const EVENT_SENTENCE_LIMIT = 300;

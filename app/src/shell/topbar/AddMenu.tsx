@@ -1,8 +1,8 @@
 // The "Add" menu: fixtures from the library, an object, or a SoundSwitch venue's fixtures.
 // An entry whose handler is not given is left out.
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
-import { usePopover } from "./usePopover";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
+import { usePopover } from "../../base/ui/usePopover";
 
 export interface AddMenuProps {
   onAddLights?: () => void;

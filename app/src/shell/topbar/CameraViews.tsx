@@ -1,5 +1,5 @@
 // The stage's camera presets and the floor plan, as buttons and, for narrow bars, a select.
-import { translatable, translate } from "../../i18n";
+import { translatable, translate } from "../../base/i18n";
 import { cameraPresets } from "../../render/cameras";
 
 export interface CameraViewsProps {

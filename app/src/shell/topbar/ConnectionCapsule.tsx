@@ -1,12 +1,12 @@
 // The connection capsule: the short word of the connection (or what the stage previews
 // instead of live DMX); it opens the connection details.
 import { useEffect, useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { ConnectionDetails } from "../connection/ConnectionDetails";
-import { connectionLabel, type ConnectionKind } from "../connection/connection";
-import { Icon } from "../Icon";
-import type { StatusSnapshot } from "../types";
-import { usePopover } from "./usePopover";
+import { connectionLabel, type ConnectionKind } from "../../base/bridge/connection";
+import { Icon } from "../../base/ui/Icon";
+import type { StatusSnapshot } from "../../base/bridge/types";
+import { usePopover } from "../../base/ui/usePopover";
 
 /** What the top bar reads of a previewed autoloop, every frame. */
 export interface AutoloopClock {

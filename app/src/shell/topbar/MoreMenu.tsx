@@ -1,8 +1,8 @@
 // The "More" menu, for windows without a native menu bar: settings, the guide, the floor
 // plan's PDF and problem reports. An item whose handler is not given is left out.
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
-import { usePopover } from "./usePopover";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
+import { usePopover } from "../../base/ui/usePopover";
 
 export interface MoreMenuProps {
   onSettings?: () => void;

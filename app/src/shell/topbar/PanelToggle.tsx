@@ -1,6 +1,6 @@
 // The button that shows or hides the sidebar or the inspector.
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
 
 export function PanelToggle({ panel, shown, onToggle }: { panel: "sidebar" | "inspector"; shown: boolean; onToggle: () => void }) {
   const sidebar = panel === "sidebar";

@@ -1,11 +1,11 @@
 // The record button and its popover: start a named recording, or follow and stop the one
 // that runs; the newest recordings to play; the way to all of them.
 import { useState } from "react";
-import { translate } from "../../i18n";
-import { defaultRecordingName, formatCount, formatCreated, formatElapsed } from "../formats";
-import { Icon } from "../Icon";
-import type { RecordingSummary, StatusSnapshot } from "../types";
-import { usePopover } from "./usePopover";
+import { translate } from "../../base/i18n";
+import { defaultRecordingName, formatCount, formatCreated, formatElapsed } from "../../base/units/formats";
+import { Icon } from "../../base/ui/Icon";
+import type { RecordingSummary, StatusSnapshot } from "../../base/bridge/types";
+import { usePopover } from "../../base/ui/usePopover";
 
 const RECENT_COUNT = 3;
 

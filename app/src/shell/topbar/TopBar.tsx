@@ -2,14 +2,14 @@
 // connection, recording, Describe, the "More" menu and a known update. It is also the
 // window's drag area.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import { translate } from "../../i18n";
-import type { ConnectionKind } from "../connection/connection";
+import { translate } from "../../base/i18n";
+import type { ConnectionKind } from "../../base/bridge/connection";
 import type { Panels } from "../EditorLayout";
-import { Icon } from "../Icon";
-import { byPlatform, hasOverlayTitleBar } from "../platform";
+import { Icon } from "../../base/ui/Icon";
+import { byPlatform, hasOverlayTitleBar } from "../../base/bridge/platform";
 import { ShowMenu, type ShowMenuProps } from "../shows/ShowMenu";
-import type { RecordingSummary, StatusSnapshot } from "../types";
-import { useUiZoom } from "../zoom";
+import type { RecordingSummary, StatusSnapshot } from "../../base/bridge/types";
+import { useUiZoom } from "../../base/preferences/zoom";
 import { AddMenu } from "./AddMenu";
 import { CameraViews } from "./CameraViews";
 import { ConnectionCapsule, type AutoloopClock } from "./ConnectionCapsule";

@@ -1,13 +1,8 @@
 // The capsule of a known update: ready to restart, available, or its download's progress.
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
-
-export interface UpdateChip {
-  version: string;
-  ready: boolean;
-  /** Whole percent of a running download, or null before one starts. */
-  percent: number | null;
-}
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
+import type { UpdateChip } from "../../slots/shellTypes";
+export type { UpdateChip };
 
 const RING_RADIUS = 7;
 const RING_LENGTH = 2 * Math.PI * RING_RADIUS;

@@ -1,19 +1,13 @@
 // The replay controls under the stage and the recordings list in the dock.
 import { useState } from "react";
-import { translate } from "../../i18n";
-import { Icon } from "../Icon";
-import { formatBytes, formatCreated, formatElapsed } from "../formats";
-import type { PlaybackAction, RecordingSummary, StatusSnapshot } from "../types";
+import { translate } from "../../base/i18n";
+import { Icon } from "../../base/ui/Icon";
+import { formatBytes, formatCreated, formatElapsed } from "../../base/units/formats";
+import type { RecordingSummary, StatusSnapshot } from "../../base/bridge/types";
 import { playbackOf, usePlaybackPosition, type PlaybackStatus } from "./playbackPosition";
 import "./transport.css";
-
-export interface TransportActions {
-  play(file: string): void;
-  playback(action: PlaybackAction, value?: number): void;
-  backToLive(): void;
-  remove(file: string): void;
-  musicOffset(ms: number): void;
-}
+import type { TransportActions } from "../../slots/editorSlots";
+export type { TransportActions };
 
 export interface TransportProps {
   status: StatusSnapshot | null;

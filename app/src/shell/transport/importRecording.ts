@@ -1,8 +1,8 @@
 // Importing a capture or recording: the open dialog, then import_capture, then the list again.
-import { translate } from "../../i18n";
-import type { Bridge } from "../bridge";
-import { dialogs as shellDialogs } from "../dialogs";
-import { errorText } from "../errorText";
+import { translate } from "../../base/i18n";
+import type { Bridge } from "../../base/bridge/bridge";
+import { dialogs as shellDialogs } from "../../base/bridge/dialogs";
+import { errorText } from "../../base/errorText";
 
 export interface ImportDeps {
   bridge: Pick<Bridge, "importCapture">;

@@ -1,5 +1,5 @@
 // The error state's title and hint for each way a Describe run can fail.
-import { translatable, translate } from "../../i18n/translate";
+import { translatable, translate } from "../../base/i18n/translate";
 
 export interface DescribeError {
   title: string;

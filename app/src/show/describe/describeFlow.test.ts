@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { FixtureLibrary } from "../../library/library";
 import { BUILT_IN_PROFILES } from "../../library/builtin";
-import type { UsageEvent } from "../../shell/types";
-import * as history from "../editHistory";
+import type { UsageEvent } from "../../base/bridge/types";
+import * as history from "../document/editHistory";
 import { newShow } from "../showDocument";
 import { APPLIED_COUNT_KEY, DescribeFlow, type DescribeDeps } from "./describeFlow";
 

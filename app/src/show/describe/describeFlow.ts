@@ -1,10 +1,10 @@
 // The Describe flow: a sentence goes to the service with the catalogue and the show, the
 // plan that comes back is tried on the stage, and the user applies it (one undo step),
 // switches steps off, answers a question or discards it. Only the latest run's answer counts.
-import { translate } from "../../i18n/translate";
-import type { Units } from "../../shell/units";
-import type { UsageEvent } from "../../shell/types";
-import type { ShowChange } from "../editHistory";
+import { translate } from "../../base/i18n/translate";
+import type { Units } from "../../base/units/units";
+import type { UsageEvent } from "../../base/bridge/types";
+import type { ShowChange } from "../document/editHistory";
 import type { ShowDocument } from "../showDocument";
 import { applyPlan, type Application, type DescribeLibrary } from "./applyPlan";
 import { checkPlan } from "./checkPlan";

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { FixtureLibrary } from "../../library/library";
 import { BUILT_IN_PROFILES } from "../../library/builtin";
 import type { CompiledMode } from "../../library/compile";
-import { objectBounds } from "../objectGeometry";
+import { objectBounds } from "../layout/objectGeometry";
 import { defaultStage, newShow, type ShowDocument } from "../showDocument";
 import { genericStage, roomOf } from "../space";
 import { PROFILES, fixture } from "../testKit";

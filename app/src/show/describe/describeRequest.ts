@@ -1,17 +1,17 @@
 // What Describe sends the assistant service besides the sentence: a catalogue of what the
 // page can place (built-in fixtures, object kinds, presets, spaces) and a summary of the show.
 import type { FixtureProfile } from "../../library/profile";
-import { trimNumber } from "../../shell/units";
+import { trimNumber } from "../../base/units/units";
 import type { ModeSource } from "../linkedGroups";
 import { OBJECT_KINDS } from "../objectKinds";
-import { paramOptions } from "../objectParams";
-import { footprintOf } from "../patchChecks";
-import { placementChoices, totemRule } from "../placement";
-import { PRESETS } from "../presets";
+import { paramOptions } from "../layout/objectParams";
+import { footprintOf } from "../layout/patchChecks";
+import { placementChoices, totemRule } from "../layout/placement";
+import { PRESETS } from "../layout/presets";
 import type { ShowDocument } from "../showDocument";
-import { SPACES } from "../spaceCatalogue";
-import { spaceFurnitureObjects } from "../spaceFurniture";
-import { effectiveSpace } from "../spaceEdit";
+import { SPACES } from "../spaces/spaceCatalogue";
+import { spaceFurnitureObjects } from "../spaces/spaceFurniture";
+import { effectiveSpace } from "../spaces/spaceEdit";
 import type { SpaceDefinition } from "../space";
 import { describeCandidates, type CandidateLibrary } from "./describeCandidates";
 

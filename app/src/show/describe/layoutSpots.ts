@@ -1,9 +1,9 @@
 // Where a Describe step puts its items: n spots (floor point and turn) for a layout's anchor,
 // shape and side, in the room of the show's space, found from the visible objects.
 import { r2 } from "../frames";
-import { objectBounds, trussGeometry } from "../objectGeometry";
+import { objectBounds, trussGeometry } from "../layout/objectGeometry";
 import { objectKind } from "../objectKinds";
-import { presetGrid } from "../presets";
+import { presetGrid } from "../layout/presets";
 import type { ShowObject } from "../showDocument";
 import { BACK_WALL_Z, type RoomBox } from "../space";
 import type { Layout, Spot } from "./plan";

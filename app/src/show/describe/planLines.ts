@@ -1,11 +1,11 @@
 // The plan in plain words: one line per step, saying what it adds, changes or removes and
 // where, or the problem that stopped it.
 import type { FixtureProfile } from "../../library/profile";
-import { translatable, translate } from "../../i18n/translate";
-import { formatLength, type Units } from "../../shell/units";
+import { translatable, translate } from "../../base/i18n/translate";
+import { formatLength, type Units } from "../../base/units/units";
 import { objectKind } from "../objectKinds";
-import { presetById } from "../presets";
-import { spaceById, spaceName } from "../spaceCatalogue";
+import { presetById } from "../layout/presets";
+import { spaceById, spaceName } from "../spaces/spaceCatalogue";
 import type { ShowDocument } from "../showDocument";
 import type { Application, PlanProblem, StepResult } from "./applyPlan";
 import type { Layout, LightMount, Plan, PlanStep } from "./plan";

@@ -1,11 +1,11 @@
 // Exporting the floor plan: ask where with the native save dialog, build the PDF with the
 // stored hidden layers, the paper of the page's language and today's date, and hand the
 // text to the native writer. Nothing happens when the user cancels.
-import { translate } from "../../i18n/translate";
+import { translate } from "../../base/i18n/translate";
 import type { FixtureProfile } from "../../library/profile";
 import type { ShowFixture, ShowObject } from "../showDocument";
 import type { SpaceDefinition } from "../space";
-import type { Units } from "../../shell/units";
+import type { Units } from "../../base/units/units";
 import { paperFor } from "./paper";
 import { planPdf } from "./planPdf";
 import type { PlanLayerName } from "./planSettings";

@@ -1,7 +1,7 @@
 // The plan itself on a page: the room, its grid and walls, the objects and the fixtures with
 // their labels, fitted into an area at the first standard scale that holds them.
-import { translate } from "../../i18n/translate";
-import { objectDisplayName, patchLabel, wallOutline, turnedExtents, type FixturePlanItem, type ObjectPlanItem } from "../planItems";
+import { translate } from "../../base/i18n/translate";
+import { objectDisplayName, patchLabel, wallOutline, turnedExtents, type FixturePlanItem, type ObjectPlanItem } from "../editing/planItems";
 import type { Point2, RoomBox } from "../space";
 import { cutText, textWidth } from "./fontMetrics";
 import type { PageCanvas } from "./pageCanvas";

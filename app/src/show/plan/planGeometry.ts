@@ -1,7 +1,7 @@
 // The geometry the paper plan and the on-screen plan share: turned footprints, the extent the
 // room and its items cover, and boxes that must not overlap.
 import { toWorld } from "../frames";
-import { turnedExtents } from "../planItems";
+import { turnedExtents } from "../editing/planItems";
 import type { RoomBox } from "../space";
 
 export interface Box {

@@ -1,14 +1,14 @@
 // The floor plan as a PDF for the crew: a header with the show, space, date and scale, the
 // plan with every visible fixture's name and address, a scale bar and the fixture table
 // (beside the plan when it fits, else on pages of its own).
-import { translate } from "../../i18n/translate";
+import { translate } from "../../base/i18n/translate";
 import type { FixtureProfile } from "../../library/profile";
-import { fixturePlanItem, objectPlanItem, type ObjectPlanItem } from "../planItems";
+import { fixturePlanItem, objectPlanItem, type ObjectPlanItem } from "../editing/planItems";
 import type { ShowFixture, ShowObject } from "../showDocument";
 import { roomOf, type SpaceDefinition } from "../space";
-import { isKnownSpace, spaceById, spaceName } from "../spaceCatalogue";
-import { spaceSizeText } from "../spaceSummary";
-import type { Units } from "../../shell/units";
+import { isKnownSpace, spaceById, spaceName } from "../spaces/spaceCatalogue";
+import { spaceSizeText } from "../spaces/spaceSummary";
+import type { Units } from "../../base/units/units";
 import { cutText } from "./fontMetrics";
 import { PageCanvas } from "./pageCanvas";
 import { pdfFile } from "./pdfFile";

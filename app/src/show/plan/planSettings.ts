@@ -2,7 +2,7 @@
 // label shows and which layers are hidden. When storage can't be written they live in memory
 // while the page is open. Every change notifies the plan's listeners.
 import { useSyncExternalStore } from "react";
-import { readStored, Subscribers, writeStored } from "../../shell/localStore";
+import { readStored, Subscribers, writeStored } from "../../base/localStore";
 
 export type LabelChoice = "both" | "address" | "none";
 export type PlanLayerName = "fixtures" | "furniture" | "structure";

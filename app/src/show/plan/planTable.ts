@@ -1,8 +1,8 @@
 // The plan's fixture table: one row per visible fixture (name, model, mode, address) in patch
 // order, drawn as a captioned table with shaded alternate rows.
-import { translatable, translate } from "../../i18n/translate";
+import { translatable, translate } from "../../base/i18n/translate";
 import type { FixtureProfile } from "../../library/profile";
-import { patchLabel } from "../planItems";
+import { patchLabel } from "../editing/planItems";
 import type { ShowFixture } from "../showDocument";
 import { cutText } from "./fontMetrics";
 import type { PageCanvas } from "./pageCanvas";

@@ -1,8 +1,8 @@
 // The "+ Add Step" menu: the own scenes, the visible ready-made ones, then "Empty Step".
 // Escape or a press outside closes it.
 import { useEffect, useRef } from "react";
-import { translate } from "../../i18n/translate";
-import type { Scene } from "../records";
+import { translate } from "../../base/i18n/translate";
+import type { Scene } from "../../show/sceneRecords/records";
 
 export interface AddStepMenuProps {
   scenes: readonly Scene[];

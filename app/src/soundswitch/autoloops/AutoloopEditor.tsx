@@ -1,13 +1,13 @@
 // The inspector's editor of an open autoloop: its name, kind and length, the transport over
 // its track, and its steps; with a step open, that step's editor instead.
 import { useCallback, useEffect, useState, type ReactNode } from "react";
-import { translate, useLanguage } from "../../i18n";
+import { translate, useLanguage } from "../../base/i18n";
 import { fixtureLibrary } from "../../library/shared";
-import { cutText } from "../cutText";
-import type { FixtureSource, StageFixture } from "../fixtureSource";
-import { autoloopPlayer } from "../pagePlayers";
-import { LOOP_BARS, type Autoloop, type Scene } from "../records";
-import { sentAutoloopLabel, standingSent } from "../scenes/sentLabels";
+import { cutText } from "../../show/sceneRecords/cutText";
+import type { FixtureSource, StageFixture } from "../project/fixtureSource";
+import { autoloopPlayer } from "../players/pagePlayers";
+import { LOOP_BARS, type Autoloop, type Scene } from "../../show/sceneRecords/records";
+import { sentAutoloopLabel, standingSent } from "../send/sentLabels";
 import type { LiveReadView } from "./liveReadView";
 import { LoopTransport } from "./LoopTransport";
 import { NameField } from "./NameField";

@@ -1,11 +1,11 @@
 // The modal dialog that adds an effect to a step (categories, tiles with diagrams, options)
 // or edits one of its effects (options only, each change committed at once).
 import { useMemo, useRef, useState, type KeyboardEvent } from "react";
-import { useFocusTrap } from "../../editor/lights/focusTrap";
-import { translate } from "../../i18n/translate";
-import { effectMenu, type EffectOptions, type EffectParams, type ParamName } from "../effectCatalogue";
-import { LIGHT_CATEGORY_NAMES, toggleCategory, type LightCategory } from "../lightCategories";
-import type { Effect } from "../records";
+import { useFocusTrap } from "../../base/ui/focusTrap";
+import { translate } from "../../base/i18n/translate";
+import { effectMenu, type EffectOptions, type EffectParams, type ParamName } from "../../show/sceneRecords/effectCatalogue";
+import { LIGHT_CATEGORY_NAMES, toggleCategory, type LightCategory } from "../../show/sceneRecords/lightCategories";
+import type { Effect } from "../../show/sceneRecords/records";
 import type { ReadPosition } from "./liveReadView";
 import { EffectOptionsPanel } from "./EffectOptionsPanel";
 import { effectName, effectSentence, type EffectReach } from "./effectTexts";

@@ -1,18 +1,18 @@
 // The options of one effect kind in the effect dialog, each control writing a patch of the
 // effect (with the merge key of sliders, fields and a dragged colour).
 import type { ReactNode } from "react";
-import { translatable, translate } from "../../i18n/translate";
+import { translatable, translate } from "../../base/i18n/translate";
 import { MOVEMENT_SHAPES } from "../../library/aim";
-import { EFFECT_KINDS, allowedValues, paramOf, type EffectOptions, type EffectParams, type ParamName } from "../effectCatalogue";
-import { NamedColorButtons } from "../NamedColorButtons";
-import { PALETTES, RANDOM_COLORS_NAME, RANDOM_PALETTE } from "../palettes";
-import type { PositionRef, Rgb } from "../records";
-import { gradientCss } from "../thumbnails";
+import { EFFECT_KINDS, allowedValues, paramOf, type EffectOptions, type EffectParams, type ParamName } from "../../show/sceneRecords/effectCatalogue";
+import { NamedColorButtons } from "./NamedColorButtons";
+import { PALETTES, RANDOM_COLORS_NAME, RANDOM_PALETTE } from "../../show/sceneRecords/palettes";
+import type { PositionRef, Rgb } from "../../show/sceneRecords/records";
+import { gradientCss } from "../readyMade/thumbnails";
 import { ORDER_NAMES, fractionText } from "./effectTexts";
 import type { ReadPosition } from "./liveReadView";
 import { lengthText } from "./loopTexts";
 import { orderDots } from "./tileDiagrams";
-import { ValueField } from "../scenes/ValueField";
+import { ValueField } from "./ValueField";
 
 export interface EffectOptionsPanelProps {
   options: EffectOptions;

@@ -2,11 +2,11 @@
 // one block per played span, a playhead that follows the player, and seeking by pointer
 // or by the playhead's keys.
 import { useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
-import { translate } from "../../i18n/translate";
-import { loopBeats, playList } from "../autoloopOps";
-import type { FixtureSource, StageFixture } from "../fixtureSource";
-import { BEATS_PER_BAR, type AutoloopBody } from "../records";
-import { gradientCss, stepStrip } from "../thumbnails";
+import { translate } from "../../base/i18n/translate";
+import { loopBeats, playList } from "../effects/autoloopOps";
+import type { FixtureSource, StageFixture } from "../project/fixtureSource";
+import { BEATS_PER_BAR, type AutoloopBody } from "../../show/sceneRecords/records";
+import { gradientCss, stepStrip } from "../readyMade/thumbnails";
 import { barCounter, barNumbers, barOf } from "./loopTexts";
 import { usePlayerFrames, usePlayerVersion, type PreviewPlayer } from "./previewPlayer";
 

@@ -1,13 +1,13 @@
 // The editor of one step of an autoloop: name, where it plays, its transport, length,
 // effects (through the effect dialog) and its lights.
 import { useEffect, useMemo, useState, type ReactNode } from "react";
-import { translate } from "../../i18n/translate";
-import { addEffect, editStepLights, newEffect, removeEffect, removeStep, setStepBeats, stepAsScene, updateEffect, updateStep } from "../autoloopOps";
-import type { EffectOptions } from "../effectCatalogue";
-import type { FixtureSource, StageFixture } from "../fixtureSource";
-import { categoryChoices, type LightCategory } from "../lightCategories";
-import type { Autoloop, Effect, Scene, Step } from "../records";
-import { stepStrip } from "../thumbnails";
+import { translate } from "../../base/i18n/translate";
+import { addEffect, editStepLights, newEffect, removeEffect, removeStep, setStepBeats, stepAsScene, updateEffect, updateStep } from "../effects/autoloopOps";
+import type { EffectOptions } from "../../show/sceneRecords/effectCatalogue";
+import type { FixtureSource, StageFixture } from "../project/fixtureSource";
+import { categoryChoices, type LightCategory } from "../../show/sceneRecords/lightCategories";
+import type { Autoloop, Effect, Scene, Step } from "../../show/sceneRecords/records";
+import { stepStrip } from "../readyMade/thumbnails";
 import type { LiveReadView } from "./liveReadView";
 import { EffectDialog } from "./EffectDialog";
 import { effectReach, newEffectFixtures, showTargets } from "./effectReach";
@@ -16,7 +16,7 @@ import { dialogWhereText, lengthText, stepBarsText } from "./loopTexts";
 import { NameField } from "./NameField";
 import type { PreviewPlayer } from "./previewPlayer";
 import { StepTransport } from "./StepTransport";
-import { ValueField } from "../scenes/ValueField";
+import { ValueField } from "./ValueField";
 
 /** What the host's light editor is given for a step: the step seen as a scene, and where its edits go. */
 export interface StepLightsInputs {

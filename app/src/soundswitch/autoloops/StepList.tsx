@@ -1,11 +1,11 @@
 // The autoloop's steps: one row per step (grip, strip, label, sub-line), reordering by
 // dragging the grip or with its arrow keys, and "+ Add Step" with its menu of scenes.
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
-import { translate } from "../../i18n/translate";
-import { insertStep, moveStep, newStep, stepFromScene } from "../autoloopOps";
-import type { FixtureSource, StageFixture } from "../fixtureSource";
-import type { Autoloop, Scene } from "../records";
-import { gradientCss, stepStrip } from "../thumbnails";
+import { translate } from "../../base/i18n/translate";
+import { insertStep, moveStep, newStep, stepFromScene } from "../effects/autoloopOps";
+import type { FixtureSource, StageFixture } from "../project/fixtureSource";
+import type { Autoloop, Scene } from "../../show/sceneRecords/records";
+import { gradientCss, stepStrip } from "../readyMade/thumbnails";
 import { AddStepMenu } from "./AddStepMenu";
 import { stepLabel, stepSubLine } from "./loopTexts";
 import { dropPlace, moveTarget } from "./stepDrag";

@@ -1,8 +1,8 @@
 // A step's own transport: play and pause while the player holds the step, a bar in the
 // step's two colours with a line every few bars, and a playhead within the step's span.
 import { useRef } from "react";
-import { translate } from "../../i18n/translate";
-import type { Rgb } from "../records";
+import { translate } from "../../base/i18n/translate";
+import type { Rgb } from "../../show/sceneRecords/records";
 import { usePlayerFrames, usePlayerVersion, type PreviewPlayer } from "./previewPlayer";
 
 export interface StepTransportProps {

@@ -1,9 +1,9 @@
 // The diagram on an effect tile: the grid of four lights over eight beats, a palette's
 // strip, a movement's path, or three circles for the Position kinds.
 import { useMemo } from "react";
-import { paramOf, type EffectOptions } from "../effectCatalogue";
-import { RANDOM_PALETTE } from "../palettes";
-import { gradientCss } from "../thumbnails";
+import { paramOf, type EffectOptions } from "../../show/sceneRecords/effectCatalogue";
+import { RANDOM_PALETTE } from "../../show/sceneRecords/palettes";
+import { gradientCss } from "../readyMade/thumbnails";
 import { diagramGrid, paletteStrip, shapePath } from "./tileDiagrams";
 
 export function TileDiagram({ options }: { options: EffectOptions }) {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { newEffect } from "../autoloopOps";
-import { targetSets } from "../effectTargets";
-import { emptyLight, type AutoloopBody, type Step } from "../records";
+import { newEffect } from "../effects/autoloopOps";
+import { targetSets } from "../effects/effectTargets";
+import { emptyLight, type AutoloopBody, type Step } from "../../show/sceneRecords/records";
 import { effectReach, newEffectFixtures } from "./effectReach";
 import { effectName, effectSentence, effectSubLine, fractionText } from "./effectTexts";
 import { barNumbers, dialogWhereText, fillText, lengthText, stepBarsText, stepLabel, stepSubLine } from "./loopTexts";

@@ -1,10 +1,10 @@
 // Which show fixtures an effect of a step acts on, counted for its texts.
 import { isMovingHead } from "../../show/linkedGroups";
-import { isHeadsOnlyKind, type EffectKind } from "../effectCatalogue";
-import { effectTargets, targetSets, type TargetSets } from "../effectTargets";
-import type { FixtureSource, StageFixture } from "../fixtureSource";
-import type { LightCategories, LightCategory } from "../lightCategories";
-import type { Step } from "../records";
+import { isHeadsOnlyKind, type EffectKind } from "../../show/sceneRecords/effectCatalogue";
+import { effectTargets, targetSets, type TargetSets } from "../effects/effectTargets";
+import type { FixtureSource, StageFixture } from "../project/fixtureSource";
+import type { LightCategories, LightCategory } from "../../show/sceneRecords/lightCategories";
+import type { Step } from "../../show/sceneRecords/records";
 import type { EffectReach } from "./effectTexts";
 
 export function showTargets(fixtures: readonly StageFixture[], library: FixtureSource): TargetSets {

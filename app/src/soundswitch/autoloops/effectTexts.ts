@@ -1,9 +1,9 @@
 // The texts that describe an effect: its name, the sentence of what it does and to whom,
 // and the sub-line of its row in a step.
-import { translatable, translate } from "../../i18n/translate";
+import { translatable, translate } from "../../base/i18n/translate";
 import { MOVEMENT_SHAPES } from "../../library/aim";
-import { EFFECT_KINDS, effectDisplayName, isHeadsOnlyKind, paramOf, type EffectKind, type EffectOptions, type LightOrder } from "../effectCatalogue";
-import { RANDOM_COLORS_NAME, RANDOM_PALETTE, paletteById } from "../palettes";
+import { EFFECT_KINDS, effectDisplayName, isHeadsOnlyKind, paramOf, type EffectKind, type EffectOptions, type LightOrder } from "../../show/sceneRecords/effectCatalogue";
+import { RANDOM_COLORS_NAME, RANDOM_PALETTE, paletteById } from "../../show/sceneRecords/palettes";
 
 /** The shown name; a movement shape's name as stored, every other name translated. */
 export function effectName(effect: EffectOptions): string {

@@ -1,8 +1,8 @@
 // What the autoloop and step editors take from the live SoundSwitch read.
-import type { LightCategories } from "../lightCategories";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
-import type { PositionRef, Rgb } from "../records";
-import { projectVenueLabel } from "../venuePairing";
+import type { LightCategories } from "../../show/sceneRecords/lightCategories";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
+import type { PositionRef, Rgb } from "../../show/sceneRecords/records";
+import { projectVenueLabel } from "../project/venuePairing";
 
 export interface ReadPosition extends PositionRef {
   color?: Rgb;

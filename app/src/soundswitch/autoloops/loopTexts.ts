@@ -1,8 +1,8 @@
 // The texts of the autoloop editor: lengths in beats and bars, how the steps fill the loop,
 // the step rows' labels and where a step plays.
-import { translate } from "../../i18n/translate";
-import { loopBeats, playList, type Played } from "../autoloopOps";
-import { BEATS_PER_BAR, type AutoloopBody, type Step } from "../records";
+import { translate } from "../../base/i18n/translate";
+import { loopBeats, playList, type Played } from "../effects/autoloopOps";
+import { BEATS_PER_BAR, type AutoloopBody, type Step } from "../../show/sceneRecords/records";
 import { effectName } from "./effectTexts";
 
 /** A number with at most two decimals ("1.5", "0.33", "6"). */

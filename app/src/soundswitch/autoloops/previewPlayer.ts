@@ -1,7 +1,7 @@
 // What the autoloop and step transports need of the autoloop player, and a hook that reads
 // it on every animation frame without re-rendering unless something shown changes.
 import { useEffect, useRef, useSyncExternalStore } from "react";
-import type { Played } from "../autoloopOps";
+import type { Played } from "../effects/autoloopOps";
 
 export interface PreviewPlayer {
   playing(): boolean;

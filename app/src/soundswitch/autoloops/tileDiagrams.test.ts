@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { defaultsOf, effectMenu } from "../effectCatalogue";
+import { defaultsOf, effectMenu } from "../../show/sceneRecords/effectCatalogue";
 import { diagramGrid, orderDots, shapePath } from "./tileDiagrams";
 
 const UNLIT = "rgba(255, 255, 255, 0.1)";

@@ -2,13 +2,13 @@
 // drawn from the effect engine itself (seeded, so a tile looks the same every time), a
 // palette's strip, a movement shape's path, the order dots.
 import { MOVEMENT_SHAPES, shapePoint, type PanTilt } from "../../library/aim";
-import { EFFECT_KINDS, effectRecord, type EffectOptions, type LightOrder } from "../effectCatalogue";
-import { effectOutputs, type EffectOutput } from "../effectOutputs";
-import { orderLights } from "../orderLights";
-import { PALETTES, paletteById } from "../palettes";
-import type { Rgb } from "../records";
-import { seededRandom } from "../seededRandom";
-import { TICKS_PER_BEAT, colorAt, intensityAt, strobeAt } from "../timelines";
+import { EFFECT_KINDS, effectRecord, type EffectOptions, type LightOrder } from "../../show/sceneRecords/effectCatalogue";
+import { effectOutputs, type EffectOutput } from "../effects/effectOutputs";
+import { orderLights } from "../effects/orderLights";
+import { PALETTES, paletteById } from "../../show/sceneRecords/palettes";
+import type { Rgb } from "../../show/sceneRecords/records";
+import { seededRandom } from "../effects/seededRandom";
+import { TICKS_PER_BEAT, colorAt, intensityAt, strobeAt } from "../effects/timelines";
 
 const LIGHTS = 4;
 const BEATS = 8;

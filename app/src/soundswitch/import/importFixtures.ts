@@ -3,8 +3,8 @@
 import type { FixtureLibrary } from "../../library/library";
 import { newId, type ShowDocument, type ShowFixture } from "../../show/showDocument";
 import { rowState, type ImportRow } from "./importRows";
-import { patchProblems } from "../../show/patchChecks";
-import { newFixturePosition } from "../../show/placement";
+import { patchProblems } from "../../show/layout/patchChecks";
+import { newFixturePosition } from "../../show/layout/placement";
 
 const addable = (row: ImportRow, library: FixtureLibrary, show: ShowDocument): boolean => {
   if (!row.include) return false;

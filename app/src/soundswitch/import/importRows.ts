@@ -1,7 +1,7 @@
 // Import rows: one per light of the venue being imported, with the fixture and mode chosen
 // for it and whether it can be added as it is.
 import type { FixtureLibrary } from "../../library/library";
-import { translatable } from "../../i18n/translate";
+import { translatable } from "../../base/i18n/translate";
 import type { ShowDocument } from "../../show/showDocument";
 import type { Venue, VenueLight, VenueProfile } from "../venue/venueTypes";
 import { matchVenueLight } from "./matchVenueLight";

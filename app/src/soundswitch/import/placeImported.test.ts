@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { commit, load, undo } from "../../show/editHistory";
-import { newFixturePosition } from "../../show/placement";
+import { commit, load, undo } from "../../show/document/editHistory";
+import { newFixturePosition } from "../../show/layout/placement";
 import type { ShowDocument, ShowFixture, ShowObject } from "../../show/showDocument";
 import { at, doc, object, PROFILES, testLibrary, testProfile } from "../../show/testKit";
 import { layoutSpots } from "../../show/describe/layoutSpots";
 import type { Layout } from "../../show/describe/plan";
 import { roomOf } from "../../show/space";
-import { effectiveSpace } from "../../show/spaceEdit";
+import { effectiveSpace } from "../../show/spaces/spaceEdit";
 import { placeImported } from "./placeImported";
 
 const hangOnly = testProfile("test/hang-only", "moving-head-wash", { mount: "truss", placements: ["hanging", "floor"] });

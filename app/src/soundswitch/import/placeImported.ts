@@ -4,19 +4,19 @@
 // the wall and the truss are Describe's. Everything else keeps the default spot of a new
 // fixture. One new document, so one undoable edit.
 import type { FixtureProfile } from "../../library/profile";
-import { resolveAttachments } from "../../show/attachments";
+import { resolveAttachments } from "../../show/layout/attachments";
 import { layoutSpots } from "../../show/describe/layoutSpots";
 import type { Layout } from "../../show/describe/plan";
 import { r2, toLocal, turnOf } from "../../show/frames";
-import { newObject, addObjects } from "../../show/newObjects";
-import { objectBounds } from "../../show/objectGeometry";
-import { addFixtures } from "../../show/placeFixtures";
-import { placementChoices, totemRule, type ProfileSource } from "../../show/placement";
+import { newObject, addObjects } from "../../show/layout/newObjects";
+import { objectBounds } from "../../show/layout/objectGeometry";
+import { addFixtures } from "../../show/layout/placeFixtures";
+import { placementChoices, totemRule, type ProfileSource } from "../../show/layout/placement";
 import type { ShowDocument, ShowFixture, ShowObject, Vec3 } from "../../show/showDocument";
 import { roomOf, type RoomBox } from "../../show/space";
-import { effectiveSpace } from "../../show/spaceEdit";
-import { fixtureSkips, insideByProfile, moveFixture, replaceFixture, standFixtureOn } from "../../show/surfaces";
-import { hungOn } from "../../show/trusses";
+import { effectiveSpace } from "../../show/spaces/spaceEdit";
+import { fixtureSkips, insideByProfile, moveFixture, replaceFixture, standFixtureOn } from "../../show/layout/surfaces";
+import { hungOn } from "../../show/layout/trusses";
 
 interface Spot {
   x: number;

@@ -2,10 +2,10 @@
 // light, fill in what it could not tell, and add the fixtures. Nothing is written into the
 // SoundSwitch project.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { translate, useLanguage } from "../../i18n";
+import { translate, useLanguage } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
-import { useFocusTrap } from "../../editor/lights/focusTrap";
-import type { SoundSwitchProjectRef } from "../../shell/types";
+import { useFocusTrap } from "../../base/ui/focusTrap";
+import type { SoundSwitchProjectRef } from "../../base/bridge/types";
 import type { ShowDocument, ShowFixture } from "../../show/showDocument";
 import { canImport, importedFixtures } from "../import/importFixtures";
 import { applyProfileChoice, changeRow, importRows, rowGroup, venueOpenFixtures, type ImportRow, type RememberedChoice, type RowChange } from "../import/importRows";

@@ -1,7 +1,7 @@
 // The review's live-check badge: whether the DMX SoundSwitch sends lands on a fixture of the
 // show or of the import. Watches the page's DMX while the review is open.
 import { useEffect, useMemo, useState } from "react";
-import { useLanguage } from "../../i18n";
+import { useLanguage } from "../../base/i18n";
 import type { FixtureLibrary } from "../../library/library";
 import type { DmxStore } from "../../live/dmxStore";
 import type { ShowDocument } from "../../show/showDocument";

@@ -1,13 +1,13 @@
 // The profile picker: finds the library fixture (or a GDTF Share one) for a group of import
 // rows, with the mode whose channel count SoundSwitch sends.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { translate, useLanguage } from "../../i18n";
+import { translate, useLanguage } from "../../base/i18n";
 import type { FixtureLibrary, LibraryEntry } from "../../library/library";
 import type { FixtureProfile } from "../../library/profile";
 import { kMaxListed } from "../../editor/addFixtures/dialogChoices";
 import { isVerified, sourceLabel } from "../../editor/library/fixtureSource";
 import { useLibrarySearch } from "../../editor/library/librarySearch";
-import { useFocusTrap } from "../../editor/lights/focusTrap";
+import { useFocusTrap } from "../../base/ui/focusTrap";
 import { downloadAndTake } from "../../editor/share/downloadAndTake";
 import type { ShareFixture } from "../../editor/share/shareTypes";
 import { venueSearchText } from "../import/matchVenueLight";

@@ -1,7 +1,7 @@
 // The import dialog's first step: the SoundSwitch projects, the chosen one's read and its
 // venues.
-import { translate, useLanguage } from "../../i18n";
-import type { SoundSwitchProject, SoundSwitchProjectRef } from "../../shell/types";
+import { translate, useLanguage } from "../../base/i18n";
+import type { SoundSwitchProject, SoundSwitchProjectRef } from "../../base/bridge/types";
 import type { Venue, VenueFile } from "../venue/venueTypes";
 import { failureText, savedText, showsMessage, TESTED_VERSIONS, versionText, type ReadFailure } from "./importTexts";
 

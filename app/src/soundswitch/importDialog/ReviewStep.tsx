@@ -1,6 +1,6 @@
 // The import review: one row per light of the venue, with what lumvik matched, the inputs
 // for what it could not tell, and each row's state.
-import { translate, useLanguage } from "../../i18n";
+import { translate, useLanguage } from "../../base/i18n";
 import type { FixtureLibrary } from "../../library/library";
 import type { ShowDocument } from "../../show/showDocument";
 import { importNames, importOverlaps } from "../import/importFixtures";

@@ -4,9 +4,9 @@
 import type { FixtureLibrary } from "../../library/library";
 import { fixtureLibrary } from "../../library/shared";
 import { dmxStore, type DmxStore } from "../../live/dmxStore";
-import { bridge } from "../../shell/bridge";
-import { dialogs } from "../../shell/dialogs";
-import type { SoundSwitchProject, SoundSwitchProjectRef } from "../../shell/types";
+import { bridge } from "../../base/bridge/bridge";
+import { dialogs } from "../../base/bridge/dialogs";
+import type { SoundSwitchProject, SoundSwitchProjectRef } from "../../base/bridge/types";
 import { VenueFileReader } from "../venue/venueReaderClient";
 import type { VenueFile } from "../venue/venueTypes";
 

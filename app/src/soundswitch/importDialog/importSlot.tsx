@@ -3,13 +3,13 @@
 // "Create a Fixture" in its picker opens the fixture editor over it; the fixture saved there
 // (or a library fixture used as it is) goes back to the picker's light.
 import { useMemo, useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
 import { bridgeUserFixtures, type UserFixtures } from "../../editor/addFixtures/services";
 import { FixtureEditorModal } from "../../editor/fixtureEditor/dialog/FixtureEditorModal";
 import { fixtureLibrary } from "../../library/shared";
 import { markAdded } from "../../editor/recentlyAdded";
-import type { DialogSlotProps } from "../../shell/root/editorSlots";
+import type { DialogSlotProps, EditorSlots } from "../../slots/editorSlots";
 import type { ShowFixture } from "../../show/showDocument";
 import { placeImported } from "../import/placeImported";
 import { ImportDialog, type ImportDialogProps } from "./ImportDialog";
@@ -19,6 +19,11 @@ export const addedText = (fixtures: readonly ShowFixture[]): string =>
   fixtures.length === 1
     ? translate("Added {0} from SoundSwitch.", { 0: fixtures[0]!.name })
     : translate("Added {0} fixtures from SoundSwitch.", { 0: fixtures.length });
+
+/** The SoundSwitch import's dialog in the editor window. */
+export const soundSwitchImportSlots: EditorSlots = {
+  dialogs: { soundSwitchImport: (props) => <SoundSwitchImport {...props} /> },
+};
 
 export function SoundSwitchImport(context: DialogSlotProps) {
   const { document, onClose } = context;

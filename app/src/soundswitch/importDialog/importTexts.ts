@@ -1,7 +1,7 @@
 // The import dialog's texts that depend on what was read: a failed read, the project's
 // version and saving time, and the live check's badge.
-import { currentLanguage, translate } from "../../i18n";
-import type { SoundSwitchVersion } from "../../shell/types";
+import { currentLanguage, translate } from "../../base/i18n";
+import type { SoundSwitchVersion } from "../../base/bridge/types";
 import type { LiveCheck, UncoveredSpan } from "../import/liveCheck";
 
 /** The SoundSwitch versions whose venue files this reader was checked against (major.minor). */

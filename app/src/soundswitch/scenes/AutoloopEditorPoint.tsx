@@ -4,19 +4,19 @@
 import { useEffect, useMemo } from "react";
 import { fixtureLibrary } from "../../library/shared";
 import { aimPlaces } from "../../render/aiming/spreads";
-import type { EditorContext } from "../../shell/root/editorSlots";
-import { aimRegistry } from "../aimRegistry";
+import type { EditorContext } from "../../slots/editorSlots";
+import { aimRegistry } from "../../show/sceneLooks/aimRegistry";
 import { AutoloopEditor as LoopEditor } from "../autoloops/AutoloopEditor";
 import { liveReadView } from "../autoloops/liveReadView";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
-import { autoloopPlayer } from "../pagePlayers";
-import { autoloopPositionAims } from "../positionAims";
-import { restoreReadyMade } from "../readyMadeEntries";
-import type { Autoloop } from "../records";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
+import { autoloopPlayer } from "../players/pagePlayers";
+import { autoloopPositionAims } from "../project/positionAims";
+import { restoreReadyMade } from "../readyMade/readyMadeEntries";
+import type { Autoloop } from "../../show/sceneRecords/records";
 import { LightEditor } from "./LightEditor";
 import { pickFixtures, pickedFixtures } from "./panelCommands";
 import { useListedItems } from "./SceneLists";
-import { fitScene } from "./scenesSlots";
+import { fitScene } from "./fitScene";
 import { sceneSession, useSceneSession } from "./sceneSession";
 import type { LoopItem } from "./showItems";
 

@@ -1,13 +1,13 @@
 // The scene editor's fade: the presets, a custom fade in and out (with their curve, sliders
 // and value fields), and the preview that plays the fade on the stage.
 import { useState, useSyncExternalStore } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import {
   FADE_PRESETS, fadePresetLabel, fadePresetOf, fadeRampWidth, fadeSecondsLabel, fadeSliderPosition, fadeSliderSeconds, fadeSummary, roundFade,
-} from "../fades";
-import { scenePlayer } from "../pagePlayers";
-import { MAX_FADE, type Scene } from "../records";
-import { ValueField } from "./ValueField";
+} from "../players/fades";
+import { scenePlayer } from "../players/pagePlayers";
+import { MAX_FADE, type Scene } from "../../show/sceneRecords/records";
+import { ValueField } from "../autoloops/ValueField";
 
 export interface FadeBlockProps {
   scene: Scene;

@@ -2,13 +2,13 @@
 // fixtures by model with a chip each (its colour dot, warning and remove button), and the line
 // that says what is being edited.
 import type { MouseEvent } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { fixtureLibrary } from "../../library/shared";
-import { byPlatform } from "../../shell/platform";
+import { byPlatform } from "../../base/bridge/platform";
 import type { ShowFixture } from "../../show/showDocument";
-import { namedColorOf } from "../colours";
-import { LIGHT_CATEGORY_NAMES, categoryChoices, type LightCategories, type LightCategory } from "../lightCategories";
-import type { Rgb, Scene } from "../records";
+import { namedColorOf } from "../../show/sceneLooks/colours";
+import { LIGHT_CATEGORY_NAMES, categoryChoices, type LightCategories, type LightCategory } from "../../show/sceneRecords/lightCategories";
+import type { Rgb, Scene } from "../../show/sceneRecords/records";
 import { colorOnWheel, onlyColorWheel, swatchName } from "./cardFixtures";
 import { chipName, editingWhat, fixtureGroups, pickAfterClick, type PickClick } from "./picks";
 import type { HeadWarnings } from "./sceneSession";

@@ -6,11 +6,11 @@ import "../../editor/fixtureEditor/tester/tester.css";
 import "./goboCards.css";
 import { PrismPicker, prismLook } from "../../editor/fixtureEditor/tester/PrismPicker";
 import { WheelPicker } from "../../editor/fixtureEditor/tester/WheelPicker";
-import { translatable, translate } from "../../i18n";
+import { translatable, translate } from "../../base/i18n";
 import type { ShowFixture } from "../../show/showDocument";
-import type { FixtureSource } from "../fixtureSource";
-import { emptyLight, type LightAttributes, type Scene, type SceneLight } from "../records";
-import { editSceneLights, type LightChange } from "../sceneOps";
+import type { FixtureSource } from "../project/fixtureSource";
+import { emptyLight, type LightAttributes, type Scene, type SceneLight } from "../../show/sceneRecords/records";
+import { editSceneLights, type LightChange } from "../effects/sceneOps";
 import {
   attributeHeads, GOBO_KEYS, goboSetValues, oneModelAndMode, prismInValue, withAttributes, type AttributeHead, type AttributePatch, type GoboKey,
 } from "./cardFixtures";

@@ -1,17 +1,17 @@
 // The light editor's cards for moving heads: Position (SoundSwitch Positions, pointing on the
 // stage and the spread of pointed heads) and Movement (shape, size, speed), with Fit.
 import { useEffect, useRef, useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { MOVEMENT_SHAPES } from "../../library/aim";
 import { SPREADS, type SpreadId } from "../../render/aiming/spreads";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
-import type { Movement, PositionRef, Rgb } from "../records";
-import { projectVenueLabel } from "../venuePairing";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
+import type { Movement, PositionRef, Rgb } from "../../show/sceneRecords/records";
+import { projectVenueLabel } from "../project/venuePairing";
 import { sceneSession } from "./sceneSession";
 import { Card, ConcernedState } from "./LightCards";
 import { listText, type Combined } from "./picks";
-import { roundTo } from "./valueText";
-import { ValueField } from "./ValueField";
+import { roundTo } from "../autoloops/valueText";
+import { ValueField } from "../autoloops/ValueField";
 
 export const DEFAULT_MOVEMENT: Movement = { shape: 0, size: 0.5, speed: 0.5 };
 

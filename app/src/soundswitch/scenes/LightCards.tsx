@@ -2,14 +2,14 @@
 // shared value (or "Thru", "Mixed") and a Set switch that fixes the value or leaves it to
 // SoundSwitch.
 import { useRef, type ReactNode } from "react";
-import { translate } from "../../i18n";
-import { namedColorOf, sameColor } from "../colours";
-import { NamedColorButtons } from "../NamedColorButtons";
-import type { Rgb } from "../records";
+import { translate } from "../../base/i18n";
+import { namedColorOf, sameColor } from "../../show/sceneLooks/colours";
+import { NamedColorButtons } from "../autoloops/NamedColorButtons";
+import type { Rgb } from "../../show/sceneRecords/records";
 import { swatchName, type WheelSwatch } from "./cardFixtures";
 import type { Combined } from "./picks";
-import { roundTo } from "./valueText";
-import { ValueField } from "./ValueField";
+import { roundTo } from "../autoloops/valueText";
+import { ValueField } from "../autoloops/ValueField";
 
 export interface CardProps {
   title: string;

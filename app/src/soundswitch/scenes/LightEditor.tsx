@@ -2,15 +2,15 @@
 // the picked fixtures, and the cards that set colour, intensity, strobe, Position and Movement
 // on them. Every change goes out as the changed scene and its merge key.
 import { useEffect, useRef, useState } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { fixtureLibrary } from "../../library/shared";
 import type { Place, SpreadId, V3 } from "../../render/aiming/spreads";
 import { isMovingHeadCategory } from "../../show/linkedGroups";
 import type { ShowFixture } from "../../show/showDocument";
-import { firstTwoColors, mixColors, pushRecentColor, sameColor, spreadColors, type ColorSpread } from "../colours";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
-import { emptyLight, type Movement, type Point, type PositionRef, type Rgb, type Scene } from "../records";
-import { editSceneLights, setScenePoints, type LightChange } from "../sceneOps";
+import { firstTwoColors, mixColors, pushRecentColor, sameColor, spreadColors, type ColorSpread } from "../../show/sceneLooks/colours";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
+import { emptyLight, type Movement, type Point, type PositionRef, type Rgb, type Scene } from "../../show/sceneRecords/records";
+import { editSceneLights, setScenePoints, type LightChange } from "../effects/sceneOps";
 import { pickedColorWheel, sharedWheelSlot, wheelSwatches } from "./cardFixtures";
 import { FixturePicker, modelName } from "./FixturePicker";
 import { GoboCards } from "./GoboCards";

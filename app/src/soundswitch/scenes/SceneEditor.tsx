@@ -1,12 +1,12 @@
 // The open scene in the inspector: its name, what kind it is, where it was sent, its fade,
 // what it does to each fixture, and "Done".
 import { useEffect, useState, type ReactNode } from "react";
-import { translate } from "../../i18n";
-import type { ReadyMadeScene } from "../readyMadeEntries";
-import type { Scene } from "../records";
+import { translate } from "../../base/i18n";
+import type { ReadyMadeScene } from "../readyMade/readyMadeEntries";
+import type { Scene } from "../../show/sceneRecords/records";
 import { FadeBlock } from "./FadeBlock";
 import { LightEditor, type LightEditorProps } from "./LightEditor";
-import { lookSlotLabel, standingSent } from "./sentLabels";
+import { lookSlotLabel, standingSent } from "../send/sentLabels";
 
 export interface SceneEditorProps {
   scene: Scene;

@@ -4,17 +4,17 @@
 import { useEffect, useMemo, useSyncExternalStore } from "react";
 import type { PanTilt } from "../../library/aim";
 import { fixtureLibrary } from "../../library/shared";
-import type { EditorContext } from "../../shell/root/editorSlots";
-import { useShowModeFlag } from "../../shell/showMode";
-import { aimRegistry } from "../aimRegistry";
-import { scenePlayer } from "../pagePlayers";
-import { positionAims } from "../positionAims";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
-import type { Scene } from "../records";
-import { useLiveSoundSwitch } from "../useLiveSoundSwitch";
+import type { EditorContext } from "../../slots/editorSlots";
+import { useShowModeFlag } from "../../base/bridge/showMode";
+import { aimRegistry } from "../../show/sceneLooks/aimRegistry";
+import { scenePlayer } from "../players/pagePlayers";
+import { positionAims } from "../project/positionAims";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
+import type { Scene } from "../../show/sceneRecords/records";
+import { useLiveSoundSwitch } from "../project/useLiveSoundSwitch";
 import { useListedItems } from "./SceneLists";
 import { sceneSession, useSceneSession } from "./sceneSession";
-import { rememberedSent } from "./sentLabels";
+import { rememberedSent } from "../send/sentLabels";
 import type { LoopItem, SceneItem } from "./showItems";
 
 export interface OpenItems {

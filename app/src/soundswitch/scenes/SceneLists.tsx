@@ -1,22 +1,22 @@
 // The Scenes tab's two lists as the sidebar's slots: the show's own and ready-made items made
 // into rows, and the panel's reports turned into commands.
 import { useMemo, type ReactNode } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { fixtureLibrary } from "../../library/shared";
-import { showContextMenu } from "../../shell/contextMenu";
-import type { EditorContext, ListSlotProps } from "../../shell/root/editorSlots";
-import type { ScenesKind } from "../../shell/root/Sidebar";
-import { gradientCss, autoloopStrip, sceneThumbnail } from "../thumbnails";
-import { symbolSvg } from "../thumbnailSymbols";
-import { LOOP_CATALOGUE } from "../readyMadeLoops";
-import { SCENE_CATALOGUE } from "../readyMadeScenes";
-import type { Autoloop, Scene, SentRecord } from "../records";
-import { sceneFixtureIds } from "../sceneOps";
-import { ScenesCommands, type ListedItems } from "./panelCommands";
+import { showContextMenu } from "../../base/bridge/contextMenu";
+import type { EditorContext, ListSlotProps } from "../../slots/editorSlots";
+import type { ScenesKind } from "../../slots/editorSlots";
+import { gradientCss, autoloopStrip, sceneThumbnail } from "../readyMade/thumbnails";
+import { symbolSvg } from "../readyMade/thumbnailSymbols";
+import { LOOP_CATALOGUE } from "../readyMade/readyMadeLoops";
+import { SCENE_CATALOGUE } from "../readyMade/readyMadeScenes";
+import type { Autoloop, Scene, SentRecord } from "../../show/sceneRecords/records";
+import { sceneFixtureIds } from "../effects/sceneOps";
+import { ScenesCommands, type ListedItems, type SendDialogOpener } from "./panelCommands";
 import { ScenesPanel, type PanelRow } from "./ScenesPanel";
 import { useSceneSession } from "./sceneSession";
-import { useSendDialog, type SendDialogOpener } from "./sendDialogHook";
-import { lookSlotLabel, sentAutoloopLabel, standingSent } from "./sentLabels";
+import { useSendDialog } from "./sendDialogHook";
+import { lookSlotLabel, sentAutoloopLabel, standingSent } from "../send/sentLabels";
 import { useReadyMade, type ReadyMadeItems } from "./useReadyMade";
 
 const NO_SCENES: readonly Scene[] = [];

@@ -3,10 +3,10 @@
 // built), and the "Send to SoundSwitch…" button. The host owns the items and the edits; the
 // panel shows them and reports what the user does.
 import { useState, type ReactNode } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { RenameBox, useKeyboardList } from "../../editor/lights/keyboardList";
 import { useCollapsedGroups } from "../../editor/lights/collapsedGroups";
-import type { ScenesKind } from "../../shell/root/Sidebar";
+import type { ScenesKind } from "../../slots/editorSlots";
 import type { ReadyMadeWaiting } from "./useReadyMade";
 import "./scenes.css";
 

@@ -2,14 +2,14 @@
 // a fixture's only colour control, the gobo wheels and prism a head's mode drives, and the
 // attribute values those cards write.
 import { prismValue } from "../../editor/fixtureEditor/tester/PrismPicker";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { CompiledMode } from "../../library/compile";
 import type { FixtureProfile, RangeTable, Wheel } from "../../library/profile";
 import { wheelSlotValue } from "../../library/wheels";
 import { isMovingHeadCategory, type PatchedFixture } from "../../show/linkedGroups";
-import { resolveFixture, type FixtureSource } from "../fixtureSource";
-import { ATTRIBUTE_KEYS, type LightAttributes, type Rgb } from "../records";
-import { colorWheelSlot, plainSlotColors } from "../sceneChannels";
+import { resolveFixture, type FixtureSource } from "../project/fixtureSource";
+import { ATTRIBUTE_KEYS, type LightAttributes, type Rgb } from "../../show/sceneRecords/records";
+import { colorWheelSlot, plainSlotColors } from "../../show/sceneLooks/sceneChannels";
 
 const RGB = new Set(["red", "green", "blue"]);
 const drivesHead = (mode: CompiledMode, attr: string): boolean => mode.slots.some((s) => s.part === "head" && s.attr === attr);

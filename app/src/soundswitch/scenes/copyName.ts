@@ -1,6 +1,6 @@
 // The name of a copy: the next free number after a numbered name whose plain form exists,
 // else the name itself (cut to 60 units), numbered from 2 when that is taken.
-import { cutText } from "../cutText";
+import { cutText } from "../../show/sceneRecords/cutText";
 
 /** Names of scenes and autoloops the copies take are at most this many UTF-16 units. */
 export const COPY_NAME_LIMIT = 60;

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { EditorContext } from "../../shell/root/editorSlots";
+import type { EditorContext } from "../../slots/editorSlots";
 import type { ShowDocument } from "../../show/showDocument";
-import { mergeReadyMadeScenes } from "../readyMadeEntries";
-import type { Scene } from "../records";
+import { mergeReadyMadeScenes } from "../readyMade/readyMadeEntries";
+import type { Scene } from "../../show/sceneRecords/records";
 import { ScenesCommands, type ListedItems } from "./panelCommands";
 import { sceneSession } from "./sceneSession";
 

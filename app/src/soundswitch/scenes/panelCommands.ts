@@ -1,20 +1,20 @@
 // The Scenes tab's commands: new, open, rename, duplicate, delete (with its toast), hide,
 // restore, and the context menus of own and ready-made items. Every change of the show is one
 // undoable step through the show document's `commit`.
-import { translate } from "../../i18n";
-import type { ContextMenuItem } from "../../shell/contextMenu";
-import { platformText } from "../../shell/platform";
-import type { EditorContext } from "../../shell/root/editorSlots";
-import type { ScenesKind } from "../../shell/root/Sidebar";
+import type { ReactNode } from "react";
+import { translate } from "../../base/i18n";
+import type { ContextMenuItem } from "../../base/bridge/contextMenu";
+import { platformText } from "../../base/bridge/platform";
+import type { EditorContext } from "../../slots/editorSlots";
+import type { ScenesKind } from "../../slots/editorSlots";
 import { newId, type ShowDocument } from "../../show/showDocument";
-import { newAutoloop, newStep } from "../autoloopOps";
-import { duplicateAutoloop, duplicateScene, hideReadyMade, restoreReadyMade, type ReadyMadeLoop, type ReadyMadeScene } from "../readyMadeEntries";
-import { cutText } from "../cutText";
-import type { Autoloop, Scene } from "../records";
-import { newScene, sceneFixtureIds } from "../sceneOps";
+import { newAutoloop, newStep } from "../effects/autoloopOps";
+import { duplicateAutoloop, duplicateScene, hideReadyMade, restoreReadyMade, type ReadyMadeLoop, type ReadyMadeScene } from "../readyMade/readyMadeEntries";
+import { cutText } from "../../show/sceneRecords/cutText";
+import type { Autoloop, Scene } from "../../show/sceneRecords/records";
+import { newScene, sceneFixtureIds } from "../effects/sceneOps";
 import { copyName } from "./copyName";
 import { sceneSession } from "./sceneSession";
-import type { SendDialogOpener } from "./sendDialogHook";
 import { appendLoop, appendScene, removeLoop, removeScene } from "./showItems";
 
 /** The picked show fixtures, primary first. */
@@ -30,6 +30,15 @@ export function pickFixtures(context: Pick<EditorContext, "select" | "selectRang
   if (ids.length === 0) context.select(null);
   else if (ids.length === 1 || !context.selectRange) context.select(ids[0]);
   else context.selectRange(ids);
+}
+
+export interface SendDialogOpener {
+  /** Opens the dialog for the kind: for one item (its id), or for the whole list (null). */
+  open(kind: ScenesKind, only: string | null): void;
+  /** The badge's number for the kind: items new or changed since they were sent; null while unknown. */
+  toSendCount(kind: ScenesKind): number | null;
+  /** The dialog while it is open, shown above the page; null while closed. */
+  dialog: ReactNode;
 }
 
 export interface ListedItems {

@@ -1,7 +1,7 @@
 // Which fixtures the light editor works on: the pick rule of a click on a group or a chip,
 // the value the picked lights share, and the line that says what is being edited.
-import { currentLanguage, translate } from "../../i18n";
-import { emptyLight, type SceneLight } from "../records";
+import { currentLanguage, translate } from "../../base/i18n";
+import { emptyLight, type SceneLight } from "../../show/sceneRecords/records";
 
 export interface PickClick {
   alt: boolean;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { arrangeAims, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
-import { emptyLight, type SceneLight } from "../records";
+import { emptyLight, type SceneLight } from "../../show/sceneRecords/records";
 import { activeArrangement, aimText, headsSummary, rearrangedPoints, type LastArrangement } from "./scenePoints";
 
 const heads = [

@@ -3,9 +3,9 @@
 // heads go when the arrangement changes: around the base of the last click when the heads still
 // sit where it put them, else around the place they point at, else around the centroid of their
 // points, each time with the upward normal.
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { arrangeAims, placeName, SPREADS, spreadOffsets, summarizeAims, type AimHead, type AimSummary, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
-import type { SceneLight } from "../records";
+import type { SceneLight } from "../../show/sceneRecords/records";
 
 /** The base point, the normal and the points of the last click or place that pointed the heads. */
 export interface LastArrangement {

@@ -4,8 +4,8 @@
 // inspector, the stage and the Escape key all read it here.
 import { useSyncExternalStore } from "react";
 import type { SpreadId } from "../../render/aiming/spreads";
-import { Subscribers } from "../../shell/localStore";
-import type { LiveSoundSwitch } from "../liveSoundSwitch";
+import { Subscribers } from "../../base/localStore";
+import type { LiveSoundSwitch } from "../project/liveSoundSwitch";
 import type { LastArrangement } from "./scenePoints";
 
 export type OpenItem =

@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { emptyLight, type SceneLight } from "../records";
+import { emptyLight, type SceneLight } from "../../show/sceneRecords/records";
 import { copyName } from "./copyName";
 import { combined, pickAfterClick } from "./picks";
 import { readScenesKind, writeScenesKind } from "./scenesKind";
-import { lookSlotLabel, rememberedSent, sentAutoloopLabel } from "./sentLabels";
-import { parseValue, steppedValue } from "./valueText";
+import { lookSlotLabel, rememberedSent, sentAutoloopLabel } from "../send/sentLabels";
+import { parseValue, steppedValue } from "../autoloops/valueText";
 
 describe("copyName", () => {
   const long = "x".repeat(58);

@@ -1,7 +1,7 @@
 // Which list the Scenes tab shows, kept in local storage: anything else stored, or storage
 // that can't be read, means scenes; a refused write is forgotten.
-import { readStored, writeStored } from "../../shell/localStore";
-import type { ScenesKind } from "../../shell/root/Sidebar";
+import { readStored, writeStored } from "../../base/localStore";
+import type { ScenesKind } from "../../slots/editorSlots";
 
 export const kScenesKindKey = "lumvik-scenes-kind";
 

@@ -1,17 +1,14 @@
 // The editor window's slots the Scenes tab fills: its two lists, its add button, the inspector
 // while a scene or an autoloop is open (the show's own inspector otherwise), and the host that
 // previews the open item on the stage.
-import { fixtureLibrary } from "../../library/shared";
 import { aimPlaces } from "../../render/aiming/spreads";
-import { fitSceneMovements, type PanTilt } from "../../library/aim";
-import type { EditorContext, EditorSlots } from "../../shell/root/editorSlots";
-import { showEditorSlots } from "../../show/showEditorSlots";
-import { aimRegistry } from "../aimRegistry";
-import { cutText } from "../cutText";
-import { positionAims } from "../positionAims";
-import type { Scene } from "../records";
-import { restoreReadyMade } from "../readyMadeEntries";
+import type { EditorContext, EditorSlots } from "../../slots/editorSlots";
+import { showEditorSlots } from "../../showPanels/showEditorSlots";
+import { cutText } from "../../show/sceneRecords/cutText";
+import type { Scene } from "../../show/sceneRecords/records";
+import { restoreReadyMade } from "../readyMade/readyMadeEntries";
 import { AutoloopEditor } from "./AutoloopEditorPoint";
+import { fitScene } from "./fitScene";
 import { ScenesCommands, pickFixtures, pickedFixtures } from "./panelCommands";
 import { SceneEditor } from "./SceneEditor";
 import { SceneHost, useOpenItems } from "./SceneHost";
@@ -20,14 +17,6 @@ import { sceneSession, useSceneSession } from "./sceneSession";
 import { changeLoop, changeScene } from "./showItems";
 
 const noItems = { scenes: { own: [], readyMade: [] }, loops: { own: [], readyMade: [] } };
-
-/** The heads' movements fitted around their aims, for the heads the stage says run past their range. */
-export function fitScene(scene: Scene, context: EditorContext, heads: ReadonlySet<string>): Scene {
-  const read = sceneSession.snapshot().live.read;
-  const fixtures = context.document.show.fixtures;
-  const aims = read ? positionAims(scene, fixtures, read.file.positions, read.venue, read.file.profiles, fixtureLibrary) : new Map<string, PanTilt>();
-  return fitSceneMovements(scene, heads, (id, point) => aimRegistry.aimOf(id, point), (id) => aims.get(id));
-}
 
 function ScenesInspector(context: EditorContext) {
   const session = useSceneSession();

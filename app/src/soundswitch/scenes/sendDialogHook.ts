@@ -1,20 +1,11 @@
 // The one way the Scenes tab opens the send dialog: its "Send to SoundSwitch…" button, badge
 // and menu entries show only while this hook gives an opener.
-import { useMemo, type ReactNode } from "react";
+import { useMemo } from "react";
 import { createPortal } from "react-dom";
-import type { EditorContext } from "../../shell/root/editorSlots";
-import type { ScenesKind } from "../../shell/root/Sidebar";
+import type { EditorContext } from "../../slots/editorSlots";
+import type { ScenesKind } from "../../slots/editorSlots";
 import { useSendDialogHost } from "../send/useSendDialogHost";
-import type { ListedItems } from "./panelCommands";
-
-export interface SendDialogOpener {
-  /** Opens the dialog for the kind: for one item (its id), or for the whole list (null). */
-  open(kind: ScenesKind, only: string | null): void;
-  /** The badge's number for the kind: items new or changed since they were sent; null while unknown. */
-  toSendCount(kind: ScenesKind): number | null;
-  /** The dialog while it is open, shown above the page; null while closed. */
-  dialog: ReactNode;
-}
+import type { ListedItems, SendDialogOpener } from "./panelCommands";
 
 /** The send dialog for the list of that kind, with its badge; the sent records reach the show through `record`. */
 export function useSendDialog(context: EditorContext, kind: ScenesKind, items: ListedItems): SendDialogOpener | null {

@@ -1,8 +1,8 @@
 // The panel's changes to the show's scenes and autoloops, own or ready-made: each returns a
 // new show (or the same one when nothing changes), to be committed as an undoable step.
 import type { ShowDocument } from "../../show/showDocument";
-import { editReadyMadeLoop, editReadyMadeScene, type ReadyMadeLoop, type ReadyMadeScene } from "../readyMadeEntries";
-import type { Autoloop, Scene } from "../records";
+import { editReadyMadeLoop, editReadyMadeScene, type ReadyMadeLoop, type ReadyMadeScene } from "../readyMade/readyMadeEntries";
+import type { Autoloop, Scene } from "../../show/sceneRecords/records";
 
 export type SceneItem = { own: true; scene: Scene } | { own: false; scene: ReadyMadeScene };
 export type LoopItem = { own: true; loop: Autoloop } | { own: false; loop: ReadyMadeLoop };

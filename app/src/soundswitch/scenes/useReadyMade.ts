@@ -1,13 +1,13 @@
 // The page's ready-made scenes and autoloops for the open show, with the user's edits laid
 // over them, and whether the catalogue waits for fixtures or for fixtures with a role.
 import { useEffect, useMemo, useSyncExternalStore } from "react";
-import { useLanguage } from "../../i18n";
+import { useLanguage } from "../../base/i18n";
 import { fixtureLibrary } from "../../library/shared";
 import type { ShowDocument } from "../../show/showDocument";
-import { aimRegistry } from "../aimRegistry";
-import type { StagePlace } from "../aimPoints";
-import { ReadyMadeCatalogue } from "../readyMadeCatalogue";
-import { mergeReadyMadeLoops, mergeReadyMadeScenes, type ReadyMadeLoop, type ReadyMadeScene } from "../readyMadeEntries";
+import { aimRegistry } from "../../show/sceneLooks/aimRegistry";
+import type { StagePlace } from "../readyMade/aimPoints";
+import { ReadyMadeCatalogue } from "../readyMade/readyMadeCatalogue";
+import { mergeReadyMadeLoops, mergeReadyMadeScenes, type ReadyMadeLoop, type ReadyMadeScene } from "../readyMade/readyMadeEntries";
 
 let pageCatalogue: ReadyMadeCatalogue | null = null;
 const catalogue = (): ReadyMadeCatalogue => (pageCatalogue ??= new ReadyMadeCatalogue(fixtureLibrary, aimRegistry));

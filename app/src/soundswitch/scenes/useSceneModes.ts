@@ -1,9 +1,9 @@
 // The editor root's side of the Scenes tab: the list's kind (kept across reloads), what the
 // Escape chain and the stage need to know of the open item, and what Escape does to it.
 import { useCallback, useState, useSyncExternalStore } from "react";
-import type { EscapeState, EscapeStep } from "../../shell/actions/editorKeys";
-import type { ScenesKind } from "../../shell/root/Sidebar";
-import { autoloopPlayer, scenePlayer } from "../pagePlayers";
+import type { EscapeState, EscapeStep } from "../../base/ui/editorKeys";
+import type { ScenesKind } from "../../slots/editorSlots";
+import { autoloopPlayer, scenePlayer } from "../players/pagePlayers";
 import { readScenesKind, writeScenesKind } from "./scenesKind";
 import { sceneSession, useSceneSession, type Previewing } from "./sceneSession";
 

@@ -3,20 +3,20 @@
 // and what the stage's clicks, pins, spot drags and spread buttons do to it, each through the
 // show document's `commit` (a spot drag as one gesture under its "scene-point:" key).
 import { useEffect, useMemo } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { PanTilt } from "../../library/aim";
 import { fixtureLibrary } from "../../library/shared";
 import { aimPlaces, type Place, type SpreadId, type V3 } from "../../render/aiming/spreads";
-import type { EditorContext } from "../../shell/root/editorSlots";
+import type { EditorContext } from "../../slots/editorSlots";
 import type { StagePointing } from "../../stage/aiming/stagePointing";
 import { isMovingHead } from "../../stage/aiming/movingHeads";
 import { pointsAround, type HeadWarnings as StageWarnings } from "../../stage/aiming/pointingRules";
-import { editStepLights, stepAsScene, updateStep } from "../autoloopOps";
-import { aimRegistry } from "../aimRegistry";
-import { autoloopPlayer } from "../pagePlayers";
-import { positionAims } from "../positionAims";
-import type { Point, Scene } from "../records";
-import { editSceneLights, setScenePoints } from "../sceneOps";
+import { editStepLights, stepAsScene, updateStep } from "../effects/autoloopOps";
+import { aimRegistry } from "../../show/sceneLooks/aimRegistry";
+import { autoloopPlayer } from "../players/pagePlayers";
+import { positionAims } from "../project/positionAims";
+import type { Point, Scene } from "../../show/sceneRecords/records";
+import { editSceneLights, setScenePoints } from "../effects/sceneOps";
 import { pickFixtures, pickedFixtures } from "./panelCommands";
 import { useOpenItems } from "./SceneHost";
 import { activeArrangement, headsSummary, rearrangedPoints } from "./scenePoints";

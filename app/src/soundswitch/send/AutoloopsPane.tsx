@@ -1,10 +1,10 @@
 // The autoloops side of the send dialog: the autoloops with where each goes, and the 32
 // autoloop slots of one bank, where the autoloop being placed is put with a click.
-import { translatable, translate } from "../../i18n";
-import type { FixtureSource, StageFixture } from "../fixtureSource";
-import { isReadyMadeId } from "../readyMadeScenes";
-import type { AutoloopBody } from "../records";
-import { autoloopStrip, gradientCss } from "../thumbnails";
+import { translatable, translate } from "../../base/i18n";
+import type { FixtureSource, StageFixture } from "../project/fixtureSource";
+import { isReadyMadeId } from "../readyMade/readyMadeScenes";
+import type { AutoloopBody } from "../../show/sceneRecords/records";
+import { autoloopStrip, gradientCss } from "../readyMade/thumbnails";
 import type { AutoloopsModel, LoopRow } from "./autoloopsPane";
 import { autoloopSlotLabel, bankLabel } from "./labels";
 import type { AutoloopSlot, TickMode } from "./sendTypes";

@@ -1,10 +1,10 @@
 // The scenes side of the send dialog: the scenes with where each goes, and the Static Look
 // slots of one bank with the scenes that land there.
-import { translatable, translate } from "../../i18n";
-import type { FixtureSource, StageFixture } from "../fixtureSource";
-import { isReadyMadeId } from "../readyMadeScenes";
-import type { SceneLight } from "../records";
-import { sceneThumbnail } from "../thumbnails";
+import { translatable, translate } from "../../base/i18n";
+import type { FixtureSource, StageFixture } from "../project/fixtureSource";
+import { isReadyMadeId } from "../readyMade/readyMadeScenes";
+import type { SceneLight } from "../../show/sceneRecords/records";
+import { sceneThumbnail } from "../readyMade/thumbnails";
 import { bankLabel, lookSlotLabel } from "./labels";
 import type { SceneRow, ScenesModel } from "./scenesPane";
 import { lookBankOf, lookPlaceOf, type LookSlot, type TickMode } from "./sendTypes";

@@ -1,12 +1,12 @@
 // "Send to SoundSwitch": choose the project and venue, tick scenes (as Static Looks) or
 // autoloops (into autoloop slots), see where each lands, send, and undo the last send.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { useFocusTrap } from "../../editor/lights/focusTrap";
-import { currentLanguage, translate, useLanguage } from "../../i18n";
-import type { SoundSwitchRunning } from "../../shell/types";
-import type { StageFixture } from "../fixtureSource";
-import type { Autoloop, Scene, SentRecord } from "../records";
-import { lightsFor } from "../venuePairing";
+import { useFocusTrap } from "../../base/ui/focusTrap";
+import { currentLanguage, translate, useLanguage } from "../../base/i18n";
+import type { SoundSwitchRunning } from "../../base/bridge/types";
+import type { StageFixture } from "../project/fixtureSource";
+import type { Autoloop, Scene, SentRecord } from "../../show/sceneRecords/records";
+import { lightsFor } from "../project/venuePairing";
 import { AutoloopsPane } from "./AutoloopsPane";
 import { useAutoloopsModel } from "./autoloopsPane";
 import { autoloopSlotLabel, bankLabel, lookSlotLabel, projectName, sendSummary, sentMessage } from "./labels";

@@ -1,9 +1,9 @@
 // How banks, autoloop slots, sends and their outcomes read in the send dialog (a Static Look
 // slot and a sent record read as the scenes panel names them).
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { AutoloopSlot, SendLogEntry, SendKind } from "./sendTypes";
 
-export { lookSlotLabel, sentAutoloopLabel } from "../scenes/sentLabels";
+export { lookSlotLabel, sentAutoloopLabel } from "./sentLabels";
 
 /** `bank` is 1-based. */
 export const bankLabel = (bank: number, name: string | null | undefined): string => name || translate("Bank {0}", { 0: bank });

@@ -1,5 +1,5 @@
 // Pieces both panes of the send dialog show: the tick control and a row's standing.
-import { translatable, translate } from "../../i18n";
+import { translatable, translate } from "../../base/i18n";
 import type { SendStanding, TickMode } from "./sendTypes";
 
 export function TickControl(props: { mode: TickMode; pendingLabel: string; onTicks(mode: TickMode): void }) {

@@ -1,7 +1,7 @@
 // The scenes pane's working: each scene's build and standing, the ticks, the bank new scenes
 // go to and the slot each ticked scene lands in.
 import { useMemo, useRef } from "react";
-import type { SentRecord } from "../records";
+import type { SentRecord } from "../../show/sceneRecords/records";
 import { assignLookSlots, pickNewSceneBank } from "./assign";
 import { lookStanding } from "./standing";
 import { tickedIds } from "./ticks";

@@ -1,6 +1,6 @@
 // What the send dialog says about a failed send or undo: its own wording for the kinds the
 // user can act on, the error's own message for the rest.
-import { translatable, translate } from "../../i18n";
+import { translatable, translate } from "../../base/i18n";
 import type { SendFailure, SendKind } from "./sendTypes";
 
 const SAME = (text: string): [string, string] => [text, text];

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import * as history from "../../show/editHistory";
+import * as history from "../../show/document/editHistory";
 import { newShow, type ShowDocument } from "../../show/showDocument";
-import type { Autoloop, Scene, SentRecord } from "../records";
+import type { Autoloop, Scene, SentRecord } from "../../show/sceneRecords/records";
 import { assignAutoloopSlots, assignLookSlots, pickNewSceneBank } from "./assign";
-import { rememberedSent } from "../scenes/sentLabels";
+import { rememberedSent } from "./sentLabels";
 import { autoloopSlotLabel, bankLabel, lookSlotLabel, sendSummary, sentAutoloopLabel, sentMessage } from "./labels";
 import { sendErrorText } from "./sendErrorText";
 import { applyAutoloopSends, applyLookSends, markAutoloopsUndone, markLooksUndone } from "./showUpdates";

@@ -2,9 +2,9 @@
 // commands, the venue-file reader's worker, the fixture library and the stage's aiming.
 import type { FixtureLibrary } from "../../library/library";
 import { fixtureLibrary } from "../../library/shared";
-import { bridge } from "../../shell/bridge";
-import type { SoundSwitchProjectRef, SoundSwitchRunning } from "../../shell/types";
-import { aimRegistry, type AimRegistry } from "../aimRegistry";
+import { bridge } from "../../base/bridge/bridge";
+import type { SoundSwitchProjectRef, SoundSwitchRunning } from "../../base/bridge/types";
+import { aimRegistry, type AimRegistry } from "../../show/sceneLooks/aimRegistry";
 import { VenueFileReader } from "../venue/venueReaderClient";
 import type { VenueFile } from "../venue/venueTypes";
 

@@ -1,8 +1,8 @@
 // What a send or an undo writes into the show: each item's sent record. The host applies
 // these through the history's `record`, so no undo of the editor takes them back.
 import type { ShowDocument } from "../../show/showDocument";
-import { READY_LOOP_PREFIX, READY_PREFIX } from "../readyMadeScenes";
-import type { SentRecord } from "../records";
+import { READY_LOOP_PREFIX, READY_PREFIX } from "../readyMade/readyMadeScenes";
+import type { SentRecord } from "../../show/sceneRecords/records";
 import type { SentSlot } from "./sendTypes";
 
 type ListKeys = { own: "scenes" | "autoloops"; ready: "readyMade" | "readyMadeLoops"; prefix: string };

@@ -1,6 +1,6 @@
 // Where a scene or autoloop stands against the slots it was sent to: new, changed or sent,
 // the slot it can go back to, and whether SoundSwitch's own work took its slot since.
-import type { SentRecord } from "../records";
+import type { SentRecord } from "../../show/sceneRecords/records";
 import { isReplaceable, type AutoloopSlot, type LookSlot, type SendStanding } from "./sendTypes";
 
 export interface Current {

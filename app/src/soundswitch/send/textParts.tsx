@@ -1,6 +1,6 @@
 // A translated text with one placeholder shown in bold.
 import type { ReactElement } from "react";
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 
 export function WithBold({ text, bold }: { text: string; bold: string }) {
   const [before, after = ""] = translate(text).split("{0}");

@@ -2,11 +2,11 @@
 // aim heads through the stage: while no stage lends its aiming, the last builds stay; with no
 // build made yet they are made without it, and heads aimed at stage points read "Not aimed".
 import { useMemo, useRef, useSyncExternalStore } from "react";
-import { buildAutoloop, type AutoloopBuild } from "../buildAutoloop";
-import { buildLook, lookFingerprint, lookIsEmpty, type LookToSend } from "../buildLook";
-import type { StageFixture } from "../fixtureSource";
-import type { Autoloop, Scene } from "../records";
-import { lightsForAll, pairScene } from "../venuePairing";
+import { buildAutoloop, type AutoloopBuild } from "./buildAutoloop";
+import { buildLook, lookFingerprint, lookIsEmpty, type LookToSend } from "./buildLook";
+import type { StageFixture } from "../project/fixtureSource";
+import type { Autoloop, Scene } from "../../show/sceneRecords/records";
+import { lightsForAll, pairScene } from "../project/venuePairing";
 import type { Venue, VenueFile } from "../venue/venueTypes";
 import type { SendServices } from "./sendServices";
 

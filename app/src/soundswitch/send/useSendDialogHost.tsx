@@ -1,10 +1,10 @@
 // What the scenes panel takes of sending: opening "Send to SoundSwitch" for a kind or one
 // item, the dialog itself while open, and the badge count of what is new or changed.
 import { useMemo, useState, type ReactNode } from "react";
-import type { ShowChange } from "../../show/editHistory";
-import type { StageFixture } from "../fixtureSource";
-import type { SentRecord } from "../records";
-import { rememberedSent } from "../scenes/sentLabels";
+import type { ShowChange } from "../../show/document/editHistory";
+import type { StageFixture } from "../project/fixtureSource";
+import type { SentRecord } from "../../show/sceneRecords/records";
+import { rememberedSent } from "./sentLabels";
 import { SendDialog, type SendableAutoloop, type SendableScene } from "./SendDialog";
 import { pageSendServices, type SendServices } from "./sendServices";
 import { applyAutoloopSends, applyLookSends, markAutoloopsUndone, markLooksUndone } from "./showUpdates";

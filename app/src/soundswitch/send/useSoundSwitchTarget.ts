@@ -1,9 +1,9 @@
 // The project, venue file, venue, slots and send log a send goes to. Every read is keyed by
 // what it was made for and the reload counter; an answer for another key is never shown.
 import { useEffect, useMemo, useState } from "react";
-import type { SentRecord } from "../records";
-import type { StageFixture } from "../fixtureSource";
-import { chooseVenue } from "../venuePairing";
+import type { SentRecord } from "../../show/sceneRecords/records";
+import type { StageFixture } from "../project/fixtureSource";
+import { chooseVenue } from "../project/venuePairing";
 import type { Venue, VenueFile } from "../venue/venueTypes";
 import type { SendServices } from "./sendServices";
 import {

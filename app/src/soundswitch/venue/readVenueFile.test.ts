@@ -1,6 +1,6 @@
 import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
-import { seededRandom } from "../seededRandom";
+import { seededRandom } from "../effects/seededRandom";
 import { decodeBase64 } from "./base64";
 import { readVenueFile } from "./readVenueFile";
 import { guidText } from "./venueBytes";

@@ -1,6 +1,6 @@
 // Venues of a venue file: their names and ranges, their lights' cells and fields, and the
 // lights and branches their tree gives.
-import type { LightCategory } from "../lightCategories";
+import type { LightCategory } from "../../show/sceneRecords/lightCategories";
 import type { VenueBytes } from "./venueBytes";
 import type { TextList } from "./venueTexts";
 import { findTree, type Tree, type TreeBranch, type TreeLeaf, type TreeNode } from "./venueTree";

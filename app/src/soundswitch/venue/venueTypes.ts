@@ -1,6 +1,6 @@
 // The page's model of a SoundSwitch venue file: what the tolerant venue-file reader found.
-import type { AttributeRange, TableAttribute } from "../channelTable";
-import type { LightCategory } from "../lightCategories";
+import type { AttributeRange, TableAttribute } from "../../show/sceneLooks/channelTable";
+import type { LightCategory } from "../../show/sceneRecords/lightCategories";
 
 export type FieldWhy = "missing" | "implausible" | "unaligned";
 export type ReadField<T> = { ok: true; value: T } | { ok: false; why: FieldWhy };

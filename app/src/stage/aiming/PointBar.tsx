@@ -1,4 +1,4 @@
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import { SPREADS, type SpreadId } from "../../render/aiming/spreads";
 
 // The bar over the stage while heads are pointed: which heads, how several spread around the

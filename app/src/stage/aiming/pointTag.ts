@@ -1,7 +1,7 @@
-import { translatable, translate } from "../../i18n";
+import { translatable, translate } from "../../base/i18n";
 import type { LandingSurface } from "../../render/aiming/landingSurface";
 import type { PointTagInfo, PointTagText } from "../../render/aiming/pointThrows";
-import { formatLength, formatSizes, type Units } from "../../shell/units";
+import { formatLength, formatSizes, type Units } from "../../base/units/units";
 
 // The texts of the tag beside a beam's footprint: how far the spot is from the lens (in bold),
 // how big it is there, and what it lands on.

@@ -1,14 +1,14 @@
-import { translate } from "../../i18n";
+import { translate } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
 import type { DragPreview } from "../../render/editing/editCallbacks";
 import type { SurfaceObject } from "../../render/aiming/landingSurface";
 import type { MeasureChip, MeasureMark } from "../../render/aiming/measureMarks";
 import { roomDetail, roomMarks, selectionMeasure, spotMeasure, type Formatters, type MeasureItem, type V3 } from "../../render/aiming/measureModel";
-import { objectBounds } from "../../show/objectGeometry";
-import { fixturePlanItem, objectDisplayName, objectPlanItem, turnedExtents } from "../../show/planItems";
+import { objectBounds } from "../../show/layout/objectGeometry";
+import { fixturePlanItem, objectDisplayName, objectPlanItem, turnedExtents } from "../../show/editing/planItems";
 import type { ShowFixture, ShowObject, Vec3 } from "../../show/showDocument";
 import { roomOf, type SpaceDefinition } from "../../show/space";
-import { formatLength, formatRoomSize, formatSizes, type Units } from "../../shell/units";
+import { formatLength, formatRoomSize, formatSizes, type Units } from "../../base/units/units";
 
 // The stage's measures for a show: every visible fixture and object as the measure model sees
 // it (with a gizmo drag's preview applied), what its beams can land on, and the marks and chips

@@ -1,14 +1,14 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from "react";
-import { useLanguage } from "../../i18n";
+import { useLanguage } from "../../base/i18n";
 import { fixtureLibrary } from "../../library/shared";
 import type { V3 } from "../../render/aiming/measureModel";
 import type { PointTagInfo, PointTagText } from "../../render/aiming/pointThrows";
 import type { DragPreview } from "../../render/editing/editCallbacks";
 import type { StageView } from "../../render/stageView";
-import { objectDisplayName } from "../../show/planItems";
+import { objectDisplayName } from "../../show/editing/planItems";
 import type { ShowFixture, ShowObject } from "../../show/showDocument";
 import type { SpaceDefinition } from "../../show/space";
-import { useUnits } from "../../shell/units";
+import { useUnits } from "../../base/units/units";
 import { pointTagText } from "./pointTag";
 import { measureItems, roomChip, stageMeasure, surfaceObjects } from "./stageMeasures";
 

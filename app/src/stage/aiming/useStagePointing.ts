@@ -3,7 +3,7 @@ import type { AimCallbacks } from "../../render/aiming/aimingTools";
 import { aimPlaces, placeName, type Place, type V3 } from "../../render/aiming/spreads";
 import type { StageView } from "../../render/stageView";
 import type { ShowFixture, ShowObject } from "../../show/showDocument";
-import { setStageAimHelpers } from "../../soundswitch/aimRegistry";
+import { setStageAimHelpers } from "../../show/sceneLooks/aimRegistry";
 import { aimedHeads, headWarnings, pointPathsOf, pointSpotsOf, pointsAround, type AimOf } from "./pointingRules";
 import type { StagePointing } from "./stagePointing";
 import { movingHeadsAmong } from "./movingHeads";

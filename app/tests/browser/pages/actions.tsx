@@ -3,7 +3,8 @@
 // the later lists will drive the editor's actions. Each row shows its item's position.
 import { startPage } from "../../../src/pages/startPage";
 import { App } from "../../../src/shell/root/App";
-import { editorSlots, type EditorSlots, type ListSlotProps } from "../../../src/shell/root/editorSlots";
+import { editorSlots } from "../../../src/shell/root/editorSlots";
+import type { EditorSlots, ListSlotProps } from "../../../src/slots/editorSlots";
 
 function Items({ document, selection, select, toggleSelect, openContextMenu, filter }: ListSlotProps) {
   const items = [...document.show.fixtures, ...(document.show.objects ?? [])];

@@ -4,11 +4,11 @@
 import { useEffect, useState } from "react";
 import { startPage } from "../../../src/pages/startPage";
 import { fixtureLibrary } from "../../../src/library/shared";
-import { autoloopPlayer } from "../../../src/soundswitch/pagePlayers";
+import { autoloopPlayer } from "../../../src/soundswitch/players/pagePlayers";
 import { AutoloopEditor } from "../../../src/soundswitch/autoloops/AutoloopEditor";
 import { NO_READ } from "../../../src/soundswitch/autoloops/liveReadView";
-import type { StageFixture } from "../../../src/soundswitch/fixtureSource";
-import type { Autoloop, Scene } from "../../../src/soundswitch/records";
+import type { StageFixture } from "../../../src/soundswitch/project/fixtureSource";
+import type { Autoloop, Scene } from "../../../src/show/sceneRecords/records";
 
 declare global {
   interface Window {

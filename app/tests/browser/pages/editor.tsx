@@ -2,7 +2,7 @@
 // the later panels will edit it.
 import { startPage } from "../../../src/pages/startPage";
 import { App } from "../../../src/shell/root/App";
-import type { EditorSlots } from "../../../src/shell/root/editorSlots";
+import type { EditorSlots } from "../../../src/slots/editorSlots";
 
 const slots: EditorSlots = {
   inspector: ({ document }) => (

@@ -4,7 +4,7 @@ import { useState } from "react";
 import { startPage } from "../../../src/pages/startPage";
 import { LengthField } from "../../../src/editor/fixtureEditor/fields/LengthField";
 import { NumberField } from "../../../src/editor/fixtureEditor/fields/NumberField";
-import { setUnits, type Units } from "../../../src/shell/units";
+import { setUnits, type Units } from "../../../src/base/units/units";
 
 declare global {
   interface Window {

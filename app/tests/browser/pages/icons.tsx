@@ -1,8 +1,8 @@
 // A test page: every icon and the seal, drawn by the settings page's real start-up, for a
 // screenshot to look at and for checks of their markup.
 import { startPage } from "../../../src/pages/startPage";
-import { Icon, SealIcon } from "../../../src/shell/Icon";
-import { iconDrawings, type IconName } from "../../../src/shell/icons";
+import { Icon, SealIcon } from "../../../src/base/ui/Icon";
+import { iconDrawings, type IconName } from "../../../src/base/ui/icons";
 
 function Gallery() {
   return (

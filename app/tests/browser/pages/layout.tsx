@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { startPage } from "../../../src/pages/startPage";
 import { EditorLayout, type Panels } from "../../../src/shell/EditorLayout";
-import { setZoom } from "../../../src/shell/zoom";
+import { setZoom } from "../../../src/base/preferences/zoom";
 
 declare global {
   interface Window {

@@ -5,7 +5,7 @@ import { useState } from "react";
 import { startPage } from "../../../src/pages/startPage";
 import { fixtureLibrary } from "../../../src/library/shared";
 import { loadUserFixtures } from "../../../src/library/userFixtures";
-import { bridge } from "../../../src/shell/bridge";
+import { bridge } from "../../../src/base/bridge/bridge";
 import type { OpenRow } from "../../../src/library/library";
 import { AddFixtures, type AddRequest } from "../../../src/editor/addFixtures/AddFixtures";
 import type { ShowFixture } from "../../../src/show/showDocument";

@@ -6,8 +6,8 @@ import { useState } from "react";
 import { startPage } from "../../../src/pages/startPage";
 import { fixtureLibrary } from "../../../src/library/shared";
 import { parRgb } from "../../../src/library/builtin/pars";
-import { setStageAimHelpers } from "../../../src/soundswitch/aimRegistry";
-import { emptyLight, type SentRecord } from "../../../src/soundswitch/records";
+import { setStageAimHelpers } from "../../../src/show/sceneLooks/aimRegistry";
+import { emptyLight, type SentRecord } from "../../../src/show/sceneRecords/records";
 import { SendDialog, type SendableAutoloop, type SendableScene } from "../../../src/soundswitch/send/SendDialog";
 import type { SendKind, UndoAnswer } from "../../../src/soundswitch/send/sendTypes";
 

@@ -6,7 +6,7 @@ import { startPage } from "../../../src/pages/startPage";
 import { BUILT_IN_PROFILES } from "../../../src/library/builtin/index";
 import { fixtureLibrary } from "../../../src/library/shared";
 import { GdtfShareView } from "../../../src/editor/share/GdtfShareView";
-import type { ImportResult } from "../../../src/library/import/fixtureFile";
+import type { ImportResult } from "../../../src/library/import/fixtureFiles/fixtureFile";
 
 declare global {
   interface Window {

@@ -2,7 +2,7 @@
 // record of the input that still reaches the page.
 import { useEffect } from "react";
 import { startPage } from "../../../src/pages/startPage";
-import { installShowModeInput, setShowModeFlag, useShowModeFlag } from "../../../src/shell/showMode";
+import { installShowModeInput, setShowModeFlag, useShowModeFlag } from "../../../src/base/bridge/showMode";
 
 declare global {
   interface Window {

@@ -4,7 +4,7 @@
 import { useState } from "react";
 import { flushSync } from "react-dom";
 import { startPage } from "../../../src/pages/startPage";
-import { FixtureTester } from "../../../src/editor/fixtureEditor/fixtureTester";
+import { FixtureTester } from "../../../src/editor/fixtureEditor/tester/fixtureTester";
 import { TesterPanel } from "../../../src/editor/fixtureEditor/tester/TesterPanel";
 import { fixtureLibrary } from "../../../src/library/shared";
 import type { ShowFixture } from "../../../src/show/showDocument";

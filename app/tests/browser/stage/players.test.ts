@@ -4,7 +4,7 @@ import { screenshot } from "../support";
 import { useStagePage } from "./stagePage";
 import { HEAD_A, testShow } from "./testShow";
 import type { StageHandle } from "./page/main";
-import type { Autoloop, Scene, SceneLight } from "../../../src/soundswitch/records";
+import type { Autoloop, Scene, SceneLight } from "../../../src/show/sceneRecords/records";
 
 type Rgb = [number, number, number];
 

@@ -1,6 +1,6 @@
 // The body and housing of the draft: sizes, ranges and beam by the kind of fixture, and
 // the housing colours it is sold in.
-import { translatable, translate } from "../../../i18n";
+import { translatable, translate } from "../../../base/i18n";
 import type { FixtureProfile, Housing, Physical, Triple } from "../../../library/profile";
 import { NumberField } from "../fields/NumberField";
 import { UPLIGHT_SHAPES } from "../bodyText";

@@ -2,11 +2,11 @@
 // body and notes, beside a turning preview with a quick test. It lists what stops a save,
 // jumps to each problem, and saves through the user's fixtures.
 import { Fragment, useMemo, useRef, useState, type KeyboardEvent } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import { CATEGORY_LABELS } from "../../../library/ids";
 import type { FixtureProfile } from "../../../library/profile";
 import type { ShowDocument } from "../../../show/showDocument";
-import { useFocusTrap } from "../../lights/focusTrap";
+import { useFocusTrap } from "../../../base/ui/focusTrap";
 import { bodySummary } from "../bodyText";
 import { problemsForDialog, problemTarget, type DialogText } from "../dialogProblems";
 import { closeAsks, type EditorStart } from "../dialogStart";

@@ -1,7 +1,7 @@
 // The DMX modes of the draft as tabs: the active one renamed by a click, another mode
 // added as a copy, the active one deleted with a way back.
 import { useRef, useState } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { Mode } from "../../../library/profile";
 import type { ModeCount } from "../dialogProblems";
 import { shownModeName } from "../modeNames";

@@ -1,6 +1,6 @@
 // The lights of a bar: a card per light with its name, place, facing and beam, and a
 // button per kind of light that adds one.
-import { translatable, translate } from "../../../i18n";
+import { translatable, translate } from "../../../base/i18n";
 import type { FixtureProfile, Triple, Unit } from "../../../library/profile";
 import { NumberField } from "../fields/NumberField";
 import { FACINGS, facingLabel, facingOf } from "../bodyText";

@@ -1,7 +1,7 @@
 // The frame of the editor's typed fields: the label (or a compact field's initial), the
 // text box between "Decrease" and "Increase" steppers, its unit, and the error under it.
 import { type InputHTMLAttributes, useId } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import { useHoldRepeat } from "./useHoldRepeat";
 import "./fields.css";
 

@@ -1,8 +1,8 @@
 // A length typed in the user's unit system: metres in metric, feet and inches in
 // imperial; stored in metres.
 import { useRef } from "react";
-import { translate } from "../../../i18n";
-import { clampLength, formatFeetInches, formatLength, nudgeSteps, parseLength, trimNumber, useUnits } from "../../../shell/units";
+import { translate } from "../../../base/i18n";
+import { clampLength, formatFeetInches, formatLength, nudgeSteps, parseLength, trimNumber, useUnits } from "../../../base/units/units";
 import { stepFieldNumber } from "../numberText";
 import { FieldFrame } from "./FieldFrame";
 import { useTypedText } from "./useTypedText";

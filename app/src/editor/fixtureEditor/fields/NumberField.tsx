@@ -1,8 +1,8 @@
 // A typed number with steppers, held within its bounds; a strict field applies what was
 // typed only when it is left.
 import { useRef } from "react";
-import { translate } from "../../../i18n";
-import { trimNumber } from "../../../shell/units";
+import { translate } from "../../../base/i18n";
+import { trimNumber } from "../../../base/units/units";
 import { readFieldNumber, stepFieldNumber } from "../numberText";
 import { FieldFrame } from "./FieldFrame";
 import { useTypedText } from "./useTypedText";

@@ -2,24 +2,24 @@
 // generic templates fitted to that count, library fixtures with a mode of that count, an
 // empty start, a search of the library and GDTF Share, or reading the manual.
 import { useMemo, useRef, useState } from "react";
-import { translate, useLanguage } from "../../../i18n";
+import { translate, useLanguage } from "../../../base/i18n";
 import type { FixtureLibrary, LibraryEntry } from "../../../library/library";
 import type { FixtureProfile } from "../../../library/profile";
 import { footprintsText } from "../../library/channelTexts";
 import { useLibrarySearch } from "../../library/librarySearch";
 import { SourceMark } from "../../library/SourceMark";
-import { useFocusTrap } from "../../lights/focusTrap";
+import { useFocusTrap } from "../../../base/ui/focusTrap";
 import { ManualDialog } from "../../manual/ManualDialog";
 import type { ManualDraft } from "../../manual/readAnswer";
-import { importIntoLibrary, type UserFixtureStore } from "../../addFixtures/importIntoLibrary";
+import { importIntoLibrary, type UserFixtureStore } from "../../../library/import/fixtureFiles/importIntoLibrary";
 import { downloadAndTake } from "../../share/downloadAndTake";
 import { GdtfShareView } from "../../share/GdtfShareView";
-import type { ImportResult } from "../../../library/import/fixtureFile";
+import type { ImportResult } from "../../../library/import/fixtureFiles/fixtureFile";
 import { sourceLabel } from "../../share/shareText";
 import { uploaderKind } from "../../share/shareTypes";
 import type { ShareFixture } from "../../share/shareTypes";
 import { copyForEditing } from "../copyAndSave";
-import { channelCount, draftFromTemplate, emptyStart, FIXTURE_KINDS, type FixtureKindId, fittedNote, fixtureKind, libraryMatches, modeSummary, type NewFixtureSeed, templateMatches } from "../newFixture";
+import { channelCount, draftFromTemplate, emptyStart, FIXTURE_KINDS, type FixtureKindId, fittedNote, fixtureKind, libraryMatches, modeSummary, type NewFixtureSeed, templateMatches } from "./newFixture";
 
 export interface NewFixtureDialogProps {
   seed?: NewFixtureSeed & { search?: string };

@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from "react";
 import * as THREE from "three";
 import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { CompiledMode } from "../../../library/compile";
 import { decodeFixture, mapSlots, type AttributeState } from "../../../library/decode";
 import type { FixtureProfile } from "../../../library/profile";
@@ -14,7 +14,7 @@ import { PartBatches } from "../../../render/partBatches";
 import { RoomRays } from "../../../render/room/rayCast";
 import { createFixtureVisual } from "../../../render/visuals/createFixtureVisual";
 import type { ShowFixture } from "../../../show/showDocument";
-import { webglAvailable } from "../../../render/webglAvailable";
+import { webglAvailable } from "../../../base/ui/webglAvailable";
 import { visualKey } from "./visualKey";
 
 const FOV_DEG = 32;

@@ -1,7 +1,7 @@
 // One row of the channel table: a handle that moves it, its number, its function, what its
 // values do, and buttons that insert a channel before it or remove it.
 import { memo, useState } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { Block, FixtureProfile, Mode } from "../../../library/profile";
 import { readableName } from "../../../library/readableName";
 import type { DialogText } from "../dialogProblems";

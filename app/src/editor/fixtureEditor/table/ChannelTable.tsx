@@ -2,7 +2,7 @@
 // that add, paste, move and remove channels and blocks. Every edit hands new blocks (with
 // what happened to the rows, so notes can follow them) or a changed profile to the dialog.
 import { useEffect, useMemo, useRef, useState, type PointerEvent } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { Block, FixtureProfile, Mode, UnitKind } from "../../../library/profile";
 import { NumberField } from "../fields/NumberField";
 import { blockCategory, blockUnitIds } from "../channelChoices";

@@ -1,6 +1,6 @@
 // The values cell of a channel row: the editor of its range table, its strobe or program
 // limit, or a line that says what its values do.
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { Block, FixtureProfile, Mode, RangeTable, TableMap, Wheel } from "../../../library/profile";
 import { blockCategory } from "../channelChoices";
 import { defaultProgramOffMax } from "../limits";

@@ -1,6 +1,6 @@
 // The strobe and built-in-program limits of a mode: two-part bars whose edge says where
 // the channel stops doing nothing, and the fastest strobe rate.
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { Mode } from "../../../library/profile";
 import { NumberField } from "../fields/NumberField";
 import { EDGE_KEY_STEPS } from "../ranges";

@@ -1,7 +1,7 @@
 // The paste box of a channel-table section: a channel list copied out of a manual, read
 // line by line into the block's channels.
 import { useMemo, useState } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { Part } from "../../../library/profile";
 import { channelChoice } from "../channelChoices";
 import { PASTE_EXAMPLE, parseChannelList } from "../parseChannelList";

@@ -1,7 +1,7 @@
 // A DMX range table as a bar 256 values wide: a part per range, an edge between two
 // ranges that moves by keys or by dragging, and the settings of the range clicked.
 import { useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { Pair, RangeDef, RangeTable, WheelSlot } from "../../../library/profile";
 import { NumberField } from "../fields/NumberField";
 import { RANGE_KIND_LABELS } from "../rangeKinds";

@@ -1,7 +1,7 @@
 // A wheel's slots (a colour, a colour mix or a picture each) and the DMX ranges that show
 // them: an even layout of so many values a slot, or ranges set by hand on a bar.
 import { useEffect, useRef, useState } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import { goboCanvas } from "../../../library/pictures/goboCanvas";
 import { goboNames } from "../../../library/pictures/gobos";
 import { laserPictureNames } from "../../../library/pictures/laser";

@@ -1,7 +1,7 @@
 // Pan and tilt on one pad: pressing or dragging aims, arrow keys move a degree (Shift: ten),
 // "Home" points the beam straight out of the base.
 import type { KeyboardEvent, PointerEvent } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import { aimBytes, aimLabel, aimStep, aimValue, DEFAULT_PAN_DEG, DEFAULT_TILT_DEG, FULL, HOME, padAim } from "../aimPad";
 
 export interface AimChannels {

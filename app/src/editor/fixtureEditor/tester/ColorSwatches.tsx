@@ -1,11 +1,11 @@
 // The colour buttons of a light under test: the mix its colour channels make now, and a
 // button per named colour that sets them as a scene would (opening a closed dimmer).
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import { emitterColor, linearToCss } from "../../../library/colour";
 import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile, RangeTable } from "../../../library/profile";
-import { NAMED_COLORS } from "../../../soundswitch/palettes";
-import { isEmitterSlot, sceneChannelValues } from "../../../soundswitch/sceneChannels";
+import { NAMED_COLORS } from "../../../show/sceneRecords/palettes";
+import { isEmitterSlot, sceneChannelValues } from "../../../show/sceneLooks/sceneChannels";
 import { openedValue } from "./openChannel";
 
 export interface ColorSwatchesProps {

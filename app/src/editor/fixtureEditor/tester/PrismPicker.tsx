@@ -1,6 +1,6 @@
 // The prism channel under test: a tile per way the prism can sit (out of the beam, in, or
 // spinning), each showing the light's gobos through it, and the spin's speed.
-import { translatable, translate } from "../../../i18n";
+import { translatable, translate } from "../../../base/i18n";
 import type { FixtureProfile, RangeDef, RangeTable } from "../../../library/profile";
 import { currentSlot, wheelState } from "../../../library/wheels";
 import { physicalOf, prismOf } from "../../../render/visuals/shared";

@@ -1,7 +1,7 @@
 // A small round picture of what a light under test projects, redrawn every frame while the
 // page is visible and not at all once hidden or gone.
 import { useEffect, useRef } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { CompiledMode } from "../../../library/compile";
 import type { FixtureProfile } from "../../../library/profile";
 import { PROJECTION_CSS_PX, Projection, projectionPixels } from "./projection";

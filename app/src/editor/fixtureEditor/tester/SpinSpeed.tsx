@@ -1,6 +1,6 @@
 // A spin's speed in rpm across a table's spin ranges: the slider writes the value whose rpm
 // is closest, and its scale shows the ends and where the stop lies.
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { RangeTable } from "../../../library/profile";
 import { spinRpmAt, spinScale, spinValueFor } from "../wheelPicker";
 

@@ -1,6 +1,6 @@
 // A shutter channel under test: a button per kind its table has (open, closed, strobe…),
 // and for a rate or a dimmer range a slider across that group of ranges.
-import { translatable, translate } from "../../../i18n";
+import { translatable, translate } from "../../../base/i18n";
 import type { Pair, RangeDef, RangeTable } from "../../../library/profile";
 import { DEFAULT_STROBE_HZ, shutterState } from "../../../library/shutter";
 import { rateText } from "../valueMeaning";

@@ -2,16 +2,16 @@
 // per channel with its value, the cells of a pixel fixture chosen all at once or one by
 // one, and the way back to live DMX.
 import { useState } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { FixtureLibrary } from "../../../library/library";
 import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile, RangeTable } from "../../../library/profile";
 import { fixtureLibrary } from "../../../library/shared";
 import type { ShowFixture } from "../../../show/showDocument";
-import { isEmitterSlot } from "../../../soundswitch/sceneChannels";
-import type { FixtureTester } from "../fixtureTester";
+import { isEmitterSlot } from "../../../show/sceneLooks/sceneChannels";
+import type { FixtureTester } from "./fixtureTester";
 import { strobeHzOf, strobeOffMaxOf } from "../limits";
-import { channelRuns, channelSection, sectionTitle, TESTER_SECTIONS, type TesterSection } from "../testerSections";
+import { channelRuns, channelSection, sectionTitle, TESTER_SECTIONS, type TesterSection } from "./testerSections";
 import { AimPad, type AimChannels } from "./AimPad";
 import { ColorSwatches } from "./ColorSwatches";
 import { pageTester, startTest, useTesterVersion } from "./pageTester";

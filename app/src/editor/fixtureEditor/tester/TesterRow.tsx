@@ -2,7 +2,7 @@
 // number box and slider (or a special control), what the value does, and the table's
 // interesting values to jump to.
 import type { ReactNode } from "react";
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { CompiledMode, Slot } from "../../../library/compile";
 import type { FixtureProfile } from "../../../library/profile";
 import { readableName } from "../../../library/readableName";

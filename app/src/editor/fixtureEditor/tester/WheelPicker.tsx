@@ -1,7 +1,7 @@
 // A wheel channel under test: its modes when it has several, a tile per slot (a split's tile
 // shows both slots) that puts the wheel on that slot in the current mode, and the speed of a
 // shake or a scroll.
-import { translate } from "../../../i18n";
+import { translate } from "../../../base/i18n";
 import type { Wheel } from "../../../library/profile";
 import { modeValue, slotValueIn, wheelPickModes, wheelPlace } from "../wheelPicker";
 import { goboTile } from "./goboPictures";

@@ -6,7 +6,7 @@ import { FixtureLibrary } from "../../../library/library";
 import { DmxStore } from "../../../live/dmxStore";
 import { lightValuesVersion, readLightValues, type LightValueSources } from "../../../live/lightValues";
 import type { ShowFixture } from "../../../show/showDocument";
-import { FixtureTester } from "../fixtureTester";
+import { FixtureTester } from "./fixtureTester";
 import { connectTester, startTest } from "./pageTester";
 
 const library = new FixtureLibrary([parRgb]);

@@ -7,7 +7,7 @@ import { fixtureLibrary } from "../../../library/shared";
 import { dmxStore, type DmxStore } from "../../../live/dmxStore";
 import { lightValueSources, type LightValueSources } from "../../../live/lightValues";
 import type { ShowFixture } from "../../../show/showDocument";
-import { FixtureTester } from "../fixtureTester";
+import { FixtureTester } from "./fixtureTester";
 
 export const pageTester = new FixtureTester();
 

@@ -1,9 +1,0 @@
-// The build's open-library modules (made by the open-library build plugin).
-
-import type { OpenLibraryModules } from "./openLibrary";
-import { files } from "virtual:lumvik-open-library/files";
-
-export const openLibraryModules: OpenLibraryModules = {
-  index: () => import("virtual:lumvik-open-library/openlib-index"),
-  files,
-};
