@@ -35,15 +35,16 @@ describe("the ladder under a chosen quality", () => {
   });
 });
 
-// Drives a budget with frames whose time depends on the rung in force; gives the levels
-// after each frame.
-function run(budget: FrameBudget, frames: number, frameMs: (level: number) => number, start = 0): { levels: number[]; end: number } {
+// Drives a budget with frames whose time depends on the rung in force and on how many frames
+// ago it came in; gives the levels after each frame.
+function run(budget: FrameBudget, frames: number, frameMs: (level: number, sinceChange: number) => number, start = 0): { levels: number[]; end: number } {
   let now = start;
   const levels: number[] = [];
+  let since = Infinity;
   budget.sample(now, false);
   for (let i = 0; i < frames; i++) {
-    now += frameMs(budget.level);
-    budget.sample(now, false);
+    now += frameMs(budget.level, since++);
+    if (budget.sample(now, false) !== null) since = 0;
     levels.push(budget.level);
   }
   return { levels, end: now };
@@ -73,8 +74,8 @@ describe("the frame budget", () => {
   it("steps down at once on frames far over the budget, a rung a frame", () => {
     const budget = new FrameBudget(rungs);
     const { levels } = run(budget, 12, (level) => (level < 5 ? 700 : 30));
-    // One frame settles after each change.
-    expect(levels.slice(0, 9)).toEqual([0, 1, 1, 2, 2, 3, 3, 4, 4]);
+    // The first frame after the start, and after each change, is passed over.
+    expect(levels.slice(0, 9)).toEqual([0, 0, 1, 1, 2, 2, 3, 3, 4]);
   });
 
   it("steps back up when there is room, and stops swinging between a rung just too slow and the one below", () => {
@@ -96,6 +97,21 @@ describe("the frame budget", () => {
     expect(ups.length).toBeLessThan(8);
     for (let i = 2; i < ups.length; i++) expect(ups[i] - ups[i - 1]).toBeGreaterThan(ups[i - 1] - ups[i - 2]);
     expect(levels[levels.length - 1]).toBeGreaterThanOrEqual(2);
+  });
+
+  // A change's own cost, as on a software renderer: its first frames resize targets and compile
+  // and link programs, here in up to four long frames.
+  it.each([
+    ["stepping down", 0, (level: number) => [90, 60, 45, 30, 28, 26, 24, 22, 21, 20, 20][level], 3],
+    ["stepping back up", rungs.length - 1, () => 14, 0],
+  ] as const)("takes the long frames right after a change as its cost, not the rung's, %s", (_, from, steady, settled) => {
+    for (const cost of [[400], [400, 900], [130, 220, 520, 2070]]) {
+      const budget = new FrameBudget(rungs);
+      budget.level = from;
+      const { levels } = run(budget, 4000, (level, since) => cost[since] ?? steady(level));
+      expect(levels[levels.length - 1], String(cost)).toBe(settled);
+      expect(reversals(levels), String(cost)).toBe(0);
+    }
   });
 
   it("takes frames of seconds each as slow, not as pauses", () => {

@@ -3,7 +3,7 @@ import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, type SpaceDefinition } from "../show/space";
 import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixtureProfile } from "../library/fixtureModel";
-import { FrameBudget, givenUp, ladderFrom, type Rung } from "./qualityLadder";
+import { FrameBudget, givenUp, ladderFrom, sameRung, type Rung } from "./qualityLadder";
 import { translate } from "../base/i18n";
 import { PartBatches } from "./partBatches";
 import { StagePipeline } from "./pipeline";
@@ -439,7 +439,9 @@ export class StageView {
   private applyRung(rung: Rung): void {
     const before = this.rung;
     this.rung = rung;
-    if (before.roomLights !== rung.roomLights) this.warmup.sceneChanged();
+    // The new rung's programs (lights, passes, their defines) compile ahead, not in its first
+    // frames.
+    if (!sameRung(before, rung)) this.warmup.sceneChanged();
     this.roomLights.setHidden(!rung.roomLights);
     this.pipeline.applyRung(rung);
     this.setRoomLight(this.roomLight);
@@ -491,8 +493,9 @@ export class StageView {
     const hidden = typeof document !== "undefined" && document.hidden;
     if (!hidden) this.advanceCamera(now);
     const need = hidden ? "none" : this.still.need(now, this.frameState());
-    // Frame times count only frames drawn back to back; a skipped frame starts them afresh.
-    const counted = need === "full";
+    // Frame times count only frames drawn back to back; a skipped frame, or one held while
+    // shaders compile, starts them afresh.
+    const counted = need === "full" && !this.warmup.hold.held(now);
     this.frameTimes?.sample(now, !counted);
     // A frame far over the budget steps down before the next one is drawn.
     if (this.budget?.sample(now, !counted) != null) this.applyRung(this.budget.rung);

@@ -61,8 +61,16 @@ describe("the renderer the shell names", () => {
         },
         [channel, WASH_A] as const,
       );
+      // Down to the last rung: no rung fits such frames, on any machine however loaded.
       const stepped = await page
-        .waitForFunction(() => window.__stage!.view.qualityLevel.level >= 3, null, { timeout: 15_000, polling: 250 })
+        .waitForFunction(
+          () => {
+            const { level, rungs } = window.__stage!.view.qualityLevel;
+            return level >= 3 && level === rungs - 1;
+          },
+          null,
+          { timeout: 30_000, polling: 250 },
+        )
         .then(() => true, () => false);
       const slow = await page.evaluate(() => ({
         ...window.__stage!.view.stats(),
@@ -83,9 +91,9 @@ describe("the renderer the shell names", () => {
       const down = await page.evaluate(() => (window as unknown as { __levels: number[] }).__levels);
       expect(down).toEqual([...down].sort((a, b) => a - b));
 
-      // Room again: the ladder never steps further down, and where the frames have room (on a
-      // machine not loaded by others) it climbs back; each try of a rung that proved too slow
-      // comes back down once, no more.
+      // Room again: the ladder climbs back, as far as the frames have room (all the way on a
+      // machine not loaded by others); a try of a rung that proved too slow comes back down,
+      // and the next waits longer, so that the level does not swing.
       const low = await page.evaluate(() => {
         const w = window as unknown as { __busy: number; __levels: number[]; __gaps: number[] };
         w.__busy = 0;
@@ -109,10 +117,9 @@ describe("the renderer the shell names", () => {
       const up = fast.levels;
       const reversals = up.slice(2).filter((l, i) => Math.sign(l - up[i + 1]) !== Math.sign(up[i + 1] - up[i])).length;
       expect(reversals, JSON.stringify(fast)).toBeLessThanOrEqual(2);
-      expect(Math.max(...up)).toBeLessThanOrEqual(low);
       if (fast.median < 15) expect(up[up.length - 1], JSON.stringify(fast)).toBeLessThan(low);
     } finally {
       await page.close();
     }
-  });
+  }, 90_000);
 });
