@@ -5,7 +5,11 @@ include(GoogleTest)
 # each test registered with CTest.
 # SERIAL <gtest filter>: the tests it names run with no other test beside them (they change
 # what the whole machine shows, such as a process named like SoundSwitch).
+# Adds nothing when the build leaves tests out (LUMVIK_BUILD_TESTS off).
 function(lumvik_add_tests name library)
+  if(NOT LUMVIK_BUILD_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "SERIAL" "")
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER test_sources INCLUDE REGEX "/tests/")

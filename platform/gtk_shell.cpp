@@ -1,6 +1,7 @@
 #include "platform/gtk_shell.h"
 
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <utility>
 
@@ -236,8 +237,14 @@ bool GtkShell::on_script_message(WebKitWebView* view, JSCValue* value, WebKitScr
   WebWindow* window = find(view);
   JSCContext* jsc = jsc_value_get_context(value);
   char* raw = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-  // A message nested past what any command takes is refused before it becomes a value.
-  auto parsed = raw ? parse_json_text(raw) : Result<nlohmann::json>(nlohmann::json());
+  const std::size_t raw_size = raw ? std::strlen(raw) : 0;
+  // A message longer or nested deeper than any command takes is refused before it becomes a value.
+  if (raw_size > kMaxRequestBytes) {
+    g_free(raw);
+    std::make_shared<ScriptReply>(std::string(), reply, jsc)->reject(json_string_literal("malformed request: too long"));
+    return true;
+  }
+  auto parsed = raw ? parse_json_text(std::string_view(raw, raw_size)) : Result<nlohmann::json>(nlohmann::json());
   g_free(raw);
   if (!parsed && parsed.error().message == too_deep_text()) {
     std::make_shared<ScriptReply>(std::string(), reply, jsc)->reject(json_string_literal("malformed request: " + too_deep_text()));
@@ -252,12 +259,23 @@ bool GtkShell::on_script_message(WebKitWebView* view, JSCValue* value, WebKitScr
     responder->reject(json_string_literal("malformed request"));
     return true;
   }
-  nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  // Moved, not copied: a big request is held once.
+  nlohmann::json args = message.contains("args") ? std::move(message["args"]) : nlohmann::json::object();
+  if (command == kChannelOpenMessage) {
+    const nlohmann::json* id = args.is_object() && args.contains("id") ? &args["id"] : nullptr;
+    if (id == nullptr || !id->is_number_unsigned()) {
+      responder->reject(json_string_literal("malformed request"));
+      return true;
+    }
+    window->page->opened.add(id->get<std::uint64_t>());
+    responder->resolve("null");
+    return true;
+  }
   if (command.starts_with("plugin:")) {
     run_shell_operation(*window, command, args, std::move(responder));
     return true;
   }
-  CommandRequest request{window->spec.label, std::move(command), std::move(args), std::move(responder)};
+  CommandRequest request{window->spec.label, std::move(command), std::move(args), std::move(responder), raw_size};
   auto dispatch = hooks_.dispatch;
   requests_->post([dispatch, request = std::move(request)]() mutable { dispatch(std::move(request)); });
   return true;
@@ -347,6 +365,7 @@ std::shared_ptr<ByteChannel> GtkShell::channel(std::string_view window, std::uin
     if (it == pages_.end()) return nullptr;
     page = it->second;
   }
+  if (!page->opened.has(channel_id)) return nullptr;  // never opened by the page
   return std::make_shared<PageChannel>(
       std::move(page), [this, label = std::string(window), channel_id](std::span<const std::uint8_t> message,
                                                                        std::shared_ptr<PageState> page) {

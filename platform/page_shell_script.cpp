@@ -57,6 +57,8 @@ constexpr std::string_view kScript = R"JS(
     openChannel(fn) {
       const id = nextChannel++;
       channels.set(id, fn);
+      // Named to the native side before any command can carry it: requests keep their order.
+      if (ipc) ipc.postMessage(JSON.stringify({ cmd: __CHANNEL_OPEN__, args: { id } })).catch(() => {});
       return __CHANNEL_PREFIX__ + id;
     },
     emit(event, payload) {
@@ -97,6 +99,7 @@ std::string page_shell_script(std::string_view window_label, std::string_view re
   std::string script(kScript);
   fill_in(script, "__LABEL__", window_label);
   fill_in(script, "__CHANNEL_PREFIX__", kChannelRefPrefix);
+  fill_in(script, "__CHANNEL_OPEN__", kChannelOpenMessage);
   // The driver's name is outside text: never let a stray byte stop the script being made.
   const std::string renderer_literal =
       renderer.empty() ? std::string("null")

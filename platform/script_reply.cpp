@@ -2,13 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/utf8_text.h"
 #include "platform/g_callbacks.h"
 #include "platform/page_shell_script.h"
 
 namespace lumvik {
 
 ScriptReply::ScriptReply(std::string command, WebKitScriptMessageReply* reply, JSCContext* jsc)
-    : command_(std::move(command)), reply_(webkit_script_message_reply_ref(reply)), jsc_(JSC_CONTEXT(g_object_ref(jsc))) {}
+    : command_(quoted_prefix(command)), reply_(webkit_script_message_reply_ref(reply)), jsc_(JSC_CONTEXT(g_object_ref(jsc))) {}
 
 ScriptReply::~ScriptReply() {
   if (!answered_.load()) finish("err", json_string_literal("command " + command_ + " gave no answer"));

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates openssl
+  build-essential cmake ninja-build lld pkg-config git ca-certificates openssl
   nodejs npm
   libgtest-dev libgmock-dev
   nlohmann-json3-dev libplist-dev libzip-dev libssl-dev libbrotli-dev libcurl4-openssl-dev
@@ -13,14 +13,16 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev libgles-dev libayatana-appindicator3-dev libsecret-1-dev
   libpulse-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   pulseaudio pulseaudio-utils
-  xvfb xauth webkit2gtk-driver chromium dbus-daemon procps openbox
+  xvfb xauth webkit2gtk-driver chromium dbus-daemon procps iproute2 openbox
   qlcplus-data poppler-utils
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
 
+# One query for all of them (one each takes seconds on a busy machine).
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ install ok installed$/ { printf "%s ", $1 }' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 # Node and npm may come from elsewhere than Debian (a newer Node on PATH): accept them.
 if command -v node >/dev/null && command -v npm >/dev/null; then

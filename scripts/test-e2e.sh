@@ -2,6 +2,11 @@
 # End-to-end tests: the real program under a virtual display and a private D-Bus
 # session (for its single-instance guard), driven through WebKitWebDriver.
 #   scripts/test-e2e.sh <build-dir> [test files...]
+# The files run in parallel shards, each in namespaces of its own: a network (the program
+# binds UDP 6454 and the tests' HTTPS stand-in a fixed port) and processes (the tests find
+# and end the program by its path). Each shard takes the next file not yet taken, the
+# longest first by the last run's times, so the shards finish close together.
+# LUMVIK_E2E_SHARDS sets how many (default: half the processors, one per two).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-test}
@@ -9,7 +14,8 @@ shift || true
 binary=$(realpath "$build_dir/app/native/lumvik")
 [ -x "$binary" ] || { echo "no program at $binary (build it first)" >&2; exit 1; }
 # Writes synthetic SoundSwitch projects for the tests.
-generator=$(realpath "$build_dir/soundswitch/soundswitch_project_gen")
+export LUMVIK_SOUNDSWITCH_GEN=$(realpath "$build_dir/soundswitch/soundswitch_project_gen")
+export LUMVIK_BIN="$binary"
 # The tests' stand-in status-notifier host (a tray on the session bus).
 export LUMVIK_TRAY_WATCHER=$(realpath "$build_dir/platform/lumvik_test_tray_watcher")
 # The tests' stand-in file-chooser portal (answers the native file dialogs).
@@ -29,6 +35,96 @@ if [ -s "$build_dir/test-services/update-key.sec" ]; then
   export LUMVIK_TEST_UPDATE_SECRET_KEY="$(realpath "$build_dir/test-services/update-key.sec")"
 fi
 
-cd app
-LUMVIK_BIN="$binary" LUMVIK_SOUNDSWITCH_GEN="$generator" timeout 600 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  dbus-run-session -- npx vitest run --config tests/e2e/vitest.config.ts "$@"
+# The files, paths from app/, the longest first: by the last run's seconds, else by size.
+files=("$@")
+[ ${#files[@]} -gt 0 ] || files=($(cd app && ls tests/e2e/*.test.ts))
+times_file="$(realpath "$build_dir")/e2e-times"
+ordered=($(cd app && for f in "${files[@]}"; do
+  f=${f#app/}
+  t=$(awk -v f="$f" '$1 == f { print $2 }' "$times_file" 2>/dev/null)
+  echo "${t:-$(( $(stat -c %s "$f") / 100 ))} $f"
+done | sort -rn | awk '{ print $2 }'))
+
+shards=${LUMVIK_E2E_SHARDS:-$(( ($(nproc) + 1) / 2 ))}
+[ "$shards" -le ${#ordered[@]} ] || shards=${#ordered[@]}
+# Namespaces need root; without them one shard runs where this script runs.
+# --kill-child: a shard stopped from outside takes its whole process namespace with it.
+isolate=(unshare --net --pid --fork --mount-proc --kill-child)
+if ! "${isolate[@]}" true 2>/dev/null; then
+  echo "no namespaces here (not root?): one shard, in this script's network"
+  isolate=()
+  shards=1
+fi
+
+run_dir=$(realpath "$build_dir")/e2e-run
+rm -rf "$run_dir" && mkdir -p "$run_dir/taken" "$run_dir/logs" "$run_dir/results"
+
+# One shard: takes files until none is left; each file gets its own display and D-Bus session.
+shard() {
+  local number=$1 i f name started status
+  [ ${#isolate[@]} -eq 0 ] || ip link set lo up
+  cd app
+  for i in "${!ordered[@]}"; do
+    mkdir "$run_dir/taken/$i" 2>/dev/null || continue
+    f=${ordered[$i]}
+    name=$(basename "$f" .test.ts)
+    started=$(date +%s)
+    status=0
+    # Display numbers apart per shard, so shards starting at once do not race for one.
+    timeout 600 xvfb-run -a -n $((100 + 20 * number)) -s "-screen 0 1920x1080x24" \
+      dbus-run-session -- npx vitest run --config tests/e2e/vitest.config.ts "$f" \
+      > "$run_dir/logs/$name.log" 2>&1 || status=$?
+    echo "$f $(( $(date +%s) - started )) $status" > "$run_dir/results/$name"
+    printf '  %-40s %s in %ss (shard %s)\n' "$name" "$([ $status -eq 0 ] && echo passed || echo FAILED)" \
+      "$(( $(date +%s) - started ))" "$number"
+  done
+}
+export -f shard
+export run_dir build_dir
+export ordered_list="${ordered[*]}"
+
+echo "${#ordered[@]} files in $shards shard(s)"
+pids=()
+# Stopped (or failing) here: no shard goes on without us.
+trap '[ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null || true' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+for n in $(seq 1 "$shards"); do
+  if [ ${#isolate[@]} -gt 0 ]; then
+    "${isolate[@]}" bash -c 'ordered=($ordered_list); isolate=(x); shard "$0"' "$n" &
+  else
+    bash -c 'ordered=($ordered_list); isolate=(); shard "$0"' "$n" &
+  fi
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || true; done
+pids=()
+
+# Every file's result; the logs of those that failed (or never ran) in full.
+failed=()
+: > "$times_file.new"
+for f in "${ordered[@]}"; do
+  name=$(basename "$f" .test.ts)
+  if [ ! -f "$run_dir/results/$name" ]; then
+    failed+=("$name (never ran)")
+    continue
+  fi
+  read -r _ seconds status < "$run_dir/results/$name"
+  echo "$f $seconds" >> "$times_file.new"
+  [ "$status" -eq 0 ] || failed+=("$name")
+done
+# Times of files that did not run this time are kept for the next ordering.
+awk 'NR == FNR { seen[$1] = 1; print; next } !($1 in seen)' "$times_file.new" "$times_file" 2>/dev/null > "$times_file.all" \
+  || cp "$times_file.new" "$times_file.all"
+mv "$times_file.all" "$times_file" && rm -f "$times_file.new"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  for name in "${failed[@]}"; do
+    log="$run_dir/logs/${name%% *}.log"
+    echo "==== $name"
+    [ -f "$log" ] && cat "$log"
+  done
+  echo "end to end: ${#failed[@]} of ${#ordered[@]} files FAILED: ${failed[*]} (logs in $run_dir/logs)"
+  exit 1
+fi
+echo "end to end: all ${#ordered[@]} files passed"

@@ -4,8 +4,41 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-test
+
+# Each stage's time, printed as it ends and again together at the end (also when one fails).
+times=()
+stage_name=""
+stage_start=0
+stage() {
+  stage_end
+  stage_name=$1
+  stage_start=$(date +%s)
+  echo "== $stage_name"
+}
+stage_end() {
+  [ -n "$stage_name" ] || return 0
+  local took=$(( $(date +%s) - stage_start ))
+  times+=("$(printf '%-22s %5ss' "$stage_name" "$took")")
+  echo "-- $stage_name: ${took}s"
+  stage_name=""
+}
+summary() {
+  local status=$? failed_in=$stage_name
+  stage_end
+  echo "== Stage times ($(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg))"
+  [ ${#times[@]} -eq 0 ] || printf '  %s\n' "${times[@]}"
+  if [ $status -eq 0 ]; then echo "== All tests passed"; else echo "== FAILED (exit $status) in: $failed_in"; fi
+  exit $status
+}
+trap summary EXIT
+
 # Everything below uses the packages, the key maker first.
+stage "Packages"
 scripts/deps.sh
+
+# Every command the README gives still runs on a machine that has nothing installed yet.
+stage "Fresh-machine check"
+scripts/check-fresh.sh
 
 # The test build speaks to its outside services' stand-in on loopback (inside the test's own
 # network namespace), trusting the authority the end-to-end tests make there and the update
@@ -14,6 +47,7 @@ test_services=https://127.0.0.1:47443
 keys="$build_dir/test-services"
 mkdir -p "$keys"
 [ -s "$keys/update-key.pub" ] || minisign -G -W -f -p "$keys/update-key.pub" -s "$keys/update-key.sec" >/dev/null
+stage "Build"
 scripts/build.sh "$build_dir" -DLUMVIK_WERROR=ON -DLUMVIK_AUTOMATION=ON \
   -DLUMVIK_GDTF_SHARE_URL="$test_services/gdtf-share/" -DLUMVIK_ASSISTANT_URL="$test_services/assistant" \
   -DLUMVIK_ANALYTICS_HOST="$test_services/analytics" -DLUMVIK_ANALYTICS_KEY=phc_lumvik_test \
@@ -23,18 +57,18 @@ scripts/build.sh "$build_dir" -DLUMVIK_WERROR=ON -DLUMVIK_AUTOMATION=ON \
   -DLUMVIK_WHATS_NEW_URL="$test_services/whats-new" \
   -DLUMVIK_TEST_CA_FILE="$PWD/$build_dir/test-services/ca.pem"
 
-echo "== C++ tests"
+stage "C++ tests"
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 
-echo "== Web unit tests"
+stage "Web unit tests"
 node tools/floors/check-floors.mjs && node --test tools/floors/
 (cd app && npm test)
 
-echo "== Browser tests"
+stage "Browser tests"
 (cd app && npm run test:browser)
 
 for extra in scripts/test-*.sh; do
   [ -e "$extra" ] || continue
-  echo "== $(basename "$extra" .sh)"
+  stage "$(basename "$extra" .sh)"
   bash "$extra" "$build_dir"
 done

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 extern char** environ;
 
@@ -15,14 +16,18 @@ Result<void> open_in_browser(std::string_view address, const char* program) {
   const std::string argument(address);
   const std::string name = "xdg-open";
   char* argv[] = {const_cast<char*>(name.c_str()), const_cast<char*>(argument.c_str()), nullptr};
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t child = 0;
-  if (const int code = ::posix_spawn(&child, program, nullptr, nullptr, argv, environ); code != 0) {
-    return fail(std::strerror(code));
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return fail(std::strerror(errno));
-  }
+  const int code = ::posix_spawn(&child, program, nullptr, &attributes, argv, environ);
+  ::posix_spawnattr_destroy(&attributes);
+  if (code != 0) return fail(std::strerror(code));
+  std::thread([child] {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return {};
 }
 

@@ -14,7 +14,7 @@ inline constexpr std::uint64_t kMaxShowsIndexBytes = 1 * kMiB;    // shows/index
 inline constexpr std::uint64_t kMaxPreferencesBytes = 64 * 1024;  // preferences.json
 inline constexpr std::uint64_t kMaxUserFixtureBytes = 16 * kMiB;  // one file of the fixtures folder
 inline constexpr std::uint64_t kMaxSidecarBytes = 1 * kMiB;       // a recording's summary sidecar
-inline constexpr std::uint64_t kMaxRecordingBytes = 4096 * kMiB;  // a recording read whole
+inline constexpr std::uint64_t kMaxRecordingBytes = 2048 * kMiB;  // a recording read whole (4M full frames)
 inline constexpr std::uint64_t kMaxCaptureBytes = 4096 * kMiB;    // a capture imported line by line
 
 }  // namespace lumvik

@@ -119,7 +119,13 @@ Result<void> write_recording_frame(BufferedFile& file, std::uint32_t time_ms, st
   return file.write(record);
 }
 
-Result<Recording> read_recording(const std::filesystem::path& path) {
+namespace {
+
+// One pass over a recording: the description, then each frame handed to `on_frame` as it
+// is read (its values in a buffer reused for the next frame), nothing else kept. Past
+// kMaxRecordingFrames frames the recording is refused whole.
+template <typename OnFrame>
+Result<RecordingMeta> read_frames(const std::filesystem::path& path, OnFrame on_frame) {
   LUMVIK_TRY(reader, FileReader::open(path));
 
   std::array<std::uint8_t, kRecordingHeaderFixedSize> fixed{};
@@ -140,26 +146,53 @@ Result<Recording> read_recording(const std::filesystem::path& path) {
   LUMVIK_TRY_VOID(read_exact(reader, meta_bytes));
   LUMVIK_TRY(meta, parse_recording_meta(std::string_view(reinterpret_cast<const char*>(meta_bytes.data()), meta_bytes.size())));
 
-  Recording recording{std::move(meta), {}};
-  for (;;) {
+  std::array<std::uint8_t, kMaxFrameChannels> values{};
+  for (std::uint64_t count = 0;; ++count) {
     std::array<std::uint8_t, 8> head{};
-    LUMVIK_TRY(time_got, reader.read(std::span(head).first(4)));
-    if (time_got < 4) break;  // the end of the file ends the frame list
-    LUMVIK_TRY_VOID(read_exact(reader, std::span(head).subspan(4, 4)));
+    LUMVIK_TRY(head_got, reader.read(head));
+    if (head_got < 4) break;  // the end of the file ends the frame list
+    if (head_got < 8) return fail(kEndOfFileText);
     ByteReader fields(head);
     const auto time_ms = fields.u32le();
     const auto port_address = fields.u16le();
     const auto channels = fields.u16le();
     if (!time_ms || !port_address || !channels) return fail(kEndOfFileText);
     if (*channels > kMaxFrameChannels) return fail("frame longer than 512 channels");
-    RecordingFrame frame{*time_ms, *port_address, {}};
     if (*channels > reader.remaining()) break;  // cut inside its values: dropped
-    frame.data.resize(*channels);
-    LUMVIK_TRY(data_got, reader.read(frame.data));
+    const auto data = std::span(values).first(*channels);
+    LUMVIK_TRY(data_got, reader.read(data));
     if (data_got < *channels) break;
-    recording.frames.push_back(std::move(frame));
+    if (count == kMaxRecordingFrames) return fail(too_many_frames_text());
+    on_frame(*time_ms, *port_address, std::span<const std::uint8_t>(data));
   }
-  return recording;
+  return meta;
+}
+
+}  // namespace
+
+std::string too_many_frames_text() { return "more than " + std::to_string(kMaxRecordingFrames) + " frames"; }
+
+Result<Recording> read_recording(const std::filesystem::path& path) {
+  std::vector<RecordingFrame> frames;
+  LUMVIK_TRY(meta, read_frames(path, [&](std::uint32_t time_ms, std::uint16_t port_address, std::span<const std::uint8_t> data) {
+    frames.push_back(RecordingFrame{time_ms, port_address, std::vector<std::uint8_t>(data.begin(), data.end())});
+  }));
+  return Recording{std::move(meta), std::move(frames)};
+}
+
+Result<RecordingScan> scan_recording(const std::filesystem::path& path) {
+  RecordingScan scan;
+  std::array<bool, 0x10000> seen{};
+  LUMVIK_TRY(meta, read_frames(path, [&](std::uint32_t time_ms, std::uint16_t port_address, std::span<const std::uint8_t>) {
+    ++scan.frames;
+    scan.last_time_ms = time_ms;
+    seen[port_address] = true;
+  }));
+  scan.meta = std::move(meta);
+  for (std::size_t port = 0; port < seen.size(); ++port) {
+    if (seen[port]) scan.port_addresses.push_back(static_cast<std::uint16_t>(port));
+  }
+  return scan;
 }
 
 }  // namespace lumvik

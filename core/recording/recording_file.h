@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/base/error.h"
@@ -46,11 +47,27 @@ void append_frame_record(std::vector<std::uint8_t>& out, std::uint32_t time_ms, 
 Result<void> write_recording_frame(BufferedFile& file, std::uint32_t time_ms, std::uint16_t port_address,
                                    std::span<const std::uint8_t> bytes);
 
+// Past these a recording is refused whole as damaged: far above a real one (hours of
+// several universes), and what keeps a listing or a replay from taking gigabytes.
+inline constexpr std::uint64_t kMaxRecordingFrames = 4'000'000;
+std::string too_many_frames_text();  // "more than 4000000 frames"
+
 // Reads a whole recording. Every length is checked against the file's size before
 // anything is set aside for it, so a damaged file cannot ask for more memory than it holds.
 // A file cut inside a frame's time or values ends the frame list there; cut inside a port
-// address or channel count it fails with an end-of-file error.
+// address or channel count it fails with an end-of-file error. A file larger than
+// kMaxRecordingBytes or holding more than kMaxRecordingFrames frames fails.
 Result<Recording> read_recording(const std::filesystem::path& path);
+
+// What one streamed pass over a recording tells, its frames read and let go: the same
+// checks and failures as read_recording, in fixed memory.
+struct RecordingScan {
+  RecordingMeta meta;
+  std::uint64_t frames = 0;
+  std::uint32_t last_time_ms = 0;
+  std::vector<std::uint16_t> port_addresses;  // distinct, ascending
+};
+Result<RecordingScan> scan_recording(const std::filesystem::path& path);
 
 inline constexpr const char* kEndOfFileText = "unexpected end of file";
 

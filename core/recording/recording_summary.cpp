@@ -129,6 +129,19 @@ RecordingSummary recording_summary_from(const Recording& recording, const std::f
   return summary;
 }
 
+RecordingSummary recording_summary_from(const RecordingScan& scan, const std::filesystem::path& path) {
+  RecordingSummary summary;
+  summary.file = path_text(path.filename());
+  summary.path = path_text(path);
+  summary.meta = scan.meta;
+  summary.duration_ms = scan.last_time_ms;
+  summary.frames = scan.frames;
+  summary.port_addresses = scan.port_addresses;
+  summary.size_bytes = file_size_of(path).value_or(0);
+  summary.music = find_music_file(path).has_value();
+  return summary;
+}
+
 Result<void> write_recording_summary(const std::filesystem::path& recording, const RecordingSummary& summary) {
   LUMVIK_TRY_VOID(check_recording_write(recording));
   std::string text = recording_summary_sidecar_text(summary);

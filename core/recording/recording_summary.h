@@ -48,8 +48,9 @@ std::optional<std::filesystem::path> find_music_file(const std::filesystem::path
 // The size of a file, or nothing when it cannot be read.
 std::optional<std::uint64_t> file_size_of(const std::filesystem::path& path);
 
-// The summary of a recording already read (durationMs is its last frame's time).
+// The summary of a recording already read or scanned (durationMs is its last frame's time).
 RecordingSummary recording_summary_from(const Recording& recording, const std::filesystem::path& path);
+RecordingSummary recording_summary_from(const RecordingScan& scan, const std::filesystem::path& path);
 
 // Writes the sidecar in place (create or truncate, then write) after the write guard.
 Result<void> write_recording_summary(const std::filesystem::path& recording, const RecordingSummary& summary);

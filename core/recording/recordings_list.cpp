@@ -25,9 +25,10 @@ std::optional<RecordingSummary> recording_summary(const std::filesystem::path& p
       return summary;
     }
   }
-  auto recording = read_recording(path);
-  if (!recording) return std::nullopt;
-  RecordingSummary summary = recording_summary_from(*recording, path);
+  // Streamed, never loaded: one past the size or frame bound reads as damaged.
+  auto scan = scan_recording(path);
+  if (!scan) return std::nullopt;
+  RecordingSummary summary = recording_summary_from(*scan, path);
   (void)write_recording_summary(path, summary);  // only a cache: a failure costs a re-read
   return summary;
 }

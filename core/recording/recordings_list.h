@@ -15,7 +15,8 @@ namespace lumvik {
 // "lumvikrec" and that dot is not the first character.
 bool is_recording_file_name(std::string_view name);
 
-// Never fails: an unreadable folder lists as empty, unreadable recordings are left out.
+// Never fails: an unreadable folder lists as empty, unreadable recordings are left out, and
+// so is one past the recording bounds (read_recording) unless its sidecar is valid.
 std::vector<RecordingSummary> list_recording_summaries(const std::filesystem::path& folder);
 
 // One recording's summary: the sidecar with path, size and music refreshed, or one computed

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/sha256.h"
 #include "core/base/utf8_text.h"
 #include "core/files/atomic_writer.h"
 #include "core/files/write_guard.h"
@@ -27,9 +28,6 @@ std::string backup_folder_name(const ProjectRead& project) {
 SendResult<fs::path> project_backup_dir(const fs::path& backups_root, const ProjectRead& project) {
   const fs::path folder = backups_root / backup_folder_name(project);
   if (auto guarded = check_write_path(folder); !guarded) return send_fail(SendError::io(folder, guarded.error().message));
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return send_fail(SendError::io(folder, error.message()));
   return folder;
 }
 
@@ -45,6 +43,12 @@ std::uint64_t next_backup_number(const fs::path& folder, const std::vector<Store
 }
 
 SendResult<void> write_backup_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  // The folder comes with the first file written into it: a read leaves nothing behind.
+  const fs::path folder = path.parent_path();
+  if (auto guarded = check_write_path(folder); !guarded) return send_fail(SendError::io(folder, guarded.error().message));
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return send_fail(SendError::io(folder, error.message()));
   auto written = write_atomic(path, bytes);
   if (!written) return send_fail(SendError::io(path, written.error().message));
   return {};

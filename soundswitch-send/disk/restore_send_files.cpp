@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "core/base/sha256.h"
 #include "core/files/bounded_read.h"
 #include "core/files/write_guard.h"
 #include "soundswitch-send/disk/backup_folder.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/sha256.h"
 #include "soundswitch-send/edit/record_encoders.h"
 #include "soundswitch/autoloops/sha256_stream.h"
 

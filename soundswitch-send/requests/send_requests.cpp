@@ -2,11 +2,34 @@
 
 #include "core/base/format_text.h"
 #include "core/base/json_read.h"
+#include "core/base/utf8_text.h"
 
 namespace lumvik {
 namespace {
 
 using nlohmann::json;
+
+std::string too_many_entries_text(std::size_t count) {
+  return format_text("a list of {} entries, more than {}", count, kMaxSendListEntries);
+}
+
+// Every value of a request counted, without recursion, before any of it is read.
+Result<void> check_request_size(const json& value) {
+  std::size_t counted = 0;
+  std::vector<const json*> open{&value};
+  while (!open.empty()) {
+    const json* next = open.back();
+    open.pop_back();
+    if (++counted > kMaxSendRequestValues) {
+      return fail(format_text("a request of more than {} values", kMaxSendRequestValues));
+    }
+    if (next->is_structured()) {
+      if (next->size() > kMaxSendListEntries) return fail(too_many_entries_text(next->size()));
+      for (const json& member : *next) open.push_back(&member);
+    }
+  }
+  return {};
+}
 
 template <typename Read>
 auto required(const json& record, std::string_view key, Read read) -> decltype(read(record)) {
@@ -36,6 +59,7 @@ template <typename Read>
 auto list_of(Read read) {
   return [read](const json& value) -> Result<std::vector<typename decltype(read(value))::value_type>> {
     if (!value.is_array()) return std::unexpected(invalid_type(value, "a sequence"));
+    if (value.size() > kMaxSendListEntries) return fail(too_many_entries_text(value.size()));
     std::vector<typename decltype(read(value))::value_type> items;
     items.reserve(value.size());
     for (const auto& element : value) {
@@ -46,7 +70,12 @@ auto list_of(Read read) {
   };
 }
 
-const auto text = [](const json& v) { return read_json_text(v); };
+// A name or fingerprint: measured before it is copied (the checks allow 300 characters).
+constexpr std::size_t kMaxRequestTextBytes = 4096;
+const auto text = [](const json& v) -> Result<std::string> {
+  if (v.is_string() && v.get_ref<const std::string&>().size() > kMaxRequestTextBytes) return fail("too long");
+  return read_json_text(v);
+};
 const auto boolean = [](const json& v) { return read_json_bool(v); };
 const auto number = [](const json& v) { return read_json_number(v); };
 const auto u8 = [](const json& v) { return read_json_u8(v); };
@@ -55,7 +84,7 @@ const auto u32 = [](const json& v) { return read_json_u32(v); };
 Result<Guid> guid(const json& value) {
   LUMVIK_TRY(raw, read_json_text(value));
   const auto id = parse_guid_text(raw);
-  if (!id) return fail(format_text("not a GUID: {}", raw));
+  if (!id) return fail(format_text("not a GUID: {}", quoted_prefix(raw)));
   return *id;
 }
 
@@ -273,9 +302,13 @@ Result<AutoloopToSend> autoloop_to_send(const json& value) {
 
 }  // namespace
 
-Result<std::vector<LookToSend>> read_looks_to_send(const json& value) { return list_of(look_to_send)(value); }
+Result<std::vector<LookToSend>> read_looks_to_send(const json& value) {
+  LUMVIK_TRY_VOID(check_request_size(value));
+  return list_of(look_to_send)(value);
+}
 
 Result<std::vector<AutoloopToSend>> read_autoloops_to_send(const json& value) {
+  LUMVIK_TRY_VOID(check_request_size(value));
   return list_of(autoloop_to_send)(value);
 }
 

@@ -3,6 +3,7 @@
 // by field from the command arguments; their checks and writing belong to the send pipeline.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -142,7 +143,15 @@ struct AutoloopToSend {
   std::optional<std::string> fingerprint;
 };
 
-// Each fails with the first failing field's reason ("missing field `slot`", "not a GUID: xyz").
+// Bounds checked before anything is built: no list (looks, lights, tracks, points, spans,
+// cues, heads) holds more than kMaxSendListEntries entries, and no request more than
+// kMaxSendRequestValues JSON values in all. Far above what SoundSwitch keeps (its own
+// lists stop at 4096 entries, a venue tree at 8192 nodes).
+inline constexpr std::size_t kMaxSendListEntries = 65'536;
+inline constexpr std::size_t kMaxSendRequestValues = 4'000'000;
+
+// Each fails with the first failing field's reason ("missing field `slot`", "not a GUID: xyz",
+// "a list of 1000000 entries, more than 65536").
 Result<std::vector<LookToSend>> read_looks_to_send(const nlohmann::json& value);
 Result<std::vector<AutoloopToSend>> read_autoloops_to_send(const nlohmann::json& value);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/base/sha256.h"
 #include "core/files/write_guard.h"
 #include "soundswitch-send/autoloops/autoloop_build.h"
 #include "soundswitch-send/autoloops/bank_lists.h"

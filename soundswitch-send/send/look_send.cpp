@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/base/sha256.h"
 #include "soundswitch-send/disk/backup_folder.h"
 #include "soundswitch-send/edit/look_edit.h"
 #include "soundswitch-send/log/slot_ownership.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/sha256.h"
 #include "core/files/bounded_read.h"
 #include "soundswitch-send/disk/backup_folder.h"
 #include "soundswitch-send/disk/orphan_backups.h"

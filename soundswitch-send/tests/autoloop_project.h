@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/base/sha256.h"
 #include "autoloop_fixture.h"
 #include "project_fixture.h"
 #include "soundswitch-send/disk/backup_folder.h"

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "core/base/sha256.h"
 #include "project_fixture.h"
 #include "soundswitch-send/disk/backup_folder.h"
 #include "soundswitch-send/disk/orphan_backups.h"

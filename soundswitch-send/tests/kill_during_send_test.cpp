@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "core/base/sha256.h"
 #include "project_fixture.h"
 #include "sample_venue.h"
 #include "soundswitch-send/disk/backup_folder.h"

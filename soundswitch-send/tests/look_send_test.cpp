@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/base/sha256.h"
 #include "project_fixture.h"
 #include "sample_venue.h"
 #include "soundswitch-send/disk/backup_folder.h"

@@ -78,5 +78,39 @@ TEST(SendRequests, refuses_with_the_first_failing_fields_reason) {
   EXPECT_TRUE(read_autoloops_to_send(json::array({base()})));
 }
 
+// A million intensity points in one track, a request of millions of values, a long name:
+// each refused from its counts before a point is built.
+TEST(SendRequests, refuses_lists_and_requests_past_their_bounds) {
+  const auto loop_with = [](json tracks) {
+    return json::array({json{{"venue", kVenue}, {"slot", 1}, {"name", "Loop"}, {"bars", 8}, {"tracks", std::move(tracks)}}});
+  };
+  const auto points = [](std::size_t count) {
+    json list = json::array();
+    for (std::size_t i = 0; i < count; ++i) list.push_back(json{{"time", 0}, {"level", 1}});
+    return list;
+  };
+  const auto track_of = [](json list) {
+    return json{{"node", 1}, {"intensity", json::array({json{{"start", 0}, {"end", 10}, {"points", std::move(list)}}})}};
+  };
+  const json million = loop_with(json::array({track_of(points(1'000'000))}));
+  auto read = read_autoloops_to_send(million);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().message, "a list of 1000000 entries, more than 65536");
+
+  // Each list within its bound, the whole not: counted before a value's kind is looked at.
+  json tracks = json::array();
+  for (int i = 0; i < 70; ++i) tracks.push_back(track_of(json(std::vector<int>(60'000, 0))));
+  read = read_autoloops_to_send(loop_with(std::move(tracks)));
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().message, "a request of more than 4000000 values");
+
+  EXPECT_TRUE(read_autoloops_to_send(loop_with(json::array({track_of(points(65'536))}))));
+  json long_name = loop_with(json::array());
+  long_name[0]["name"] = std::string(4097, 'n');
+  read = read_autoloops_to_send(long_name);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().message, "too long");
+}
+
 }  // namespace
 }  // namespace lumvik

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/base/sha256.h"
 #include "soundswitch/autoloops/fingerprints.h"
 #include "soundswitch/autoloops/sha256_stream.h"
 #include "soundswitch/format/container_reader.h"

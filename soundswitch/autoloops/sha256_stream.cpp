@@ -80,6 +80,4 @@ std::string Sha256Stream::hex() {
   return text;
 }
 
-std::string sha256_hex(std::span<const std::uint8_t> data) { return Sha256Stream().bytes(data).hex(); }
-
 }  // namespace lumvik

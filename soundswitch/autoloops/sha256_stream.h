@@ -42,7 +42,4 @@ class Sha256Stream {
   std::size_t buffered_ = 0;
 };
 
-// The SHA-256 of some bytes, as 64 lower-case hexadecimal digits.
-std::string sha256_hex(std::span<const std::uint8_t> data);
-
 }  // namespace lumvik

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/base/sha256.h"
 #include "core/base/byte_writer.h"
 #include "core/files/tests/temp_folder.h"
 #include "soundswitch/autoloops/autoloop_slots.h"

@@ -77,6 +77,15 @@ Result<ArgValue> read_value(ArgKind kind, const json& value, const ArgSource& so
 
 bool is_optional(ArgKind kind) { return kind == ArgKind::OptionalText || kind == ArgKind::OptionalNumber; }
 
+bool is_text_kind(ArgKind kind) {
+  return kind == ArgKind::Text || kind == ArgKind::OptionalText || kind == ArgKind::Channel;
+}
+
+// Measured in place, before the text is copied or looked at.
+bool is_too_long(const ArgSpec& arg, const json& value) {
+  return is_text_kind(arg.kind) && value.is_string() && value.get_ref<const std::string&>().size() > arg.max_bytes;
+}
+
 }  // namespace
 
 Result<CommandArgs> decode_args(const CommandSpec& command, const json& payload, const ArgSource& source) {
@@ -91,6 +100,7 @@ Result<CommandArgs> decode_args(const CommandSpec& command, const json& payload,
       args.set(arg.key, ArgValue{});
       continue;
     }
+    if (is_too_long(arg, *value)) return arg.too_long.empty() ? refuse("too long") : fail(std::string(arg.too_long));
     auto decoded = read_value(arg.kind, *value, source);
     if (!decoded) return refuse(decoded.error().message);
     args.set(arg.key, std::move(*decoded));

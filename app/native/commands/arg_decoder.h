@@ -1,7 +1,8 @@
 #pragma once
 // Decodes a request's arguments by the command's table row, in the row's order; the first
 // failing argument refuses the whole request with
-// "invalid args `{key}` for command `{command}`: {reason}".
+// "invalid args `{key}` for command `{command}`: {reason}". A text longer than its row's bound
+// is refused before it is read: with the row's own message, else with the reason "too long".
 
 #include <any>
 #include <functional>

@@ -5,6 +5,8 @@
 namespace lumvik {
 namespace {
 
+constexpr std::size_t kMaxErrorReportBytes = 1024 * 1024;
+
 // Arguments in decoding order.
 constexpr ArgSpec k_subscribe_dmx[] = {{"onFrames", ArgKind::Channel}};
 constexpr ArgSpec k_set_menu_state[] = {{"state", ArgKind::MenuState}};
@@ -16,9 +18,15 @@ constexpr ArgSpec k_set_guide[] = {{"action", ArgKind::Text}, {"item", ArgKind::
 constexpr ArgSpec k_set_mini_pinned[] = {{"pinned", ArgKind::Bool}};
 constexpr ArgSpec k_set_analytics_consent[] = {{"consent", ArgKind::Bool}};
 constexpr ArgSpec k_set_crash_reports_consent[] = {{"consent", ArgKind::Bool}};
-constexpr ArgSpec k_send_problem_report[] = {{"description", ArgKind::Text}, {"email", ArgKind::OptionalText}};
-constexpr ArgSpec k_report_ui_error[] = {{"message", ArgKind::Text}, {"stack", ArgKind::Text}, {"componentStack", ArgKind::OptionalText}};
-constexpr ArgSpec k_send_ui_crash[] = {{"message", ArgKind::Text}, {"stack", ArgKind::Text}, {"componentStack", ArgKind::OptionalText}};
+constexpr ArgSpec k_send_problem_report[] = {
+    {"description", ArgKind::Text, 20000, "Describe the problem in up to 5000 characters."}, {"email", ArgKind::OptionalText}};
+// A page's error texts are cut by the report itself; what is bounded here is what is read.
+constexpr ArgSpec k_report_ui_error[] = {
+    {"message", ArgKind::Text, kMaxErrorReportBytes}, {"stack", ArgKind::Text, kMaxErrorReportBytes},
+    {"componentStack", ArgKind::OptionalText, kMaxErrorReportBytes}};
+constexpr ArgSpec k_send_ui_crash[] = {
+    {"message", ArgKind::Text, kMaxErrorReportBytes}, {"stack", ArgKind::Text, kMaxErrorReportBytes},
+    {"componentStack", ArgKind::OptionalText, kMaxErrorReportBytes}};
 constexpr ArgSpec k_report_usage[] = {{"usage", ArgKind::Usage}};
 constexpr ArgSpec k_track_usage[] = {{"event", ArgKind::UsageEvent}};
 constexpr ArgSpec k_start_recording[] = {{"name", ArgKind::Text}, {"created", ArgKind::Text}};
@@ -34,7 +42,7 @@ constexpr ArgSpec k_duplicate_show[] = {{"id", ArgKind::Text}, {"name", ArgKind:
 constexpr ArgSpec k_rename_show[] = {{"id", ArgKind::Text}, {"name", ArgKind::Text}};
 constexpr ArgSpec k_delete_show[] = {{"id", ArgKind::Text}, {"deleteRecordings", ArgKind::Bool}};
 constexpr ArgSpec k_count_show_recordings[] = {{"id", ArgKind::Text}};
-constexpr ArgSpec k_export_plan_pdf[] = {{"path", ArgKind::Text}, {"pdf", ArgKind::Text}};
+constexpr ArgSpec k_export_plan_pdf[] = {{"path", ArgKind::Text}, {"pdf", ArgKind::Text, 64 * 1024 * 1024}};
 constexpr ArgSpec k_describe_plan[] = {{"request", ArgKind::Json}};
 constexpr ArgSpec k_save_user_fixture[] = {{"fixture", ArgKind::Json}};
 constexpr ArgSpec k_delete_user_fixture[] = {{"id", ArgKind::Text}};

@@ -1,8 +1,9 @@
 #pragma once
-// The table of every native command: its name, its arguments in decoding order and how it
-// runs. tools/commands/commands.json holds the same table for the web side; a test keeps
+// The table of every native command: its name, its arguments in decoding order with their
+// size bounds, and how it runs. tools/commands/commands.json holds the same table for the web side; a test keeps
 // the two in agreement.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -31,9 +32,16 @@ enum class Runs {
   TaskBlocking,  // a task whose blocking work runs on the pool's blocking side
 };
 
+// The longest text argument a command takes unless its row says more (a path's limit).
+inline constexpr std::size_t kDefaultMaxTextBytes = 4096;
+
 struct ArgSpec {
   std::string_view key;
   ArgKind kind;
+  // For text and channel kinds: longer values are refused before any work, with `too_long`
+  // as the whole message when given, else "too long".
+  std::size_t max_bytes = kDefaultMaxTextBytes;
+  std::string_view too_long = {};
 };
 
 struct CommandSpec {

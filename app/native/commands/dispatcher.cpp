@@ -1,5 +1,7 @@
 #include "app/native/commands/dispatcher.h"
 
+#include <malloc.h>
+
 #include "app/native/commands/arg_decoder.h"
 #include "app/native/commands/command_table.h"
 #include "core/base/format_text.h"
@@ -23,6 +25,17 @@ void run_command(AppHandle* app, ShellPort& shell, const ArgReaders& readers, co
   if (auto panicked = run_catching_panic([&] { body(call); })) call.reply.reject_text(*panicked);
 }
 
+// A request of many megabytes leaves the allocator holding what its values took; once it is
+// answered and let go that memory goes back to the system rather than staying with us.
+constexpr std::size_t kReturnMemoryAfterBytes = 1024 * 1024;
+
+void run_and_let_go(AppHandle* app, ShellPort& shell, const ArgReaders& readers, const CommandSpec& spec,
+                    const CommandHandler& body, CommandRequest request) {
+  const bool big = request.message_bytes > kReturnMemoryAfterBytes;
+  run_command(app, shell, readers, spec, body, std::move(request));
+  if (big) ::malloc_trim(0);
+}
+
 }  // namespace
 
 Dispatcher::Dispatcher(AppHandle* app, ShellPort& shell, TaskRunner& tasks, CommandRegistry registry)
@@ -40,11 +53,11 @@ bool Dispatcher::dispatch(CommandRequest request) {
     // The registry lives as long as the dispatcher, which lives as long as the program.
     tasks_.spawn([app = app_, &shell = shell_, &readers = registry_.readers(), spec, body,
                   request = std::move(request)]() mutable {
-      run_command(app, shell, readers, *spec, *body, std::move(request));
+      run_and_let_go(app, shell, readers, *spec, *body, std::move(request));
     });
     return true;
   }
-  run_command(app_, shell_, registry_.readers(), *spec, *body, std::move(request));
+  run_and_let_go(app_, shell_, registry_.readers(), *spec, *body, std::move(request));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/native/commands/reply.h"
 
 #include <expected>
+#include <optional>
 
 #include "core/base/format_text.h"
 #include "core/base/utf8_text.h"
@@ -73,12 +74,20 @@ void Reply::resolve_json_text(std::string json_text) {
 
 void Reply::reject_text(std::string_view text) {
   // Whatever a body quoted of its input, an error stays a message, never the input itself.
-  if (text.size() > kMaxErrorTextBytes) return reject_text(quoted_prefix(text, kMaxErrorTextBytes));
-  if (auto responder = take()) responder->reject(json_string_value(text));
+  // Cut once, never again: the cut form with its ellipsis is itself past the bound.
+  const std::string message = text.size() > kMaxErrorTextBytes ? quoted_prefix(text, kMaxErrorTextBytes) : std::string(text);
+  if (auto responder = take()) responder->reject(json_string_value(message));
 }
 
 void Reply::reject(const nlohmann::ordered_json& error_value) {
-  auto text = write_json(error_value);
+  const auto message = error_value.is_object() ? error_value.find("message") : error_value.end();
+  std::optional<nlohmann::ordered_json> cut;
+  if (message != error_value.end() && message->is_string() &&
+      message->get_ref<const std::string&>().size() > kMaxErrorTextBytes) {
+    cut = error_value;
+    (*cut)["message"] = quoted_prefix(message->get_ref<const std::string&>(), kMaxErrorTextBytes);
+  }
+  auto text = write_json(cut ? *cut : error_value);
   if (!text) {
     reject_text(text.error());
     return;

@@ -1,6 +1,7 @@
 #include "app/native/handlers/register_commands.h"
 #include "app/native/menu/menu_events.h"
 #include "app/native/menu/native_menu.h"
+#include "core/base/utf8_text.h"
 
 namespace lumvik {
 
@@ -15,7 +16,7 @@ void register_menu_commands(CommandRegistry& registry) {
   // comes forward first, then the command follows it on the same main loop.
   registry.add("editor_command", [](CommandCall& call) {
     const std::string& command = call.args.text("command");
-    if (!is_editor_command(command)) return call.reply.reject_text("not an editor command: " + command);
+    if (!is_editor_command(command)) return call.reply.reject_text("not an editor command: " + quoted_prefix(command));
     call.shell.show_main_window();
     call.shell.emit_to("main", kEditorCommandEvent, nlohmann::json(command).dump());
     call.reply.resolve_null();

@@ -2,6 +2,16 @@
 
 namespace lumvik {
 
+void OpenedChannels::add(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  if (ids_.size() < kMaxIds) ids_.insert(id);
+}
+
+bool OpenedChannels::has(std::uint64_t id) const {
+  std::lock_guard lock(mutex_);
+  return ids_.contains(id);
+}
+
 PageChannel::PageChannel(std::shared_ptr<PageState> page, PageMessageSender sender)
     : page_(std::move(page)), generation_(page_->generation.load()), sender_(std::move(sender)) {}
 

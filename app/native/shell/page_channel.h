@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <span>
 
 #include "core/dmx/byte_channel.h"
@@ -15,11 +17,25 @@ namespace lumvik {
 
 inline constexpr int kMaxChannelMessagesInFlight = 4;
 
+// The channel ids a page said it opened. A page numbers its channels from 1 again at every
+// load and opens one or two, so a few hundred ids are room enough; past that none is added.
+class OpenedChannels {
+ public:
+  static constexpr std::size_t kMaxIds = 256;
+  void add(std::uint64_t id);
+  bool has(std::uint64_t id) const;
+
+ private:
+  mutable std::mutex mutex_;  // guards ids_ only
+  std::set<std::uint64_t> ids_;
+};
+
 // What other threads may know about one window's page.
 struct PageState {
   std::atomic<std::uint64_t> generation{0};  // raised at every page load
   std::atomic<int> in_flight{0};             // channel messages not yet evaluated
   std::atomic<bool> gone{false};             // the window was destroyed
+  OpenedChannels opened;
 };
 
 // Hands one message to the page; the bytes are valid only during the call. Must lower

@@ -21,7 +21,9 @@
 //       Makes a byte channel. Pass the returned value, unchanged, as a command argument
 //       (it is the text "__CHANNEL__:<id>", the only form a command takes); each binary
 //       message the native side sends on it is handed to onMessage, in order. A slow page
-//       drops messages rather than queueing them.
+//       drops messages rather than queueing them. openChannel tells the native side the
+//       id (the message "plugin:channel|open" {id}) before any command can name it; a
+//       command naming an id the page never opened is refused.
 //   Called by the native side only (the calls are built by platform/page_shell_script.h):
 //   window.__lumvik.emit(event: string, payload: unknown): void
 //   window.__lumvik.channel(id: number, base64: string): void
@@ -32,6 +34,7 @@
 //   "plugin:dialog|save"  {defaultPath?, filters?, title?} -> path | null
 //   "plugin:dialog|message" {message, title?, kind?} -> null
 
+#include <cstddef>
 #include <string_view>
 
 namespace lumvik {
@@ -40,5 +43,10 @@ inline constexpr std::string_view kPageInterfaceGlobal = "__lumvik";
 inline constexpr std::string_view kScriptMessageHandler = "ipc";
 // A byte channel's reference as a command argument: this prefix, then the decimal id.
 inline constexpr std::string_view kChannelRefPrefix = "__CHANNEL__:";
+// The message by which a page's openChannel names its new channel to the native side.
+inline constexpr std::string_view kChannelOpenMessage = "plugin:channel|open";
+// The most a page sends in one request (a show document of the largest size with room to
+// spare): a longer one is refused before it is parsed.
+inline constexpr std::size_t kMaxRequestBytes = 80 * 1024 * 1024;
 
 }  // namespace lumvik

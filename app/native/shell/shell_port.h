@@ -31,6 +31,7 @@ struct CommandRequest {
   std::string command;
   nlohmann::json args;
   std::shared_ptr<Responder> responder;
+  std::size_t message_bytes = 0;  // the length of the page's message, when the shell knows it
 };
 
 class ShellPort {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "app/native/handlers/gdtf_share_handlers.h"
 #include "app/native/handlers/register_commands.h"
@@ -19,6 +20,7 @@
 #include "app/native/startup/program.h"
 #include "app/native/windows/mini_window.h"
 #include "audio/pulse/music_support.h"
+#include "core/files/stale_temporaries.h"
 
 namespace lumvik {
 namespace {
@@ -43,9 +45,20 @@ std::unique_ptr<UpdateState> make_update_state(const AppContext& context, const 
   return state;
 }
 
+// What a write killed halfway left in the program's folders: older than this start, so no
+// write of this run owns it. The website data folder is WebKit's and is left out.
+void remove_stale_temporaries_of(const AppPaths& paths, std::filesystem::file_time_type started) {
+  const std::pair<std::filesystem::path, int> swept[] = {
+      {paths.data_dir, 0},      {paths.shows_dir, 1},      {paths.fixtures_dir, 0},
+      {paths.gdtf_share_dir, 1}, {paths.data_dir / "soundswitch-backups", 2},
+  };
+  for (const auto& [folder, depth] : swept) remove_stale_temporaries(folder, depth, started);
+}
+
 }  // namespace
 
 Result<void> setup_app(Program& program, ShellHost& host) {
+  const auto started = std::filesystem::file_time_type::clock::now();
   program.host = &host;
   const AppContext& context = program.context;
 
@@ -66,6 +79,7 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 
   // 3-5. Folders; UpdateState.
   LUMVIK_TRY(paths, resolve_app_paths(context.identifier, context.product_name));
+  remove_stale_temporaries_of(paths, started);
   program.update = make_update_state(context, paths.skipped_update);
   program.update->restart = [&program](const std::filesystem::path& next) {
     program.restart_into = next;

@@ -83,16 +83,42 @@ describe("building a show by hand in the real program", () => {
       p,
     );
 
-  /** Waits until the camera holds still (a framing after an edit may still be moving it). */
+  /**
+   * Waits until what the stage shows holds still: no camera move running, and over frames
+   * drawn one after another the same pose, projection (the framing around the panels) and
+   * canvas box, at the size the view last drew at. Sampling by time alone can fall between
+   * frames on a loaded machine, before a move or a new framing has begun.
+   */
   async function cameraAtRest(): Promise<void> {
-    let last = JSON.stringify(await stage(`return view.cameraPose();`));
-    for (let tries = 0; tries < 50; tries++) {
-      await new Promise((done) => setTimeout(done, 200));
-      const now = JSON.stringify(await stage(`return view.cameraPose();`));
-      if (now === last) return;
+    let last = "";
+    for (let tries = 0; tries < 100; tries++) {
+      const now = await program.session.executeAsync<string>(
+        `const done = arguments[arguments.length - 1];
+         requestAnimationFrame(() => requestAnimationFrame(() => {
+           const view = window.__lumvikStage.view;
+           const r = view.canvas.getBoundingClientRect();
+           const host = view.canvas.parentElement;
+           done(JSON.stringify({
+             moving: view.cam.animating || view.cam.userMoving,
+             sized: Math.floor(host.clientWidth) === view.cssSize.width && Math.floor(host.clientHeight) === view.cssSize.height,
+             pose: view.cameraPose(),
+             projection: Array.from(view.camera.projectionMatrix.elements),
+             box: [r.left, r.top, r.width, r.height, window.innerWidth, window.innerHeight],
+           }));
+         }));`,
+      );
+      const sample = JSON.parse(now) as { moving: boolean; sized: boolean };
+      if (!sample.moving && sample.sized && now === last) return;
       last = now;
+      await new Promise((done) => setTimeout(done, 100));
     }
-    throw new Error("the camera never came to rest");
+    throw new Error("the stage never came to rest");
+  }
+
+  /** Waits for the placing state (Add Objects closed, the placing bar shown), then a still stage. */
+  async function placingReady(): Promise<void> {
+    await program.session.waitFor(`return !document.querySelector(".add-fixtures, .add-objects") && !!document.querySelector(".placing-bar");`, 15_000);
+    await cameraAtRest();
   }
 
   /** Mean brightness (r + g + b) of page rectangles in the window's screenshot. */
@@ -182,12 +208,16 @@ describe("building a show by hand in the real program", () => {
     await session.type(".add-objects-search", "goalpost");
     await session.click(`.add-objects [data-entry="truss"]`);
     await session.click(`//*[contains(concat(' ', normalize-space(@class), ' '), ' add-objects ')]${button("Add")}`);
-    await session.waitFor(`return !!document.querySelector(".placing-bar");`);
-    await cameraAtRest();
+    // Measured once the stage shows what the click will meet: the panels' framing settled
+    // after Add Objects closed, and the camera still.
+    await placingReady();
     const spot = await pagePoint([0, 0, trussZ]);
+    // From the centre of the canvas's part inside the window, where the driver's offsets start.
     const fromCentre = await session.execute<[number, number]>(
       `const r = document.querySelector(".viewport-canvas").getBoundingClientRect();
-       return [Math.round(arguments[0] - (r.left + r.width / 2)), Math.round(arguments[1] - (r.top + r.height / 2))];`,
+       const left = Math.max(0, r.left), right = Math.min(window.innerWidth, r.right);
+       const top = Math.max(0, r.top), bottom = Math.min(window.innerHeight, r.bottom);
+       return [Math.round(arguments[0] - (left + right) / 2), Math.round(arguments[1] - (top + bottom) / 2)];`,
       spot.x,
       spot.y,
     );
@@ -276,5 +306,6 @@ describe("building a show by hand in the real program", () => {
     ]);
     expect(fixtureIn(final, "left")).toMatchObject({ universe: 1, address: 101, placement: "hanging", attach: { to: truss.id, mount: "under", t: slid.attach.t } });
     expect(fixtureIn(final, "right")).toMatchObject({ universe: 0, address: 5, position: [2.5, 0, 0.5], placement: "floor" });
-  });
+    // A long walk through the editor: on a loaded machine it outlasts the files' 90 s.
+  }, 180_000);
 });

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "core/files/read_limits.h"
 #include "core/recording/active_recording.h"
 #include "core/recording/recording_names.h"
 #include "core/recording/recordings_list.h"
@@ -130,6 +131,30 @@ TEST(RecordingsList, DamagedRecordingsAreLeftOutOrListedFromTheirSidecar) {
 
   EXPECT_EQ(files_of(list_recording_summaries(folder.path())), (std::vector<std::string>{"good.lumvikrec", "kept.lumvikrec"}));
   EXPECT_FALSE(std::filesystem::exists(folder / "magic.lumvikrec.json"));
+}
+
+// Sparse files of empty frames (a header, then zeros: time 0, port 0, no values) far past
+// the frame bound: streamed up to the bound and left out, no sidecar made for them, and a
+// replay refuses them with the bound's text.
+TEST(RecordingsList, RecordingsPastTheBoundsAreLeftOutAsDamaged) {
+  ScratchFolder folder;
+  make_recording(folder / "good.lumvikrec", "2024-01-02", 10);
+  const auto header = encode_recording_header(RecordingMeta{"big", "2024-01-03", "live", "0.35.0"});
+  for (const auto* name : {"200mb.lumvikrec", "2gb.lumvikrec"}) {
+    write_bytes(folder / name, header);
+    std::filesystem::resize_file(folder / name, std::string_view(name) == "2gb.lumvikrec" ? kMaxRecordingBytes : 200'000'000);
+  }
+  EXPECT_EQ(files_of(list_recording_summaries(folder.path())), (std::vector<std::string>{"good.lumvikrec"}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "200mb.lumvikrec.json"));
+  auto read = read_recording(folder / "200mb.lumvikrec");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().message, too_many_frames_text());
+
+  // One byte past the size bound is refused before a frame is read.
+  std::filesystem::resize_file(folder / "2gb.lumvikrec", kMaxRecordingBytes + 1);
+  auto scanned = scan_recording(folder / "2gb.lumvikrec");
+  ASSERT_FALSE(scanned);
+  EXPECT_EQ(scanned.error().message, "larger than " + std::to_string(kMaxRecordingBytes) + " bytes");
 }
 
 TEST(RecordingNames, SanitisesTrimsCutsAndNumbers) {

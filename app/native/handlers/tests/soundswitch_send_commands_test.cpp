@@ -85,6 +85,11 @@ TEST(SoundSwitchSendCommands, send_looks_and_list_the_slots) {
     // The log went with the removed backups: slot 5 is no longer known as own.
     EXPECT_EQ(list[4].dump(), R"({"number":5,"name":"Red","empty":false,"own":false,"fingerprint":null,"bank":"Warm"})");
     EXPECT_EQ(list[5].dump(), R"({"number":6,"name":"6","empty":true,"own":false,"fingerprint":null,"bank":"Warm"})");
+    // Reads make no backup folder; neither does a send refused before it writes.
+    app.call("soundswitch_autoloop_slots", {{"path", project.string()}});
+    app.call("soundswitch_sends", {{"path", project.string()}});
+    app.call("soundswitch_look_slots", {{"path", "/"}, {"venue", kClub}});
+    EXPECT_FALSE(fs::exists(backups));
   }
 }
 

@@ -1,8 +1,7 @@
 // The C++ command table and tools/commands/commands.json (which the web bridge is tested
-// against) name the same commands, arguments, kinds and ways of running.
+// against) name the same commands, arguments, kinds, size bounds and ways of running.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -13,9 +12,8 @@ namespace lumvik {
 namespace {
 
 nlohmann::json load_commands_json() {
-  // This file sits at app/native/tests/commands/ below the repository root.
-  const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().parent_path();
-  std::ifstream in(root / "tools/commands/commands.json");
+  // The build names the file: a compiler cache may leave __FILE__ relative to the build folder.
+  std::ifstream in(LUMVIK_COMMANDS_JSON);
   return nlohmann::json::parse(in);
 }
 
@@ -38,6 +36,8 @@ TEST(CommandTable, agrees_with_commands_json_name_by_name_and_key_by_key) {
       std::string kind = args[k].at("kind").get<std::string>();
       if (args[k].value("optional", false)) kind += "?";
       EXPECT_EQ(kind, arg_kind_name(command.args[k].kind));
+      EXPECT_EQ(args[k].value("maxBytes", doc.at("textMaxBytes").get<std::size_t>()), command.args[k].max_bytes);
+      EXPECT_EQ(args[k].value("tooLong", std::string()), command.args[k].too_long);
     }
   }
 }

@@ -219,6 +219,33 @@ TEST_F(EveryCommand, refuses_deep_values_and_quotes_at_most_a_prefix_of_huge_one
   EXPECT_EQ(runs, 0);
 }
 
+// Every text is measured before it is read: one byte past its row's bound is refused with
+// the row's message or "too long", and the bound itself still runs the body.
+TEST_F(EveryCommand, refuses_a_text_past_its_bound_before_the_body_runs) {
+  int expected_runs = 0;
+  for (const auto& command : command_table()) {
+    for (const auto& arg : command.args) {
+      if (arg.kind != ArgKind::Text && arg.kind != ArgKind::OptionalText && arg.kind != ArgKind::Channel) continue;
+      SCOPED_TRACE(format_text("{} {}", command.name, arg.key));
+      json payload = valid_payload(command);
+      payload[std::string(arg.key)] = std::string(arg.max_bytes + 1, 'x');
+      const Answer refused = send(command.name, payload);
+      EXPECT_FALSE(refused.resolved);
+      const std::string message = arg.too_long.empty()
+                                      ? format_text("invalid args `{}` for command `{}`: too long", arg.key, command.name)
+                                      : std::string(arg.too_long);
+      EXPECT_EQ(refused.json, json(message).dump());
+      EXPECT_EQ(runs, expected_runs);
+      if (arg.kind == ArgKind::Channel) continue;
+      payload[std::string(arg.key)] = std::string(arg.max_bytes, 'x');
+      EXPECT_TRUE(send(command.name, payload).resolved);
+      EXPECT_EQ(runs, ++expected_runs);
+    }
+  }
+  const Answer described = send("send_problem_report", json{{"description", std::string(20'001, 'x')}});
+  EXPECT_EQ(described.json, R"("Describe the problem in up to 5000 characters.")");
+}
+
 TEST_F(EveryCommand, reports_the_first_failing_argument_in_table_order) {
   const Answer answer = send("delete_show", json{{"deleteRecordings", "no"}});
   EXPECT_EQ(answer.json, json("invalid args `id` for command `delete_show`: command delete_show missing required key id").dump());

@@ -44,6 +44,18 @@ TEST(Reply, writes_each_form_of_value_and_error) {
   }
 }
 
+// Once an error text passed the bound its cut form (with the ellipsis) did too, and the
+// reply cut it again without end: memory climbed until the stack ran out.
+TEST(Reply, cuts_a_long_error_text_once) {
+  for (const std::size_t size : {kMaxErrorTextBytes - 1, kMaxErrorTextBytes, kMaxErrorTextBytes + 1, std::size_t{10'000'000}}) {
+    SCOPED_TRACE(size);
+    const auto answer = answer_of([&](Reply& r) { r.reject_text("not an editor command: " + std::string(size, 'A')); });
+    EXPECT_FALSE(answer.resolved);
+    EXPECT_LE(answer.json.size(), kMaxErrorTextBytes + 5);  // the quotes and the ellipsis
+    EXPECT_TRUE(answer.json.starts_with("\"not an editor command: AAA"));
+  }
+}
+
 TEST(Reply, rejects_with_the_writers_text_when_a_value_cannot_be_written) {
   const auto answer = answer_of([](Reply& r) { r.resolve(nlohmann::json(std::string("bad \xff byte"))); });
   EXPECT_FALSE(answer.resolved);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "app/native/session/recording_session.h"
@@ -228,7 +231,16 @@ TEST(UpdateCommands, the_whats_new_page_opens_in_the_listed_languages_only) {
   }
   ASSERT_TRUE(test.call("open_whats_new_page", {{"language", "pt-BR"}}).resolved);
   ASSERT_TRUE(test.call("open_whats_new_page", {{"language", "de"}}).resolved);
-  EXPECT_EQ(read_text(log), "https://example.test/whats-new?lang=pt-BR\nhttps://example.test/whats-new?lang=de\n");
+  // The openers are left to run on their own: wait for both lines, in whichever order.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1000 && lines.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::istringstream text(fs::exists(log) ? read_text(log) : std::string());
+    lines.clear();
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+  }
+  std::ranges::sort(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"https://example.test/whats-new?lang=de", "https://example.test/whats-new?lang=pt-BR"}));
 }
 
 }  // namespace

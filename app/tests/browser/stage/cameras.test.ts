@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type StaticServer } from "../support";
 import { encodeDmxFrames } from "../../../src/live/dmxStore";
-import { buildStagePage } from "./buildStagePage";
+import { stagePageOut } from "./buildStagePage";
 import { testShow } from "./testShow";
 
 type Rgb = [number, number, number];
@@ -13,7 +13,7 @@ describe("stage cameras in a browser", () => {
   let browser: Browser;
 
   beforeAll(async () => {
-    server = await startStaticServer(await buildStagePage());
+    server = await startStaticServer(stagePageOut);
     browser = await launchChromium();
   });
   afterAll(async () => {

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser } from "playwright-core";
 import { installShellDouble, launchChromium, startStaticServer, type StaticServer } from "../support";
-import { buildStagePage } from "./buildStagePage";
+import { stagePageOut } from "./buildStagePage";
 import { WASH_A, testShow } from "./testShow";
 
 // What draws the stage, as the shell tells the page (WebKit masks the name a page reads):
@@ -13,7 +13,7 @@ describe("the renderer the shell names", () => {
   let browser: Browser;
 
   beforeAll(async () => {
-    server = await startStaticServer(await buildStagePage());
+    server = await startStaticServer(stagePageOut);
     browser = await launchChromium();
   });
   afterAll(async () => {

@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type ShellDouble, type StaticServer } from "../support";
 import { encodeDmxFrames } from "../../../src/live/dmxStore";
-import { buildStagePage } from "./buildStagePage";
+import { stagePageOut } from "./buildStagePage";
 import { DRESSED_SPACES, HEAD_A, PAR, PAR_A, WASH_A, testShow } from "./testShow";
 import type { StageHandle } from "./page/main";
 
@@ -20,7 +20,7 @@ describe("stage view in a browser", () => {
   const universe = new Array(512).fill(0);
 
   beforeAll(async () => {
-    server = await startStaticServer(await buildStagePage());
+    server = await startStaticServer(stagePageOut);
     browser = await launchChromium();
     page = await browser.newPage({ viewport: { width: 960, height: 540 } });
     double = await installShellDouble(page, {

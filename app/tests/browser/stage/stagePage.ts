@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, expect } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, startStaticServer, type ShellDouble, type StaticServer } from "../support";
-import { buildStagePage } from "./buildStagePage";
+import { stagePageOut } from "./buildStagePage";
 
 // One stage test page for the tests of a file: the page built and served, Chromium started,
 // the show given by load_show drawn frame by frame (`?manual`); all closed after the tests.
@@ -13,7 +13,7 @@ export interface StagePage {
 export function useStagePage(show: unknown): StagePage {
   const held = {} as { server: StaticServer; browser: Browser; page: Page; double: ShellDouble };
   beforeAll(async () => {
-    held.server = await startStaticServer(await buildStagePage());
+    held.server = await startStaticServer(stagePageOut);
     held.browser = await launchChromium();
     held.page = await held.browser.newPage({ viewport: { width: 960, height: 540 } });
     held.double = await installShellDouble(held.page, { replies: { subscribe_dmx: { value: null }, load_show: { value: show } } });

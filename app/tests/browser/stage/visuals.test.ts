@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, screenshot, startStaticServer, type ShellDouble, type StaticServer } from "../support";
 import { encodeDmxFrames } from "../../../src/live/dmxStore";
-import { buildStagePage } from "./buildStagePage";
+import { stagePageOut } from "./buildStagePage";
 import { PAR, PAR_A, testShow } from "./testShow";
 import type { LabCase, LabResult } from "./page/visualLab";
 import type { FixtureProfile } from "../../../src/library/profile";
@@ -28,7 +28,7 @@ describe("fixture visuals", () => {
   let double: ShellDouble;
 
   beforeAll(async () => {
-    server = await startStaticServer(await buildStagePage());
+    server = await startStaticServer(stagePageOut);
     browser = await launchChromium();
     page = await browser.newPage({ viewport: { width: 960, height: 540 } });
     double = await installShellDouble(page, { replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });

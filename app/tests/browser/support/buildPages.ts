@@ -2,6 +2,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { buildStagePage, stagePageDir, stagePageOut } from "../stage/buildStagePage";
 
 // Global set-up of the browser tests: build the pages when app/dist is missing or older
 // than any of its sources, so `npm run test:browser` always tests what the sources say.
@@ -28,7 +29,7 @@ function isStale(builtFile: string, from: string[]): boolean {
 
 export const testPagesDir = join(appDir, "test-results", "test-pages");
 
-export default function setup(): void {
+export default async function setup(): Promise<void> {
   if (isStale("dist/index.html", sources)) {
     console.log("Building the pages for the browser tests…");
     execFileSync("npm", ["run", "build"], { cwd: appDir, stdio: "inherit" });
@@ -36,5 +37,10 @@ export default function setup(): void {
   // Test-only pages (never part of app/dist) that run the real start-up around test roots.
   if (isStale("test-results/test-pages/tests/browser/pages/throwing.html", testPageSources)) {
     execFileSync("npx", ["vite", "build", "--config", "tests/browser/pages/vite.config.ts"], { cwd: appDir, stdio: "inherit" });
+  }
+  // The stage test page, served by the stage files.
+  const stagePageBuilt = join(stagePageOut, "index.html");
+  if (!existsSync(stagePageBuilt) || [stagePageDir, join(appDir, "src")].some((dir) => newestTime(dir) > statSync(stagePageBuilt).mtimeMs)) {
+    await buildStagePage();
   }
 }
