@@ -7,8 +7,10 @@
 // no DMX. `soak` instead runs 44 universes at 44 Hz with 100 heads for ten minutes and prints
 // the page process's memory each minute.
 // Run through scripts/bench-stage.sh (which builds the program and provides the display).
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/support/program";
-import { RIG_KIND } from "./program/rig";
+import type { RigKind } from "./program/rig";
 import { createBenchShow, loadRig, measurePlain, measureStage, profileStage, setQuality, waitForEditor, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
 import { measureLatency } from "./program/latency";
@@ -22,14 +24,28 @@ const QUALITIES = list(env.STAGE_BENCH_QUALITIES, "low,standard,max");
 const SETTLE_MS = Number(env.STAGE_BENCH_SETTLE_MS ?? 60_000);
 const MEASURE_MS = Number(env.STAGE_BENCH_MEASURE_MS ?? 5_000);
 const LATENCY_FRAMES = Number(env.STAGE_BENCH_LATENCY_FRAMES ?? 2000);
+const TABLE_LATENCY_FRAMES = Number(env.STAGE_BENCH_TABLE_LATENCY_FRAMES ?? 150);
 const SOAK_MINUTES = Number(env.STAGE_BENCH_SOAK_MINUTES ?? 10);
 // STAGE_BENCH_PLAIN=0 leaves the plain scene out (for a build whose stage cannot be paused).
 const PLAIN = env.STAGE_BENCH_PLAIN !== "0";
-const NO_FIGURES: FrameFigures = { fps: NaN, p99: NaN, ratio: NaN, tries: 0, frames: 0 };
+const NO_FIGURES: FrameFigures = { fps: NaN, p99: NaN, p95: NaN, ratio: NaN, tries: 0, frames: 0, level: NaN };
+const RIGS = list(env.STAGE_BENCH_RIGS ?? env.STAGE_BENCH_RIG, "heads,mixed") as RigKind[];
+// STAGE_BENCH_BEFORE=1 adds, for each row, the stage as it drew before the quality ladder (the
+// ladder off, the chosen picture at half resolution), in the same page of the same run.
+const BEFORE = env.STAGE_BENCH_BEFORE === "1";
+const LADDER_OFF = `const view = window.__lumvikStage.view; view.budget = null; view.applyRung({ ...view.topRung(), ratio: 0.5 });`;
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-function row(quality: string, count: number, r: FrameFigures, plain: FrameFigures, load: string): string {
-  return `| ${quality.padEnd(8)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p99.toFixed(1).padStart(7)} | ${r.ratio.toFixed(2).padStart(5)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} | ${String(r.tries).padStart(7)} | ${load} |`;
+function row(what: string, count: number, r: FrameFigures, plain: FrameFigures, latency: string, load: string): string {
+  return `| ${what.padEnd(16)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p95.toFixed(1).padStart(7)} | ${r.p99.toFixed(1).padStart(7)} | ${r.ratio.toFixed(2).padStart(5)} | ${String(r.level).padStart(5)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} | ${latency} | ${String(r.tries).padStart(7)} | ${load} |`;
+}
+
+// DMX sent to the first frame drawn with it, p50 and p99 in ms, over a few hundred frames.
+async function latencyOf(session: Parameters<typeof measureLatency>[0], sender: RigSender): Promise<string> {
+  const f = await measureLatency(session, sender, TABLE_LATENCY_FRAMES, 0);
+  sender.start();
+  const drawn = f.stages["the first frame drawn with it"];
+  return drawn ? `${drawn.p50.toFixed(0)} / ${drawn.p99.toFixed(0)}` : "-";
 }
 
 async function withProgram<T>(run: (program: RunningProgram, home: string) => Promise<T>): Promise<T> {
@@ -48,28 +64,37 @@ async function table(): Promise<void> {
   const rows: string[] = [];
   await withProgram(async ({ session }) => {
     const show = await createBenchShow(session);
-    for (const count of COUNTS) {
-      await loadRig(session, show, count);
-      const sender = new RigSender(count);
-      sender.start();
-      try {
-        for (const quality of QUALITIES) {
-          await setQuality(session, quality);
-          await sleep(SETTLE_MS);
-          const r = await measureStage(session, MEASURE_MS);
-          const plain = PLAIN ? await measurePlain(session, count, r.ratio, 3000, MEASURE_MS) : NO_FIGURES;
-          rows.push(row(quality, count, r, plain, loadAverage()));
-          console.log(rows[rows.length - 1]);
+    for (const kind of RIGS) {
+      for (const count of COUNTS) {
+        await loadRig(session, show, count, kind);
+        const sender = new RigSender(count, 0, 44, kind);
+        sender.start();
+        try {
+          for (const quality of QUALITIES) {
+            const variants: [string, string][] = [[`${kind} ${quality}`, ""]];
+            if (BEFORE) variants.unshift([`${kind} ${quality}, before`, LADDER_OFF]);
+            for (const [what, script] of variants) {
+              await setQuality(session, quality);
+              if (script) await session.execute(script);
+              await sleep(SETTLE_MS);
+              const r = await measureStage(session, MEASURE_MS);
+              const latency = TABLE_LATENCY_FRAMES > 0 ? await latencyOf(session, sender) : "-";
+              const plain = PLAIN ? await measurePlain(session, count, r.ratio, 3000, MEASURE_MS) : NO_FIGURES;
+              rows.push(row(what, count, r, plain, latency, loadAverage()));
+              console.log(rows[rows.length - 1]);
+              // Back to the ladder for the next variant.
+              if (script) await session.execute(`window.__lumvikStage.view.rebuildLadder();`);
+            }
+          }
+        } finally {
+          sender.stop();
         }
-      } finally {
-        sender.stop();
       }
     }
   });
-  const rig = RIG_KIND === "mixed" ? "moving heads among derbies, lasers, uplights and tubes (a fifth as many each), over a glossy dance floor" : "moving heads with beams";
-  console.log(`\nStage benchmark, the real program (WebKitGTK), 1280 x 720, ${rig}, haze 0.35`);
-  console.log("| quality  | heads |   fps |  p99 ms | pixel ratio settled | plain fps at that ratio | fps / plain | ratio changes while measured | load average |");
-  console.log("|----------|-------|-------|---------|-------|-----------|-------|---------|---------|");
+  console.log(`\nStage benchmark, the real program (WebKitGTK), 1280 x 720, haze 0.35; rigs: heads = moving heads with beams, mixed = moving heads among derbies, lasers, uplights and tubes (a fifth as many each), over a glossy dance floor`);
+  console.log("| rig, quality | heads | fps | p95 ms | p99 ms | pixel ratio settled | ladder level | plain fps at that ratio | fps / plain | DMX to frame p50 / p99 ms | ratio changes while measured | load average |");
+  console.log("|---|---|---|---|---|---|---|---|---|---|---|---|");
   for (const r of rows) console.log(r);
 }
 
@@ -155,7 +180,7 @@ async function profile(): Promise<void> {
           await sleep(SETTLE_MS);
           // STAGE_PROFILE_RATIO holds the pixel ratio (adaptive resolution off) for the variants.
           if (env.STAGE_PROFILE_RATIO) {
-            await session.execute(`const view = window.__lumvikStage.view; view.adaptive = null; view.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
+            await session.execute(`const view = window.__lumvikStage.view; view.budget = null; view.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
           }
           for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
             if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);
@@ -172,13 +197,42 @@ async function profile(): Promise<void> {
   });
 }
 
-const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile };
+// One screenshot per rung of the quality ladder, of the same still scene (30 heads, standard
+// quality, the DMX held), into STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
+async function pictures(): Promise<void> {
+  const dir = env.STAGE_BENCH_PICTURES ?? "/tmp/lumvik-ladder";
+  mkdirSync(dir, { recursive: true });
+  await withProgram(async ({ session }) => {
+    const show = await createBenchShow(session);
+    await loadRig(session, show, 30);
+    const sender = new RigSender(30);
+    sender.start();
+    await sleep(3000);
+    sender.stop();
+    await setQuality(session, "standard");
+    const rungs = await session.execute<number>(
+      `const view = window.__lumvikStage.view; view.rebuildLadder(); const rungs = view.budget.rungs; view.budget = null; window.__lumvikRungs = rungs; return rungs.length;`,
+    );
+    for (let level = 0; level < rungs; level++) {
+      const label = await session.execute<string>(
+        `const view = window.__lumvikStage.view; const rung = window.__lumvikRungs[arguments[0]]; view.applyRung(rung); return rung.label + " " + rung.ratio;`,
+        level,
+      );
+      await sleep(2500);
+      const file = join(dir, `level-${String(level).padStart(2, "0")}.png`);
+      writeFileSync(file, await session.screenshot());
+      console.log(`${file}: ${label}`);
+    }
+  });
+}
+
+const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile, pictures };
 
 async function main(): Promise<void> {
   const wanted = process.argv.slice(2);
   for (const name of wanted.length ? wanted : ["table", "latency", "idle"]) {
     const mode = modes[name];
-    if (!mode) throw new Error(`unknown part "${name}" (table, latency, idle, soak, profile)`);
+    if (!mode) throw new Error(`unknown part "${name}" (table, latency, idle, soak, profile, pictures)`);
     await mode();
   }
 }

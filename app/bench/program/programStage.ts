@@ -3,7 +3,7 @@ import { fileURLToPath } from "node:url";
 import { invoke } from "../../tests/e2e/support/program";
 import type { Session } from "../../tests/e2e/support/webdriver";
 import type { PassCosts } from "../passProfile";
-import { rigOf } from "./rig";
+import { rigOf, type RigKind } from "./rig";
 
 // The editor's stage in the real program, driven through WebDriver: loading a rig, setting
 // the quality, measuring drawn frames, and the plain three.js yardstick in the same page.
@@ -15,14 +15,19 @@ export interface FrameFigures {
   // Changes of the pixel ratio while measuring.
   tries: number;
   frames: number;
+  p95: number;
+  // The quality ladder's rung at the end (0: the chosen quality), when the build has one.
+  level: number;
 }
 
-export function figuresOf(gaps: number[], ratio: number, tries: number): FrameFigures {
+export function figuresOf(gaps: number[], ratio: number, tries: number, level = NaN): FrameFigures {
   const sorted = [...gaps].sort((a, b) => a - b);
   const total = gaps.reduce((a, b) => a + b, 0);
   return {
     fps: total > 0 ? (gaps.length * 1000) / total : 0,
     p99: sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.99))] : 0,
+    p95: sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))] : 0,
+    level,
     ratio,
     tries,
     frames: gaps.length,
@@ -34,8 +39,8 @@ export async function waitForEditor(session: Session): Promise<void> {
 }
 
 // Saves the rig as the active show and starts the page again so that the editor reads it.
-export async function loadRig(session: Session, showId: string, count: number): Promise<void> {
-  const show = rigOf(count).show;
+export async function loadRig(session: Session, showId: string, count: number, kind?: RigKind): Promise<void> {
+  const show = rigOf(count, kind).show;
   const saved = await invoke(session, "save_show", { id: showId, show });
   if (saved.err !== undefined) throw new Error(`save_show: ${JSON.stringify(saved.err)}`);
   await session.execute(`location.reload();`);
@@ -72,7 +77,7 @@ export function setStageActive(session: Session, active: boolean): Promise<void>
 // automation probe (an older one, for a before-and-after table) is measured by its animation
 // frames, which it drew every one of, and its canvas.
 export async function measureStage(session: Session, ms: number): Promise<FrameFigures> {
-  const r = await session.executeAsync<{ gaps: number[]; ratio: number; tries: number }>(
+  const r = await session.executeAsync<{ gaps: number[]; ratio: number; tries: number; level?: number }>(
     `const done = arguments[arguments.length - 1];
      if (!window.__lumvikStage) {
        const canvas = document.querySelector(".editor-stage canvas");
@@ -97,10 +102,10 @@ export async function measureStage(session: Session, ms: number): Promise<FrameF
        last = now;
        if (view.pixelRatio !== ratio) { ratio = view.pixelRatio; tries++; }
      };
-     setTimeout(() => { view.onFrameDrawn = null; done({ gaps, ratio: view.adaptiveRatio ?? view.pixelRatio, tries }); }, arguments[0]);`,
+     setTimeout(() => { view.onFrameDrawn = null; done({ gaps, ratio: view.adaptiveRatio ?? view.pixelRatio, tries, level: view.qualityLevel?.level }); }, arguments[0]);`,
     ms,
   );
-  return figuresOf(r.gaps, r.ratio, r.tries);
+  return figuresOf(r.gaps, r.ratio, r.tries, r.level ?? NaN);
 }
 
 const bundles = new Map<string, string>();

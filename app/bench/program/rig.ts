@@ -10,10 +10,12 @@ export interface Rig {
   universe(u: number, t: number): Uint8Array;
 }
 
-export const RIG_KIND = process.env.STAGE_BENCH_RIG === "mixed" ? "mixed" : "heads";
+export type RigKind = "heads" | "mixed";
 
-export function rigOf(heads: number): Rig {
-  if (RIG_KIND === "mixed") {
+export const RIG_KIND: RigKind = process.env.STAGE_BENCH_RIG === "mixed" ? "mixed" : "heads";
+
+export function rigOf(heads: number, kind: RigKind = RIG_KIND): Rig {
+  if (kind === "mixed") {
     return { show: mixedShow(heads) as Rig["show"], universes: mixedUniverses(heads), universe: (u, t) => mixedUniverse(u, heads, t) };
   }
   return { show: rigShow(heads) as Rig["show"], universes: universesOf(heads), universe: (u, t) => rigUniverse(u, heads, t) };

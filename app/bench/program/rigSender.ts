@@ -1,6 +1,6 @@
 import { createSocket, type Socket } from "node:dgram";
 import { artDmx } from "../../tests/e2e/support/artnet";
-import { rigOf, type Rig } from "./rig";
+import { rigOf, type Rig, type RigKind } from "./rig";
 
 // Sends the rig's DMX to the program's node on 127.0.0.1:6454 as ArtDmx, `hz` times a second,
 // over `universes` universes (at least the rig's own). Universe 0 carries a frame number in
@@ -23,8 +23,9 @@ export class RigSender {
     heads: number,
     private readonly universes = 0,
     private readonly hz = 44,
+    kind?: RigKind,
   ) {
-    this.rig = rigOf(heads);
+    this.rig = rigOf(heads, kind);
   }
 
   start(): void {

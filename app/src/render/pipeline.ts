@@ -3,10 +3,11 @@ import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer
 import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
-import { beamQuadratureUniform } from "./beams/beamMesh";
+import { beamClosedFormUniform, beamQuadratureUniform } from "./beams/beamMesh";
 import { BloomOutputPass, StageBloomPass } from "./bloom";
 import { prefersReducedMotion } from "./reducedMotion";
 import type { RendererPolicy } from "./rendererPolicy";
+import type { Rung } from "./qualityLadder";
 
 // The stage's post-processing chain, in the order it draws: the scene, the volumetric beams
 // (into a target of their own), the air glow that lays them and the haze over the picture,
@@ -20,6 +21,10 @@ export class StagePipeline {
   readonly air: AirGlow;
   readonly bloom: StageBloomPass;
   readonly output: BloomOutputPass;
+  // The bloom's size as a share of what the policy gives it (the quality ladder's rung).
+  private bloomShare = 1;
+  private css = { width: 1, height: 1 };
+  private ratio: number;
 
   constructor(
     renderer: THREE.WebGLRenderer,
@@ -29,6 +34,7 @@ export class StagePipeline {
     light: boolean,
     ratio: number,
   ) {
+    this.ratio = ratio;
     const type = policy.targetType;
     this.composer =
       type === THREE.HalfFloatType
@@ -63,26 +69,36 @@ export class StagePipeline {
   }
 
   setPixelRatio(ratio: number): void {
+    this.ratio = ratio;
     this.composer.setPixelRatio(ratio);
+  }
+
+  // What a rung of the quality ladder draws: the bloom's size (or none), the air's pass and
+  // the beams' way. The pixel ratio is set apart, with the canvas's size.
+  applyRung(rung: Rung): void {
+    const bloomOn = rung.bloom > 0;
+    if (bloomOn !== this.bloom.enabled || rung.bloom !== this.bloomShare) this.bloom.invalidate();
+    this.bloom.enabled = bloomOn;
+    this.bloomShare = bloomOn ? rung.bloom : 1;
+    this.air.setFlat(rung.air === "flat");
+    const fold = rung.air !== "full";
+    if (fold !== this.air.folded) this.foldAir(fold, this.ratio);
+    beamClosedFormUniform.value = rung.closedBeams ? 1 : 0;
+    this.setSize(this.css.width, this.css.height, this.ratio);
   }
 
   // The canvas's size in CSS pixels and its pixel ratio.
   setSize(width: number, height: number, ratio: number): void {
+    this.css = { width, height };
+    this.ratio = ratio;
     this.composer.setSize(width, height);
     // Bloom works from the canvas's CSS size, or from its drawing buffer when that is smaller.
-    const bloom = this.policy.bloomScale(ratio);
+    const bloom = this.policy.bloomScale(ratio) * this.bloomShare;
     this.bloom.setSize(Math.max(1, Math.round(width * bloom)), Math.max(1, Math.round(height * bloom)));
     this.bloom.refreshEvery = this.policy.bloomRefreshEvery(ratio, this.output.folded);
     this.beams.setCssSize(width, height);
     this.air.setCssSize(width, height);
     if (this.air.folded) this.foldAir(true, ratio);
-  }
-
-  // Low quality: no bloom, flat air.
-  setLow(low: boolean): void {
-    this.bloom.enabled = !low;
-    this.bloom.invalidate();
-    this.air.setFlat(low);
   }
 
   // Before the lights of a frame add their light to the air.

@@ -7,10 +7,8 @@ describe("what a software renderer draws differently", () => {
   const gpu = rendererPolicy("gpu");
   const software = rendererPolicy("software");
 
-  it("keeps 8-bit targets, plain textures and a step below full resolution only without a GPU", () => {
+  it("keeps 8-bit targets and plain textures only without a GPU", () => {
     expect([gpu.targetType, software.targetType]).toEqual([THREE.HalfFloatType, THREE.UnsignedByteType]);
-    expect(gpu.adaptiveSteps).toEqual([]);
-    expect(software.adaptiveSteps.every((step) => step < 1)).toBe(true);
     const [withGpu, without] = [new SurfaceTextures(), new SurfaceTextures()];
     gpu.configureTextures(withGpu);
     software.configureTextures(without);
@@ -34,9 +32,8 @@ describe("what a software renderer draws differently", () => {
     expect(policy.bloomRefreshEvery(ratio, false)).toBe(1);
   });
 
-  it("goes below full resolution on frame times alone when what draws is unknown, with a GPU's other settings", () => {
+  it("keeps a GPU's settings when what draws is unknown", () => {
     const unknown = rendererPolicy("unknown");
-    expect(unknown.adaptiveSteps).toEqual(software.adaptiveSteps);
     expect([unknown.software, unknown.targetType, unknown.beamScale(false, 1)]).toEqual([false, THREE.HalfFloatType, 1]);
   });
 

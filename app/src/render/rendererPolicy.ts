@@ -1,14 +1,14 @@
 import * as THREE from "three";
-import { SOFTWARE_STEPS } from "./adaptiveResolution";
 import type { SurfaceTextures } from "./textures/surfaceTextures";
 
 // What the stage does differently when it is drawn without a GPU (SwiftShader, llvmpipe):
 // every cheaper path in one place. Fill rate rules there, so the picture's intermediate
 // targets (but the bloom's) are 8-bit, textures go without anisotropy and normal maps,
-// adaptive resolution may step below full resolution, beams are drawn at half resolution and
-// take each ray's light in four samples, the air is drawn at a quarter of the resolution and added with the beams in
-// the output pass, and below full resolution the bloom works at half the drawing buffer and
-// refreshes its glow every second frame.
+// beams are drawn at half resolution and take each ray's light in four samples, the air is
+// drawn at a quarter of the resolution and added with the beams in the output pass, and
+// below full resolution the bloom works at half the drawing buffer and refreshes its glow
+// every second frame. What gives way further when frames are slow is the quality ladder's
+// (qualityLadder.ts).
 
 // What draws the stage: software (no GPU), a GPU, or unknown (the name is masked and nobody
 // said).
@@ -21,9 +21,6 @@ export interface RendererPolicy {
   // software renderer dearly; 8-bit ones look nearly alike (beams saturate a little earlier,
   // before tone mapping). The bloom's stay half-float (see pipeline.ts).
   readonly targetType: THREE.TextureDataType;
-  // The levels adaptive resolution may take below a pixel ratio of 1: those of a software
-  // renderer also when what draws is unknown, so that measured frame times alone can go there.
-  readonly adaptiveSteps: readonly number[];
   configureTextures(textures: SurfaceTextures): void;
   // The beams' resolution as a share of the canvas's CSS size. Below a pixel ratio of 1 they
   // follow it, as bloom does, so that every step of adaptive resolution makes the frame cheaper.
@@ -48,7 +45,6 @@ export function rendererPolicy(kind: RendererKind): RendererPolicy {
     kind,
     software,
     targetType: software ? THREE.UnsignedByteType : THREE.HalfFloatType,
-    adaptiveSteps: kind === "gpu" ? [] : SOFTWARE_STEPS,
     configureTextures(textures) {
       if (!software) return;
       textures.anisotropy = 1;

@@ -3,7 +3,8 @@ import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, type SpaceDefinition } from "../show/space";
 import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixtureProfile } from "../library/fixtureModel";
-import { AdaptiveResolution } from "./adaptiveResolution";
+import { FrameBudget, givenUp, ladderFrom, sameRung, type Rung } from "./qualityLadder";
+import { translate } from "../base/i18n";
 import { PartBatches } from "./partBatches";
 import { StagePipeline } from "./pipeline";
 import { policyFor, type RendererPolicy } from "./rendererPolicy";
@@ -18,7 +19,6 @@ import { RoomLights, goboSlotsFor } from "./lights/roomLights";
 import { glowOf, linkTotems, type TotemGlow } from "./objects/totemLinks";
 import { StagePerformance, type PerformanceHost } from "./director/stagePerformance";
 import { fixtureBoxes, stageFraming } from "./director/stageFraming";
-import { dmxStore } from "../live/dmxStore";
 import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays, type StopBox } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
@@ -56,8 +56,9 @@ export interface StageViewOptions {
   // Changes whenever readValues could answer differently; while it stays the same, frames
   // keep the values last read. Null (or no counter) reads every frame.
   valuesVersion?: () => number | null;
-  // The DMX the reveal and show mode listen to for musical hits (the page's store by default).
-  dmx?: PerformanceHost["dmx"];
+  // The DMX the reveal and show mode listen to for musical hits, handed in as the light
+  // values are (the view reads no page store of its own).
+  dmx: PerformanceHost["dmx"];
 }
 
 // The object layer (furniture, structures) plugs in here: it draws the show's objects and
@@ -139,7 +140,9 @@ export class StageView {
   private readonly light: boolean;
   private readonly manual: boolean;
   private readonly adaptiveWanted: boolean;
-  private adaptive: AdaptiveResolution | null = null;
+  // The quality ladder under the chosen quality, and the budget that picks its rung.
+  private budget: FrameBudget | null = null;
+  private rung: Rung;
   private readonly ceiling: number;
   private readonly policy: RendererPolicy;
   private ratio: number;
@@ -185,6 +188,8 @@ export class StageView {
   // Settable hooks; each does nothing until set.
   onCameraRest: () => void = noop;
   onRevealEnd: () => void = noop;
+  // When the quality ladder's rung changes.
+  onQualityLevel: (level: StageView["qualityLevel"]) => void = noop;
   frameTimes: FrameTimeSampler | null = null;
   // After each drawn frame, with the frame time and the values version it was drawn from.
   onFrameDrawn: ((now: number, valuesVersion: number | null) => void) | null = null;
@@ -221,7 +226,7 @@ export class StageView {
     this.scene.background = this.spaceBase.background.clone();
     this.policy = policyFor(this.renderer, options.rendererName);
     this.policy.configureTextures(this.textures);
-    if (this.adaptiveWanted) this.adaptive = new AdaptiveResolution(this.ceiling, this.policy.adaptiveSteps);
+    this.rung = this.topRung();
 
     this.controls = new OrbitControls(this.camera, this.canvas);
     this.controls.enableDamping = true;
@@ -241,7 +246,7 @@ export class StageView {
     this.scene.add(this.roomLights.group);
     this.visualContext = { air: this.pipeline.air, world: this.world, rays: this.rays, parts: this.parts, lights: this.roomLights };
     this.warmup = new ShaderWarmup(this.renderer, this.pipeline.composer);
-    this.performance = new StagePerformance(this.performanceHost(options.dmx ?? dmxStore));
+    this.performance = new StagePerformance(this.performanceHost(options.dmx));
 
     this.frameContext = { haze: this.haze, dt: 0, now: 0, camera: this.camera };
     this.setSpace(genericStage);
@@ -264,6 +269,7 @@ export class StageView {
     this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.resize());
     this.observer?.observe(host);
     this.resize();
+    this.rebuildLadder();
     if (!this.manual && options.active !== false) this.setActive(true);
   }
 
@@ -366,7 +372,7 @@ export class StageView {
     const base = this.spaceBase;
     this.hemi.color.copy(base.sky).lerp(HOUSE, this.roomLight);
     this.hemi.groundColor.copy(base.ground).lerp(HOUSE_GROUND, this.roomLight);
-    this.hemi.intensity = base.intensity + 1.6 * this.roomLight + (this.quality === "low" ? 0.6 : 0);
+    this.hemi.intensity = base.intensity + 1.6 * this.roomLight + (this.rung.roomLights ? 0 : 0.6);
     this.house.intensity = 2.2 * this.roomLight;
     if (this.room) setRoomBrightness(this.room, this.roomLight);
   }
@@ -402,28 +408,54 @@ export class StageView {
 
   setStageQuality(quality: StageQuality): void {
     const effective: StageQuality = this.light ? "standard" : quality;
-    const wasLow = this.quality === "low";
     this.invalidate();
-    if (effective !== this.quality) this.warmup.sceneChanged();
+    if (effective === this.quality) return;
+    this.warmup.sceneChanged();
     this.quality = effective;
     this.canvas.dataset.stageQuality = effective;
-    const low = effective === "low";
-    if (low !== wasLow) this.setLow(low);
+    this.rebuildLadder();
   }
 
-  setLow(low: boolean): void {
-    this.roomLights.setHidden(low);
-    this.pipeline.setLow(low);
+  // The chosen quality's picture: the top of the ladder.
+  private topRung(): Rung {
+    const low = this.quality === "low";
+    return {
+      ratio: low ? 1 : this.ceiling,
+      bloom: low ? 0 : 1,
+      mirror: this.quality === "max",
+      air: low ? "flat" : this.policy.airScale(this.ceiling) !== null ? "folded" : "full",
+      closedBeams: false,
+      roomLights: !low,
+      label: "",
+    };
+  }
+
+  private rebuildLadder(): void {
+    const top = this.topRung();
+    this.budget = this.adaptiveWanted ? new FrameBudget(ladderFrom(top, this.policy.kind)) : null;
+    this.applyRung(top);
+  }
+
+  private applyRung(rung: Rung): void {
+    const before = this.rung;
+    this.rung = rung;
+    // The new rung's programs (lights, passes, their defines) compile ahead, not in its first
+    // frames.
+    if (!sameRung(before, rung)) this.warmup.sceneChanged();
+    this.roomLights.setHidden(!rung.roomLights);
+    this.pipeline.applyRung(rung);
     this.setRoomLight(this.roomLight);
-    if (low) {
-      this.adaptive = null;
-      this.setPixelRatio(1);
-    } else if (this.adaptiveWanted) {
-      this.adaptive = new AdaptiveResolution(this.ceiling, this.policy.adaptiveSteps);
-      this.setPixelRatio(this.ceiling);
-    } else {
-      this.setPixelRatio(this.ceiling);
-    }
+    this.canvas.dataset.stageLevel = String(this.budget?.level ?? 0);
+    this.invalidate();
+    if (rung.ratio !== this.ratio) this.setPixelRatio(rung.ratio);
+    this.onQualityLevel(this.qualityLevel);
+  }
+
+  // The rung of the quality ladder in force: 0 is the chosen quality; the label says what
+  // was given up to keep up.
+  get qualityLevel(): { level: number; rungs: number; givenUp: string[] } {
+    const level = this.budget?.level ?? 0;
+    return { level, rungs: this.budget?.rungs.length ?? 1, givenUp: this.budget ? givenUp(this.budget.rungs, level, translate) : [] };
   }
 
   get pixelRatio(): number {
@@ -437,9 +469,9 @@ export class StageView {
     this.resize();
   }
 
-  // The level adaptive resolution has settled at (its pixel ratio), or null when it is off.
+  // The pixel ratio the quality ladder has settled at, or null when it is off.
   get adaptiveRatio(): number | null {
-    return this.adaptive ? this.adaptive.ratio : null;
+    return this.budget ? this.rung.ratio : null;
   }
 
   setActive(active: boolean): void {
@@ -461,11 +493,12 @@ export class StageView {
     const hidden = typeof document !== "undefined" && document.hidden;
     if (!hidden) this.advanceCamera(now);
     const need = hidden ? "none" : this.still.need(now, this.frameState());
-    // Frame times count only frames drawn back to back; a skipped frame starts them afresh.
-    const counted = need === "full";
+    // Frame times count only frames drawn back to back; a skipped frame, or one held while
+    // shaders compile, starts them afresh.
+    const counted = need === "full" && !this.warmup.hold.held(now);
     this.frameTimes?.sample(now, !counted);
-    const ratio = this.adaptive?.sample(now, !counted);
-    if (ratio != null) this.setPixelRatio(ratio);
+    // A frame far over the budget steps down before the next one is drawn.
+    if (this.budget?.sample(now, !counted) != null) this.applyRung(this.budget.rung);
     if (need !== "none" && !this.holdForShaders(now)) this.step(now);
   };
 
@@ -533,7 +566,7 @@ export class StageView {
     if (render) {
       this.stage.updateMatrixWorld();
       this.parts.sync();
-      if (this.quality === "max") this.mirror.render(this.renderer, this.camera);
+      if (this.rung.mirror) this.mirror.render(this.renderer, this.camera);
       else this.mirror.off();
       this.pipeline.render();
       this.warmup.hold.drawn();
@@ -543,10 +576,11 @@ export class StageView {
     }
   }
 
-  stats(): { lights: number; lit: number; programs: number; reflections: number } {
+  stats(): { lights: number; lit: number; programs: number; reflections: number; level: number; ratio: number; givenUp: string[] } {
     let lit = 0;
     for (const e of this.entries.values()) if (!e.fixture.hidden) lit++;
-    return { lights: this.entries.size, lit, programs: this.renderer.info.programs?.length ?? 0, reflections: this.mirror.passes };
+    const { level, givenUp } = this.qualityLevel;
+    return { lights: this.entries.size, lit, programs: this.renderer.info.programs?.length ?? 0, reflections: this.mirror.passes, level, ratio: this.ratio, givenUp };
   }
 
   // The drawn state a fixture shows now, decoded afresh with a zero time step, or null.
@@ -872,7 +906,7 @@ export class StageView {
   }
 
   compileAhead(now: number): void {
-    if (this.quality === "max") this.mirror.prepare();
+    if (this.rung.mirror) this.mirror.prepare();
     if (this.warmup.compileAhead(now, this.scene, this.camera, this.objectLayer?.group ?? null)) this.releaseRetiredSpace();
   }
 

@@ -21,6 +21,8 @@ export interface StageToolsProps {
   canShow: boolean;
   /** The floor plan's own tools, shown instead of the 3D ones. */
   planTools?: ReactNode;
+  /** What the stage gave up to keep up with its frames, in the user's words. */
+  givenUp?: readonly string[];
   onTool?: (tool: StageTool) => void;
   onPointing?: () => void;
   onMeasure?: () => void;
@@ -37,7 +39,8 @@ export function StageTools(props: StageToolsProps) {
   const hint =
     planTools !== undefined
       ? translate("Drag a fixture to move it · drag on the floor to select in a box · right-drag or scroll to pan · pinch or {keys}-scroll to zoom", { keys: command })
-      : translate("Drag to orbit · right-drag to pan · scroll to zoom · click to select · Shift-click adds · Shift-drag selects in a box");
+      : translate("Drag to orbit · right-drag to pan · scroll to zoom · click to select · Shift-click adds · Shift-drag selects in a box") +
+        (props.givenUp?.length ? "\n" + translate("Drawn plainer to keep up: {0}", { 0: props.givenUp.join(", ") }) : "");
   const shown = pointing ? "point" : tool;
   const toolButton = (id: string, label: string, title: string, icon: Parameters<typeof Icon>[0]["name"], onClick?: () => void) => (
     <button type="button" aria-pressed={shown === id} title={title} aria-label={label} onClick={onClick}>

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useLibraryVersion } from "../library/useLibraryVersion";
 import { translate } from "../base/i18n";
 import { fixtureLibrary } from "../library/shared";
@@ -7,6 +7,7 @@ import { installShowModeInput, setShowModeFlag } from "../base/bridge/showMode";
 import type { ShowDocument } from "../show/showDocument";
 import { modelFromLibrary } from "../library/fixtureModel";
 import type { Insets } from "../render/cameras";
+import type { StageView } from "../render/stageView";
 import { EmptyStageCard } from "./EmptyStageCard";
 import { StageTools, type StageToolsProps } from "./StageTools";
 import { stageShowOf } from "./stageShow";
@@ -111,6 +112,7 @@ export function StageViewport(props: StageViewportProps) {
   });
   useStageRequests(viewRef, failed === null, { ...requests, showMode });
   useRenderStatistics(viewRef, shareStats && loaded && visible && failed === null, bridge.trackUsage);
+  const givenUp = useGivenUp(viewRef, failed === null);
 
   const viewportRef = useRef<HTMLElement | null>(null);
   const toolsRef = useRef<HTMLDivElement | null>(null);
@@ -151,7 +153,7 @@ export function StageViewport(props: StageViewportProps) {
       )}
       {tools && !showMode && (
         <div className="stage-tools-bar">
-          <StageTools {...tools} toolsRef={toolsRef} canShow={started && tools.planTools === undefined} />
+          <StageTools {...tools} toolsRef={toolsRef} canShow={started && tools.planTools === undefined} givenUp={givenUp} />
         </div>
       )}
       {measures.room && !showMode && <RoomChip room={measures.room} />}
@@ -169,4 +171,19 @@ export function StageViewport(props: StageViewportProps) {
       )}
     </section>
   );
+}
+
+// What the stage's quality ladder gave up, kept as the view reports it.
+function useGivenUp(viewRef: RefObject<StageView | null>, started: boolean): readonly string[] {
+  const [givenUp, setGivenUp] = useState<readonly string[]>([]);
+  useEffect(() => {
+    const view = viewRef.current;
+    if (!view || !started) return;
+    setGivenUp(view.qualityLevel.givenUp);
+    view.onQualityLevel = (level) => setGivenUp(level.givenUp);
+    return () => {
+      view.onQualityLevel = () => {};
+    };
+  }, [viewRef, started]);
+  return givenUp;
 }

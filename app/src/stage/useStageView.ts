@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type RefObject } from "react";
 import { pageLightReads } from "../live/lightValues";
+import { dmxStore } from "../live/dmxStore";
 import { shellRenderer } from "../base/bridge/shellPort";
 import { StageView, type StageViewOptions } from "../render/stageView";
 import { ObjectLayer } from "../render/objects/objectLayer";
@@ -21,8 +22,8 @@ export interface StageShow {
 }
 
 export interface UseStageViewOptions
-  extends Omit<StageViewOptions, "active" | "manual" | "readValues">,
-    Partial<Pick<StageViewOptions, "readValues">> {
+  extends Omit<StageViewOptions, "active" | "manual" | "readValues" | "dmx">,
+    Partial<Pick<StageViewOptions, "readValues" | "dmx">> {
   paused?: boolean;
   // Re-applies the fixtures when the fixture library changes.
   libraryVersion?: number;
@@ -55,7 +56,7 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       // A caller's own reads come with their own counter, or none.
       const { readValues, valuesVersion } = viewOptions;
       const reads = readValues ? { readValues, valuesVersion } : pageLightReads(viewOptions.model);
-      view = new StageView(host, { rendererName: shellRenderer(), ...viewOptions, ...reads, active: false });
+      view = new StageView(host, { rendererName: shellRenderer(), dmx: dmxStore, ...viewOptions, ...reads, active: false });
     } catch (error) {
       const message = error instanceof Error ? error.message : String(error);
       setFailed(message);

@@ -1,5 +1,6 @@
 import * as THREE from "three";
 import { HAZE_GLSL, hazeUniforms } from "./haze";
+import { CLOSED_FORM_GLSL } from "./closedForm";
 import { LensHalo } from "./lensHalo";
 import type { AirGlow } from "./airGlow";
 
@@ -11,6 +12,9 @@ export const BEAM_LAYER = 1;
 // Shared by every beam: 1 takes each ray's light by Gauss-Legendre quadrature (a software
 // renderer's choice, the same picture without the grain), 0 by the jittered march of uSteps.
 export const beamQuadratureUniform = { value: 0 };
+// Shared by every beam: 1 takes each ray's light in closed form (the quality ladder's
+// cheaper beams), which overrides both of the above.
+export const beamClosedFormUniform = { value: 0 };
 
 // Depth inputs shared by every beam; the beams pass sets them around its draw.
 export const beamDepthUniforms = {
@@ -34,6 +38,7 @@ void main() {
 
 const fragmentShader = /* glsl */ `
 ${HAZE_GLSL}
+${CLOSED_FORM_GLSL}
 uniform vec3 uColor;
 uniform float uIntensity;
 uniform float uHaze;
@@ -53,6 +58,7 @@ uniform float uDepthOn;
 uniform float uCameraNear;
 uniform float uCameraFar;
 uniform float uQuadrature;
+uniform float uClosedForm;
 varying vec3 vPos;
 varying float vViewZ;
 
@@ -86,6 +92,27 @@ float beamQuadrature(vec3 ro, vec3 rd, float a, float b, vec3 w0, vec3 wd, vec3 
   float s = 0.3478548451 * (beamSample(ro, rd, m - 0.8611363116 * h, w0, wd, apex, haze) + beamSample(ro, rd, m + 0.8611363116 * h, w0, wd, apex, haze))
           + 0.6521451549 * (beamSample(ro, rd, m - 0.3399810436 * h, w0, wd, apex, haze) + beamSample(ro, rd, m + 0.3399810436 * h, w0, wd, apex, haze));
   return s * h;
+}
+
+float beamEdge(vec3 p) {
+  if (p.y <= 0.0) return 0.0;
+  return 1.0 - smoothstep(1.0 - uSoft, 1.0, length(p.xz) / p.y);
+}
+
+// The ray's light in closed form (closedForm.ts): the fall-off from the apex integrated
+// exactly, the soft edge at three points, the gobo, the haze and its phase at one.
+float beamClosedForm(vec3 ro, vec3 rd, float tA, float tB, vec3 w0, vec3 wd, vec3 apex) {
+  vec3 e = w0 - apex;
+  float slope = uScale.x / uScale.y;
+  float m = factorPoint(e, wd, tA, tB);
+  float h = 0.38729833 * (tB - tA);
+  vec3 pm = ro + rd * m;
+  float edge = (5.0 * beamEdge(ro + rd * max(tA, m - h)) + 8.0 * beamEdge(pm) + 5.0 * beamEdge(ro + rd * min(tB, m + h))) / 18.0;
+  float g = 1.0;
+  if (uUseGobo > 0.5 && pm.y > 0.0) g = textureLod(uGobo, (pm.xz / pm.y) * 0.5 + 0.5, 3.0 * uBlur).r;
+  vec3 w = w0 + wd * m;
+  float phase = hazePhase(dot(normalize(w - apex), normalize(cameraPosition - w)));
+  return pointLightIntegral(e, wd, 40.0 * slope * slope, tA, tB) * edge * g * hazeDensityOnce(w) * phase;
 }
 
 float jitter(vec2 p) {
@@ -137,7 +164,9 @@ void main() {
   vec3 w0 = (uModel * vec4(ro, 1.0)).xyz;
   vec3 apex = (uModel * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
   float integral;
-  if (uQuadrature > 0.5) {
+  if (uClosedForm > 0.5) {
+    integral = beamClosedForm(ro, rd, tA, tB, w0, wd, apex);
+  } else if (uQuadrature > 0.5) {
     // A ray along the beam (long in metres) is split in two halves.
     if ((tB - tA) * length(wd) > 2.0) {
       float mid = 0.5 * (tA + tB);
@@ -192,6 +221,7 @@ export class BeamMesh {
         uSteps: { value: steps },
         uModel: { value: new THREE.Matrix4() },
         uQuadrature: beamQuadratureUniform,
+        uClosedForm: beamClosedFormUniform,
       },
       vertexShader,
       fragmentShader,

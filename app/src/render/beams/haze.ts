@@ -58,6 +58,12 @@ float hazeDensity(vec3 w) {
   return clamp(1.0 + uHazeContrast * z, 0.05, 2.5);
 }
 
+// The haze's density from one read of its pattern, for the beams in closed form.
+float hazeDensityOnce(vec3 w) {
+  float a = (textureLod(uHazeNoise, w * 0.23256 + uHazeDrift1, 0.0).r - 0.502) * 7.97;
+  return clamp(1.0 + uHazeContrast * a, 0.05, 2.5);
+}
+
 float hazePhase(float c) {
   float x = 1.1225 - 0.7 * c;
   return 0.8775 / (x * sqrt(x));

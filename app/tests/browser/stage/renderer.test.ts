@@ -5,9 +5,9 @@ import { stagePageOut } from "./buildStagePage";
 import { WASH_A, testShow } from "./testShow";
 
 // What draws the stage, as the shell tells the page (WebKit masks the name a page reads):
-// told a software renderer, slow frames take the drawing buffer below the window's size
-// within ten seconds; told a GPU, the stage keeps full resolution whatever Chromium's own
-// SwiftShader name says.
+// told a software renderer, slow frames step the quality ladder down (resolution first) and
+// fast ones step it back up without swinging; told a GPU, the stage keeps the chosen picture
+// at full resolution whatever Chromium's own SwiftShader name says.
 describe("the renderer the shell names", () => {
   let server: StaticServer;
   let browser: Browser;
@@ -21,11 +21,11 @@ describe("the renderer the shell names", () => {
     await server?.close();
   });
 
-  // [what the shell says draws, whether slow frames lower the resolution]
+  // [what the shell says draws, whether slow frames step the ladder down]
   it.each([
     ["llvmpipe (LLVM 15.0.6, 256 bits)", true],
     ["Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false],
-  ] as const)("told %s: lowers the resolution under slow frames: %s", async (renderer, lowers) => {
+  ] as const)("told %s: steps down under slow frames: %s", async (renderer, lowers) => {
     const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
     try {
       const double = await installShellDouble(page, { renderer, replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
@@ -33,11 +33,12 @@ describe("the renderer the shell names", () => {
       await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
       expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
       const channel = (await double.channelsOf("subscribe_dmx"))[0];
-      // A wash moving all the time (so that every frame is drawn), and frames made slow on
-      // any machine by 40 ms of the page's own work each.
+      // A wash moving all the time (so that every frame is drawn), frames made slow on any
+      // machine by 60 ms of the page's own work each while `__busy` is set, and the ladder's
+      // levels recorded as they change.
       await page.evaluate(
         ([id, wash]) => {
-          const w = window as unknown as { __lumvik: { channel(id: number, b64: string): void } };
+          const w = window as unknown as { __lumvik: { channel(id: number, b64: string): void }; __busy: number; __levels: number[] };
           const universe = new Uint8Array(512);
           let tick = 0;
           setInterval(() => {
@@ -47,30 +48,78 @@ describe("the renderer the shell names", () => {
             for (const b of universe) text += String.fromCharCode(b);
             w.__lumvik.channel(id, btoa(text));
           }, 20);
+          w.__busy = 60;
+          w.__levels = [0];
           const busy = () => {
-            const until = performance.now() + 40;
+            const until = performance.now() + w.__busy;
             while (performance.now() < until);
+            const level = window.__stage!.view.qualityLevel.level;
+            if (level !== w.__levels[w.__levels.length - 1]) w.__levels.push(level);
             requestAnimationFrame(busy);
           };
           requestAnimationFrame(busy);
         },
         [channel, WASH_A] as const,
       );
-      const start = Date.now();
-      const lowered = await page
-        .waitForFunction(() => window.__stage!.view.canvas.width < window.innerWidth, null, { timeout: 10_000, polling: 250 })
+      // Down to the last rung: no rung fits such frames, on any machine however loaded.
+      const stepped = await page
+        .waitForFunction(
+          () => {
+            const { level, rungs } = window.__stage!.view.qualityLevel;
+            return level >= 3 && level === rungs - 1;
+          },
+          null,
+          { timeout: 30_000, polling: 250 },
+        )
         .then(() => true, () => false);
-      expect(lowered).toBe(lowers);
-      if (lowers) expect(Date.now() - start).toBeLessThan(10_000);
-      const view = await page.evaluate(() => {
-        const v = window.__stage!.view as unknown as { adaptive: { steps: number[] } | null; policy: { software: boolean } };
-        return { steps: v.adaptive?.steps, software: v.policy.software, buffer: window.__stage!.view.canvas.width, window: window.innerWidth };
+      const slow = await page.evaluate(() => ({
+        ...window.__stage!.view.stats(),
+        buffer: window.__stage!.view.canvas.width,
+        window: window.innerWidth,
+        rungs: window.__stage!.view.qualityLevel.rungs,
+        levels: (window as unknown as { __levels: number[] }).__levels,
+      }));
+      expect(stepped, JSON.stringify(slow)).toBe(lowers);
+      if (!lowers) {
+        expect(slow).toMatchObject({ level: 0, givenUp: [], ratio: 1, buffer: slow.window });
+        expect(slow.rungs).toBe(1);
+        return;
+      }
+      expect(slow.buffer).toBeLessThan(slow.window);
+      expect(slow.givenUp.length).toBeGreaterThan(0);
+      // Only ever down while the frames are slow.
+      const down = await page.evaluate(() => (window as unknown as { __levels: number[] }).__levels);
+      expect(down).toEqual([...down].sort((a, b) => a - b));
+
+      // Room again: the ladder climbs back, as far as the frames have room (all the way on a
+      // machine not loaded by others); a try of a rung that proved too slow comes back down,
+      // and the next waits longer, so that the level does not swing.
+      const low = await page.evaluate(() => {
+        const w = window as unknown as { __busy: number; __levels: number[]; __gaps: number[] };
+        w.__busy = 0;
+        w.__levels = [window.__stage!.view.qualityLevel.level];
+        w.__gaps = [];
+        let last = performance.now();
+        const gap = (now: number) => {
+          w.__gaps.push(now - last);
+          last = now;
+          requestAnimationFrame(gap);
+        };
+        requestAnimationFrame(gap);
+        return w.__levels[0];
       });
-      expect(view.software).toBe(lowers);
-      expect(view.steps).toEqual(lowers ? [1, 0.5] : [1]);
-      if (!lowers) expect(view.buffer).toBe(view.window);
+      await page.waitForTimeout(15_000);
+      const fast = await page.evaluate(() => {
+        const w = window as unknown as { __levels: number[]; __gaps: number[] };
+        const gaps = [...w.__gaps].sort((a, b) => a - b);
+        return { levels: w.__levels, median: gaps[gaps.length >> 1] };
+      });
+      const up = fast.levels;
+      const reversals = up.slice(2).filter((l, i) => Math.sign(l - up[i + 1]) !== Math.sign(up[i + 1] - up[i])).length;
+      expect(reversals, JSON.stringify(fast)).toBeLessThanOrEqual(2);
+      if (fast.median < 15) expect(up[up.length - 1], JSON.stringify(fast)).toBeLessThan(low);
     } finally {
       await page.close();
     }
-  });
+  }, 90_000);
 });

@@ -74,6 +74,7 @@ async function start(): Promise<void> {
     manual,
     adaptive: !params.has("fixed"),
     rendererName: shellRenderer(),
+    dmx: dmxStore,
   });
   await bridge.subscribeDmx((message) => dmxStore.apply(message));
   const read = readShow(await bridge.loadShow(params.get("show") ?? "test"));

@@ -1,0 +1,144 @@
+import { describe, expect, it } from "vitest";
+import { FrameBudget, givenUp, ladderFrom, type Rung } from "./qualityLadder";
+
+const R = "resolution {0} %";
+const STANDARD: Rung = { ratio: 1, bloom: 1, mirror: false, air: "full", closedBeams: false, roomLights: true, label: "" };
+const MAX: Rung = { ...STANDARD, mirror: true };
+const LOW: Rung = { ...STANDARD, bloom: 0, air: "flat", roomLights: false };
+
+describe("the ladder under a chosen quality", () => {
+  it.each([
+    ["standard, software", STANDARD, "software", ["", R, "simpler beams", R, "smaller bloom", "simpler air", R, "no bloom", "flat air", "plain room lighting", R]],
+    ["max, unknown", MAX, "unknown", ["", R, "simpler beams", R, "smaller bloom", "no floor reflection", "simpler air", R, "no bloom", "flat air", "plain room lighting", R]],
+    ["low, software", LOW, "software", ["", R, "simpler beams", R, R, R]],
+    ["standard, GPU at ratio 2", { ...STANDARD, ratio: 2 }, "gpu", ["", R, R, R]],
+    ["standard, GPU at ratio 1", STANDARD, "gpu", [""]],
+  ] as const)("%s", (_, top, kind, labels) => {
+    const rungs = ladderFrom(top, kind);
+    expect(rungs.map((r) => r.label)).toEqual(labels);
+    // Every rung is no better than the one above it in any respect.
+    for (let i = 1; i < rungs.length; i++) {
+      const [a, b] = [rungs[i - 1], rungs[i]];
+      expect(b.ratio).toBeLessThanOrEqual(a.ratio);
+      expect(b.bloom).toBeLessThanOrEqual(a.bloom);
+      expect(b.mirror && !a.mirror).toBe(false);
+      expect(b.roomLights && !a.roomLights).toBe(false);
+    }
+    expect(rungs[0]).toBe(top);
+  });
+
+  it("says what was given up, the resolution once", () => {
+    const rungs = ladderFrom(STANDARD, "software");
+    const words = (text: string, params?: Record<string, number>) => text.replace("{0}", String(params?.[0]));
+    expect(givenUp(rungs, 0, words)).toEqual([]);
+    expect(givenUp(rungs, 4, words)).toEqual(["resolution 50 %", "simpler beams", "smaller bloom"]);
+  });
+});
+
+// Drives a budget with frames whose time depends on the rung in force and on how many frames
+// ago it came in; gives the levels after each frame.
+function run(budget: FrameBudget, frames: number, frameMs: (level: number, sinceChange: number) => number, start = 0): { levels: number[]; end: number } {
+  let now = start;
+  const levels: number[] = [];
+  let since = Infinity;
+  budget.sample(now, false);
+  for (let i = 0; i < frames; i++) {
+    now += frameMs(budget.level, since++);
+    if (budget.sample(now, false) !== null) since = 0;
+    levels.push(budget.level);
+  }
+  return { levels, end: now };
+}
+
+const reversals = (levels: number[]) => {
+  let count = 0;
+  let direction = 0;
+  for (let i = 1; i < levels.length; i++) {
+    const d = Math.sign(levels[i] - levels[i - 1]);
+    if (d !== 0 && direction !== 0 && d !== direction) count++;
+    if (d !== 0) direction = d;
+  }
+  return count;
+};
+
+describe("the frame budget", () => {
+  const rungs = ladderFrom(STANDARD, "software");
+
+  it("steps down to the first rung that fits and stays there", () => {
+    const budget = new FrameBudget(rungs);
+    const { levels } = run(budget, 2000, (level) => [90, 60, 45, 30, 28, 26, 24, 22, 21, 20, 20][level]);
+    expect(levels[levels.length - 1]).toBe(3);
+    expect(reversals(levels)).toBe(0);
+  });
+
+  it("steps down at once on frames far over the budget, a rung a frame", () => {
+    const budget = new FrameBudget(rungs);
+    const { levels } = run(budget, 12, (level) => (level < 5 ? 700 : 30));
+    // The first frame after the start, and after each change, is passed over.
+    expect(levels.slice(0, 9)).toEqual([0, 0, 1, 1, 2, 2, 3, 3, 4]);
+  });
+
+  it("steps back up when there is room, and stops swinging between a rung just too slow and the one below", () => {
+    const budget = new FrameBudget(rungs);
+    // Slow for a while (every frame 50 ms), then fast.
+    const slow = run(budget, 200, () => 50);
+    expect(budget.level).toBe(rungs.length - 1);
+    const fast = run(budget, 3000, () => 12, slow.end);
+    expect(fast.levels[fast.levels.length - 1]).toBe(0);
+    expect(reversals(fast.levels)).toBe(0);
+
+    // Rung 2 is a little over the budget, rung 3 has room: the budget tries rung 2 now and
+    // then, each time after longer.
+    const swing = new FrameBudget(rungs);
+    swing.level = 3;
+    const { levels } = run(swing, 3000, (level) => (level <= 2 ? 38 : 15));
+    const ups = levels.flatMap((l, i) => (i > 0 && l < levels[i - 1] ? [i] : []));
+    expect(ups.length).toBeGreaterThan(0);
+    expect(ups.length).toBeLessThan(8);
+    for (let i = 2; i < ups.length; i++) expect(ups[i] - ups[i - 1]).toBeGreaterThan(ups[i - 1] - ups[i - 2]);
+    expect(levels[levels.length - 1]).toBeGreaterThanOrEqual(2);
+  });
+
+  // A change's own cost, as on a software renderer: its first frames resize targets and compile
+  // and link programs, here in up to four long frames.
+  it.each([
+    ["stepping down", 0, (level: number) => [90, 60, 45, 30, 28, 26, 24, 22, 21, 20, 20][level], 3],
+    ["stepping back up", rungs.length - 1, () => 14, 0],
+  ] as const)("takes the long frames right after a change as its cost, not the rung's, %s", (_, from, steady, settled) => {
+    for (const cost of [[400], [400, 900], [130, 220, 520, 2070]]) {
+      const budget = new FrameBudget(rungs);
+      budget.level = from;
+      const { levels } = run(budget, 4000, (level, since) => cost[since] ?? steady(level));
+      expect(levels[levels.length - 1], String(cost)).toBe(settled);
+      expect(reversals(levels), String(cost)).toBe(0);
+    }
+  });
+
+  it("takes frames of seconds each as slow, not as pauses", () => {
+    const budget = new FrameBudget(rungs);
+    const { levels } = run(budget, 8, () => 2500);
+    expect(levels[levels.length - 1]).toBeGreaterThanOrEqual(3);
+  });
+
+  it("takes a lone long frame among quick ones as no reason to step down", () => {
+    const budget = new FrameBudget(rungs);
+    const { levels } = run(budget, 600, () => 16);
+    let now = 600 * 16;
+    for (let i = 0; i < 300; i++) {
+      now += i % 25 === 0 ? 400 : 16;
+      budget.sample(now, false);
+      levels.push(budget.level);
+    }
+    expect(Math.max(...levels)).toBe(0);
+  });
+
+  it("takes neither pauses nor frames after a skipped one as slow", () => {
+    const budget = new FrameBudget(rungs);
+    let now = 0;
+    for (let i = 0; i < 100; i++) {
+      now += i % 10 === 0 ? 5000 : 16;
+      budget.sample(now, i % 7 === 0);
+    }
+    expect(budget.level).toBe(0);
+  });
+});
