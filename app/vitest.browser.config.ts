@@ -1,12 +1,12 @@
 import { defineConfig } from "vitest/config";
-import { availableParallelism } from "node:os";
 
 // Browser tests: the built pages in Debian's Chromium through playwright-core.
 // The global set-up builds the pages first when app/dist is missing or stale, and the stage
 // test page; after that the files share nothing (each its own Chromium and loopback server on
-// a free port), so they run side by side, one per two processors (a Chromium drawing with
-// SwiftShader keeps more than one busy). LUMVIK_BROWSER_WORKERS sets another number.
-const workers = Number(process.env.LUMVIK_BROWSER_WORKERS) || Math.max(1, Math.floor(availableParallelism() / 2));
+// a free port), so they can run side by side: LUMVIK_BROWSER_WORKERS sets how many. One by
+// default: the stage's quality ladder measures real frame times, and Chromiums drawing with
+// SwiftShader beside it make its frames slow by no fault of its own.
+const workers = Number(process.env.LUMVIK_BROWSER_WORKERS) || 1;
 
 export default defineConfig({
   test: {
