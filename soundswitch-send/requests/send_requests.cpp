@@ -13,7 +13,8 @@ std::string too_many_entries_text(std::size_t count) {
   return format_text("a list of {} entries, more than {}", count, kMaxSendListEntries);
 }
 
-// Every value of a request counted, without recursion, before any of it is read.
+// Every value of a request counted, without recursion, before any of it is read; every list
+// and record in it bounded here, once, for all the readers below.
 Result<void> check_request_size(const json& value) {
   std::size_t counted = 0;
   std::vector<const json*> open{&value};
@@ -59,7 +60,6 @@ template <typename Read>
 auto list_of(Read read) {
   return [read](const json& value) -> Result<std::vector<typename decltype(read(value))::value_type>> {
     if (!value.is_array()) return std::unexpected(invalid_type(value, "a sequence"));
-    if (value.size() > kMaxSendListEntries) return fail(too_many_entries_text(value.size()));
     std::vector<typename decltype(read(value))::value_type> items;
     items.reserve(value.size());
     for (const auto& element : value) {
