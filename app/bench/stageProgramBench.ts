@@ -75,7 +75,11 @@ async function table(): Promise<void> {
             if (BEFORE) variants.unshift([`${kind} ${quality}, before`, LADDER_OFF]);
             for (const [what, script] of variants) {
               await setQuality(session, quality);
-              if (script) await session.execute(script);
+              if (script) {
+                // The quality change may draw the stage anew: its view first.
+                await session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
+                await session.execute(script);
+              }
               await sleep(SETTLE_MS);
               const r = await measureStage(session, MEASURE_MS);
               const latency = TABLE_LATENCY_FRAMES > 0 ? await latencyOf(session, sender) : "-";
