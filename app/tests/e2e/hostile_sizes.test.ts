@@ -166,9 +166,11 @@ describe("hostile sizes in the real program", () => {
     expect(slow).toEqual([]);
     console.log(`${cases.length} calls, the slowest ${Math.round(slowest)} ms, get_status behind each at most ${Math.round(slowestStatus)} ms`);
     const after = programRss();
-    // Measured here at about 110 MB on a loaded machine: what stays is the web view's own
-    // script heap holding the texts it passed, beyond what the program frees and returns.
-    expect(after.rssKb - before.rssKb, `resident ${before.rssKb} kB before, ${after.rssKb} kB after`).toBeLessThan(150 * 1024);
+    console.log(`resident ${Math.round(before.rssKb / 1024)} MB before the calls, ${Math.round(after.rssKb / 1024)} MB after`);
+    // Measured at about 31 MB: the script engine's copies of the last 10 MB requests, freed
+    // when it next collects (8 MB stay ten seconds later); 106 MB while the allocator's heaps
+    // kept the big freed blocks.
+    expect(after.rssKb - before.rssKb, `resident ${before.rssKb} kB before, ${after.rssKb} kB after`).toBeLessThan(100 * 1024);
   }, 300_000);
 
   it("refuses an autoloop of a million intensity points at once, and a channel never opened", async () => {
