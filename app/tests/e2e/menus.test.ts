@@ -39,14 +39,14 @@ describe("the menu bar and the editor in the real program", () => {
   // to arrive at all; the log says whether it did, and one more press tells that from a
   // dialog that ignores Escape.
   const pressEscapeUntilClosed = async (selector: string) => {
-    await program.session.execute(`window.__keysSeen = []; window.addEventListener("keydown", (e) => window.__keysSeen.push(e.key), { capture: true });`);
+    await program.session.execute(`window.__keysSeen = []; window.addEventListener("keydown", (e) => window.__keysSeen.push(e.key + " in " + document.activeElement?.tagName + "." + document.activeElement?.className), { capture: true });`);
     for (let attempt = 1; ; attempt += 1) {
       await program.session.press("\uE00C");
       const closed = await program.session.waitFor(`return !document.querySelector(arguments[0]);`, 5_000, selector).catch(() => false);
       if (closed) return;
       const seen = await program.session.execute<string[]>(`return window.__keysSeen;`);
       console.log(`Escape press ${attempt} left ${selector} open; keys the page saw: ${JSON.stringify(seen)}`);
-      expect(seen.filter((key) => key === "Escape").length, "the page saw Escape and still kept the dialog").toBeLessThan(attempt);
+      expect(seen.filter((key) => key.startsWith("Escape")).length, "the page saw Escape and still kept the dialog").toBeLessThan(attempt);
       if (attempt === 2) throw new Error(`${selector} stayed open after two Escape presses`);
     }
   };
