@@ -101,7 +101,12 @@ describe("the menu bar and the editor in the real program", () => {
     sender = null;
 
     chooseMenuItem("app:show-recordings");
-    await session.click(`//table[contains(@class,'recordings')]//tr[.//td[contains(normalize-space(.),'Menu set')]]${button("Play")}`);
+    // The list is read again once the recording is saved: on a loaded machine that has taken
+    // over ten seconds of the page's software-drawn frames.
+    const row = `//table[contains(@class,'recordings')]//tr[.//td[contains(normalize-space(.),'Menu set')]]`;
+    const listed = await session.waitFor(`return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;`, 30_000, row).catch(() => false);
+    if (!listed) console.log(`not listed after 30 s; recordings: ${JSON.stringify(await invoke(session, "list_recordings"))}`);
+    await session.click(`${row}${button("Play")}`);
     // The capsule reads "Playback"; its full name is the recording's.
     await program.session.waitFor(`return document.querySelector(".conn-capsule")?.getAttribute("aria-label") === "Replay · Menu set";`, 15_000);
 
