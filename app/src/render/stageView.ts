@@ -17,7 +17,7 @@ import { fixtureBoxes, stageFraming } from "./director/stageFraming";
 import { buildRoom, disposeRoom, setRoomBrightness, type BuiltRoom } from "./room/buildRoom";
 import { roomRays, type RoomRays } from "./room/rayCast";
 import { SurfaceTextures } from "./textures/surfaceTextures";
-import { FrameLoop } from "./stage/frameLoop";
+import { FrameLoop, type QualityLevel } from "./stage/frameLoop";
 import { PassChain } from "./stage/passChain";
 import { EditorSide } from "./stage/editorSide";
 import type { Entry, FrameTimeSampler, ObjectLayer, StageViewOptions } from "./stage/stageTypes";
@@ -86,7 +86,7 @@ export class StageView {
   onCameraRest: () => void = noop;
   onRevealEnd: () => void = noop;
   // When the quality ladder's rung changes.
-  onQualityLevel: (level: FrameLoop["qualityLevel"]) => void = noop;
+  onQualityLevel: (level: QualityLevel) => void = noop;
   frameTimes: FrameTimeSampler | null = null;
   // After each drawn frame, with the frame time and the values version it was drawn from.
   onFrameDrawn: ((now: number, valuesVersion: number | null) => void) | null = null;

@@ -6,12 +6,31 @@ import { AimingTools } from "../aiming/aimingTools";
 import type { AimHost } from "../aiming/aimHost";
 import type { EditHost, V3 as EditV3 } from "../editing/editCallbacks";
 import type { PanTilt } from "../../library/aim";
-import type { StageView } from "../stageView";
-import { editObjectsOf, type Entry } from "./stageTypes";
+import type { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
+import type { StageCamera } from "../camera/stageCamera";
+import type { Outlines } from "../camera/outlines";
+import type { StagePerformance } from "../director/stagePerformance";
+import type { RoomRays } from "../room/rayCast";
+import { editObjectsOf, type Entry, type ObjectLayer } from "./stageTypes";
 
 // What the editor asks of the stage: selecting, placing and moving items (`editing`), aiming
 // and measuring marks (`aiming`), identifying and previewing outlines, framing a light, screen
 // positions of stage points, aims and landings for the look builds, the reveal and show mode.
+
+// What the editor side needs of the stage view.
+export interface EditorHost {
+  readonly camera: THREE.PerspectiveCamera;
+  readonly canvas: HTMLCanvasElement;
+  readonly scene: THREE.Scene;
+  readonly controls: OrbitControls;
+  readonly rays: RoomRays;
+  readonly entries: ReadonlyMap<string, Entry>;
+  readonly objectLayer: ObjectLayer | null;
+  readonly cam: StageCamera;
+  readonly outlines: Outlines;
+  readonly performance: StagePerformance;
+  invalidate(): void;
+}
 
 export class EditorSide {
   // Selecting, placing and moving items on the stage (editing/stageEditing.ts); its callbacks
@@ -28,7 +47,7 @@ export class EditorSide {
   // Each frame's framing, compared with the last one the overlays followed (no allocation per frame).
   private readonly framing = new THREE.Matrix4();
 
-  constructor(private readonly view: StageView) {
+  constructor(private readonly view: EditorHost) {
     // The editing and aiming tools put their page layers (box, tag, pins, chips) beside the canvas.
     this.editing = new StageEditing(this.editHost());
     this.overlay.name = "aiming";

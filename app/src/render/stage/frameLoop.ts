@@ -1,16 +1,59 @@
+import type * as THREE from "three";
 import { givenUp, type FrameBudget, type Rung } from "../qualityLadder";
 import { translate } from "../../base/i18n";
 import { glowOf } from "../objects/totemLinks";
 import type { FrameState } from "../stillFrames";
 import type { FrameContext } from "../fixtureVisual";
-import type { DrawnState } from "../../library/fixtureModel";
-import type { StageView } from "../stageView";
+import type { DrawnState, FixtureModel } from "../../library/fixtureModel";
+import type { PartBatches } from "../partBatches";
+import type { RoomLights } from "../lights/roomLights";
+import type { StageCamera } from "../camera/stageCamera";
+import type { Outlines } from "../camera/outlines";
+import type { StagePerformance } from "../director/stagePerformance";
+import type { StillFrames } from "../stillFrames";
+import type { SurfaceTextures } from "../textures/surfaceTextures";
+import type { PassChain } from "./passChain";
+import type { Entry, FrameTimeSampler, StageViewOptions } from "./stageTypes";
 
 // The stage's frame loop: which frames are drawn, each frame's decoding of every visible
 // fixture into its visual, and the frame budget that steps the quality ladder (pass chain)
 // down when frames run long and back up when there is room.
 
 const DECODE_STEP_CAP_MS = 100;
+
+export interface QualityLevel {
+  level: number;
+  rungs: number;
+  givenUp: string[];
+}
+
+// What the frame loop needs of the stage view.
+export interface LoopHost {
+  readonly renderer: THREE.WebGLRenderer;
+  readonly camera: THREE.PerspectiveCamera;
+  readonly canvas: HTMLCanvasElement;
+  readonly stage: THREE.Object3D;
+  readonly parts: PartBatches;
+  readonly roomLights: RoomLights;
+  readonly entries: ReadonlyMap<string, Entry>;
+  readonly model: FixtureModel;
+  readonly readValues: StageViewOptions["readValues"];
+  readonly valuesVersion: () => number | null;
+  readonly textures: SurfaceTextures;
+  readonly haze: number;
+  readonly cam: StageCamera;
+  readonly outlines: Outlines;
+  readonly performance: StagePerformance;
+  readonly still: StillFrames;
+  readonly passes: PassChain;
+  readonly editor: { update(): void };
+  readonly frameTimes: FrameTimeSampler | null;
+  onCameraRest(): void;
+  onQualityLevel(level: QualityLevel): void;
+  readonly onFrameDrawn: ((now: number, valuesVersion: number | null) => void) | null;
+  invalidate(): void;
+  releaseRetiredSpace(): void;
+}
 
 export class FrameLoop {
   // The quality ladder's budget, null when the ladder is off.
@@ -23,7 +66,7 @@ export class FrameLoop {
   private cameraAt: number | null = null;
 
   constructor(
-    private readonly view: StageView,
+    private readonly view: LoopHost,
     private readonly manual: boolean,
     private readonly adaptive: boolean,
   ) {
@@ -46,7 +89,7 @@ export class FrameLoop {
 
   // The rung of the quality ladder in force: 0 is the chosen quality; the label says what
   // was given up to keep up.
-  get qualityLevel(): { level: number; rungs: number; givenUp: string[] } {
+  get qualityLevel(): QualityLevel {
     const level = this.budget?.level ?? 0;
     return { level, rungs: this.budget?.rungs.length ?? 1, givenUp: this.budget ? givenUp(this.budget.rungs, level, translate) : [] };
   }

@@ -1,15 +1,38 @@
+import type * as THREE from "three";
 import { ladderFrom, sameRung, type Rung, FrameBudget } from "../qualityLadder";
 import { StagePipeline } from "../pipeline";
 import { policyFor, type RendererPolicy } from "../rendererPolicy";
 import { ShaderWarmup } from "../warmup";
 import { MirrorFloor } from "../mirror/mirrorFloor";
-import type { StageView } from "../stageView";
-import type { StageQuality } from "./stageTypes";
+import type { StageCamera } from "../camera/stageCamera";
+import type { RoomLights } from "../lights/roomLights";
+import type { SurfaceTextures } from "../textures/surfaceTextures";
+import type { ObjectLayer, StageQuality } from "./stageTypes";
 
 // The stage's passes (scene, beams, air, bloom, output in pipeline.ts, and the mirror floor)
 // and what the quality ladder's rung turns on and off in them: the chosen quality is the top
 // rung, the frame loop's budget picks the one in force. Also the drawing size and the shader
 // warm-up that keeps a changed pass from stalling its first frames.
+
+// What the pass chain needs of the stage view.
+export interface PassHost {
+  readonly renderer: THREE.WebGLRenderer;
+  readonly scene: THREE.Scene;
+  readonly camera: THREE.PerspectiveCamera;
+  readonly canvas: HTMLCanvasElement;
+  readonly host: HTMLElement;
+  readonly textures: SurfaceTextures;
+  readonly cam: Pick<StageCamera, "resize">;
+  readonly roomLights: Pick<RoomLights, "setHidden">;
+  readonly roomLight: number;
+  readonly objectLayer: ObjectLayer | null;
+  readonly frames: { rebuildLadder(): void };
+  // The editing and aiming marks, which the mirror floor leaves out of its reflection.
+  readonly editor: { readonly marks: readonly THREE.Object3D[] };
+  setRoomLight(level: number): void;
+  invalidate(): void;
+  releaseRetiredSpace(): void;
+}
 
 export class PassChain {
   readonly pipeline: StagePipeline;
@@ -23,7 +46,7 @@ export class PassChain {
   cssSize = { width: 1, height: 1 };
 
   constructor(
-    private readonly view: StageView,
+    private readonly view: PassHost,
     private readonly light: boolean,
     manual: boolean,
     rendererName: string | null | undefined,
