@@ -171,9 +171,15 @@ export class Session {
 
   /** Empties a text field and types into it. */
   async type(selector: string, text: string): Promise<void> {
-    const ref = await this.element(selector);
-    await this.call("POST", `/element/${elementId(ref)}/clear`, {});
-    await this.call("POST", `/element/${elementId(ref)}/value`, { text });
+    for (let attempt = 0; ; attempt++) {
+      const ref = await this.element(selector);
+      await this.call("POST", `/element/${elementId(ref)}/clear`, {});
+      await this.call("POST", `/element/${elementId(ref)}/value`, { text });
+      // A controlled field that re-renders between the clear and the keys puts its old value
+      // back, and the keys land after it: clear and type again, as a user would.
+      const now = await this.execute<unknown>(`return arguments[0].value;`, ref);
+      if (attempt > 0 || typeof now !== "string" || now === text || !now.endsWith(text)) return;
+    }
   }
 
   /** Types into the element as it stands (no clearing first); "\uE009" holds Control to the end of the call. */
