@@ -6,6 +6,7 @@ import type { AttributeState, CompiledMode, DrawnState, FixtureModel, FixturePro
 import { FrameBudget, givenUp, ladderFrom, sameRung, type Rung } from "./qualityLadder";
 import { translate } from "../base/i18n";
 import { PartBatches } from "./partBatches";
+import { BeamInstances } from "./beams/beamInstances";
 import { StagePipeline } from "./pipeline";
 import { policyFor, type RendererPolicy } from "./rendererPolicy";
 import { roomExtent, type Insets, type V3 } from "./cameras";
@@ -124,6 +125,7 @@ export class StageView {
   private readonly stage = new THREE.Group();
   private readonly world = new THREE.Group();
   private readonly parts = new PartBatches();
+  private readonly beamInstances = new BeamInstances();
   // The lights that light the room for the fixtures: a fixed pool, so programs stay put.
   readonly roomLights: RoomLights;
   private readonly visualContext: VisualContext;
@@ -206,7 +208,7 @@ export class StageView {
     this.manual = options.manual === true;
     this.adaptiveWanted = !this.manual && !this.light && options.adaptive !== false;
 
-    this.scene.add(this.stage, this.world, this.parts.group, this.hemi, this.house, this.house.target);
+    this.scene.add(this.stage, this.world, this.parts.group, this.beamInstances.group, this.hemi, this.house, this.house.target);
     this.house.position.set(3, 12, 9);
 
     const dpr = typeof devicePixelRatio === "number" && devicePixelRatio > 0 ? devicePixelRatio : 1;
@@ -566,6 +568,7 @@ export class StageView {
     if (render) {
       this.stage.updateMatrixWorld();
       this.parts.sync();
+      this.beamInstances.sync(this.world);
       if (this.rung.mirror) this.mirror.render(this.renderer, this.camera);
       else this.mirror.off();
       this.pipeline.render();
@@ -997,6 +1000,7 @@ export class StageView {
     this.pipeline.dispose();
     this.mirror.dispose();
     this.parts.dispose();
+    this.beamInstances.dispose();
     this.roomLights.dispose();
     if (this.ownsTextures) this.textures.dispose();
     this.renderer.dispose();
