@@ -35,6 +35,21 @@ describe("the menu bar and the editor in the real program", () => {
   });
   const text = (selector: string) =>
     program.session.execute<string | null>(`return document.querySelector(arguments[0])?.textContent ?? null;`, selector);
+  // A key synthesised while the page is deep in a software-drawn frame has been seen not
+  // to arrive at all; the log says whether it did, and one more press tells that from a
+  // dialog that ignores Escape.
+  const pressEscapeUntilClosed = async (selector: string) => {
+    await program.session.execute(`window.__keysSeen = []; window.addEventListener("keydown", (e) => window.__keysSeen.push(e.key), { capture: true });`);
+    for (let attempt = 1; ; attempt += 1) {
+      await program.session.press("\uE00C");
+      const closed = await program.session.waitFor(`return !document.querySelector(arguments[0]);`, 5_000, selector).catch(() => false);
+      if (closed) return;
+      const seen = await program.session.execute<string[]>(`return window.__keysSeen;`);
+      console.log(`Escape press ${attempt} left ${selector} open; keys the page saw: ${JSON.stringify(seen)}`);
+      expect(seen.filter((key) => key === "Escape").length, "the page saw Escape and still kept the dialog").toBeLessThan(attempt);
+      if (attempt === 2) throw new Error(`${selector} stayed open after two Escape presses`);
+    }
+  };
   const status = async () => (await invoke(program.session, "get_status")).ok as Record<string, any>;
 
   it("greets the first start with the guide at the venue", async () => {
@@ -61,8 +76,7 @@ describe("the menu bar and the editor in the real program", () => {
       .toEqual([]);
     // The system's own items stay.
     expect(menuActionsEnabled()[menuAction("sys:quit")]).toBe(true);
-    await program.session.press("\uE00C");
-    await program.session.waitFor(`return !document.querySelector(".settings-dialog");`);
+    await pressEscapeUntilClosed(".settings-dialog");
     await expect.poll(() => EDITOR_COMMANDS.every((id) => menuActionsEnabled()[menuAction(id)]), { timeout: 5_000 }).toBe(true);
   });
 

@@ -1,5 +1,5 @@
 // The settings as a dialog inside the editor (where settings have no window of their own).
-import { useEffect } from "react";
+import { useLayoutEffect } from "react";
 import { translate } from "../../base/i18n";
 import { Icon } from "../../base/ui/Icon";
 import { SettingsSections, type SettingsSectionsProps } from "./SettingsSections";
@@ -9,7 +9,8 @@ export interface SettingsDialogProps extends SettingsSectionsProps {
 }
 
 export function SettingsDialog({ onClose, ...sections }: SettingsDialogProps) {
-  useEffect(() => {
+  // Listening from the commit on: Escape pressed as the dialog appears still closes it.
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === "Escape") onClose();
     };
