@@ -210,15 +210,15 @@ async function profile(): Promise<void> {
   });
 }
 
-// One screenshot per rung of the quality ladder, of the same still scene (30 heads, standard
-// quality, the DMX held), into STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
+// One screenshot per rung of the quality ladder, of the same still scene (30 heads of the first
+// rig asked for, standard quality, the DMX held), into STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
 async function pictures(): Promise<void> {
   const dir = env.STAGE_BENCH_PICTURES ?? "/tmp/lumvik-ladder";
   mkdirSync(dir, { recursive: true });
   await withProgram(async ({ session }) => {
     const show = await createBenchShow(session);
-    await loadRig(session, show, 30);
-    const sender = new RigSender(30);
+    await loadRig(session, show, 30, RIGS[0]);
+    const sender = new RigSender(30, 0, 44, RIGS[0]);
     sender.start();
     await sleep(3000);
     sender.stop();
