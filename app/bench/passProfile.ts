@@ -27,9 +27,8 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
   const v = view as {
     renderer: { getContext(): WebGL2RenderingContext; info: Info };
     scene: Obj;
-    pipeline: { composer: { passes: Pass[] } };
-    step(now: number, render?: boolean): void;
-    setActive(active: boolean): void;
+    passes: { pipeline: { composer: { passes: Pass[] } } };
+    frames: { step(now: number, render?: boolean): void; setActive(active: boolean): void };
     onFrameDrawn: ((now: number) => void) | null;
   };
   const gl = v.renderer.getContext();
@@ -39,8 +38,8 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
   const add = (name: string, t: number) => (totals[name] = (totals[name] ?? 0) + t);
   // The chain's passes in the order pipeline.ts adds them.
   const known = ["pass: scene", "pass: beams", "pass: air", "pass: bloom", "pass: output"];
-  const names = v.pipeline.composer.passes.map((_p, i) => known[i] ?? `pass ${i}`);
-  const originals = v.pipeline.composer.passes.map((p) => p.render);
+  const names = v.passes.pipeline.composer.passes.map((_p, i) => known[i] ?? `pass ${i}`);
+  const originals = v.passes.pipeline.composer.passes.map((p) => p.render);
   const info = v.renderer.info;
   const draws: Record<string, { calls: number; triangles: number }> = {};
   // Which step of a frame times which jobs: the decoding one those before drawing, the drawn
@@ -53,10 +52,10 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
     d.triangles += info.render.triangles;
     info.reset();
   };
-  v.setActive(false);
+  v.frames.setActive(false);
   const autoReset = info.autoReset;
   info.autoReset = false;
-  v.pipeline.composer.passes.forEach((pass, i) => {
+  v.passes.pipeline.composer.passes.forEach((pass, i) => {
     pass.render = function (...args: unknown[]) {
       count("between passes (the mirror before the scene)");
       const t0 = performance.now();
@@ -104,7 +103,7 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
   let now = performance.now();
   try {
     // A few frames first, so that shaders changed just before are compiled.
-    for (let i = 0; i < 3; i++) v.step((now += 16.7));
+    for (let i = 0; i < 3; i++) v.frames.step((now += 16.7));
     for (const name of Object.keys(totals)) delete totals[name];
     for (const name of Object.keys(draws)) delete draws[name];
     finish();
@@ -113,12 +112,12 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
       now += 16.7;
       const t0 = performance.now();
       phase = "decode";
-      v.step(now, false);
+      v.frames.step(now, false);
       add("decode and update", performance.now() - t0);
       phase = "draw";
       const t1 = performance.now();
       info.reset();
-      v.step(now + 0.001);
+      v.frames.step(now + 0.001);
       finish();
       add("whole frame, drawn", performance.now() - t1);
       count("after the chain");
@@ -126,7 +125,7 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
       frames++;
     }
   } finally {
-    v.pipeline.composer.passes.forEach((pass, i) => (pass.render = originals[i]));
+    v.passes.pipeline.composer.passes.forEach((pass, i) => (pass.render = originals[i]));
     for (const undo of restore) undo?.();
     info.autoReset = autoReset;
   }
@@ -138,7 +137,7 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
     if (last !== null) gaps.push(t - last);
     last = t;
   };
-  v.setActive(true);
+  v.frames.setActive(true);
   await new Promise((done) => setTimeout(done, pacedMs));
   v.onFrameDrawn = null;
   const parts: Record<string, number> = {};

@@ -132,14 +132,16 @@ describe("hostile sizes in the real program", () => {
     );
     expect(listing.files).toContain("Good.lumvikrec");
     expect(listing.files.filter((file) => file.startsWith("200mb") || file.startsWith("2gb"))).toEqual([]);
-    console.log(`list_recordings beside 200 MB and 2 GB recordings: ${Math.round(listing.ms)} ms`);
-    expect(programRss().peakKb).toBeLessThan(300 * 1024);
+    const { peakKb } = programRss();
+    console.log(`list_recordings beside 200 MB and 2 GB recordings: ${Math.round(listing.ms)} ms, resident at most ${Math.round(peakKb / 1024)} MB`);
+    expect(peakKb).toBeLessThan(300 * 1024);
   });
 
   it("answers every command with huge texts and lists, the request thread free, memory back", async () => {
     const before = programRss();
     const slow: string[] = [];
     let slowest = 0;
+    let slowestCase = "";
     let slowestStatus = 0;
     const cases: [ListedCommand, ListedArg, string, Build][] = [];
     for (const command of listed.commands) {
@@ -156,7 +158,7 @@ describe("hostile sizes in the real program", () => {
     expect(cases.length).toBeGreaterThan(100);
     for (const [command, arg, label, build] of cases) {
       const timed = await program.session.executeAsync<Timed>(CALL_IN_PAGE, command.name, plainArgs(command), arg.key, build);
-      slowest = Math.max(slowest, timed.ms);
+      if (timed.ms > slowest) [slowest, slowestCase] = [timed.ms, `${command.name} ${arg.key} ${label}`];
       slowestStatus = Math.max(slowestStatus, timed.statusMs);
       if (!timed.answered || timed.statusMs < 0) slow.push(`${command.name} ${arg.key} ${label}: ${JSON.stringify(timed)}`);
       // An error quotes at most a cut of what it was given.
@@ -164,11 +166,13 @@ describe("hostile sizes in the real program", () => {
     }
     await invoke(program.session, "stop_recording");
     expect(slow).toEqual([]);
-    console.log(`${cases.length} calls, the slowest ${Math.round(slowest)} ms, get_status behind each at most ${Math.round(slowestStatus)} ms`);
+    console.log(`${cases.length} calls, the slowest ${Math.round(slowest)} ms (${slowestCase}), get_status behind each at most ${Math.round(slowestStatus)} ms`);
     const after = programRss();
-    // Measured here at about 110 MB on a loaded machine: what stays is the web view's own
-    // script heap holding the texts it passed, beyond what the program frees and returns.
-    expect(after.rssKb - before.rssKb, `resident ${before.rssKb} kB before, ${after.rssKb} kB after`).toBeLessThan(150 * 1024);
+    console.log(`resident ${Math.round(before.rssKb / 1024)} MB before the calls, ${Math.round(after.rssKb / 1024)} MB after`);
+    // Measured at about 31 MB: the script engine's copies of the last 10 MB requests, freed
+    // when it next collects (8 MB stay ten seconds later); 106 MB while the allocator's heaps
+    // kept the big freed blocks.
+    expect(after.rssKb - before.rssKb, `resident ${before.rssKb} kB before, ${after.rssKb} kB after`).toBeLessThan(100 * 1024);
   }, 300_000);
 
   it("refuses an autoloop of a million intensity points at once, and a channel never opened", async () => {
