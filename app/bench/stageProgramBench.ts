@@ -174,9 +174,9 @@ const VARIANTS: Record<string, string> = {
 async function profile(): Promise<void> {
   await withProgram(async ({ session }) => {
     const show = await createBenchShow(session);
-    for (const count of list(env.STAGE_PROFILE_COUNTS, "1,100").map(Number)) {
-      await loadRig(session, show, count);
-      const sender = new RigSender(count);
+    for (const [kind, count] of RIGS.flatMap((kind) => list(env.STAGE_PROFILE_COUNTS, "1,100").map((c) => [kind, Number(c)] as const))) {
+      await loadRig(session, show, count, kind);
+      const sender = new RigSender(count, 0, 44, kind);
       sender.start();
       try {
         for (const quality of QUALITIES) {
@@ -186,12 +186,21 @@ async function profile(): Promise<void> {
           if (env.STAGE_PROFILE_RATIO) {
             await session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.passes.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
           }
+          // STAGE_PROFILE_LEVEL holds a rung of the quality ladder instead (-1: the lowest).
+          if (env.STAGE_PROFILE_LEVEL) {
+            await session.execute(
+              `const view = window.__lumvikStage.view; view.frames.rebuildLadder(); const rungs = view.frames.budget.rungs; view.frames.budget = null;
+               const level = Number(arguments[0]); view.frames.applyRung(rungs[level < 0 ? rungs.length - 1 : Math.min(level, rungs.length - 1)]);`,
+              env.STAGE_PROFILE_LEVEL,
+            );
+            await sleep(3000);
+          }
           for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
             if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);
             await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[variant]}`);
             const ratio = await session.execute<number>(`return window.__lumvikStage.view.passes.pixelRatio;`);
             const costs = await profileStage(session, MEASURE_MS, MEASURE_MS);
-            console.log(`\n${formatCosts(`${count} heads, ${quality}, ${variant}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
+            console.log(`\n${formatCosts(`${kind} ${count}, ${quality}, ${variant}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
           }
         }
       } finally {
@@ -201,15 +210,15 @@ async function profile(): Promise<void> {
   });
 }
 
-// One screenshot per rung of the quality ladder, of the same still scene (30 heads, standard
-// quality, the DMX held), into STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
+// One screenshot per rung of the quality ladder, of the same still scene (30 heads of the first
+// rig asked for, standard quality, the DMX held), into STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
 async function pictures(): Promise<void> {
   const dir = env.STAGE_BENCH_PICTURES ?? "/tmp/lumvik-ladder";
   mkdirSync(dir, { recursive: true });
   await withProgram(async ({ session }) => {
     const show = await createBenchShow(session);
-    await loadRig(session, show, 30);
-    const sender = new RigSender(30);
+    await loadRig(session, show, 30, RIGS[0]);
+    const sender = new RigSender(30, 0, 44, RIGS[0]);
     sender.start();
     await sleep(3000);
     sender.stop();

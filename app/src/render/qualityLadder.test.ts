@@ -71,11 +71,12 @@ describe("the frame budget", () => {
     expect(reversals(levels)).toBe(0);
   });
 
-  it("steps down at once on frames far over the budget, a rung a frame", () => {
-    const budget = new FrameBudget(rungs);
-    const { levels } = run(budget, 12, (level) => (level < 5 ? 700 : 30));
+  it("steps down at once on frames far over the budget, the further over the more rungs", () => {
     // The first frame after the start, and after each change, is passed over.
-    expect(levels.slice(0, 9)).toEqual([0, 0, 1, 1, 2, 2, 3, 3, 4]);
+    expect(run(new FrameBudget(rungs), 8, (level) => (level < 2 ? 100 : 30)).levels).toEqual([0, 0, 0, 1, 1, 1, 1, 2]);
+    expect(run(new FrameBudget(rungs), 8, (level) => (level < 5 ? 700 : 30)).levels).toEqual([0, 0, 3, 3, 6, 6, 6, 6]);
+    // Frames of seconds: at the bottom within five frames.
+    expect(run(new FrameBudget(rungs), 5, () => 2500).levels[4]).toBe(rungs.length - 1);
   });
 
   it("steps back up when there is room, and stops swinging between a rung just too slow and the one below", () => {

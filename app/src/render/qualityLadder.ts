@@ -79,8 +79,10 @@ const OVER = FRAME_BUDGET_MS * 1.1;
 // A window's median under this counts as room to step up.
 const ROOM = FRAME_BUDGET_MS * 0.6;
 // One frame over this, after one over the budget, steps down before the next frame (a lone
-// long frame among quick ones is a compile or a collection, not a slow rung).
+// long frame among quick ones is a compile or a collection, not a slow rung): the further
+// over, the more rungs at once, so that frames of seconds reach the bottom in a few frames.
 const OVERRUN = FRAME_BUDGET_MS * 2.5;
+export const overrunSteps = (frameMs: number) => Math.max(1, Math.round(Math.log2(frameMs / FRAME_BUDGET_MS)) - 1);
 // Frames, and at least this long, after a change not judged (new sizes, programs compiled).
 const SETTLE_FRAMES = 1;
 const SETTLE_MS = 250;
@@ -145,7 +147,7 @@ export class FrameBudget {
     this.lastGap = gap;
     if (gap > PAUSE_MS && !sustained) return null;
     if (now < this.settleUntil) return null;
-    if (gap > OVERRUN && sustained && this.level < this.rungs.length - 1) return this.down(gap);
+    if (gap > OVERRUN && sustained && this.level < this.rungs.length - 1) return this.down(gap, overrunSteps(gap));
     this.window.push(gap);
     if (this.window.length < WINDOW_FRAMES) return null;
     const median = this.window.sort((a, b) => a - b)[WINDOW_FRAMES >> 1];
@@ -198,10 +200,10 @@ export class FrameBudget {
   }
 
   // `frame`: the frame time that asked for the change.
-  private down(frame: number): number {
+  private down(frame: number, rungs = 1): number {
     if (this.probing === this.level) this.needed[this.level] = Math.min(ROOM_WINDOWS_MAX, this.needed[this.level] * ROOM_WINDOWS_GROWTH);
     this.probing = null;
-    this.level++;
+    this.level = Math.min(this.rungs.length - 1, this.level + rungs);
     return this.changed(frame);
   }
 

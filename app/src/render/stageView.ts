@@ -4,6 +4,7 @@ import type { ShowFixture, ShowObject } from "../show/showDocument";
 import { genericStage, type SpaceDefinition } from "../show/space";
 import type { FixtureModel } from "../library/fixtureModel";
 import { PartBatches } from "./partBatches";
+import { BeamInstances } from "./beams/beamInstances";
 import { roomExtent } from "./cameras";
 import { StageCamera } from "./camera/stageCamera";
 import { Outlines } from "./camera/outlines";
@@ -45,8 +46,9 @@ export class StageView {
   readonly controls: OrbitControls;
   // The fixtures' visuals.
   readonly stage = new THREE.Group();
-  private readonly world = new THREE.Group();
+  readonly world = new THREE.Group();
   readonly parts = new PartBatches();
+  readonly beamInstances = new BeamInstances();
   // The lights that light the room for the fixtures: a fixed pool, so programs stay put.
   readonly roomLights: RoomLights;
   private readonly visualContext: VisualContext;
@@ -105,7 +107,7 @@ export class StageView {
     this.light = options.quality === "light";
     const manual = options.manual === true;
 
-    this.scene.add(this.stage, this.world, this.parts.group, this.hemi, this.house, this.house.target);
+    this.scene.add(this.stage, this.world, this.parts.group, this.beamInstances.group, this.hemi, this.house, this.house.target);
     this.house.position.set(3, 12, 9);
 
     this.renderer = new THREE.WebGLRenderer({
@@ -349,6 +351,7 @@ export class StageView {
     this.controls.dispose();
     this.passes.dispose();
     this.parts.dispose();
+    this.beamInstances.dispose();
     this.roomLights.dispose();
     if (this.ownsTextures) this.textures.dispose();
     this.renderer.dispose();

@@ -3,6 +3,7 @@ import { HAZE_GLSL, hazeUniforms } from "./haze";
 import { CLOSED_FORM_GLSL } from "./closedForm";
 import { LensHalo } from "./lensHalo";
 import type { AirGlow } from "./airGlow";
+import type { ClosedBeamSource } from "./closedBeams";
 
 // A volumetric beam: each back-face pixel marches its view ray through the cone, clipped at
 // the lens and at the scene's depth. Lives on layer 1, drawn by the beams pass.
@@ -13,7 +14,8 @@ export const BEAM_LAYER = 1;
 // renderer's choice, the same picture without the grain), 0 by the jittered march of uSteps.
 export const beamQuadratureUniform = { value: 0 };
 // Shared by every beam: 1 takes each ray's light in closed form (the quality ladder's
-// cheaper beams), which overrides both of the above.
+// cheaper beams), which overrides both of the above. Beams in closed form are drawn together
+// in one call (closedBeams.ts), not each by its own mesh.
 export const beamClosedFormUniform = { value: 0 };
 
 // Depth inputs shared by every beam; the beams pass sets them around its draw.
@@ -191,7 +193,7 @@ void main() {
 }
 `;
 
-export class BeamMesh {
+export class BeamMesh implements ClosedBeamSource {
   readonly mesh: THREE.Mesh<THREE.BufferGeometry, THREE.ShaderMaterial>;
   readonly halo: LensHalo;
   private visible = false;
@@ -240,6 +242,41 @@ export class BeamMesh {
       material.depthTest = beamDepthUniforms.uDepthOn.value === 0;
     };
     this.halo = new LensHalo(material, 0.06, 0.12);
+    this.mesh.userData.beam = this;
+  }
+
+  // What the closed form's batch reads.
+  get lit(): boolean {
+    return this.visible;
+  }
+
+  get matrix(): THREE.Matrix4 {
+    return this.mesh.matrixWorld;
+  }
+
+  get color(): THREE.Color {
+    return this.mesh.material.uniforms.uColor.value;
+  }
+
+  get strength(): number {
+    const u = this.mesh.material.uniforms;
+    return u.uIntensity.value * u.uHaze.value;
+  }
+
+  get lensAt(): number {
+    return this.mesh.material.uniforms.uY0.value;
+  }
+
+  get soft(): number {
+    return this.mesh.material.uniforms.uSoft.value;
+  }
+
+  get glare(): number {
+    return this.mesh.material.uniforms.uGlare.value;
+  }
+
+  get hasGobo(): boolean {
+    return this.mesh.material.uniforms.uUseGobo.value > 0.5;
   }
 
   // Places the cone: apex behind the lens so that the lens has the given radius.
@@ -266,7 +303,7 @@ export class BeamMesh {
     u.uHaze.value = haze;
     u.uGlare.value = 1.5 * glareScale;
     this.visible = intensity > 0.002 && haze > 0.001;
-    this.mesh.visible = this.visible;
+    this.mesh.visible = this.visible && beamClosedFormUniform.value === 0;
     this.halo.mesh.visible = intensity > 0.002;
     if (this.visible) this.air?.add(color.r, color.g, color.b, intensity / 7, this.mid.x, this.mid.y, this.mid.z, 0.3 * this.length);
   }
@@ -281,7 +318,7 @@ export class BeamMesh {
   }
 
   updateCamera(camera: THREE.Camera): void {
-    if (!this.visible) return;
+    if (!this.mesh.visible) return;
     this.inverse.copy(this.mesh.matrixWorld).invert();
     this.scratch.setFromMatrixPosition(camera.matrixWorld).applyMatrix4(this.inverse);
     const u = this.mesh.material.uniforms;

@@ -2,9 +2,13 @@ import * as THREE from "three";
 import { HAZE_GLSL, hazeUniforms } from "./haze";
 import { LensHalo } from "./lensHalo";
 import type { AirGlow } from "./airGlow";
+import { PROXY_LAYER } from "../partBatches";
+import type { ConeSource } from "./coneInstances";
 
 // A cheap surface beam (uplights, derbies, fan lights): an open cone shaded by how squarely
-// it faces the camera, fading along its length, with the haze drifting through it.
+// it faces the camera, fading along its length, with the haze drifting through it. Its mesh
+// carries its place and whether it shows, but every cone of the stage is drawn in one call
+// (coneInstances.ts), which finds it through its halo (hung in the world group).
 
 const vertexShader = /* glsl */ `
 varying vec3 vWorld;
@@ -48,7 +52,7 @@ void main() {
 }
 `;
 
-export class ConeBeam {
+export class ConeBeam implements ConeSource {
   readonly mesh: THREE.Mesh<THREE.CylinderGeometry, THREE.ShaderMaterial>;
   readonly material: THREE.ShaderMaterial;
   readonly halo: LensHalo;
@@ -58,8 +62,8 @@ export class ConeBeam {
   constructor(
     private readonly air: AirGlow | null,
     halfAngleDeg: number,
-    private readonly length: number,
-    private readonly startRadius = 0.04,
+    readonly length: number,
+    readonly startRadius = 0.04,
   ) {
     const tan = Math.tan((halfAngleDeg * Math.PI) / 180);
     const geometry = new THREE.CylinderGeometry(startRadius + tan * length, startRadius, length, 40, 1, true);
@@ -87,6 +91,34 @@ export class ConeBeam {
     this.mesh.frustumCulled = false;
     this.mesh.visible = false;
     this.halo = new LensHalo(this.material, 0.9, Math.max(0.03, 7 * startRadius));
+    this.mesh.layers.set(PROXY_LAYER);
+    this.halo.mesh.userData.cone = this;
+  }
+
+  // Shown when it and every ancestor are visible and it hangs in a scene.
+  get shown(): boolean {
+    let top: THREE.Object3D = this.mesh;
+    for (let o: THREE.Object3D | null = this.mesh; o; o = o.parent) {
+      if (!o.visible) return false;
+      top = o;
+    }
+    return (top as THREE.Scene).isScene === true;
+  }
+
+  get matrix(): THREE.Matrix4 {
+    return this.mesh.matrixWorld;
+  }
+
+  get color(): THREE.Color {
+    return this.material.uniforms.uColor.value;
+  }
+
+  get strength(): number {
+    return this.material.uniforms.uIntensity.value * this.material.uniforms.uHaze.value;
+  }
+
+  get spread(): number {
+    return this.material.uniforms.uTan.value;
   }
 
   set(color: THREE.Color, intensity: number, haze: number): void {

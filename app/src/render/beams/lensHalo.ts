@@ -1,6 +1,10 @@
 import * as THREE from "three";
+import { PROXY_LAYER } from "../partBatches";
+import type { HaloSource } from "./haloInstances";
 
 // The glow on a lens: a camera-facing quad that shares its beam's colour, intensity and haze.
+// Its mesh carries its place and whether it shows, but is not drawn itself: every halo of the
+// stage is drawn in one call (haloInstances.ts), which reads it as a source.
 
 const vertexShader = /* glsl */ `
 uniform vec3 uAxis;
@@ -38,7 +42,7 @@ void main() {
 }
 `;
 
-export class LensHalo {
+export class LensHalo implements HaloSource {
   readonly mesh: THREE.Mesh<THREE.PlaneGeometry, THREE.ShaderMaterial>;
 
   constructor(beam: THREE.ShaderMaterial, gain: number, size: number) {
@@ -62,6 +66,36 @@ export class LensHalo {
     this.mesh.renderOrder = 11;
     this.mesh.frustumCulled = false;
     this.mesh.visible = false;
+    this.mesh.layers.set(PROXY_LAYER);
+    this.mesh.raycast = () => {};
+    this.mesh.userData.halo = this;
+  }
+
+  get shown(): boolean {
+    return this.mesh.visible;
+  }
+
+  // In world space: the halo hangs in the stage's world group.
+  get centre(): THREE.Vector3 {
+    return this.mesh.position;
+  }
+
+  get axis(): THREE.Vector3 {
+    return this.mesh.material.uniforms.uAxis.value;
+  }
+
+  get size(): number {
+    const u = this.mesh.material.uniforms;
+    return u.uSize.value * (0.55 + 0.9 * u.uHaze.value);
+  }
+
+  get color(): THREE.Color {
+    return this.mesh.material.uniforms.uColor.value;
+  }
+
+  get strength(): number {
+    const u = this.mesh.material.uniforms;
+    return u.uGain.value * u.uIntensity.value * Math.sqrt(Math.max(u.uHaze.value, 0));
   }
 
   setCenter(centre: THREE.Vector3, axis: THREE.Vector3, size?: number): void {

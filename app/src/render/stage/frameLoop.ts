@@ -6,6 +6,7 @@ import type { FrameState } from "../stillFrames";
 import type { FrameContext } from "../fixtureVisual";
 import type { DrawnState, FixtureModel } from "../../library/fixtureModel";
 import type { PartBatches } from "../partBatches";
+import type { BeamInstances } from "../beams/beamInstances";
 import type { RoomLights } from "../lights/roomLights";
 import type { StageCamera } from "../camera/stageCamera";
 import type { Outlines } from "../camera/outlines";
@@ -34,6 +35,9 @@ export interface LoopHost {
   readonly canvas: HTMLCanvasElement;
   readonly stage: THREE.Object3D;
   readonly parts: PartBatches;
+  // What every fixture has many of, drawn instanced from the world group's beams and halos.
+  readonly beamInstances: BeamInstances;
+  readonly world: THREE.Object3D;
   readonly roomLights: RoomLights;
   readonly entries: ReadonlyMap<string, Entry>;
   readonly model: FixtureModel;
@@ -188,6 +192,7 @@ export class FrameLoop {
     if (render) {
       view.stage.updateMatrixWorld();
       view.parts.sync();
+      view.beamInstances.sync(view.world);
       passes.render();
       view.releaseRetiredSpace();
       view.still.drawn(now, { values: version, camera, scene: view.textures.revision });

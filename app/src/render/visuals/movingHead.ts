@@ -161,6 +161,10 @@ export class MovingHeadVisual extends PartVisual {
       const c = this.dims.ringLayout && list.length > 0 ? list[i % list.length] : (list[i] ?? list[0]);
       return c ?? [0, 0, 0];
     };
+    // The lenses sit centimetres apart and lean a degree or two out: one reach for them all,
+    // of the head's axis with a cone wide enough for every lens (a ray cast per lens costs as
+    // much as the rest of a head's frame).
+    const reach = this.reachOf(a + lean, ctx);
     // Glare shares: the beams together saturate no brighter than one beam.
     let sum = 0;
     for (let i = 0; i < lenses.length; i++) {
@@ -190,7 +194,7 @@ export class MovingHeadVisual extends PartVisual {
       // Lens offsets turn with the lens pattern.
       this.origin.applyEuler(this.body.lensGroup.rotation);
       this.dir.applyEuler(this.body.lensGroup.rotation);
-      this.placeBeam(i, a, c, 0.3, this.shares[i], 0.9 * this.dims.lensRadius, ctx);
+      this.placeBeam(i, a, c, 0.3, this.shares[i], 0.9 * this.dims.lensRadius, ctx, reach);
     }
     if (this.body.ring) lensColor(state.ring, 3, this.body.ring.color);
     if (this.body.ring) r.seeRgb(state.ring);
@@ -253,8 +257,19 @@ export class MovingHeadVisual extends PartVisual {
     this.setLamp(this.hue, (40 * strength) / (prismIn ? n : 1), angle, 0.15 + 0.5 * blur, picture ? picture.light : null);
   }
 
-  // Places beam i from a head-frame origin and direction: its reach to the room, its shape and light.
-  private placeBeam(i: number, halfAngle: number, c: Readonly<Rgb>, weight: number, share: number, lensRadius: number, ctx: FrameContext): void {
+  // The reach to the room of a cone of the given half angle along the head's axis, from the
+  // middle of its face (when the haze shows beams at all).
+  private reachOf(halfAngle: number, ctx: FrameContext): number {
+    if (ctx.haze <= 0.001) return BEAM_LIMIT_M;
+    const head = this.body.head.matrixWorld;
+    const o = this.v.set(0, this.dims.face, 0).applyMatrix4(head);
+    const d = this.side.set(0, 1, 0).transformDirection(head);
+    return this.ctx.rays.coneReach([o.x, o.y, o.z], [d.x, d.y, d.z], halfAngle, BEAM_LIMIT_M);
+  }
+
+  // Places beam i from a head-frame origin and direction: its reach to the room (unless
+  // given), its shape and light.
+  private placeBeam(i: number, halfAngle: number, c: Readonly<Rgb>, weight: number, share: number, lensRadius: number, ctx: FrameContext, given?: number): void {
     const beam = this.beams[i];
     const head = this.body.head.matrixWorld;
     this.origin.applyMatrix4(head);
@@ -263,7 +278,7 @@ export class MovingHeadVisual extends PartVisual {
     const intensity = 14 * strength * weight;
     let reach = BEAM_LIMIT_M;
     if (intensity > 0.002 && ctx.haze > 0.001) {
-      reach = this.ctx.rays.coneReach([this.origin.x, this.origin.y, this.origin.z], [this.dir.x, this.dir.y, this.dir.z], halfAngle, BEAM_LIMIT_M);
+      reach = given ?? this.ctx.rays.coneReach([this.origin.x, this.origin.y, this.origin.z], [this.dir.x, this.dir.y, this.dir.z], halfAngle, BEAM_LIMIT_M);
     }
     beam.shape(this.origin, this.dir, halfAngle, lensRadius, reach);
     beam.set(this.hue, intensity, ctx.haze, share);

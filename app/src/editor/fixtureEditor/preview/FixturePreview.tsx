@@ -11,6 +11,7 @@ import type { FixtureProfile } from "../../../library/profile";
 import type { FixtureVisual, FrameContext } from "../../../render/fixtureVisual";
 import { RoomLights, goboSlotsFor } from "../../../render/lights/roomLights";
 import { PartBatches } from "../../../render/partBatches";
+import { BeamInstances } from "../../../render/beams/beamInstances";
 import { RoomRays } from "../../../render/room/rayCast";
 import { createFixtureVisual } from "../../../render/visuals/createFixtureVisual";
 import type { ShowFixture } from "../../../show/showDocument";
@@ -63,6 +64,7 @@ class PreviewScene {
   private readonly turntable = new THREE.Group();
   private readonly world = new THREE.Group();
   private readonly parts = new PartBatches();
+  private readonly beamInstances = new BeamInstances();
   private readonly lights: RoomLights;
   private readonly disc = new THREE.Mesh(new THREE.CircleGeometry(0.5, 48), new THREE.MeshStandardMaterial({ color: 0x55575f, roughness: 0.9 }));
   private visual: FixtureVisual | null = null;
@@ -93,7 +95,7 @@ class PreviewScene {
     this.scene.add(key, rim);
     this.lights = new RoomLights(goboSlotsFor(this.renderer.capabilities.maxTextures));
     this.disc.rotation.x = -Math.PI / 2;
-    this.turntable.add(this.disc, this.parts.group, this.world, this.lights.group);
+    this.turntable.add(this.disc, this.parts.group, this.world, this.beamInstances.group, this.lights.group);
     this.scene.add(this.turntable);
     this.controls = new OrbitControls(this.camera, this.renderer.domElement);
     this.controls.enablePan = false;
@@ -196,6 +198,7 @@ class PreviewScene {
     this.controls.update();
     this.turntable.updateMatrixWorld();
     this.parts.sync();
+    this.beamInstances.sync(this.world);
     this.renderer.render(this.scene, this.camera);
   };
 
@@ -212,6 +215,7 @@ class PreviewScene {
     this.dropVisual();
     this.controls.dispose();
     this.parts.dispose();
+    this.beamInstances.dispose();
     this.lights.dispose();
     this.disc.geometry.dispose();
     this.disc.material.dispose();
