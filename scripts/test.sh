@@ -67,7 +67,10 @@ node tools/floors/check-floors.mjs && node --test tools/floors/
 (cd app && npm test)
 
 stage "Browser tests"
-(cd app && npm run test:browser)
+# The files side by side, each its own Chromium, then the one that measures frame times alone.
+browser_workers=${LUMVIK_BROWSER_WORKERS:-$(( $(nproc) > 4 ? 4 : 2 ))}
+(cd app && LUMVIK_BROWSER_PART=side-by-side LUMVIK_BROWSER_WORKERS=$browser_workers npm run test:browser \
+  && LUMVIK_BROWSER_PART=alone npm run test:browser)
 
 for extra in scripts/test-*.sh; do
   [ -e "$extra" ] || continue
