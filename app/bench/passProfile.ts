@@ -20,9 +20,8 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
   type Pass = { enabled: boolean; constructor: { name: string }; render: (...args: unknown[]) => void };
   const v = view as {
     renderer: { getContext(): WebGL2RenderingContext };
-    pipeline: { composer: { passes: Pass[] } };
-    step(now: number, render?: boolean): void;
-    setActive(active: boolean): void;
+    passes: { pipeline: { composer: { passes: Pass[] } } };
+    frames: { step(now: number, render?: boolean): void; setActive(active: boolean): void };
     onFrameDrawn: ((now: number) => void) | null;
   };
   const gl = v.renderer.getContext();
@@ -32,10 +31,10 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
   const add = (name: string, t: number) => (totals[name] = (totals[name] ?? 0) + t);
   // The chain's passes in the order pipeline.ts adds them.
   const known = ["pass: scene", "pass: beams", "pass: air", "pass: bloom", "pass: output"];
-  const names = v.pipeline.composer.passes.map((_p, i) => known[i] ?? `pass ${i}`);
-  const originals = v.pipeline.composer.passes.map((p) => p.render);
-  v.setActive(false);
-  v.pipeline.composer.passes.forEach((pass, i) => {
+  const names = v.passes.pipeline.composer.passes.map((_p, i) => known[i] ?? `pass ${i}`);
+  const originals = v.passes.pipeline.composer.passes.map((p) => p.render);
+  v.frames.setActive(false);
+  v.passes.pipeline.composer.passes.forEach((pass, i) => {
     pass.render = function (...args: unknown[]) {
       const t0 = performance.now();
       originals[i].apply(this, args);
@@ -47,23 +46,23 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
   let now = performance.now();
   try {
     // A few frames first, so that shaders changed just before are compiled.
-    for (let i = 0; i < 3; i++) v.step((now += 16.7));
+    for (let i = 0; i < 3; i++) v.frames.step((now += 16.7));
     for (const name of Object.keys(totals)) delete totals[name];
     finish();
     const end = performance.now() + ms;
     while (performance.now() < end) {
       now += 16.7;
       const t0 = performance.now();
-      v.step(now, false);
+      v.frames.step(now, false);
       add("decode and update", performance.now() - t0);
       const t1 = performance.now();
-      v.step(now + 0.001);
+      v.frames.step(now + 0.001);
       finish();
       add("whole frame, drawn", performance.now() - t1);
       frames++;
     }
   } finally {
-    v.pipeline.composer.passes.forEach((pass, i) => (pass.render = originals[i]));
+    v.passes.pipeline.composer.passes.forEach((pass, i) => (pass.render = originals[i]));
   }
   // The same frames at the view's own pace: what the page gets once WebKit has shown them.
   const gaps: number[] = [];
@@ -73,7 +72,7 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
     if (last !== null) gaps.push(t - last);
     last = t;
   };
-  v.setActive(true);
+  v.frames.setActive(true);
   await new Promise((done) => setTimeout(done, pacedMs));
   v.onFrameDrawn = null;
   const parts: Record<string, number> = {};

@@ -46,18 +46,18 @@ const MEASURE_MS = Number(process.env.STAGE_BENCH_MEASURE_MS ?? 5_000);
 async function measure(page: Page): Promise<{ fps: number; p99: number; ratio: number | null; tries: number }> {
   return page.evaluate(async (ms) => {
     const times: number[] = [];
-    const view = (window as unknown as { __stage: { view: { adaptiveRatio: number | null; pixelRatio: number } } }).__stage.view;
+    const view = (window as unknown as { __stage: { view: { frames: { adaptiveRatio: number | null }; passes: { pixelRatio: number } } } }).__stage.view;
     // Changes of the pixel ratio while measuring: adaptive resolution trying a higher level.
     let tries = 0;
-    let ratio = view.pixelRatio;
+    let ratio = view.passes.pixelRatio;
     let last = performance.now();
     await new Promise<void>((done) => {
       const end = last + ms;
       const tick = (now: number) => {
         times.push(now - last);
         last = now;
-        if (view.pixelRatio !== ratio) {
-          ratio = view.pixelRatio;
+        if (view.passes.pixelRatio !== ratio) {
+          ratio = view.passes.pixelRatio;
           tries++;
         }
         if (now < end) requestAnimationFrame(tick);
@@ -68,7 +68,7 @@ async function measure(page: Page): Promise<{ fps: number; p99: number; ratio: n
     times.shift();
     const sorted = [...times].sort((a, b) => a - b);
     const total = times.reduce((a, b) => a + b, 0);
-    return { fps: (times.length * 1000) / total, p99: sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.99))], ratio: view.adaptiveRatio ?? view.pixelRatio, tries };
+    return { fps: (times.length * 1000) / total, p99: sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.99))], ratio: view.frames.adaptiveRatio ?? view.passes.pixelRatio, tries };
   }, MEASURE_MS);
 }
 

@@ -61,10 +61,10 @@ async function main(): Promise<void> {
       await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 60_000 });
       await page.evaluate(
         ([q, r, s]) => {
-          const w = window as unknown as { __stage: { setQuality(q: string): void; view: { setPixelRatio(r: number): void; pipeline: { composer: { passes: unknown[] } } } } };
+          const w = window as unknown as { __stage: { setQuality(q: string): void; view: { passes: { setPixelRatio(r: number): void; pipeline: { composer: { passes: unknown[] } } } } } };
           w.__stage.setQuality(q);
-          w.__stage.view.setPixelRatio(r);
-          new Function("view", "passes", s)(w.__stage.view, w.__stage.view.pipeline.composer.passes);
+          w.__stage.view.passes.setPixelRatio(r);
+          new Function("view", "passes", s)(w.__stage.view, w.__stage.view.passes.pipeline.composer.passes);
         },
         [quality, ratio, script] as const,
       );
@@ -73,17 +73,17 @@ async function main(): Promise<void> {
       const f = await fps(page);
       // Frames drawn back to back, each finished by a one-pixel read (no frame pacing).
       const [stepMs, syncMs] = await page.evaluate(() => {
-        const view = (window as unknown as { __stage: { view: { step(now: number, render?: boolean): void; renderer: { getContext(): WebGL2RenderingContext } } } }).__stage.view;
+        const view = (window as unknown as { __stage: { view: { frames: { step(now: number, render?: boolean): void }; renderer: { getContext(): WebGL2RenderingContext } } } }).__stage.view;
         const gl = view.renderer.getContext();
         const pixel = new Uint8Array(4);
         let t0 = performance.now();
         let n = 0;
-        for (; performance.now() - t0 < 300; n++) view.step(t0 + n * 16, false);
+        for (; performance.now() - t0 < 300; n++) view.frames.step(t0 + n * 16, false);
         const step = (performance.now() - t0) / n;
         t0 = performance.now();
         n = 0;
         for (; performance.now() - t0 < 2000; n++) {
-          view.step(t0 + n * 16);
+          view.frames.step(t0 + n * 16);
           gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
         }
         return [step, (performance.now() - t0) / n];

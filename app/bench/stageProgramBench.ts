@@ -33,7 +33,7 @@ const RIGS = list(env.STAGE_BENCH_RIGS ?? env.STAGE_BENCH_RIG, "heads,mixed") as
 // STAGE_BENCH_BEFORE=1 adds, for each row, the stage as it drew before the quality ladder (the
 // ladder off, the chosen picture at half resolution), in the same page of the same run.
 const BEFORE = env.STAGE_BENCH_BEFORE === "1";
-const LADDER_OFF = `const view = window.__lumvikStage.view; view.budget = null; view.applyRung({ ...view.topRung(), ratio: 0.5 });`;
+const LADDER_OFF = `const view = window.__lumvikStage.view; view.frames.budget = null; view.frames.applyRung({ ...view.passes.topRung(), ratio: 0.5 });`;
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 function row(what: string, count: number, r: FrameFigures, plain: FrameFigures, latency: string, load: string): string {
@@ -87,7 +87,7 @@ async function table(): Promise<void> {
               rows.push(row(what, count, r, plain, latency, loadAverage()));
               console.log(rows[rows.length - 1]);
               // Back to the ladder for the next variant.
-              if (script) await session.execute(`window.__lumvikStage.view.rebuildLadder();`);
+              if (script) await session.execute(`window.__lumvikStage.view.frames.rebuildLadder();`);
             }
           }
         } finally {
@@ -162,11 +162,11 @@ const VARIANTS: Record<string, string> = {
   "beams: quadrature": "view.scene.traverse((o) => { const u = o.material?.uniforms?.uQuadrature; if (u) u.value = 1; });",
   "beams: no haze noise": "patch('* hazeDensity(w) *', '*');",
   "beams: one quadrature panel": "patch('length(wd) > 2.0', 'length(wd) > 2000.0');",
-  "beams: an eighth of the canvas": "view.pipeline.policy.beamScale = () => 0.125;",
-  "beams: a quarter of the canvas": "view.pipeline.policy.beamScale = () => 0.25;",
+  "beams: an eighth of the canvas": "view.passes.pipeline.policy.beamScale = () => 0.125;",
+  "beams: a quarter of the canvas": "view.passes.pipeline.policy.beamScale = () => 0.25;",
   "beams: no march (rasterising alone)": "patch('float integral;', 'gl_FragColor = vec4(0.001); return;\\n  float integral;');",
-  "air: its own full-resolution pass": "view.pipeline.foldAir(false, view.pixelRatio);",
-  "air: small, added in the output pass": "view.pipeline.foldAir(true, view.pixelRatio);",
+  "air: its own full-resolution pass": "view.passes.pipeline.foldAir(false, view.passes.pixelRatio);",
+  "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
 };
 
 // Where a frame's time goes, at 1 and at 100 heads, each quality (STAGE_PROFILE_COUNTS narrows),
@@ -184,12 +184,12 @@ async function profile(): Promise<void> {
           await sleep(SETTLE_MS);
           // STAGE_PROFILE_RATIO holds the pixel ratio (adaptive resolution off) for the variants.
           if (env.STAGE_PROFILE_RATIO) {
-            await session.execute(`const view = window.__lumvikStage.view; view.budget = null; view.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
+            await session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.passes.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
           }
           for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
             if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);
             await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[variant]}`);
-            const ratio = await session.execute<number>(`return window.__lumvikStage.view.pixelRatio;`);
+            const ratio = await session.execute<number>(`return window.__lumvikStage.view.passes.pixelRatio;`);
             const costs = await profileStage(session, MEASURE_MS, MEASURE_MS);
             console.log(`\n${formatCosts(`${count} heads, ${quality}, ${variant}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
           }
@@ -215,11 +215,11 @@ async function pictures(): Promise<void> {
     sender.stop();
     await setQuality(session, "standard");
     const rungs = await session.execute<number>(
-      `const view = window.__lumvikStage.view; view.rebuildLadder(); const rungs = view.budget.rungs; view.budget = null; window.__lumvikRungs = rungs; return rungs.length;`,
+      `const view = window.__lumvikStage.view; view.frames.rebuildLadder(); const rungs = view.frames.budget.rungs; view.frames.budget = null; window.__lumvikRungs = rungs; return rungs.length;`,
     );
     for (let level = 0; level < rungs; level++) {
       const label = await session.execute<string>(
-        `const view = window.__lumvikStage.view; const rung = window.__lumvikRungs[arguments[0]]; view.applyRung(rung); return rung.label + " " + rung.ratio;`,
+        `const view = window.__lumvikStage.view; const rung = window.__lumvikRungs[arguments[0]]; view.frames.applyRung(rung); return rung.label + " " + rung.ratio;`,
         level,
       );
       await sleep(2500);

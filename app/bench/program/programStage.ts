@@ -61,13 +61,13 @@ export async function createBenchShow(session: Session): Promise<string> {
 }
 
 export function setQuality(session: Session, quality: string): Promise<void> {
-  return session.execute(`window.__lumvikStage?.view.setStageQuality(arguments[0]);`, quality);
+  return session.execute(`window.__lumvikStage?.view.passes.setStageQuality(arguments[0]);`, quality);
 }
 
 // Without the probe (an older build) the stage's canvas is hidden instead.
 export function setStageActive(session: Session, active: boolean): Promise<void> {
   return session.execute(
-    `if (window.__lumvikStage) window.__lumvikStage.view.setActive(arguments[0]);
+    `if (window.__lumvikStage) window.__lumvikStage.view.frames.setActive(arguments[0]);
      else document.querySelector(".editor-stage canvas").style.visibility = arguments[0] ? "" : "hidden";`,
     active,
   );
@@ -95,14 +95,14 @@ export async function measureStage(session: Session, ms: number): Promise<FrameF
      }
      const view = window.__lumvikStage.view;
      const gaps = [];
-     let last = null, tries = 0, ratio = view.pixelRatio;
+     let last = null, tries = 0, ratio = view.passes.pixelRatio;
      view.onFrameDrawn = () => {
        const now = performance.now();
        if (last !== null) gaps.push(now - last);
        last = now;
-       if (view.pixelRatio !== ratio) { ratio = view.pixelRatio; tries++; }
+       if (view.passes.pixelRatio !== ratio) { ratio = view.passes.pixelRatio; tries++; }
      };
-     setTimeout(() => { view.onFrameDrawn = null; done({ gaps, ratio: view.adaptiveRatio ?? view.pixelRatio, tries, level: view.qualityLevel?.level }); }, arguments[0]);`,
+     setTimeout(() => { view.onFrameDrawn = null; done({ gaps, ratio: view.frames.adaptiveRatio ?? view.passes.pixelRatio, tries, level: view.frames.qualityLevel?.level }); }, arguments[0]);`,
     ms,
   );
   return figuresOf(r.gaps, r.ratio, r.tries, r.level ?? NaN);

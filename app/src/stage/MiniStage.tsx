@@ -63,13 +63,13 @@ export function MiniStage() {
   const [started, setStarted] = useState(false);
   const onReady = useCallback((view: StageView) => {
     const pose = loadMiniCamera();
-    if (pose) view.setCamera(pose.position, pose.target);
-    const keep = () => storeMiniCamera(view.cameraPose());
+    if (pose) view.cam.setCamera(pose.position, pose.target);
+    const keep = () => storeMiniCamera(view.cam.cameraPose());
     view.onCameraRest = keep;
     const onKey = (event: KeyboardEvent) => {
       if (event.metaKey || event.ctrlKey || event.altKey) return;
       const preset = cameraPresets.find((p) => p.key === event.key);
-      if (preset) view.setView(preset.id);
+      if (preset) view.cam.setView(preset.id);
     };
     const onHidden = () => document.hidden && keep();
     window.addEventListener("keydown", onKey);
@@ -118,7 +118,7 @@ export function MiniStage() {
               key={preset.id}
               type="button"
               title={translate("{0} view ({1})", { 0: translate(preset.label), 1: preset.key })}
-              onClick={() => viewRef.current?.setView(preset.id)}
+              onClick={() => viewRef.current?.cam.setView(preset.id)}
             >
               {translate(preset.label)}
             </button>

@@ -117,8 +117,8 @@ export function StageViewport(props: StageViewportProps) {
   const viewportRef = useRef<HTMLElement | null>(null);
   const toolsRef = useRef<HTMLDivElement | null>(null);
   const takeInsets = useCallback((insets: Insets) => {
-    viewRef.current?.setInsets(insets);
-    viewRef.current?.chromeResized();
+    viewRef.current?.cam.setInsets(insets);
+    viewRef.current?.editor.aiming.framingChanged();
   }, [viewRef]);
   useViewportLayout({ viewport: viewportRef, host: hostRef, tools: toolsRef }, takeInsets);
   const started = failed === null;
@@ -127,7 +127,7 @@ export function StageViewport(props: StageViewportProps) {
   useEffect(() => {
     if (view.counter === movedFor.current) return;
     movedFor.current = view.counter;
-    viewRef.current?.setView(view.id);
+    viewRef.current?.cam.setView(view.id);
   }, [view, viewRef]);
 
   useEffect(() => (showMode ? installShowModeInput() : undefined), [showMode]);
@@ -179,7 +179,7 @@ function useGivenUp(viewRef: RefObject<StageView | null>, started: boolean): rea
   useEffect(() => {
     const view = viewRef.current;
     if (!view || !started) return;
-    setGivenUp(view.qualityLevel.givenUp);
+    setGivenUp(view.frames.qualityLevel.givenUp);
     view.onQualityLevel = (level) => setGivenUp(level.givenUp);
     return () => {
       view.onQualityLevel = () => {};

@@ -38,7 +38,7 @@ export function useStageEditing(viewRef: RefObject<StageView | null>, ready: boo
     const view = viewRef.current;
     if (!view || !ready) return;
     const c = () => latest.current;
-    view.editing.callbacks = {
+    view.editor.editing.callbacks = {
       onSelect: (id) => c().onSelect?.(id),
       onToggleSelect: (id) => c().onToggleSelect?.(id),
       // Box selection and the context menu are gestures only while the editor takes them.
@@ -56,7 +56,7 @@ export function useStageEditing(viewRef: RefObject<StageView | null>, ready: boo
         return c().onDragPreview ? (preview: DragPreview | null) => c().onDragPreview?.(preview) : null;
       },
     };
-    view.aiming.callbacks = {
+    view.editor.aiming.callbacks = {
       onSpotClick: (id, toggle) => c().onSpotClick?.(id, toggle),
       onSpotDrag: (points, count) => c().onSpotDrag?.(points, count),
       onPin: (id) => c().onPin?.(id),
@@ -68,35 +68,35 @@ export function useStageEditing(viewRef: RefObject<StageView | null>, ready: boo
   const selectedId = state?.showMode ? null : (state?.selectedId ?? null);
   const also = state?.showMode ? "" : (state?.alsoIds ?? []).join("\n");
   useEffect(() => {
-    if (ready) viewRef.current?.setSelected(selectedId, also ? also.split("\n") : []);
+    if (ready) viewRef.current?.editor.editing.setSelected(selectedId, also ? also.split("\n") : []);
   }, [viewRef, ready, selectedId, also]);
 
   const tool = state?.tool ?? "translate";
   useEffect(() => {
-    if (ready) viewRef.current?.setTool(tool);
+    if (ready) viewRef.current?.editor.editing.setTool(tool);
   }, [viewRef, ready, tool]);
 
   const handles = state?.handles ?? true;
   useEffect(() => {
-    if (ready) viewRef.current?.setHandles(handles);
+    if (ready) viewRef.current?.editor.editing.setHandles(handles);
   }, [viewRef, ready, handles]);
 
   const placing = state?.placing == null ? null : state.pointing ? "aim" : "place";
   useEffect(() => {
-    if (ready) viewRef.current?.setPlacing(placing);
+    if (ready) viewRef.current?.editor.editing.setPlacing(placing);
   }, [viewRef, ready, placing]);
 
   useEffect(() => {
-    if (ready) viewRef.current?.setSnap(snap.step, snap.angle);
+    if (ready) viewRef.current?.editor.editing.setSnap(snap.step, snap.angle);
   }, [viewRef, ready, snap.step, snap.angle]);
 
   const centerLines = state?.centerLines ?? false;
   useEffect(() => {
-    if (ready) viewRef.current?.setCenterLines(centerLines);
+    if (ready) viewRef.current?.editor.editing.setCenterLines(centerLines);
   }, [viewRef, ready, centerLines]);
 
   const hover = (state?.measuring ?? false) && selectedId === null && !(state?.pointing ?? false);
   useEffect(() => {
-    if (ready) viewRef.current?.setHoverWanted(hover);
+    if (ready) viewRef.current?.editor.editing.setHoverWanted(hover);
   }, [viewRef, ready, hover]);
 }

@@ -25,14 +25,14 @@ export function useStageRequests(viewRef: RefObject<StageView | null>, ready: bo
   const { identify, focus, reveal = 0, onRevealEnd, showMode } = requests;
   const quality = useStageQualitySetting();
   useEffect(() => {
-    if (ready) viewRef.current?.setStageQuality(quality);
+    if (ready) viewRef.current?.passes.setStageQuality(quality);
   }, [viewRef, ready, quality]);
 
-  useCounted(ready, identify?.counter ?? 0, () => viewRef.current?.identify(identify?.id ?? null));
+  useCounted(ready, identify?.counter ?? 0, () => viewRef.current?.editor.identify(identify?.id ?? null));
   useCounted(ready, focus?.counter ?? 0, () => {
-    if (focus?.id) viewRef.current?.focus(focus.id);
+    if (focus?.id) viewRef.current?.editor.focus(focus.id);
   });
-  useCounted(ready, reveal, () => viewRef.current?.reveal(!prefersReducedMotion()));
+  useCounted(ready, reveal, () => viewRef.current?.editor.reveal(!prefersReducedMotion()));
 
   const revealEnd = useRef(onRevealEnd);
   revealEnd.current = onRevealEnd;
@@ -48,7 +48,7 @@ export function useStageRequests(viewRef: RefObject<StageView | null>, ready: bo
   // Show mode hands the camera to the director (held still when the user asks for reduced
   // motion); ending it puts the camera back where it was.
   useEffect(() => {
-    if (ready) viewRef.current?.setShowMode(showMode, !prefersReducedMotion());
+    if (ready) viewRef.current?.editor.setShowMode(showMode, !prefersReducedMotion());
   }, [viewRef, ready, showMode]);
 }
 

@@ -72,7 +72,7 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     const cleanUp = onReady?.(view);
     return () => {
       unexpose();
-      view.setActive(false);
+      view.frames.setActive(false);
       if (typeof cleanUp === "function") cleanUp();
       view.dispose();
       viewRef.current = null;
@@ -117,7 +117,7 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
   }, [space, visible]);
 
   useEffect(() => {
-    viewRef.current?.setActive(visible);
+    viewRef.current?.frames.setActive(visible);
   }, [visible]);
 
   return { hostRef, viewRef, failed, visible };

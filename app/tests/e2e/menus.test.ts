@@ -35,6 +35,21 @@ describe("the menu bar and the editor in the real program", () => {
   });
   const text = (selector: string) =>
     program.session.execute<string | null>(`return document.querySelector(arguments[0])?.textContent ?? null;`, selector);
+  // A key synthesised while the page is deep in a software-drawn frame has been seen not
+  // to arrive at all; the log says whether it did, and one more press tells that from a
+  // dialog that ignores Escape.
+  const pressEscapeUntilClosed = async (selector: string) => {
+    await program.session.execute(`window.__keysSeen = []; window.addEventListener("keydown", (e) => window.__keysSeen.push(e.key + " in " + document.activeElement?.tagName + "." + document.activeElement?.className), { capture: true });`);
+    for (let attempt = 1; ; attempt += 1) {
+      await program.session.press("\uE00C");
+      const closed = await program.session.waitFor(`return !document.querySelector(arguments[0]);`, 5_000, selector).catch(() => false);
+      if (closed) return;
+      const seen = await program.session.execute<string[]>(`return window.__keysSeen;`);
+      console.log(`Escape press ${attempt} left ${selector} open; keys the page saw: ${JSON.stringify(seen)}`);
+      expect(seen.filter((key) => key.startsWith("Escape")).length, "the page saw Escape and still kept the dialog").toBeLessThan(attempt);
+      if (attempt === 2) throw new Error(`${selector} stayed open after two Escape presses`);
+    }
+  };
   const status = async () => (await invoke(program.session, "get_status")).ok as Record<string, any>;
 
   it("greets the first start with the guide at the venue", async () => {
@@ -61,8 +76,7 @@ describe("the menu bar and the editor in the real program", () => {
       .toEqual([]);
     // The system's own items stay.
     expect(menuActionsEnabled()[menuAction("sys:quit")]).toBe(true);
-    await program.session.press("\uE00C");
-    await program.session.waitFor(`return !document.querySelector(".settings-dialog");`);
+    await pressEscapeUntilClosed(".settings-dialog");
     await expect.poll(() => EDITOR_COMMANDS.every((id) => menuActionsEnabled()[menuAction(id)]), { timeout: 5_000 }).toBe(true);
   });
 
@@ -87,7 +101,12 @@ describe("the menu bar and the editor in the real program", () => {
     sender = null;
 
     chooseMenuItem("app:show-recordings");
-    await session.click(`//table[contains(@class,'recordings')]//tr[.//td[contains(normalize-space(.),'Menu set')]]${button("Play")}`);
+    // The list is read again once the recording is saved: on a loaded machine that has taken
+    // over ten seconds of the page's software-drawn frames.
+    const row = `//table[contains(@class,'recordings')]//tr[.//td[contains(normalize-space(.),'Menu set')]]`;
+    const listed = await session.waitFor(`return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;`, 30_000, row).catch(() => false);
+    if (!listed) console.log(`not listed after 30 s; recordings: ${JSON.stringify(await invoke(session, "list_recordings"))}`);
+    await session.click(`${row}${button("Play")}`);
     // The capsule reads "Playback"; its full name is the recording's.
     await program.session.waitFor(`return document.querySelector(".conn-capsule")?.getAttribute("aria-label") === "Replay · Menu set";`, 15_000);
 

@@ -48,18 +48,18 @@ describe("the gizmo and the top bar in the real program", () => {
     try {
       await session.waitFor(`return document.querySelector(".editor-stage")?.dataset.fixtures === "3";`, 30_000);
       await session.click(`.light-row[data-id='Par']`);
-      await session.waitFor(`const h = window.__lumvikStage?.view.editing.gizmoHandles(); return !!h && h.x && h.z;`, 10_000);
+      await session.waitFor(`const h = window.__lumvikStage?.view.editor.editing.gizmoHandles(); return !!h && h.x && h.z;`, 10_000);
       await new Promise((done) => setTimeout(done, 1500));
       mkdirSync(resultsDir, { recursive: true });
       writeFileSync(join(resultsDir, "e2e-gizmo-move.png"), await session.screenshot());
       await session.execute(`document.activeElement?.blur();`);
       await session.press("e");
-      await session.waitFor(`const h = window.__lumvikStage?.view.editing.gizmoHandles(); return !!h && h.x && h.y && !h.z;`, 10_000);
+      await session.waitFor(`const h = window.__lumvikStage?.view.editor.editing.gizmoHandles(); return !!h && h.x && h.y && !h.z;`, 10_000);
       await new Promise((done) => setTimeout(done, 1500));
       writeFileSync(join(resultsDir, "e2e-gizmo-turn.png"), await session.screenshot());
       await session.press("w");
       await session.press("\uE00C");
-      await session.waitFor(`return !window.__lumvikStage?.view.editing.gizmoHandles();`, 10_000);
+      await session.waitFor(`return !window.__lumvikStage?.view.editor.editing.gizmoHandles();`, 10_000);
     } catch (error) {
       await failing(error);
     }

@@ -78,7 +78,7 @@ describe("building a show by hand in the real program", () => {
   /** The page point of a stage point. */
   const pagePoint = (p: V3): Promise<Point> =>
     stage(
-      `const [x, y] = view.ndcOf(...arguments[0]); const r = view.canvas.getBoundingClientRect();
+      `const [x, y] = view.editor.ndcOf(...arguments[0]); const r = view.canvas.getBoundingClientRect();
        return { x: r.left + ((x + 1) / 2) * r.width, y: r.top + ((1 - y) / 2) * r.height };`,
       p,
     );
@@ -100,8 +100,8 @@ describe("building a show by hand in the real program", () => {
            const host = view.canvas.parentElement;
            done(JSON.stringify({
              moving: view.cam.animating || view.cam.userMoving,
-             sized: Math.floor(host.clientWidth) === view.cssSize.width && Math.floor(host.clientHeight) === view.cssSize.height,
-             pose: view.cameraPose(),
+             sized: Math.floor(host.clientWidth) === view.passes.cssSize.width && Math.floor(host.clientHeight) === view.passes.cssSize.height,
+             pose: view.cam.cameraPose(),
              projection: Array.from(view.camera.projectionMatrix.elements),
              box: [r.left, r.top, r.width, r.height, window.innerWidth, window.innerHeight],
            }));
@@ -246,12 +246,12 @@ describe("building a show by hand in the real program", () => {
     const t0 = hung.attach.t;
     expect(t0).toBeCloseTo(-1 - trussX, 4);
     expect(hung.position).toEqual([-1, 2.805, z].map((v) => expect.closeTo(v, 4)));
-    await session.waitFor(`const h = window.__lumvikStage.view.editing.gizmoHandles(); return !!h && h.x && !h.y && !h.z;`, 10_000);
+    await session.waitFor(`const h = window.__lumvikStage.view.editor.editing.gizmoHandles(); return !!h && h.x && !h.y && !h.z;`, 10_000);
 
     // Slid along the truss with the gizmo's x handle, towards the truss's middle.
     await cameraAtRest();
     const { handle, centre, middle } = await stage(
-      `return { handle: view.editing.gizmoHandlePoint("X"), centre: view.screenPosition("left"), middle: view.objectScreenPosition(arguments[0]) };`,
+      `return { handle: view.editor.editing.gizmoHandlePoint("X"), centre: view.editor.screenPosition("left"), middle: view.editor.objectScreenPosition(arguments[0]) };`,
       truss.id,
     );
     const along = { x: handle.x - centre.x, y: handle.y - centre.y };

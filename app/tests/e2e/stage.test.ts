@@ -263,7 +263,7 @@ describe("the stage in the real program", () => {
 
   it("films the show from the toolbar's show mode, and a key puts the camera back where it was", async () => {
     await program.session.waitFor(`return !!document.querySelector(".stage-tools .stage-show-mode");`, 30_000);
-    const pose = () => program.session.execute<{ position: number[]; target: number[] }>(`return window.__lumvikStage.view.cameraPose();`);
+    const pose = () => program.session.execute<{ position: number[]; target: number[] }>(`return window.__lumvikStage.view.cam.cameraPose();`);
     const before = await pose();
     const moved = (p: { position: number[] }) => Math.hypot(...p.position.map((v, i) => v - before.position[i]));
 
@@ -282,7 +282,7 @@ describe("the stage in the real program", () => {
     await program.session.press("x");
     await program.session.waitFor(`return document.documentElement.dataset.showMode === undefined;`, 10_000);
     await program.session.waitFor(
-      `const p = window.__lumvikStage.view.cameraPose();
+      `const p = window.__lumvikStage.view.cam.cameraPose();
        return Math.hypot(...p.position.map((v, i) => v - arguments[0][i])) < 0.01;`,
       15_000,
       before.position,

@@ -1,5 +1,6 @@
 // The settings as a dialog inside the editor (where settings have no window of their own).
-import { useEffect } from "react";
+import { useLayoutEffect, useRef } from "react";
+import { useFocusTrap } from "../../base/ui/focusTrap";
 import { translate } from "../../base/i18n";
 import { Icon } from "../../base/ui/Icon";
 import { SettingsSections, type SettingsSectionsProps } from "./SettingsSections";
@@ -9,7 +10,12 @@ export interface SettingsDialogProps extends SettingsSectionsProps {
 }
 
 export function SettingsDialog({ onClose, ...sections }: SettingsDialogProps) {
-  useEffect(() => {
+  // Opened from the menu bar, the focus may sit in a field that keeps Escape to itself
+  // (the Describe box): the dialog takes the focus while it is open.
+  const dialog = useRef<HTMLDivElement>(null);
+  useFocusTrap(dialog);
+  // Listening from the commit on: Escape pressed as the dialog appears still closes it.
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === "Escape") onClose();
     };
@@ -23,7 +29,7 @@ export function SettingsDialog({ onClose, ...sections }: SettingsDialogProps) {
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div className="modal settings-dialog" role="dialog" aria-label={translate("Settings")}>
+      <div ref={dialog} className="modal settings-dialog" role="dialog" aria-modal="true" aria-label={translate("Settings")}>
         <header>
           <h3>{translate("Settings")}</h3>
           <button type="button" className="icon-button" aria-label={translate("Close")} onClick={onClose}>

@@ -52,12 +52,12 @@ export function useStageMeasures(viewRef: RefObject<StageView | null>, ready: bo
   unitsRef.current = units;
 
   useEffect(() => {
-    if (live) viewRef.current?.setSurfaceObjects(surfaceObjects(objects));
+    if (live) viewRef.current?.editor.aiming.setSurfaceObjects(surfaceObjects(objects));
   }, [viewRef, live, objects]);
 
   // The tag's texts follow the units, the language and the objects' names.
   useEffect(() => {
-    if (live) viewRef.current?.refreshPointTag();
+    if (live) viewRef.current?.editor.aiming.refreshPointTag();
   }, [viewRef, live, units, names]);
 
   const selectedKey = selected.join("\n");
@@ -65,13 +65,13 @@ export function useStageMeasures(viewRef: RefObject<StageView | null>, ready: bo
     const view = viewRef.current;
     if (!view || !ready) return;
     if (!measuring || !visible || !space) {
-      view.setMeasure([], null);
+      view.editor.aiming.setMeasure([], null);
       return;
     }
     const items = measureItems(fixtures, objects, (id) => fixtureLibrary.get(id), preview);
     const ids = selectedKey ? selectedKey.split("\n") : [];
     const { marks, chip } = stageMeasure(items, space, { selected: ids, hovered, spot, pointing }, units);
-    view.setMeasure(marks, chip);
+    view.editor.aiming.setMeasure(marks, chip);
   }, [viewRef, ready, measuring, visible, space, fixtures, objects, preview, selectedKey, hovered, spot, pointing, units, language]);
 
   const onHover = useCallback((id: string | null) => setHovered(id), []);

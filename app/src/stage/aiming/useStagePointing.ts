@@ -40,8 +40,8 @@ export function useStagePointing(viewRef: RefObject<StageView | null>, ready: bo
     const view = viewRef.current;
     if (!live || !view) return;
     setStageAimHelpers(
-      (point, ids) => view.aimsToward(point, ids),
-      (aims) => view.landings([...aims].map(([id, point]) => ({ id, point }))),
+      (point, ids) => view.editor.aimsToward(point, ids),
+      (aims) => view.editor.landings([...aims].map(([id, point]) => ({ id, point }))),
     );
     return () => setStageAimHelpers(null, null);
   }, [viewRef, live, fixtures, objects]);
@@ -56,13 +56,13 @@ export function useStagePointing(viewRef: RefObject<StageView | null>, ready: bo
     if (!view || !live) return;
     const chosen = new Set(chosenKey ? chosenKey.split("\n") : []);
     const head = movingHeadsAmong(fixtures);
-    const aimOf: AimOf = (id, point) => view.aimsToward(point, [id]).get(id) ?? null;
+    const aimOf: AimOf = (id, point) => view.editor.aimsToward(point, [id]).get(id) ?? null;
     const heads = lights ? aimedHeads(lights, head) : [];
-    view.setPointSpots(pointSpotsOf(heads, chosen, active, aimOf));
-    view.setPointPaths(pointPathsOf(heads, chosen, active, (id) => invertOf?.(id) ?? null));
-    view.setPointThrows(active ? heads.filter((h) => chosen.has(h.id)).map((h) => ({ id: h.id, point: h.point })) : []);
-    view.setPointGrid(active);
-    view.setPins(
+    view.editor.aiming.setPointSpots(pointSpotsOf(heads, chosen, active, aimOf));
+    view.editor.aiming.setPointPaths(pointPathsOf(heads, chosen, active, (id) => invertOf?.(id) ?? null));
+    view.editor.aiming.setPointThrows(active ? heads.filter((h) => chosen.has(h.id)).map((h) => ({ id: h.id, point: h.point })) : []);
+    view.editor.aiming.setPointGrid(active);
+    view.editor.aiming.setPins(
       active ? places.map((place) => ({ id: place.id, label: placeName(place), point: place.point })) : [],
       chosen.size > 0,
     );

@@ -163,7 +163,7 @@ describe("the inspector", () => {
     await row(page, "a").click({ modifiers: ["Shift"] });
     await expect.poll(() => inspector(page).locator("h4").first().textContent()).toBe("2 fixtures selected");
     // The stage carries the gizmo on the primary and group boxes on the others.
-    const onStage = () => page.evaluate(() => (window as unknown as { __lumvikStage?: { view: { editing: { selection: unknown } } } }).__lumvikStage?.view.editing.selection);
+    const onStage = () => page.evaluate(() => (window as unknown as { __lumvikStage?: { view: { editor: { editing: { selection: unknown } } } } }).__lumvikStage?.view.editor.editing.selection);
     await expect.poll(onStage).toEqual({ id: "b", also: ["c"] });
     await page.close();
   }, 120_000);

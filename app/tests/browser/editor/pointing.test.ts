@@ -41,14 +41,18 @@ const headsShow = (sceneIds: string[], points: Record<string, V3> = {}) => ({
 
 interface Probe {
   view: {
-    setCamera(position: V3, target: V3): void;
+    cam: { setCamera(position: V3, target: V3): void };
     camera: { updateMatrixWorld(): void };
-    ndcOf(x: number, y: number, z: number): V3;
     canvas: HTMLCanvasElement;
-    pointSpotsShown(): { id: string; point: V3; color: string; flat: boolean; mark: boolean }[];
-    setPointSpots(spots: { id: string; point: V3; selected: boolean; mark: boolean }[]): void;
-    pointTagShown(): string | null;
-    editing: { surfaceUnder(x: number, y: number): { point: V3 } | null };
+    editor: {
+      ndcOf(x: number, y: number, z: number): V3;
+      aiming: {
+        pointSpotsShown(): { id: string; point: V3; color: string; flat: boolean; mark: boolean }[];
+        setPointSpots(spots: { id: string; point: V3; selected: boolean; mark: boolean }[]): void;
+        pointTagShown(): string | null;
+      };
+      editing: { surfaceUnder(x: number, y: number): { point: V3 } | null };
+    };
   };
 }
 // The page's stage probe (types only: they are erased from the functions run in the page).
@@ -60,7 +64,7 @@ const aimCamera = (page: Page, position: V3, target: V3) =>
   page.evaluate(
     ([p, t]) => {
       const view = (window as unknown as W).__lumvikStage!.view;
-      view.setCamera(p, t);
+      view.cam.setCamera(p, t);
       view.camera.updateMatrixWorld();
     },
     [position, target] as const,
@@ -73,7 +77,7 @@ async function openHeads(sceneIds: string[] = [], points: Record<string, V3> = {
     stageVisible: true,
     replies: { load_show: { value: headsShow(sceneIds, points) }, set_menu_state: { value: null }, updates_enabled: { value: false }, soundswitch_projects: { value: [] } },
   });
-  await page.waitForFunction(() => (window as unknown as W).__lumvikStage?.view.ndcOf(0, 0, 0));
+  await page.waitForFunction(() => (window as unknown as W).__lumvikStage?.view.editor.ndcOf(0, 0, 0));
   await aimCamera(page, [0, 5, 11], [0, 1, 0]);
   return { page, double };
 }
@@ -82,12 +86,12 @@ async function openHeads(sceneIds: string[] = [], points: Record<string, V3> = {
 const project = (page: Page, p: V3) =>
   page.evaluate((q) => {
     const view = (window as unknown as W).__lumvikStage!.view;
-    const [x, y] = view.ndcOf(q[0], q[1], q[2]);
+    const [x, y] = view.editor.ndcOf(q[0], q[1], q[2]);
     const rect = view.canvas.getBoundingClientRect();
     return { x: rect.left + ((x + 1) / 2) * rect.width, y: rect.top + ((1 - y) / 2) * rect.height };
   }, p);
 
-const spots = (page: Page) => page.evaluate(() => (window as unknown as W).__lumvikStage!.view.pointSpotsShown());
+const spots = (page: Page) => page.evaluate(() => (window as unknown as W).__lumvikStage!.view.editor.aiming.pointSpotsShown());
 
 // Opens the scene (which picks the heads it lights) and starts pointing with the stage's tool.
 async function point(page: Page): Promise<void> {
@@ -198,8 +202,8 @@ describe("pointing heads on the stage", () => {
     await page.keyboard.press("Escape");
     const shown = await page.evaluate(() => {
       const view = (window as unknown as W).__lumvikStage!.view;
-      view.setPointSpots([{ id: "hung", point: [0, 1, -6], selected: false, mark: false }]);
-      return view.pointSpotsShown();
+      view.editor.aiming.setPointSpots([{ id: "hung", point: [0, 1, -6], selected: false, mark: false }]);
+      return view.editor.aiming.pointSpotsShown();
     });
     expect(shown.map((s) => [s.color, s.flat])).toEqual([["other", true]]);
     await page.close();
@@ -211,7 +215,7 @@ describe("pointing heads on the stage", () => {
     const tagAt = async (fraction: number) => {
       const box = (await page.locator(".viewport-canvas canvas").boundingBox())!;
       await page.mouse.click(box.x + box.width * fraction, box.y + box.height * 0.75);
-      await expect.poll(() => page.evaluate(() => (window as unknown as W).__lumvikStage!.view.pointTagShown()), { timeout: 10_000 }).toMatch(/ · spot .+\nFloor$/);
+      await expect.poll(() => page.evaluate(() => (window as unknown as W).__lumvikStage!.view.editor.aiming.pointTagShown()), { timeout: 10_000 }).toMatch(/ · spot .+\nFloor$/);
       return page.evaluate(() => {
         const tag = document.querySelector<HTMLElement>(".stage-tag")!;
         const t = tag.getBoundingClientRect();

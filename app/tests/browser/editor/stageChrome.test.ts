@@ -89,8 +89,8 @@ describe("the stage's chrome", () => {
       stageVisible: true,
       replies: { load_show: { value: lit } },
     });
-    await page.waitForFunction(() => (window as unknown as { __lumvikStage?: { view: { screenPosition(id: string): unknown } } }).__lumvikStage?.view.screenPosition("par"));
-    const at = await page.evaluate(() => (window as unknown as { __lumvikStage: { view: { objectScreenPosition(id: string): unknown; screenPosition(id: string): { x: number; y: number } } } }).__lumvikStage.view.screenPosition("par"));
+    await page.waitForFunction(() => (window as unknown as { __lumvikStage?: { view: { editor: { screenPosition(id: string): unknown } } } }).__lumvikStage?.view.editor.screenPosition("par"));
+    const at = await page.evaluate(() => (window as unknown as { __lumvikStage: { view: { editor: { objectScreenPosition(id: string): unknown; screenPosition(id: string): { x: number; y: number } } } } }).__lumvikStage.view.editor.screenPosition("par"));
     // A little above the fixture's foot: its body.
     await page.mouse.click(at.x, at.y - 6);
     await expect.poll(() => page.getAttribute('.light-row[data-id="par"]', "aria-selected"), { timeout: 10_000 }).toBe("true");
@@ -137,7 +137,7 @@ describe("the stage's chrome", () => {
       storage: { "lumvik-stage-quality": "low" },
       replies: { load_show: { value: bareShow } },
     });
-    const quality = () => page.evaluate(() => (window as unknown as { __lumvikStage?: { view: { quality: string } } }).__lumvikStage?.view.quality ?? null);
+    const quality = () => page.evaluate(() => (window as unknown as { __lumvikStage?: { view: { passes: { quality: string } } } }).__lumvikStage?.view.passes.quality ?? null);
     await expect.poll(quality, { timeout: 20_000 }).toBe("low");
     // The settings window writes the store; this window hears of it through a storage event.
     await page.evaluate(() => {

@@ -36,17 +36,19 @@ const show = {
 
 type Probe = {
   view: {
-    ndcOf(x: number, y: number, z: number): V3;
     canvas: HTMLCanvasElement;
-    cameraPose(): { position: V3; target: V3 };
-    objectScreenPosition(id: string): Point | null;
-    measureDrawn(): { labels: string[]; chip: string | null };
-    editing: {
-      selection: { id: string | null; also: string[] };
-      gizmoHandles(): { x: boolean; y: boolean; z: boolean } | null;
-      gizmoHandlePoint(name: string): Point | null;
-      guidesShown: number;
-      dragging: boolean;
+    cam: { cameraPose(): { position: V3; target: V3 } };
+    editor: {
+      ndcOf(x: number, y: number, z: number): V3;
+      objectScreenPosition(id: string): Point | null;
+      aiming: { measureDrawn(): { labels: string[]; chip: string | null } };
+      editing: {
+        selection: { id: string | null; also: string[] };
+        gizmoHandles(): { x: boolean; y: boolean; z: boolean } | null;
+        gizmoHandlePoint(name: string): Point | null;
+        guidesShown: number;
+        dragging: boolean;
+      };
     };
   };
   objects?: unknown;
@@ -60,11 +62,11 @@ async function open(): Promise<Page> {
     viewport: { width: 1440, height: 900 },
     replies: { load_show: { value: show } },
   });
-  await page.waitForFunction(() => !!(window as unknown as { __lumvikStage?: Probe }).__lumvikStage?.view.objectScreenPosition("crate"));
+  await page.waitForFunction(() => !!(window as unknown as { __lumvikStage?: Probe }).__lumvikStage?.view.editor.objectScreenPosition("crate"));
   // The page points below are taken from the camera once it holds still.
   let last = "";
   for (let tries = 0; tries < 50; tries++) {
-    const pose = JSON.stringify(await page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.cameraPose()));
+    const pose = JSON.stringify(await page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.cam.cameraPose()));
     if (pose === last) break;
     last = pose;
     await page.waitForTimeout(200);
@@ -75,12 +77,12 @@ async function open(): Promise<Page> {
 const pageOf = (page: Page, p: V3) =>
   page.evaluate((q) => {
     const view = (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view;
-    const [x, y] = view.ndcOf(q[0], q[1], q[2]);
+    const [x, y] = view.editor.ndcOf(q[0], q[1], q[2]);
     const r = view.canvas.getBoundingClientRect();
     return { x: r.left + ((x + 1) / 2) * r.width, y: r.top + ((1 - y) / 2) * r.height };
   }, p);
-const selection = (page: Page) => page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editing.selection);
-const handle = (page: Page, name: string) => page.evaluate((n) => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editing.gizmoHandlePoint(n), name);
+const selection = (page: Page) => page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editor.editing.selection);
+const handle = (page: Page, name: string) => page.evaluate((n) => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editor.editing.gizmoHandlePoint(n), name);
 const selectedRows = (page: Page) => page.$$eval('.light-row[aria-selected="true"]', (rows) => rows.map((r) => (r as HTMLElement).dataset.id));
 const undoButton = (page: Page) => page.getByRole("toolbar", { name: "Stage tools" }).getByRole("button", { name: "Undo" });
 
@@ -93,7 +95,7 @@ async function drag(page: Page, from: Point, path: Point[], during?: () => Promi
 }
 
 async function selectOnStage(page: Page, id: string): Promise<void> {
-  const at = (await page.evaluate((i) => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.objectScreenPosition(i), id))!;
+  const at = (await page.evaluate((i) => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editor.objectScreenPosition(i), id))!;
   await page.mouse.click(at.x, at.y);
   await expect.poll(async () => (await selection(page)).id).toBe(id);
 }
@@ -121,7 +123,7 @@ describe("the stage's gestures in the editor", { timeout: 120_000 }, () => {
   it("hangs a light stored as hanging on the truss, where it only slides: no z handle", async () => {
     const page = await open();
     await page.locator('.light-row[data-id="head"]').click();
-    await expect.poll(() => page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editing.gizmoHandles())).toEqual({ x: true, y: false, z: false });
+    await expect.poll(() => page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editor.editing.gizmoHandles())).toEqual({ x: true, y: false, z: false });
     expect(await page.locator('.light-row[data-id="head"] .light-on').textContent()).toBe("On Truss");
     await page.close();
   });
@@ -132,7 +134,7 @@ describe("the stage's gestures in the editor", { timeout: 120_000 }, () => {
     const x = (await handle(page, "X"))!;
     let dragging = false;
     await drag(page, x, [{ x: x.x + 80, y: x.y }, { x: x.x, y: x.y }], async () => {
-      dragging = await page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editing.dragging);
+      dragging = await page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editor.editing.dragging);
     });
     expect(dragging).toBe(true);
     await page.waitForTimeout(200);
@@ -156,7 +158,7 @@ describe("the stage's gestures in the editor", { timeout: 120_000 }, () => {
       if (alt) await page.keyboard.down("Alt");
       let guides = -1;
       await drag(page, x, [{ x: x.x + dx, y: x.y }], async () => {
-        guides = await page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editing.guidesShown);
+        guides = await page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editor.editing.guidesShown);
       });
       if (alt) await page.keyboard.up("Alt");
       return guides;
@@ -174,7 +176,7 @@ describe("the stage's gestures in the editor", { timeout: 120_000 }, () => {
 
   it("measures a light hovered in the lights panel while measuring, and forgets it when the pointer leaves", async () => {
     const page = await open();
-    const chip = () => page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.measureDrawn().chip);
+    const chip = () => page.evaluate(() => (window as unknown as { __lumvikStage: Probe }).__lumvikStage.view.editor.aiming.measureDrawn().chip);
     await page.getByRole("toolbar", { name: "Stage tools" }).getByRole("button", { name: "Measure" }).click();
     expect(await chip()).toBeNull();
     await page.locator('.light-row[data-id="par2"]').hover();

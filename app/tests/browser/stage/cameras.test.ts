@@ -57,7 +57,7 @@ describe("stage cameras in a browser", () => {
     const goldAround = (id: string): Promise<number> =>
       page.evaluate((id) => {
         const s = window.__stage!;
-        const at = s.view.screenPosition(id)!;
+        const at = s.view.editor.screenPosition(id)!;
         const c = s.view.canvas;
         const k = c.width / c.getBoundingClientRect().width;
         const w = 360;
@@ -79,7 +79,7 @@ describe("stage cameras in a browser", () => {
       clock += 16;
       await drawAt(clock, clock + 16, clock + 32);
       const before = await middle(160, 200);
-      await page.evaluate(() => window.__stage!.view.focus("par-b"));
+      await page.evaluate(() => window.__stage!.view.editor.focus("par-b"));
       clock += 1000;
       await drawAt(clock, clock + 225, clock + 450, clock + 466, clock + 482);
       clock += 500;
@@ -87,18 +87,18 @@ describe("stage cameras in a browser", () => {
       await screenshot(page, "stage-focus");
       expect(after[1]).toBeGreaterThan(before[1] + 20);
       expect(after[1]).toBeGreaterThan(after[0] + 20);
-      const target = await page.evaluate(() => window.__stage!.view.cameraTarget.toArray());
+      const target = await page.evaluate(() => window.__stage!.view.cam.target.toArray());
       expect(target[0]).toBeCloseTo(3, 1);
     });
 
     it("lookOf decodes what a fixture shows from the current values, before any frame draws it", async () => {
       await send({ 24: 255, 25: 255, 26: 0 });
-      const look = await page.evaluate(() => window.__stage!.view.lookOf("par-b"));
+      const look = await page.evaluate(() => window.__stage!.view.frames.lookOf("par-b"));
       expect(look?.kind).toBe("uplight");
       const color = (look as { color: Rgb }).color;
       expect(color[0]).toBeGreaterThan(0.5);
       expect(color[1]).toBeLessThan(0.01);
-      expect(await page.evaluate(() => window.__stage!.view.lookOf("nobody"))).toBeNull();
+      expect(await page.evaluate(() => window.__stage!.view.frames.lookOf("nobody"))).toBeNull();
       await send({ 25: 0, 26: 255 });
     });
 
@@ -106,7 +106,7 @@ describe("stage cameras in a browser", () => {
       const slot = (n: number) => Math.ceil(clock / 320) * 320 + n * 160 + 20;
       await drawAt(slot(1));
       const none = await goldAround("par-b");
-      await page.evaluate(() => window.__stage!.view.identify("par-b"));
+      await page.evaluate(() => window.__stage!.view.editor.identify("par-b"));
       const start = slot(2);
       await drawAt(start);
       const shown = await goldAround("par-b");
@@ -130,15 +130,15 @@ describe("stage cameras in a browser", () => {
     const drawn = await page.evaluate(async () => {
       const view = window.__stage!.view;
       let frames = 0;
-      const step = view.step.bind(view);
-      view.step = (now: number, render?: boolean) => {
+      const step = view.frames.step.bind(view.frames);
+      view.frames.step = (now: number, render?: boolean) => {
         frames++;
         step(now, render);
       };
       const wait = (ms: number) => new Promise((r) => setTimeout(r, ms));
       const counts: number[] = [];
       for (const q of ["low", "max", "standard"] as const) {
-        view.setStageQuality(q);
+        view.passes.setStageQuality(q);
         const from = frames;
         // A busy machine compiles slowly: wait for a frame to come again, within a bound. The
         // stage holds still, so it draws the new quality once and then rests.
@@ -147,7 +147,7 @@ describe("stage cameras in a browser", () => {
         while (frames - from < 1 && performance.now() < until);
         counts.push(frames - from);
       }
-      return { counts, programs: view.stats().programs };
+      return { counts, programs: view.frames.stats().programs };
     });
     await page.close();
     // Each change may hold drawing for a while; a frame comes again after it.

@@ -41,16 +41,16 @@ describe("editing on the stage", () => {
   beforeEach(async () => {
     await page.evaluate(() => {
       const view = window.__stage!.view;
-      view.setCamera([0, 5, 11], [0, 1, 0]);
-      view.setPlacing(null);
-      view.setTool("translate");
-      view.setSelected(null);
-      view.setPointSpots([]);
-      view.setPointThrows([]);
+      view.cam.setCamera([0, 5, 11], [0, 1, 0]);
+      view.editor.editing.setPlacing(null);
+      view.editor.editing.setTool("translate");
+      view.editor.editing.setSelected(null);
+      view.editor.aiming.setPointSpots([]);
+      view.editor.aiming.setPointThrows([]);
       const events: unknown[][] = [];
       (window as unknown as { __events: unknown[][] }).__events = events;
       const record = (name: string) => (...args: unknown[]) => events.push([name, ...args]);
-      Object.assign(view.editing.callbacks, {
+      Object.assign(view.editor.editing.callbacks, {
         onSelect: record("select"),
         onToggleSelect: record("toggle"),
         onBoxSelect: record("box"),
@@ -59,13 +59,13 @@ describe("editing on the stage", () => {
         onPointAt: record("pointAt"),
         onDragPreview: record("preview"),
       });
-      view.step(performance.now());
+      view.frames.step(performance.now());
     });
   });
 
   const events = () => page.evaluate(() => (window as unknown as { __events: unknown[][] }).__events);
   const project = (p: V3) => page.evaluate((q) => window.__stage!.project(q[0], q[1], q[2]), p);
-  const step = () => page.evaluate(() => window.__stage!.view.step(performance.now()));
+  const step = () => page.evaluate(() => window.__stage!.view.frames.step(performance.now()));
 
   async function drag(from: { x: number; y: number }, path: { x: number; y: number }[], during?: () => Promise<void>): Promise<void> {
     await page.mouse.move(from.x, from.y);
@@ -76,7 +76,7 @@ describe("editing on the stage", () => {
   }
 
   it("deselects on a press and release 3 pixels apart on the empty stage", async () => {
-    await page.evaluate(() => window.__stage!.view.setSelected("box-a"));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setSelected("box-a"));
     const empty = await project([-5, 0, 4]);
     await drag(empty, [{ x: empty.x + 3, y: empty.y }]);
     expect(await events()).toContainEqual(["select", null]);
@@ -97,12 +97,12 @@ describe("editing on the stage", () => {
   it("gives a light on a truss no z handle, a light on the floor both", async () => {
     const handles = await page.evaluate(() => {
       const view = window.__stage!.view;
-      view.setSelected("hung");
-      const hung = view.editing.gizmoHandles();
-      view.setSelected("par");
-      const par = view.editing.gizmoHandles();
-      view.setTool("rotate");
-      const rotate = view.editing.gizmoHandles();
+      view.editor.editing.setSelected("hung");
+      const hung = view.editor.editing.gizmoHandles();
+      view.editor.editing.setSelected("par");
+      const par = view.editor.editing.gizmoHandles();
+      view.editor.editing.setTool("rotate");
+      const rotate = view.editor.editing.gizmoHandles();
       return { hung, par, rotate };
     });
     expect(handles.hung).toEqual({ x: true, y: false, z: false });
@@ -112,21 +112,21 @@ describe("editing on the stage", () => {
   });
 
   it("redraws an object dragged back to where it started, still selected", async () => {
-    await page.evaluate(() => window.__stage!.view.setSelected("box-a"));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setSelected("box-a"));
     await step();
-    const handle = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+    const handle = (await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("X")))!;
     expect(handle).not.toBeNull();
     let midway: number | null = null;
     await drag(handle, [{ x: handle.x + 80, y: handle.y }], async () => {
       midway = await page.evaluate(() => window.__stage!.objects.objectRoot("box-a")!.position.x);
     });
-    await page.evaluate(() => window.__stage!.view.setSelected("box-a"));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setSelected("box-a"));
     await step();
-    const back = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+    const back = (await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("X")))!;
     await drag(back, [{ x: back.x + 80, y: back.y }, { x: back.x, y: back.y }]);
     const after = await page.evaluate(() => {
       const view = window.__stage!.view;
-      return { x: window.__stage!.objects.objectRoot("box-a")!.position.x, selected: view.editing.selection.id, handles: view.editing.gizmoHandles() };
+      return { x: window.__stage!.objects.objectRoot("box-a")!.position.x, selected: view.editor.editing.selection.id, handles: view.editor.editing.gizmoHandles() };
     });
     expect(midway).toBeGreaterThan(2.2);
     const transforms = (await events()).filter((e) => e[0] === "transform");
@@ -141,14 +141,14 @@ describe("editing on the stage", () => {
   it("takes a handle a few pixels off its shaft, never one seen end-on, and a knob before the arc under it", async () => {
     const axisUnder = async (p: { x: number; y: number }) => {
       await page.mouse.move(p.x, p.y);
-      return page.evaluate(() => window.__stage!.view.editing.gizmoAxis);
+      return page.evaluate(() => window.__stage!.view.editor.editing.gizmoAxis);
     };
-    await page.evaluate(() => window.__stage!.view.setSelected("box-a"));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setSelected("box-a"));
     await step();
     await screenshot(page, "stage-gizmo-translate");
     // Halfway along the x shaft, 5 pixels off it: still the x handle, and a drag moves along x.
     const centre = await project([2, 0, 1.5]);
-    const button = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+    const button = (await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("X")))!;
     const along = { x: button.x - centre.x, y: button.y - centre.y };
     const length = Math.hypot(along.x, along.y);
     const off = { x: centre.x + along.x * 0.55 - (along.y / length) * 5, y: centre.y + along.y * 0.55 + (along.x / length) * 5 };
@@ -161,42 +161,42 @@ describe("editing on the stage", () => {
     // Looking along x: the x arrow is hidden, and where its button would be takes no x handle.
     await page.evaluate(() => {
       const view = window.__stage!.view;
-      view.setCamera([9, 0.4, 1.5], [2, 0.4, 1.5]);
-      view.setSelected("box-a");
-      view.step(performance.now());
+      view.cam.setCamera([9, 0.4, 1.5], [2, 0.4, 1.5]);
+      view.editor.editing.setSelected("box-a");
+      view.frames.step(performance.now());
     });
-    expect(await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X"))).toBeNull();
+    expect(await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("X"))).toBeNull();
     expect(await axisUnder(await project([2.3, 0, 1.5]))).not.toBe("X");
-    expect(await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("Z"))).not.toBeNull();
+    expect(await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("Z"))).not.toBeNull();
 
     // From above in rotate mode, the tilt knob lies just inside the turn circle: a pointer on
     // the knob's outer edge, over the circle too, takes the knob.
     await page.evaluate(() => {
       const view = window.__stage!.view;
-      view.setCamera([-3, 9, 1.05], [-3, 0, 1]);
-      view.setTool("rotate");
-      view.setSelected("par");
-      view.step(performance.now());
+      view.cam.setCamera([-3, 9, 1.05], [-3, 0, 1]);
+      view.editor.editing.setTool("rotate");
+      view.editor.editing.setSelected("par");
+      view.frames.step(performance.now());
     });
     await screenshot(page, "stage-gizmo-rotate");
     const middle = await project([-3, 0, 1]);
-    const knob = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+    const knob = (await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("X")))!;
     // The knob's centre lies 0.38 out from the middle, the circle 0.5: aim at 0.46.
     const edge = { x: middle.x + ((knob.x - middle.x) * 0.46) / 0.38, y: middle.y + ((knob.y - middle.y) * 0.46) / 0.38 };
     expect(await axisUnder(edge)).toBe("X");
-    const turnKnob = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("Y")))!;
+    const turnKnob = (await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("Y")))!;
     expect(await axisUnder(turnKnob)).toBe("Y");
     await page.mouse.move(0, 0);
   });
 
   it("carries the rest of the selection with a dragged object and reports the group", async () => {
-    await page.evaluate(() => window.__stage!.view.setSelected("box-a", ["par", "box-b"]));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setSelected("box-a", ["par", "box-b"]));
     await step();
-    const handle = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+    const handle = (await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("X")))!;
     let moved: { par: number; boxB: number } | null = null;
     await drag(handle, [{ x: handle.x + 80, y: handle.y }], async () => {
       moved = await page.evaluate(() => ({
-        par: window.__stage!.view.editing.host.light("par")!.visual.root.position.x,
+        par: window.__stage!.view.editor.editing.host.light("par")!.visual.root.position.x,
         boxB: window.__stage!.objects.objectRoot("box-b")!.position.x,
       }));
     });
@@ -212,22 +212,22 @@ describe("editing on the stage", () => {
     await page.evaluate(() => {
       const s = window.__stage!;
       s.setObjects([...s.objects.shown]);
-      s.view.editing.host.light("par")!.visual.root.position.set(-3, 0, 1);
+      s.view.editor.editing.host.light("par")!.visual.root.position.set(-3, 0, 1);
     });
   });
 
   it("snaps a dragged object to its neighbours with guides, and not with Alt held", async () => {
-    await page.evaluate(() => window.__stage!.view.setSelected("box-a"));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setSelected("box-a"));
     await step();
     // A few centimetres along x: well within snapping distance of box-b's edges.
     const [a, b] = [await project([2, 0, 1.5]), await project([2.04, 0, 1.5])];
     const nudge = b.x - a.x;
     const guidesWhileDragging = async (alt: boolean) => {
-      const handle = (await page.evaluate(() => window.__stage!.view.editing.gizmoHandlePoint("X")))!;
+      const handle = (await page.evaluate(() => window.__stage!.view.editor.editing.gizmoHandlePoint("X")))!;
       if (alt) await page.keyboard.down("Alt");
       let guides = -1;
       await drag(handle, [{ x: handle.x + nudge, y: handle.y }], async () => {
-        guides = await page.evaluate(() => window.__stage!.view.editing.guidesShown);
+        guides = await page.evaluate(() => window.__stage!.view.editor.editing.guidesShown);
       });
       if (alt) await page.keyboard.up("Alt");
       return guides;
@@ -235,14 +235,14 @@ describe("editing on the stage", () => {
     // box-b lines up with box-a on x: any small drag along x snaps back onto it.
     expect(await guidesWhileDragging(false)).toBeGreaterThan(0);
     expect(await guidesWhileDragging(true)).toBe(0);
-    expect(await page.evaluate(() => window.__stage!.view.editing.guidesShown)).toBe(0);
+    expect(await page.evaluate(() => window.__stage!.view.editor.editing.guidesShown)).toBe(0);
   });
 
   it("aims at a wall with the wall's normal, and places on the floor plane through it", async () => {
     const wall = await project([1, 1, -4]);
-    await page.evaluate(() => window.__stage!.view.setPlacing("aim"));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setPlacing("aim"));
     await page.mouse.click(wall.x, wall.y);
-    await page.evaluate(() => window.__stage!.view.setPlacing("place"));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setPlacing("place"));
     await page.mouse.click(wall.x, wall.y);
     const [aim, place] = (await events()).filter((e) => e[0] === "pointAt" || e[0] === "place");
     expect(aim[0]).toBe("pointAt");
@@ -259,7 +259,7 @@ describe("editing on the stage", () => {
 
   it("places on a truss beam with the truss as the carrier", async () => {
     const beam = await project([1, 3, -2]);
-    await page.evaluate(() => window.__stage!.view.setPlacing("place"));
+    await page.evaluate(() => window.__stage!.view.editor.editing.setPlacing("place"));
     await page.mouse.click(beam.x, beam.y);
     const place = (await events()).find((e) => e[0] === "place")!;
     // On the beam (its middle line, or the face of the beam the ray meets first).
@@ -270,13 +270,13 @@ describe("editing on the stage", () => {
   it("draws an unreachable spot in the warning colour and one past a wall flat", async () => {
     const shown = await page.evaluate(() => {
       const view = window.__stage!.view;
-      view.setPointSpots([
+      view.editor.aiming.setPointSpots([
         { id: "hung", point: [1, 0, 1], selected: true, mark: false },
         { id: "upright", point: [4.3, 0, -2.8], selected: false, mark: false },
         { id: "hung", point: [0, 1, -6], selected: false, mark: false },
       ]);
-      view.step(performance.now());
-      return view.pointSpotsShown();
+      view.frames.step(performance.now());
+      return view.editor.aiming.pointSpotsShown();
     });
     await screenshot(page, "stage-edit-spots");
     expect(shown.map((s) => [s.color, s.flat])).toEqual([
@@ -289,9 +289,9 @@ describe("editing on the stage", () => {
   it("aims heads at a point and lands their beams on the first surface on the way", async () => {
     const result = await page.evaluate(() => {
       const view = window.__stage!.view;
-      const aims = view.aimsToward([4.3, 0, -2.8], ["hung", "upright", "par"]);
-      const behindWall = view.landings([{ id: "hung", point: [0, 1, -6] }]).get("hung")!;
-      const onFloor = view.landings([{ id: "hung", point: [1, 0, 1] }]).get("hung")!;
+      const aims = view.editor.aimsToward([4.3, 0, -2.8], ["hung", "upright", "par"]);
+      const behindWall = view.editor.landings([{ id: "hung", point: [0, 1, -6] }]).get("hung")!;
+      const onFloor = view.editor.landings([{ id: "hung", point: [1, 0, 1] }]).get("hung")!;
       return { aimed: [...aims.keys()], landings: [behindWall, onFloor] };
     });
     // The upright head cannot tip that far down; the par does not aim at all.
@@ -304,12 +304,12 @@ describe("editing on the stage", () => {
     const sideAt = async (fx: number) =>
       page.evaluate((fraction) => {
         const view = window.__stage!.view;
-        view.aiming.callbacks.pointTagText = (info) => ({ first: ["", `${info.distance.toFixed(1)} m`, ""], surface: info.surface?.kind ?? null, title: "" });
+        view.editor.aiming.callbacks.pointTagText = (info) => ({ first: ["", `${info.distance.toFixed(1)} m`, ""], surface: info.surface?.kind ?? null, title: "" });
         const rect = view.canvas.getBoundingClientRect();
-        const hit = view.editing.surfaceUnder(rect.left + rect.width * fraction, rect.top + rect.height * 0.75)!;
-        view.setPointThrows([{ id: "hung", point: hit.point }]);
+        const hit = view.editor.editing.surfaceUnder(rect.left + rect.width * fraction, rect.top + rect.height * 0.75)!;
+        view.editor.aiming.setPointThrows([{ id: "hung", point: hit.point }]);
         const tag = document.querySelector<HTMLElement>(".stage-tag")!;
-        return { side: tag.dataset.side, text: view.pointTagShown(), outlines: view.pointOutlines().length };
+        return { side: tag.dataset.side, text: view.editor.aiming.pointTagShown(), outlines: view.editor.aiming.pointOutlines().length };
       }, fx);
     const middle = await sideAt(0.6);
     const edge = await sideAt(0.97);

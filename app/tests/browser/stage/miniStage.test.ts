@@ -33,7 +33,7 @@ async function openMini(
 
 const cameraPose = async (page: Page) => {
   await page.waitForFunction(() => "__lumvikStage" in window);
-  return page.evaluate(() => (window as unknown as { __lumvikStage: { view: { cameraPose(): unknown } } }).__lumvikStage.view.cameraPose());
+  return page.evaluate(() => (window as unknown as { __lumvikStage: { view: { cam: { cameraPose(): unknown } } } }).__lumvikStage.view.cam.cameraPose());
 };
 
 describe("the mini stage", () => {

@@ -15,20 +15,20 @@ describe("stage performances", () => {
   it("films the show in show mode and puts the camera back when it ends", async () => {
     const moves = await page.evaluate(() => {
       const s = window.__stage!;
-      s.view.jumpToView("front");
+      s.view.cam.jumpToView("front");
       let t = 10_000;
       s.step((t += 16));
-      const before = s.view.cameraPose();
-      s.view.setShowMode(true);
+      const before = s.view.cam.cameraPose();
+      s.view.editor.setShowMode(true);
       const poses: string[] = [];
       for (let i = 0; i < 60; i++) {
         s.step((t += 250));
-        poses.push(JSON.stringify(s.view.cameraPose()));
+        poses.push(JSON.stringify(s.view.cam.cameraPose()));
       }
-      const showing = s.view.showing;
-      s.view.setShowMode(false);
+      const showing = s.view.performance.showing;
+      s.view.editor.setShowMode(false);
       s.step((t += 16));
-      return { before, after: s.view.cameraPose(), distinct: new Set(poses).size, showing, still: s.view.showing };
+      return { before, after: s.view.cam.cameraPose(), distinct: new Set(poses).size, showing, still: s.view.performance.showing };
     });
     expect(moves.showing).toBe(true);
     expect(moves.still).toBe(false);
@@ -42,15 +42,15 @@ describe("stage performances", () => {
   it("darkens for a reveal and gives full exposure back at once when a key is pressed", async () => {
     const dark = await page.evaluate(() => {
       const s = window.__stage!;
-      s.view.reveal(true);
+      s.view.editor.reveal(true);
       let t = 50_000;
       for (let i = 0; i < 40; i++) s.step((t += 16));
-      return { exposure: s.view.renderer.toneMappingExposure, revealing: s.view.revealing };
+      return { exposure: s.view.renderer.toneMappingExposure, revealing: s.view.performance.revealing };
     });
     expect(dark.revealing).toBe(true);
     expect(dark.exposure).toBeLessThan(0.1);
     await page.keyboard.press("Shift");
-    const after = await page.evaluate(() => ({ exposure: window.__stage!.view.renderer.toneMappingExposure, revealing: window.__stage!.view.revealing }));
+    const after = await page.evaluate(() => ({ exposure: window.__stage!.view.renderer.toneMappingExposure, revealing: window.__stage!.view.performance.revealing }));
     expect(after).toEqual({ exposure: 1, revealing: false });
   });
 });

@@ -53,7 +53,7 @@ describe("the renderer the shell names", () => {
           const busy = () => {
             const until = performance.now() + w.__busy;
             while (performance.now() < until);
-            const level = window.__stage!.view.qualityLevel.level;
+            const level = window.__stage!.view.frames.qualityLevel.level;
             if (level !== w.__levels[w.__levels.length - 1]) w.__levels.push(level);
             requestAnimationFrame(busy);
           };
@@ -65,7 +65,7 @@ describe("the renderer the shell names", () => {
       const stepped = await page
         .waitForFunction(
           () => {
-            const { level, rungs } = window.__stage!.view.qualityLevel;
+            const { level, rungs } = window.__stage!.view.frames.qualityLevel;
             return level >= 3 && level === rungs - 1;
           },
           null,
@@ -73,10 +73,10 @@ describe("the renderer the shell names", () => {
         )
         .then(() => true, () => false);
       const slow = await page.evaluate(() => ({
-        ...window.__stage!.view.stats(),
+        ...window.__stage!.view.frames.stats(),
         buffer: window.__stage!.view.canvas.width,
         window: window.innerWidth,
-        rungs: window.__stage!.view.qualityLevel.rungs,
+        rungs: window.__stage!.view.frames.qualityLevel.rungs,
         levels: (window as unknown as { __levels: number[] }).__levels,
       }));
       expect(stepped, JSON.stringify(slow)).toBe(lowers);
@@ -97,7 +97,7 @@ describe("the renderer the shell names", () => {
       const low = await page.evaluate(() => {
         const w = window as unknown as { __busy: number; __levels: number[]; __gaps: number[] };
         w.__busy = 0;
-        w.__levels = [window.__stage!.view.qualityLevel.level];
+        w.__levels = [window.__stage!.view.frames.qualityLevel.level];
         w.__gaps = [];
         let last = performance.now();
         const gap = (now: number) => {

@@ -94,7 +94,7 @@ describe("stage view in a browser", () => {
     await send({ [WASH_A.pan]: 128, [WASH_A.tilt]: 128, [WASH_A.dimmer]: 255, [WASH_A.red]: 255, [WASH_A.green]: 255, [WASH_A.blue]: 255, [WASH_A.white]: 255 });
     const glow = async (setUp: string) => {
       await page.evaluate((script) => {
-        const passes = window.__stage!.view.pipeline.composer.passes as unknown as Record<string, unknown>[];
+        const passes = window.__stage!.view.passes.pipeline.composer.passes as unknown as Record<string, unknown>[];
         new Function("bloom", "output", script)(passes[3], passes[4]);
       }, setUp);
       await draw();
@@ -113,17 +113,17 @@ describe("stage view in a browser", () => {
     const between = await page.evaluate(() => {
       const s = window.__stage!;
       const view = s.view;
-      const [, , , bloom, output] = view.pipeline.composer.passes as unknown as [unknown, unknown, unknown, { enabled: boolean; refreshes: number }, { folded: boolean }];
+      const [, , , bloom, output] = view.passes.pipeline.composer.passes as unknown as [unknown, unknown, unknown, { enabled: boolean; refreshes: number }, { folded: boolean }];
       bloom.enabled = true;
       output.folded = true;
-      view.setPixelRatio(0.5);
+      view.passes.setPixelRatio(0.5);
       const rect = view.canvas.getBoundingClientRect();
       const frames: { refreshes: number; red: number }[] = [];
       for (let i = 0; i < 4; i++) {
-        view.step(900_000 + i * 16);
+        view.frames.step(900_000 + i * 16);
         frames.push({ refreshes: bloom.refreshes, red: s.regionMean(0, 0, rect.width, rect.height)[0] });
       }
-      view.setPixelRatio(1);
+      view.passes.setPixelRatio(1);
       return frames;
     });
     expect(between.map((f) => f.refreshes - between[0].refreshes)).toEqual([0, 0, 1, 1]);
@@ -138,7 +138,7 @@ describe("stage view in a browser", () => {
 
   it("reads the lights' values again only when DMX changes them or the lights are set", async () => {
     const reads = () => page.evaluate(() => window.__stage!.reads());
-    const lit = (await page.evaluate(() => window.__stage!.view.stats())).lit;
+    const lit = (await page.evaluate(() => window.__stage!.view.frames.stats())).lit;
     await send({});
     await draw();
     const settled = await reads();
@@ -204,7 +204,7 @@ describe("stage view in a browser", () => {
     await send(Object.fromEntries(Array.from({ length: 120 }, (_, i) => [i + 1, 255])));
     await draw();
     await screenshot(page, "stage-all-on");
-    const stats = await page.evaluate(() => window.__stage!.view.stats());
+    const stats = await page.evaluate(() => window.__stage!.view.frames.stats());
     expect(stats.lights).toBe(testShow.fixtures.length);
   });
 
@@ -212,13 +212,13 @@ describe("stage view in a browser", () => {
   it("shrinks the beams and bloom targets with a pixel ratio below 1", async () => {
     const sizes = await page.evaluate(() => {
       const view = window.__stage!.view;
-      const passes = view.pipeline.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
+      const passes = view.passes.pipeline.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
       const beams = passes.find((p) => p.target)!.target!;
       const bloom = passes.find((p) => p.renderTargetBright)!.renderTargetBright!;
       const css = view.canvas.getBoundingClientRect().width;
       const at = (ratio: number) => {
-        view.setPixelRatio(ratio);
-        view.step(500_000 + ratio);
+        view.passes.setPixelRatio(ratio);
+        view.frames.step(500_000 + ratio);
         return { canvas: view.canvas.width / css, beams: beams.width / css, bloom: bloom.width / css };
       };
       const result = { full: at(1), half: at(0.5) };
@@ -281,7 +281,7 @@ describe("stage view in a browser", () => {
           }
         }
         // The garden is drawn last: look up into its sky.
-        view.setCamera([0, 1.7, 8], [0, 9, -10]);
+        view.cam.setCamera([0, 1.7, 8], [0, 9, -10]);
         s.step((t += 16));
         const top = s.regionMean(view.canvas.getBoundingClientRect().width / 2 - 40, 10, 80, 40);
         return { start, peaks, top };
@@ -292,7 +292,7 @@ describe("stage view in a browser", () => {
     const end = await page.evaluate(() => {
       const s = window.__stage!;
       s.view.setSpace((window as unknown as { __generic: Parameters<typeof s.view.setSpace>[0] }).__generic);
-      s.view.jumpToView("front");
+      s.view.cam.jumpToView("front");
       s.step(300_000);
       s.step(300_016);
       return s.memory();

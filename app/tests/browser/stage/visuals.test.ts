@@ -169,7 +169,7 @@ describe("fixture visuals", () => {
           { id: "table", kind: "table", ref: "table", position: [3, 0, 2], rotation: [0, 30, 0], params: { chairs: 10 } },
         ]);
         s.setFixtures(show.map((f) => (f.id === "par-a" ? { ...f, position: [at.x, 0.012, at.z] as [number, number, number], attach: { to: "totem", mount: "inside" } } : f)));
-        s.view.jumpToView("front");
+        s.view.cam.jumpToView("front");
         let t = 500_000;
         for (let i = 0; i < 4; i++) s.step((t += 16));
         const p = s.project(at.x, 0.9, at.z);
@@ -191,14 +191,14 @@ describe("fixture visuals", () => {
       ([show, at]) => {
         const s = window.__stage!;
         s.setFixtures(show);
-        s.view.jumpToView("front");
+        s.view.cam.jumpToView("front");
         let t = 600_000;
         const floor = (y: number) => [
           { id: "floor", kind: "dance-floor", ref: "dance-floor", position: [at.x, y, at.z + 1] as [number, number, number], rotation: [0, 0, 0] as [number, number, number], params: { w: 4, d: 4, style: "checker" } },
         ];
         const gl = s.view.renderer.getContext();
         const draw = (quality: "standard" | "max", objects: ReturnType<typeof floor>) => {
-          const before = s.view.stats().reflections;
+          const before = s.view.frames.stats().reflections;
           s.setQuality(quality);
           s.setObjects(objects);
           gl.getError();
@@ -208,7 +208,7 @@ describe("fixture visuals", () => {
           // Below the uplight on screen: the floor in front of it, where its beam's reflection falls.
           const p = s.project(at.x, -0.9, at.z);
           const [r, g, b] = s.regionMean(p.x - 10, p.y - 10, 20, 20);
-          return { red: r - (g + b) / 2, reflections: s.view.stats().reflections - before, glError };
+          return { red: r - (g + b) / 2, reflections: s.view.frames.stats().reflections - before, glError };
         };
         return {
           matte: draw("max", []),

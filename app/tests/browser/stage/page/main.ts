@@ -103,10 +103,10 @@ async function start(): Promise<void> {
     },
     setObjects: (o) => view.setObjects(o),
     objects,
-    step: (now) => view.step(now),
-    setQuality: (q) => view.setStageQuality(q),
+    step: (now) => view.frames.step(now),
+    setQuality: (q) => view.passes.setStageQuality(q),
     project(x, y, z) {
-      const [nx, ny] = view.ndcOf(x, y, z);
+      const [nx, ny] = view.editor.ndcOf(x, y, z);
       const rect = view.canvas.getBoundingClientRect();
       return { x: rect.left + ((nx + 1) / 2) * rect.width, y: rect.top + ((1 - ny) / 2) * rect.height };
     },

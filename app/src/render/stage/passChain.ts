@@ -1,0 +1,176 @@
+import type * as THREE from "three";
+import { ladderFrom, sameRung, type Rung, FrameBudget } from "../qualityLadder";
+import { StagePipeline } from "../pipeline";
+import { policyFor, type RendererPolicy } from "../rendererPolicy";
+import { ShaderWarmup } from "../warmup";
+import { MirrorFloor } from "../mirror/mirrorFloor";
+import type { StageCamera } from "../camera/stageCamera";
+import type { RoomLights } from "../lights/roomLights";
+import type { SurfaceTextures } from "../textures/surfaceTextures";
+import type { ObjectLayer, StageQuality } from "./stageTypes";
+
+// The stage's passes (scene, beams, air, bloom, output in pipeline.ts, and the mirror floor)
+// and what the quality ladder's rung turns on and off in them: the chosen quality is the top
+// rung, the frame loop's budget picks the one in force. Also the drawing size and the shader
+// warm-up that keeps a changed pass from stalling its first frames.
+
+// What the pass chain needs of the stage view.
+export interface PassHost {
+  readonly renderer: THREE.WebGLRenderer;
+  readonly scene: THREE.Scene;
+  readonly camera: THREE.PerspectiveCamera;
+  readonly canvas: HTMLCanvasElement;
+  readonly host: HTMLElement;
+  readonly textures: SurfaceTextures;
+  readonly cam: Pick<StageCamera, "resize">;
+  readonly roomLights: Pick<RoomLights, "setHidden">;
+  readonly roomLight: number;
+  readonly objectLayer: ObjectLayer | null;
+  readonly frames: { rebuildLadder(): void };
+  // The editing and aiming marks, which the mirror floor leaves out of its reflection.
+  readonly editor: { readonly marks: readonly THREE.Object3D[] };
+  setRoomLight(level: number): void;
+  invalidate(): void;
+  releaseRetiredSpace(): void;
+}
+
+export class PassChain {
+  readonly pipeline: StagePipeline;
+  readonly policy: RendererPolicy;
+  readonly warmup: ShaderWarmup;
+  readonly mirror: MirrorFloor;
+  private readonly ceiling: number;
+  private current: Rung;
+  private ratio: number;
+  private chosen: StageQuality = "standard";
+  cssSize = { width: 1, height: 1 };
+
+  constructor(
+    private readonly view: PassHost,
+    private readonly light: boolean,
+    manual: boolean,
+    rendererName: string | null | undefined,
+  ) {
+    const { renderer, scene, camera } = view;
+    const dpr = typeof devicePixelRatio === "number" && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    this.ceiling = manual || light ? 1 : Math.min(dpr, 2);
+    this.ratio = this.ceiling;
+    renderer.setPixelRatio(this.ratio);
+    view.canvas.dataset.stageQuality = "standard";
+    this.policy = policyFor(renderer, rendererName);
+    this.policy.configureTextures(view.textures);
+    this.current = this.topRung();
+    this.mirror = new MirrorFloor(scene, () => view.editor.marks);
+    this.pipeline = new StagePipeline(renderer, scene, camera, this.policy, light, this.ratio);
+    this.warmup = new ShaderWarmup(renderer, this.pipeline.composer);
+  }
+
+  get quality(): StageQuality {
+    return this.chosen;
+  }
+
+  // The rung of the quality ladder in force.
+  get rung(): Rung {
+    return this.current;
+  }
+
+  setStageQuality(quality: StageQuality): void {
+    const effective: StageQuality = this.light ? "standard" : quality;
+    this.view.invalidate();
+    if (effective === this.chosen) return;
+    this.warmup.sceneChanged();
+    this.chosen = effective;
+    this.view.canvas.dataset.stageQuality = effective;
+    this.view.frames.rebuildLadder();
+  }
+
+  // The chosen quality's picture: the top of the ladder.
+  topRung(): Rung {
+    const low = this.chosen === "low";
+    return {
+      ratio: low ? 1 : this.ceiling,
+      bloom: low ? 0 : 1,
+      mirror: this.chosen === "max",
+      air: low ? "flat" : this.policy.airScale(this.ceiling) !== null ? "folded" : "full",
+      closedBeams: false,
+      roomLights: !low,
+      label: "",
+    };
+  }
+
+  // The ladder under the chosen quality, for a frame budget to step along.
+  ladder(): FrameBudget {
+    return new FrameBudget(ladderFrom(this.topRung(), this.policy.kind));
+  }
+
+  applyRung(rung: Rung): void {
+    const before = this.current;
+    this.current = rung;
+    // The new rung's programs (lights, passes, their defines) compile ahead, not in its first
+    // frames.
+    if (!sameRung(before, rung)) this.warmup.sceneChanged();
+    this.view.roomLights.setHidden(!rung.roomLights);
+    this.pipeline.applyRung(rung);
+    this.view.setRoomLight(this.view.roomLight);
+  }
+
+  get pixelRatio(): number {
+    return this.ratio;
+  }
+
+  setPixelRatio(ratio: number): void {
+    this.ratio = ratio;
+    this.view.renderer.setPixelRatio(ratio);
+    this.pipeline.setPixelRatio(ratio);
+    this.resize();
+  }
+
+  resize(): void {
+    const width = Math.max(1, Math.floor(this.view.host.clientWidth));
+    const height = Math.max(1, Math.floor(this.view.host.clientHeight));
+    this.cssSize = { width, height };
+    this.view.cam.resize(width, height);
+    this.canvasCleared();
+    this.view.renderer.setSize(width, height);
+    this.pipeline.setSize(width, height, this.ratio);
+  }
+
+  // Draws the frame: the mirror floor's reflection when the rung has it, then the chain.
+  render(): void {
+    const { renderer, camera } = this.view;
+    if (this.current.mirror) this.mirror.render(renderer, camera);
+    else this.mirror.off();
+    this.pipeline.render();
+    this.warmup.hold.drawn();
+  }
+
+  // ---- Shader warm-up (warmup.ts)
+
+  // Before a frame: compiles ahead what changed; true while the frame is to be skipped so
+  // the last picture stays on screen.
+  holdForShaders(now: number): boolean {
+    this.compileAhead(now);
+    return this.warmup.hold.held(now);
+  }
+
+  compileAhead(now: number): void {
+    const { scene, camera, objectLayer } = this.view;
+    if (this.current.mirror) this.mirror.prepare();
+    if (this.warmup.compileAhead(now, scene, camera, objectLayer?.group ?? null)) this.view.releaseRetiredSpace();
+  }
+
+  canvasCleared(): void {
+    this.view.invalidate();
+    this.warmup.hold.cleared();
+  }
+
+  warmObjects(): void {
+    this.warmup.warmObjects(this.view.scene, this.view.camera);
+  }
+
+  dispose(): void {
+    this.warmup.dispose();
+    this.pipeline.dispose();
+    this.mirror.dispose();
+  }
+}

@@ -1,0 +1,81 @@
+import type * as THREE from "three";
+import type { ShowFixture, ShowObject } from "../../show/showDocument";
+import type { AttributeState, CompiledMode, FixtureModel, FixtureProfile } from "../../library/fixtureModel";
+import type { FixtureVisual, FixtureVisualFactory } from "../fixtureVisual";
+import type { TotemGlow } from "../objects/totemLinks";
+import type { PerformanceHost } from "../director/stagePerformance";
+import type { RoomRays, StopBox } from "../room/rayCast";
+import type { SurfaceTextures } from "../textures/surfaceTextures";
+import type { EditObjects } from "../editing/editCallbacks";
+
+// What a stage view is given, and what its parts (frame loop, pass chain, editor side) share.
+
+export type StageQuality = "low" | "standard" | "max";
+
+export interface StageViewOptions {
+  model: FixtureModel;
+  quality?: string;
+  active?: boolean;
+  manual?: boolean;
+  adaptive?: boolean;
+  // The GL renderer that draws the page as the program's shell found it (WebKit masks the name
+  // a page reads); null or absent when nobody said.
+  rendererName?: string | null;
+  visualFactory?: FixtureVisualFactory;
+  textures?: SurfaceTextures;
+  rays?: RoomRays;
+  // Where a light's values come from (players, tester, live DMX), read each frame.
+  readValues: (fixture: ShowFixture, mode: CompiledMode, reuse: AttributeState) => AttributeState;
+  // Changes whenever readValues could answer differently; while it stays the same, frames
+  // keep the values last read. Null (or no counter) reads every frame.
+  valuesVersion?: () => number | null;
+  // The DMX the reveal and show mode listen to for musical hits, handed in as the light
+  // values are (the view reads no page store of its own).
+  dmx: PerformanceHost["dmx"];
+}
+
+// The object layer (furniture, structures) plugs in here: it draws the show's objects and
+// tells ray casting which of them stop light.
+export interface ObjectLayer {
+  readonly group: THREE.Object3D;
+  setObjects(objects: readonly ShowObject[]): void;
+  stopBoxes(): StopBox[];
+  boothFront(): number | null;
+  // The scene object of one show object, for outlines and screen positions.
+  objectRoot?(id: string): THREE.Object3D | null;
+  // Covered totems, whose covers glow in the colour of the light inside.
+  totemVisual?(id: string): TotemGlow | null;
+  totemVisuals?(): TotemGlow[];
+  boxOf?(id: string, box: THREE.Box3): boolean;
+  // What picking, box selection and gizmo drags need (the stage's own layer has them all).
+  pickables?(): THREE.Object3D[];
+  idAt?(hit: THREE.Intersection): string | null;
+  objectOf?(id: string): ShowObject | null;
+  idByName?(name: string): string | null;
+  readonly shown?: readonly ShowObject[];
+  preview?(id: string, position: [number, number, number], turnDeg: number): void;
+  dispose(): void;
+}
+
+export const editObjectsOf = (layer: ObjectLayer | null): EditObjects | null =>
+  layer && layer.pickables && layer.idAt && layer.boxOf && layer.objectOf && layer.objectRoot && layer.idByName && layer.preview && layer.shown
+    ? (layer as unknown as EditObjects)
+    : null;
+
+export interface FrameTimeSampler {
+  sample(now: number, hidden: boolean): void;
+}
+
+export interface Entry {
+  fixture: ShowFixture;
+  def: FixtureProfile;
+  mode: CompiledMode;
+  visual: FixtureVisual;
+  decoded: AttributeState;
+  // The values version `decoded` was read at; null reads again on the next frame.
+  readAt: number | null;
+  key: string;
+  // The totem whose cover this light lights, if any.
+  glow?: TotemGlow | null;
+}
+
