@@ -1,4 +1,4 @@
-import { defineConfig } from "vitest/config";
+import { configDefaults, defineConfig } from "vitest/config";
 
 // Browser tests: the built pages in Debian's Chromium through playwright-core.
 // The global set-up builds the pages first when app/dist is missing or stale, and the stage
@@ -7,10 +7,15 @@ import { defineConfig } from "vitest/config";
 // default: the stage's quality ladder measures real frame times, and Chromiums drawing with
 // SwiftShader beside it make its frames slow by no fault of its own.
 const workers = Number(process.env.LUMVIK_BROWSER_WORKERS) || 1;
+// The files that measure frame times, and LUMVIK_BROWSER_PART to run the rest side by side
+// ("side-by-side") and these alone after ("alone"); unset, every file.
+const measuresFrames = ["tests/browser/stage/renderer.test.ts"];
+const part = process.env.LUMVIK_BROWSER_PART;
 
 export default defineConfig({
   test: {
-    include: ["tests/browser/**/*.test.ts"],
+    include: part === "alone" ? measuresFrames : ["tests/browser/**/*.test.ts"],
+    exclude: part === "side-by-side" ? [...configDefaults.exclude, ...measuresFrames] : configDefaults.exclude,
     environment: "node",
     passWithNoTests: true,
     testTimeout: 60_000,

@@ -58,13 +58,15 @@ cmake -S soundswitch/fuzz -B "$soundswitch_fuzz_dir" -G Ninja -DCMAKE_CXX_COMPIL
 cmake --build "$soundswitch_fuzz_dir"
 
 echo "-- build: node tests under ASan/UBSan (g++)"
-cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMVIK_SANITIZE=ON -DLUMVIK_BUILD_SHELL=OFF >/dev/null
-cmake --build "$sanitize_dir" --target lumvik_core_tests lumvik_soundswitch_tests
+# Line tables only (-g1): enough for a sanitizer report's stack.
+cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMVIK_SANITIZE=ON -DLUMVIK_BUILD_SHELL=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
+cmake --build "$sanitize_dir" --target lumvik_node_tests lumvik_soundswitch_tests
 
 echo "-- node tests under ASan/UBSan (g++)"
 sanitized=0
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$sanitize_dir/core/lumvik_core_tests" \
+  "$sanitize_dir/core/lumvik_node_tests" \
   --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*:Utf8Text*:ByteFields*:Base64*:StrictJson*:JsonLimits*' || sanitized=$?
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$sanitize_dir/soundswitch/lumvik_soundswitch_tests" || sanitized=$?

@@ -48,7 +48,9 @@ keys="$build_dir/test-services"
 mkdir -p "$keys"
 [ -s "$keys/update-key.pub" ] || minisign -G -W -f -p "$keys/update-key.pub" -s "$keys/update-key.sec" >/dev/null
 stage "Build"
-scripts/build.sh "$build_dir" -DLUMVIK_WERROR=ON -DLUMVIK_AUTOMATION=ON \
+# Line tables only for debug information (-g1): enough for a crash's stack, and the compiler
+# and linker write a fraction of what full debug information costs.
+scripts/build.sh "$build_dir" -DLUMVIK_WERROR=ON -DLUMVIK_AUTOMATION=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DLUMVIK_GDTF_SHARE_URL="$test_services/gdtf-share/" -DLUMVIK_ASSISTANT_URL="$test_services/assistant" \
   -DLUMVIK_ANALYTICS_HOST="$test_services/analytics" -DLUMVIK_ANALYTICS_KEY=phc_lumvik_test \
   -DLUMVIK_CRASH_REPORT_DSN="https://0123456789abcdef0123456789abcdef@${test_services#https://}/sentry/42" \
@@ -65,7 +67,10 @@ node tools/floors/check-floors.mjs && node --test tools/floors/
 (cd app && npm test)
 
 stage "Browser tests"
-(cd app && npm run test:browser)
+# The files side by side, each its own Chromium, then the one that measures frame times alone.
+browser_workers=${LUMVIK_BROWSER_WORKERS:-$(( $(nproc) > 4 ? 4 : 2 ))}
+(cd app && LUMVIK_BROWSER_PART=side-by-side LUMVIK_BROWSER_WORKERS=$browser_workers npm run test:browser \
+  && LUMVIK_BROWSER_PART=alone npm run test:browser)
 
 for extra in scripts/test-*.sh; do
   [ -e "$extra" ] || continue
