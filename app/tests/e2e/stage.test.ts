@@ -238,6 +238,10 @@ describe("the stage in the real program", () => {
        return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "1" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,
       30_000,
     );
+    // The glow is the chosen quality's picture: on this machine the ladder would soon take
+    // bloom away to keep up, so it is held at the top for this look (its own tests step it).
+    await program.session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
+    await program.session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.frames.applyRung(view.passes.topRung());`);
     send(dark);
     await new Promise((done) => setTimeout(done, 1500));
     const before = await look();
