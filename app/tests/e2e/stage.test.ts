@@ -172,6 +172,13 @@ describe("the stage in the real program", () => {
     return { x: total > 0 ? moment / total / 32 : 0.5, total };
   }
 
+  // Looks compared with each other or with the chosen quality's picture are taken at the top
+  // rung, held there; the ladder's own stepping has tests of its own.
+  async function holdLadderAtTop() {
+    await program.session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
+    await program.session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.frames.applyRung(view.passes.topRung());`);
+  }
+
   it("swings a spot on a truss with its pan and glows a white totem in the colour of the uplight inside", async () => {
     const rig = {
       ...show,
@@ -192,6 +199,8 @@ describe("the stage in the real program", () => {
        return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "3" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,
       30_000,
     );
+    // The dark picture and the lit ones are compared pixel by pixel: one rung for all of them.
+    await holdLadderAtTop();
     const universe = (spot: number[], par: number[]) => {
       const v = new Array(40).fill(0);
       spot.forEach((x, i) => (v[i] = x));
@@ -239,9 +248,8 @@ describe("the stage in the real program", () => {
       30_000,
     );
     // The glow is the chosen quality's picture: on this machine the ladder would soon take
-    // bloom away to keep up, so it is held at the top for this look (its own tests step it).
-    await program.session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
-    await program.session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.frames.applyRung(view.passes.topRung());`);
+    // bloom away to keep up.
+    await holdLadderAtTop();
     send(dark);
     await new Promise((done) => setTimeout(done, 1500));
     const before = await look();
