@@ -279,6 +279,9 @@ describe("building a show by hand in the real program", () => {
     const hungX = slid.position[0];
     await cameraAtRest();
     const boxes = await beamBoxes(hungX, z);
+    // The dark and lit looks are compared pixel by pixel: the quality ladder stays on the rung
+    // it has reached, so no step between them changes the whole picture.
+    await session.execute(`window.__lumvikStage.view.frames.budget = null;`);
     sendUniverse2([]);
     await new Promise((done) => setTimeout(done, 2000));
     const dark = await brightness(boxes);
