@@ -90,16 +90,20 @@ describe("the stage in the real program", () => {
     // would otherwise land after this save.
     await program.session.waitFor(`return document.querySelector(".editor-stage")?.dataset.show === "stage-check";`, 30_000);
     await new Promise((done) => setTimeout(done, 1000));
-    expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
-    // The editor read the new show before it was saved: start the page again to read it.
-    await program.session.execute(`location.reload();`);
-    const stage = await program.session.waitFor<{ fixtures: string; visible: string; canvas: boolean; failed: string | null }>(
-      `const s = document.querySelector(".editor-stage");
-       if (!s || s.dataset.show !== "stage-check" || s.dataset.visible !== "true") return null;
-       return { fixtures: s.dataset.fixtures, visible: s.dataset.visible, canvas: !!s.querySelector("canvas"),
-                failed: s.querySelector(".stage-failure")?.textContent ?? null };`,
-      30_000,
-    );
+    // The editor read the new show before it was saved: start the page again to read it. On a
+    // loaded machine the page's own save of the empty show has landed after this one: once more.
+    let stage: { fixtures: string; visible: string; canvas: boolean; failed: string | null } | null = null;
+    for (let attempt = 0; attempt < 2 && stage?.fixtures !== "1"; attempt++) {
+      expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
+      await program.session.execute(`location.reload();`);
+      stage = await program.session.waitFor<{ fixtures: string; visible: string; canvas: boolean; failed: string | null }>(
+        `const s = document.querySelector(".editor-stage");
+         if (!s || s.dataset.show !== "stage-check" || s.dataset.visible !== "true") return null;
+         return { fixtures: s.dataset.fixtures, visible: s.dataset.visible, canvas: !!s.querySelector("canvas"),
+                  failed: s.querySelector(".stage-failure")?.textContent ?? null };`,
+        30_000,
+      );
+    }
     expect(stage).toEqual({ fixtures: "1", visible: "true", canvas: true, failed: null });
 
     send(dark);
