@@ -120,7 +120,7 @@ async function latency(): Promise<void> {
     for (const [name, f] of Object.entries(figures.stages)) {
       console.log(`| ${name} | ${f.p50.toFixed(1)} | ${f.p99.toFixed(1)} | ${f.max.toFixed(1)} |`);
     }
-    console.log(`(sends never seen by the page: ${figures.unseen}; seen but never drawn: ${figures.undrawn})`);
+    console.log(`(sends the page never saw on their own, their values merged into a later message: ${figures.unseen}; seen but never drawn: ${figures.undrawn})`);
   });
 }
 

@@ -102,7 +102,7 @@ function threadCpuMs(pid: number): number {
 // drew meanwhile. With `storeOff` the DMX store ignores what arrives, leaving what delivering a
 // message costs before our code (and giving the stage nothing new to draw).
 export async function measurePageThread(session: Session, pagePid: number, ms: number, storeOff: boolean): Promise<PageThreadFigures> {
-  await session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
+  await stageShown(session);
   await session.execute(
     `const { dmx, view } = window.__lumvikStage;
      const apply = Object.getPrototypeOf(dmx).apply;
@@ -121,6 +121,9 @@ export async function measurePageThread(session: Session, pagePid: number, ms: n
   return { cpu, ...counted };
 }
 
+// The stage may be drawn anew a moment after a rig loads: its view is waited for.
+const stageShown = (session: Session) => session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
+
 export interface MessageCost {
   // Page-thread CPU ms per message, stage paused, the store ignoring what arrives.
   perMessage: number;
@@ -135,6 +138,7 @@ export interface MessageCost {
 // started and stopped here.
 export async function measureMessageCost(session: Session, sender: RigSender, pagePid: number, ms: number): Promise<MessageCost> {
   const rest = () => new Promise((done) => setTimeout(done, 1500));
+  await stageShown(session);
   await setStageActive(session, false);
   sender.stop();
   await rest();
@@ -142,8 +146,10 @@ export async function measureMessageCost(session: Session, sender: RigSender, pa
   sender.start();
   await rest();
   const paused = await measurePageThread(session, pagePid, ms, true);
+  await stageShown(session);
   await setStageActive(session, true);
-  await rest();
+  // Drawing again after the pause, the stage first finds its level.
+  await new Promise((done) => setTimeout(done, 5000));
   const drawing = await measurePageThread(session, pagePid, ms, false);
   sender.stop();
   return {
