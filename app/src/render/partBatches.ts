@@ -12,6 +12,10 @@ import * as THREE from "three";
 
 export const PROXY_LAYER = 3;
 
+// What a proxy that has no look of its own wears. Never drawn, so never compiled: it holds
+// nothing to dispose of and is shared by all.
+export const PROXY_MATERIAL = new THREE.MeshBasicMaterial({ visible: false });
+
 export interface PartLook {
   geometry: THREE.BufferGeometry;
   // Drawn with each part's colour multiplied in.
