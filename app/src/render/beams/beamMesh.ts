@@ -11,6 +11,8 @@ import type { ClosedBeamSource } from "./closedBeams";
 
 export const BEAM_LAYER = 1;
 
+const UP = new THREE.Vector3(0, 1, 0);
+
 // Shared by every beam: 1 takes each ray's light by Gauss-Legendre quadrature (a software
 // renderer's choice, the same picture without the grain), 0 by the jittered march of uSteps.
 export const beamQuadratureUniform = { value: 0 };
@@ -233,7 +235,7 @@ export class BeamMesh implements ClosedBeamSource {
     const o = lensRadius / a;
     const s = o + Math.max(0.05, reach);
     this.mesh.position.copy(origin).addScaledVector(direction, -o);
-    this.mesh.quaternion.setFromUnitVectors(new THREE.Vector3(0, 1, 0), direction);
+    this.mesh.quaternion.setFromUnitVectors(UP, direction);
     this.mesh.scale.set(a * s, s, a * s);
     this.mesh.updateMatrixWorld();
     const u = this.mesh.material.uniforms;

@@ -71,15 +71,6 @@ function beamsOf(roots: THREE.Object3D[]): { visible: boolean; intensity: number
   return out;
 }
 
-function lineCount(root: THREE.Object3D, kind: "Points" | "LineSegments"): number {
-  let n = 0;
-  root.traverse((o) => {
-    const g = (o as THREE.Mesh).geometry as THREE.BufferGeometry | undefined;
-    if (o.type === kind && g && o.visible) n += kind === "Points" ? g.drawRange.count : g.drawRange.count / 2;
-  });
-  return Number.isFinite(n) ? n : 0;
-}
-
 export function runVisual(c: LabCase): LabResult {
   const named = typeof c.profile === "string" ? GENERIC_PROFILES.find((p) => p.id === c.profile) : c.profile;
   if (!named) throw new Error(`no profile ${String(c.profile)}`);
@@ -122,8 +113,8 @@ export function runVisual(c: LabCase): LabResult {
     spots: lights.spots.map((l) => l.intensity).filter((i) => i > 0).sort((a, b) => b - a),
     points: lights.points.map((l) => l.intensity).filter((i) => i > 0),
     lightX: lit.map((l) => l.position.clone().applyMatrix4(toLocal).x),
-    dots: lineCount(world, "Points"),
-    lines: lineCount(world, "LineSegments"),
+    dots: parts.dots.shownCount,
+    lines: parts.lines.shownCount / 2,
     parts: colours,
     pickables: visual.pickables.length,
   };
