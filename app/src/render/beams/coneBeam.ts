@@ -69,6 +69,9 @@ export class ConeBeam implements ConeSource {
     const visible = intensity > 0.001 && haze > 0.001;
     this.mesh.visible = visible;
     this.halo.mesh.visible = intensity > 0.001;
+    // Dark, neither it nor its halo is drawn: where it points can wait until it lights (most
+    // of a derby's beams at any moment).
+    if (!this.halo.mesh.visible) return;
     // World axis and the lens centre follow the mesh.
     this.mesh.updateWorldMatrix(true, false);
     this.axis.set(0, 1, 0).transformDirection(this.mesh.matrixWorld);
