@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import { installShellDouble, screenshot, type DoubleReply } from "./support";
 import { testPagesDir, useChromium } from "./support/useChromium";
 
@@ -29,6 +29,35 @@ async function openView(replies: Record<string, DoubleReply>, setup?: (page: Pag
   await setup?.(page);
   await page.goto(`${chromium.server.url}tests/browser/pages/share.html`);
   return { page, double };
+}
+
+/**
+ * Starts recording whether an element of `selector` reads `text` at any moment: a state the
+ * double holds for a few hundred milliseconds can be over before a slow page's next look, and
+ * is seen all the same.
+ */
+async function watchFor(page: Page, selector: string, text: string): Promise<() => Promise<boolean>> {
+  const key = `${selector} ${text}`;
+  await page.evaluate(
+    ([selector, text, key]) => {
+      const seen = ((window as unknown as { __seen?: Set<string> }).__seen ??= new Set());
+      const look = () => {
+        if ([...document.querySelectorAll(selector)].some((element) => element.textContent === text)) seen.add(key);
+      };
+      look();
+      new MutationObserver(look).observe(document.body, { subtree: true, childList: true, characterData: true });
+    },
+    [selector, text, key] as const,
+  );
+  return () => page.evaluate((key) => (window as unknown as { __seen: Set<string> }).__seen.has(key), key);
+}
+
+/** Waits for the double's answer to show; past the bound it is a hang, told with the time waited. */
+async function answerShows(locator: Locator, what: string): Promise<void> {
+  const started = Date.now();
+  await locator.waitFor({ timeout: 30_000 }).catch((error: Error) => {
+    throw new Error(`${what} did not show within ${Date.now() - started} ms: ${error.message}`);
+  });
 }
 
 describe("GdtfShareView", () => {
@@ -91,9 +120,10 @@ describe("GdtfShareView", () => {
 
     const fresh = { fetchedAt: now(), fixtures: [row(4, "Acme", "Beam 2")] };
     await double.setReply("gdtf_share_list", { value: fresh, delayMs: 300 });
+    const sawLoading = await watchFor(page, ".share-summary", "Loading the list…");
     await page.getByRole("button", { name: "Try Again" }).click();
-    await page.getByText("Loading the list…").waitFor();
-    await page.getByRole("heading", { name: "Beam 2" }).waitFor();
+    await answerShows(page.getByRole("heading", { name: "Beam 2" }), "The refreshed list");
+    expect(await sawLoading()).toBe(true);
     expect(await page.getByRole("button", { name: "Try Again" }).count()).toBe(0);
     await page.close();
   });
@@ -105,9 +135,10 @@ describe("GdtfShareView", () => {
       gdtf_share_list: { value: list },
       gdtf_share_download: { error: { code: "notFound", message: "This fixture isn't in GDTF Share anymore." }, delayMs: 200 },
     });
+    const sawDownloading = await watchFor(page, "button", "Downloading…");
     await page.getByRole("button", { name: "Download" }).click();
-    await page.getByRole("button", { name: "Downloading…" }).waitFor();
-    await page.getByRole("alert").getByText("This fixture isn't in GDTF Share anymore.").waitFor();
+    await answerShows(page.getByRole("alert").getByText("This fixture isn't in GDTF Share anymore."), "The refused download");
+    expect(await sawDownloading()).toBe(true);
     await page.close();
   });
 });
