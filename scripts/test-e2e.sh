@@ -6,8 +6,8 @@
 # binds UDP 6454 and the tests' HTTPS stand-in a fixed port) and processes (the tests find
 # and end the program by its path). Each shard takes the next file not yet taken, the
 # longest first by the last run's times, so the shards finish close together.
-# LUMVIK_E2E_SHARDS sets how many (default one: several programs drawing side by side on a
-# software renderer slow each other past what the timing-sensitive files allow).
+# LUMVIK_E2E_SHARDS sets how many; by default half the processors, at least one and at most
+# four: each program draws in software on several threads, so more would only queue.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-test}
@@ -46,7 +46,10 @@ ordered=($(cd app && for f in "${files[@]}"; do
   echo "${t:-$(( $(stat -c %s "$f") / 100 ))} $f"
 done | sort -rn | awk '{ print $2 }'))
 
-shards=${LUMVIK_E2E_SHARDS:-1}
+default_shards=$(( $(nproc) / 2 ))
+[ "$default_shards" -ge 1 ] || default_shards=1
+[ "$default_shards" -le 4 ] || default_shards=4
+shards=${LUMVIK_E2E_SHARDS:-$default_shards}
 [ "$shards" -le ${#ordered[@]} ] || shards=${#ordered[@]}
 # Namespaces need root; without them one shard runs where this script runs.
 # --kill-child: a shard stopped from outside takes its whole process namespace with it.
@@ -84,7 +87,7 @@ export -f shard
 export run_dir build_dir
 export ordered_list="${ordered[*]}"
 
-echo "${#ordered[@]} files in $shards shard(s)"
+echo "${#ordered[@]} files in $shards shard(s) on $(nproc) processors, load $(cut -d" " -f1-3 /proc/loadavg)"
 pids=()
 # Stopped (or failing) here: no shard goes on without us.
 trap '[ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null || true' EXIT
@@ -125,7 +128,7 @@ if [ ${#failed[@]} -gt 0 ]; then
     echo "==== $name"
     [ -f "$log" ] && cat "$log"
   done
-  echo "end to end: ${#failed[@]} of ${#ordered[@]} files FAILED: ${failed[*]} (logs in $run_dir/logs)"
+  echo "end to end: ${#failed[@]} of ${#ordered[@]} files FAILED: ${failed[*]} (logs in $run_dir/logs; load $(cut -d" " -f1-3 /proc/loadavg))"
   exit 1
 fi
-echo "end to end: all ${#ordered[@]} files passed"
+echo "end to end: all ${#ordered[@]} files passed (load $(cut -d" " -f1-3 /proc/loadavg))"

@@ -113,6 +113,10 @@ describe("designing a scene in the real program", () => {
       `const s = document.querySelector(".editor-stage"); return s && s.dataset.show === "scenes-check" && s.dataset.visible === "true" && s.dataset.fixtures === "2";`,
       30_000,
     );
+    // The looks are compared with each other: one quality rung for all of them. On a loaded
+    // machine the ladder would step down between the dark look and the live one at the end.
+    await session().waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
+    await session().execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.frames.applyRung(view.passes.topRung());`);
     await new Promise((done) => setTimeout(done, 1500));
     const dark = await beam();
 
