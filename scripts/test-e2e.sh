@@ -66,7 +66,17 @@ rm -rf "$run_dir" && mkdir -p "$run_dir/taken" "$run_dir/logs" "$run_dir/results
 # One shard: takes files until none is left; each file gets its own display and D-Bus session.
 shard() {
   local number=$1 i f name started status
-  [ ${#isolate[@]} -eq 0 ] || ip link set lo up
+  if [ ${#isolate[@]} -gt 0 ]; then
+    ip link set lo up
+    # The build names one folder for its services' authority, which each file's stand-in
+    # makes anew: shards side by side would trust each other's. Each gets a copy of its own
+    # there, in its own mount namespace.
+    if [ -n "$services_dir" ]; then
+      mkdir -p "$run_dir/services/$number"
+      cp -a "$services_dir/." "$run_dir/services/$number/"
+      mount --bind "$run_dir/services/$number" "$services_dir"
+    fi
+  fi
   cd app
   for i in "${!ordered[@]}"; do
     mkdir "$run_dir/taken/$i" 2>/dev/null || continue
@@ -83,8 +93,13 @@ shard() {
       "$(( $(date +%s) - started ))" "$number"
   done
 }
+services_dir=""
+if [ -n "$LUMVIK_TEST_CA_FILE" ]; then
+  services_dir=$(dirname "$LUMVIK_TEST_CA_FILE")
+  mkdir -p "$services_dir"
+fi
 export -f shard
-export run_dir build_dir
+export run_dir build_dir services_dir
 export ordered_list="${ordered[*]}"
 
 echo "${#ordered[@]} files in $shards shard(s) on $(nproc) processors, load $(cut -d" " -f1-3 /proc/loadavg)"
