@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/native/shell/page_interface.h"
+#include "core/base/base64.h"
 #include "core/base/json_limits.h"
+#include "core/dmx/dmx_message.h"
 #include "platform/dialogs.h"
 #include "platform/g_callbacks.h"
 #include "platform/page_scheme.h"
@@ -324,37 +326,60 @@ void GtkShell::on_destroyed(const std::string& label) {
 void GtkShell::emit_all(std::string_view event, std::string payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
   post_to_main([this, script = page_emit_call(event, payload_json)] {
-    for (auto& [label, window] : windows_) send_script(label, script, nullptr);
+    for (auto& [label, window] : windows_) send_script(label, script);
   });
 }
 
 void GtkShell::emit_to(std::string_view window, std::string_view event, std::string payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
   post_to_main([this, label = std::string(window), script = page_emit_call(event, payload_json)] {
-    send_script(label, script, nullptr);
+    send_script(label, script);
   });
 }
 
 void GtkShell::send(std::string_view label, std::string_view event, const std::string& payload_json) {
   if (!nlohmann::json::accept(payload_json)) return;
-  send_script(label, page_emit_call(event, payload_json), nullptr);
+  send_script(label, page_emit_call(event, payload_json));
 }
 
-void GtkShell::send_script(std::string_view label, const std::string& script, std::shared_ptr<PageState> counted) {
+void GtkShell::send_script(std::string_view label, const std::string& script) {
   WebWindow* window = find(label);
-  if (!window) {
-    if (counted) counted->in_flight.fetch_sub(1);
-    return;
-  }
-  const auto [on_evaluated, data] = once_ready([counted = std::move(counted)](GObject* view, GAsyncResult* result) {
+  if (!window) return;
+  const auto [on_evaluated, data] = once_ready([](GObject* view, GAsyncResult* result) {
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     if (value) g_object_unref(value);
     if (error) g_error_free(error);
-    if (counted) counted->in_flight.fetch_sub(1);
   });
   webkit_web_view_evaluate_javascript(window->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                       nullptr, nullptr, on_evaluated, data);
+}
+
+// A function of one constant body, called with the message as its argument: the page's engine
+// compiles it once, where a script of its own for every message was parsed and compiled anew.
+void GtkShell::send_channel_message(std::string_view label, std::uint64_t channel_id, const std::string& base64,
+                                    std::function<void()> delivered) {
+  WebWindow* window = find(label);
+  if (!window) {
+    delivered();
+    return;
+  }
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&builder, "{sv}", "id", g_variant_new_double(static_cast<double>(channel_id)));
+  g_variant_builder_add(&builder, "{sv}", "bytes", g_variant_new_string(base64.c_str()));
+  GVariant* arguments = g_variant_ref_sink(g_variant_builder_end(&builder));
+  const auto [on_called, data] = once_ready([delivered = std::move(delivered)](GObject* view, GAsyncResult* result) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+    delivered();
+  });
+  webkit_web_view_call_async_javascript_function(window->view, kPageChannelFunction.data(),
+                                                 static_cast<gssize>(kPageChannelFunction.size()), arguments, nullptr,
+                                                 nullptr, nullptr, on_called, data);
+  g_variant_unref(arguments);
 }
 
 std::shared_ptr<ByteChannel> GtkShell::channel(std::string_view window, std::uint64_t channel_id) {
@@ -366,11 +391,12 @@ std::shared_ptr<ByteChannel> GtkShell::channel(std::string_view window, std::uin
     page = it->second;
   }
   if (!page->opened.has(channel_id)) return nullptr;  // never opened by the page
+  // Every channel a page opens carries DMX messages: what waits is merged by universe.
   return std::make_shared<PageChannel>(
-      std::move(page), [this, label = std::string(window), channel_id](std::span<const std::uint8_t> message,
-                                                                       std::shared_ptr<PageState> page) {
-        post_to_main([this, label, script = page_channel_call(channel_id, message), page = std::move(page)] {
-          send_script(label, script, page);
+      std::move(page), merge_dmx_messages,
+      [this, label = std::string(window), channel_id](std::span<const std::uint8_t> message, std::function<void()> delivered) {
+        post_to_main([this, label, channel_id, base64 = encode_base64(message), delivered = std::move(delivered)]() mutable {
+          send_channel_message(label, channel_id, base64, std::move(delivered));
         });
       });
 }

@@ -73,9 +73,12 @@ class GtkShell final : public ShellHost {
   void move(std::string_view label, int x, int y) override;
   std::optional<ScreenRect> work_area() override;
 
-  // Evaluates a script in a window's page; `counted` (may be null) is the page whose
-  // in-flight count drops when the evaluation ends.
-  void send_script(std::string_view label, const std::string& script, std::shared_ptr<PageState> counted);
+  // Evaluates a script in a window's page.
+  void send_script(std::string_view label, const std::string& script);
+  // Hands a channel message (as base64) to a window's page; `delivered` runs once the page ran
+  // it, or at once when the window is gone.
+  void send_channel_message(std::string_view label, std::uint64_t channel_id, const std::string& base64,
+                            std::function<void()> delivered);
 
  private:
   // Signal handlers (main thread).

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/native/shell/page_interface.h"
-#include "core/base/base64.h"
 
 namespace lumvik {
 namespace {
@@ -71,9 +70,14 @@ constexpr std::string_view kScript = R"JS(
     channel(id, base64) {
       const fn = channels.get(id);
       if (!fn) return;
-      const text = atob(base64);
-      const bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      let bytes;
+      if (typeof Uint8Array.fromBase64 === "function") {
+        bytes = Uint8Array.fromBase64(base64);
+      } else {
+        const text = atob(base64);
+        bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      }
       try { fn(bytes); } catch (error) { report(error); }
     },
   };
@@ -110,10 +114,6 @@ std::string page_shell_script(std::string_view window_label, std::string_view re
 
 std::string page_emit_call(std::string_view event, std::string_view payload_json) {
   return shell_call("emit", json_string_literal(event) + ", " + std::string(payload_json));
-}
-
-std::string page_channel_call(std::uint64_t channel_id, std::span<const std::uint8_t> message) {
-  return shell_call("channel", std::to_string(channel_id) + ", \"" + encode_base64(message) + "\"");
 }
 
 }  // namespace lumvik

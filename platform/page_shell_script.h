@@ -3,8 +3,6 @@
 // shows, and the native side's calls into it: the one place where script for the pages is
 // written. The contract is written down in app/native/shell/page_interface.h.
 
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +12,14 @@ namespace lumvik {
 // empty when unknown, are baked in).
 std::string page_shell_script(std::string_view window_label, std::string_view renderer = {});
 
-// Scripts that call into a page's shell object and evaluate to nothing (they end in void 0);
-// a page without the shell object ignores them.
+// A script that calls into a page's shell object and evaluates to nothing (it ends in void 0);
+// a page without the shell object ignores it.
 std::string page_emit_call(std::string_view event, std::string_view payload_json);
-std::string page_channel_call(std::uint64_t channel_id, std::span<const std::uint8_t> message);
+
+// The body of the function that hands a channel message to a page, called with the arguments
+// `id` (the channel's id, a number) and `bytes` (the message as base64). The same text every
+// time, so that the page's engine compiles it once.
+inline constexpr std::string_view kPageChannelFunction = "window.__lumvik && window.__lumvik.channel(id, bytes);";
 
 // A text as a JSON string literal.
 std::string json_string_literal(std::string_view text);

@@ -40,19 +40,24 @@ void main() {
 }
 `;
 
-export function startPlainBeams(host: HTMLElement, count: number, ratio = 1): PlainBeams {
+// `box` (page pixels) places it over another canvas at that canvas's size, as the program's
+// benchmark does over the stage; without it, it fills `host`.
+export function startPlainBeams(host: HTMLElement, count: number, ratio = 1, box?: { left: number; top: number; width: number; height: number }): PlainBeams {
+  const width = box?.width ?? host.clientWidth;
+  const height = box?.height ?? host.clientHeight;
   const renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: "high-performance" });
   renderer.setPixelRatio(ratio);
-  renderer.setSize(host.clientWidth, host.clientHeight);
+  renderer.setSize(width, height);
   const canvas = renderer.domElement;
-  canvas.style.position = "absolute";
-  canvas.style.inset = "0";
+  canvas.style.position = box ? "fixed" : "absolute";
+  if (box) Object.assign(canvas.style, { left: `${box.left}px`, top: `${box.top}px` });
+  else canvas.style.inset = "0";
   canvas.style.zIndex = "10";
   host.appendChild(canvas);
 
   const scene = new THREE.Scene();
   scene.background = new THREE.Color(0x07070a);
-  const camera = new THREE.PerspectiveCamera(50, host.clientWidth / host.clientHeight, 0.05, 100);
+  const camera = new THREE.PerspectiveCamera(50, width / height, 0.05, 100);
   camera.position.set(0, 1.7, 7.8);
   camera.lookAt(0, 1.4, -2.4);
   const floor = new THREE.Mesh(new THREE.PlaneGeometry(14, 12), new THREE.MeshStandardMaterial({ color: 0x3a3a40 }));

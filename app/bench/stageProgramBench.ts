@@ -13,7 +13,7 @@ import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/sup
 import type { RigKind } from "./program/rig";
 import { createBenchShow, loadRig, measurePlain, measureStage, profileStage, setQuality, waitForEditor, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
-import { measureLatency } from "./program/latency";
+import { measureLatency, measureMessageCost } from "./program/latency";
 import { cpuShares, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
 import { RigSender } from "./program/rigSender";
 
@@ -103,10 +103,16 @@ async function table(): Promise<void> {
 }
 
 async function latency(): Promise<void> {
-  await withProgram(async ({ session }) => {
+  await withProgram(async ({ session }, home) => {
     const show = await createBenchShow(session);
     await loadRig(session, show, 100);
     const sender = new RigSender(100);
+    const page = pageProcess(home);
+    if (!page) throw new Error("no page process found");
+    const cost = await measureMessageCost(session, sender, page.pid, MEASURE_MS);
+    console.log(`\nDMX messages into the page, 100 heads, ArtDmx at 44 Hz (load ${loadAverage()})`);
+    console.log(`stage paused: ${cost.perMessage.toFixed(2)} ms of the page's thread per message (CPU, before the DMX store), ${cost.pausedRate.toFixed(1)} messages/s`);
+    console.log(`stage drawing: ${cost.drawingRate.toFixed(1)} messages/s, ${cost.drawingFps.toFixed(1)} frames/s, the page's thread ${(cost.drawingBusy * 100).toFixed(0)} % busy`);
     const figures = await measureLatency(session, sender, LATENCY_FRAMES, SETTLE_MS);
     console.log(`\nDMX to screen, the real program, 100 heads drawing, ArtDmx at 44 Hz over loopback, ${figures.frames} frames (load ${loadAverage()})`);
     console.log("| from ArtDmx sent to | p50 ms | p99 ms | max ms |");
@@ -114,7 +120,7 @@ async function latency(): Promise<void> {
     for (const [name, f] of Object.entries(figures.stages)) {
       console.log(`| ${name} | ${f.p50.toFixed(1)} | ${f.p99.toFixed(1)} | ${f.max.toFixed(1)} |`);
     }
-    console.log(`(sends never seen by the page: ${figures.unseen}; seen but never drawn: ${figures.undrawn})`);
+    console.log(`(sends the page never saw on their own, their values merged into a later message: ${figures.unseen}; seen but never drawn: ${figures.undrawn})`);
   });
 }
 

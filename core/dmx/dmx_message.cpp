@@ -36,4 +36,17 @@ std::vector<DirtyUniverse> decode_dmx_message(std::span<const std::uint8_t> mess
   return records;
 }
 
+std::vector<std::uint8_t> merge_dmx_messages(std::span<const std::uint8_t> older, std::span<const std::uint8_t> newer) {
+  std::vector<DirtyUniverse> merged = decode_dmx_message(older);
+  for (auto& record : decode_dmx_message(newer)) {
+    auto same = std::ranges::find(merged, record.port_address, &DirtyUniverse::port_address);
+    if (same != merged.end()) {
+      same->data = std::move(record.data);
+    } else {
+      merged.push_back(std::move(record));
+    }
+  }
+  return encode_dmx_message(merged);
+}
+
 }  // namespace lumvik

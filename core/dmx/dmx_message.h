@@ -16,4 +16,8 @@ std::vector<std::uint8_t> encode_dmx_message(std::span<const DirtyUniverse> univ
 // the message (the records before it are kept).
 std::vector<DirtyUniverse> decode_dmx_message(std::span<const std::uint8_t> message);
 
+// One message standing for `older` then `newer`: every universe of either, with the values of
+// the later record where both have one (in `older`'s order, then `newer`'s new universes).
+std::vector<std::uint8_t> merge_dmx_messages(std::span<const std::uint8_t> older, std::span<const std::uint8_t> newer);
+
 }  // namespace lumvik

@@ -1,16 +1,12 @@
 // The native side's calls into a page, as the injected shell script defines them.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include "platform/page_shell_script.h"
 
 namespace lumvik {
 namespace {
 
 TEST(PageCalls, call_the_page_shell_only_where_it_exists_and_evaluate_to_nothing) {
-  const std::uint8_t message[] = {1, 2, 3};
-  EXPECT_EQ(page_channel_call(7, message), R"(window.__lumvik && window.__lumvik.channel(7, "AQID"); void 0)");
   EXPECT_EQ(page_emit_call("lumvik://status", R"({"a":1})"),
             R"(window.__lumvik && window.__lumvik.emit("lumvik://status", {"a":1}); void 0)");
   EXPECT_EQ(page_emit_call("say \"hi\"", "null"),

@@ -140,12 +140,13 @@ export async function profileStage(session: Session, ms: number, pacedMs: number
   );
 }
 
-// The plain scene of `count` beams at `ratio`, drawn over the page while the stage rests.
+// The plain scene of `count` beams at `ratio`, drawn over the stage canvas at its size while the stage rests.
 export async function measurePlain(session: Session, count: number, ratio: number, settleMs: number, ms: number): Promise<FrameFigures> {
   await setStageActive(session, false);
   try {
     await session.execute(`${await pageBundle("../plainBeams.ts", "__lumvikPlain")}
-      window.__lumvikPlainRun = __lumvikPlain.startPlainBeams(document.body, arguments[0], arguments[1]);`, count, ratio);
+      const stage = document.querySelector(".editor-stage canvas").getBoundingClientRect();
+      window.__lumvikPlainRun = __lumvikPlain.startPlainBeams(document.body, arguments[0], arguments[1], stage);`, count, ratio);
     await new Promise((done) => setTimeout(done, settleMs));
     await session.execute(`window.__lumvikPlainRun.takeGaps();`);
     await new Promise((done) => setTimeout(done, ms));

@@ -1,5 +1,8 @@
 #include "app/native/shell/page_channel.h"
 
+#include <optional>
+#include <utility>
+
 namespace lumvik {
 
 void OpenedChannels::add(std::uint64_t id) {
@@ -12,17 +15,58 @@ bool OpenedChannels::has(std::uint64_t id) const {
   return ids_.contains(id);
 }
 
-PageChannel::PageChannel(std::shared_ptr<PageState> page, PageMessageSender sender)
-    : page_(std::move(page)), generation_(page_->generation.load()), sender_(std::move(sender)) {}
+struct PageChannel::Queue : std::enable_shared_from_this<Queue> {
+  std::shared_ptr<PageState> page;
+  std::uint64_t generation = 0;
+  MessageMerger merge;
+  PageMessageSender sender;
+  std::mutex mutex;  // guards the two below
+  bool on_its_way = false;
+  std::optional<std::vector<std::uint8_t>> waiting;
+
+  bool page_alive() const { return !page->gone.load() && page->generation.load() == generation; }
+
+  // Sends `message` with, as its delivery, sending whatever waits by then.
+  void dispatch(std::span<const std::uint8_t> message) {
+    sender(message, [self = shared_from_this()] { self->delivered(); });
+  }
+
+  void delivered() {
+    std::vector<std::uint8_t> next;
+    {
+      std::lock_guard lock(mutex);
+      if (!waiting || !page_alive()) {
+        on_its_way = false;
+        waiting.reset();
+        return;
+      }
+      next = std::move(*waiting);
+      waiting.reset();
+    }
+    dispatch(next);
+  }
+};
+
+PageChannel::PageChannel(std::shared_ptr<PageState> page, MessageMerger merge, PageMessageSender sender)
+    : queue_(std::make_shared<Queue>()) {
+  queue_->generation = page->generation.load();
+  queue_->page = std::move(page);
+  queue_->merge = std::move(merge);
+  queue_->sender = std::move(sender);
+}
 
 bool PageChannel::send(std::span<const std::uint8_t> bytes) {
-  if (page_->gone.load() || page_->generation.load() != generation_) return false;
-  // Reserve a slot first so that concurrent senders never exceed the limit.
-  if (page_->in_flight.fetch_add(1) >= kMaxChannelMessagesInFlight) {
-    page_->in_flight.fetch_sub(1);
-    return true;  // dropped: the page is behind
+  if (!queue_->page_alive()) return false;
+  {
+    std::lock_guard lock(queue_->mutex);
+    if (queue_->on_its_way) {
+      queue_->waiting = queue_->waiting ? queue_->merge(*queue_->waiting, bytes)
+                                        : std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+      return true;
+    }
+    queue_->on_its_way = true;
   }
-  sender_(bytes, page_);
+  queue_->dispatch(bytes);
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// A byte channel into one page, and its policy: at most a few messages in flight per
-// page, so that a page that cannot keep up loses messages, never memory; sending fails
-// once the page is gone or reloaded. How a message reaches the page is the sender's job.
+// A byte channel into one page, and its policy: one message on its way at a time; the
+// messages sent meanwhile wait merged into one, which goes once the page has run the one
+// before. So a page that cannot keep up gets fewer messages, each with the newest state,
+// and never makes memory grow. Sending fails once the page is gone or reloaded. How a
+// message reaches the page is the sender's job.
 
 #include <atomic>
 #include <cstdint>
@@ -10,12 +12,11 @@
 #include <mutex>
 #include <set>
 #include <span>
+#include <vector>
 
 #include "core/dmx/byte_channel.h"
 
 namespace lumvik {
-
-inline constexpr int kMaxChannelMessagesInFlight = 4;
 
 // The channel ids a page said it opened. A page numbers its channels from 1 again at every
 // load and opens one or two, so a few hundred ids are room enough; past that none is added.
@@ -33,24 +34,27 @@ class OpenedChannels {
 // What other threads may know about one window's page.
 struct PageState {
   std::atomic<std::uint64_t> generation{0};  // raised at every page load
-  std::atomic<int> in_flight{0};             // channel messages not yet evaluated
   std::atomic<bool> gone{false};             // the window was destroyed
   OpenedChannels opened;
 };
 
-// Hands one message to the page; the bytes are valid only during the call. Must lower
-// page->in_flight by one once the page has it (or it could not be delivered).
-using PageMessageSender = std::function<void(std::span<const std::uint8_t> message, std::shared_ptr<PageState> page)>;
+// Combines a message still waiting with a newer one into the one message the page gets instead.
+using MessageMerger =
+    std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t> older, std::span<const std::uint8_t> newer)>;
+
+// Hands one message to the page; the bytes are valid only during the call. Must call
+// `delivered` once, from any thread, when the page has run the message (or it could not be
+// delivered).
+using PageMessageSender = std::function<void(std::span<const std::uint8_t> message, std::function<void()> delivered)>;
 
 class PageChannel final : public ByteChannel {
  public:
-  PageChannel(std::shared_ptr<PageState> page, PageMessageSender sender);
+  PageChannel(std::shared_ptr<PageState> page, MessageMerger merge, PageMessageSender sender);
   bool send(std::span<const std::uint8_t> bytes) override;
 
  private:
-  std::shared_ptr<PageState> page_;
-  std::uint64_t generation_;
-  PageMessageSender sender_;
+  struct Queue;
+  std::shared_ptr<Queue> queue_;  // shared with the message on its way, which may outlive the channel
 };
 
 }  // namespace lumvik

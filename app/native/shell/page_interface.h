@@ -20,13 +20,15 @@
 //   window.__lumvik.openChannel(onMessage: (bytes: Uint8Array) => void): string
 //       Makes a byte channel. Pass the returned value, unchanged, as a command argument
 //       (it is the text "__CHANNEL__:<id>", the only form a command takes); each binary
-//       message the native side sends on it is handed to onMessage, in order. A slow page
-//       drops messages rather than queueing them. openChannel tells the native side the
-//       id (the message "plugin:channel|open" {id}) before any command can name it; a
-//       command naming an id the page never opened is refused.
+//       message the native side sends on it is handed to onMessage, in order. One message
+//       is on its way at a time: those sent meanwhile wait merged into one (each universe's
+//       newest values), so a slow page gets fewer messages, never a queue. openChannel tells
+//       the native side the id (the message "plugin:channel|open" {id}) before any command
+//       can name it; a command naming an id the page never opened is refused.
 //   Called by the native side only (the calls are built by platform/page_shell_script.h):
 //   window.__lumvik.emit(event: string, payload: unknown): void
-//   window.__lumvik.channel(id: number, base64: string): void
+//   window.__lumvik.channel(id: number, base64: string): void   (called as a function of
+//       one constant body, its arguments `id` and `bytes`)
 //
 // Shell operations the pages may invoke (subject to the permission table):
 //   "plugin:dialog|open"  {multiple?, directory?, filters?: [{name, extensions}], title?,

@@ -42,6 +42,8 @@ export class DmxStore {
   // Raised only when a message changed a value (or a universe's length) and at every
   // clearing: a peer that repeats the same values moves `version` but not this.
   changes = 0;
+  // Page time in ms of the last clearing (0: never): every channel counts as changed then.
+  clearedAt = 0;
 
   apply(message: Uint8Array, time: number = pageNow()): void {
     let changed = false;
@@ -69,8 +71,9 @@ export class DmxStore {
     if (changed) this.changes++;
   }
 
-  clear(): void {
+  clear(time: number = pageNow()): void {
     this.universes.clear();
+    this.clearedAt = time;
     this.version++;
     this.changes++;
   }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { AttributeState, CompiledMode, FixtureModel } from "../library/fixtureModel";
 import { DmxStore, encodeDmxFrames } from "./dmxStore";
-import { lightValuesVersion, readLightValues, type LightValueSources } from "./lightValues";
+import { lightValuesChangedSince, lightValuesVersion, readLightValues, type LightValueSources } from "./lightValues";
 
 describe("values a light is drawn from", () => {
   // A model whose mapSlots records where the values came from.
@@ -58,5 +58,34 @@ describe("values a light is drawn from", () => {
     ["an autoloop", { autoloop: player(1) }],
   ])("has no count while %s feeds values", (_name, sources) => {
     expect(lightValuesVersion(store, { autoloop: null, scene: null, tester: null, ...sources })).toBeNull();
+  });
+
+  describe("whether a light's values changed since it was read", () => {
+    const none: LightValueSources = { autoloop: null, scene: null, tester: null };
+    // Channels 10..12 are the light's; at page time 100 one channel changes, then the light is read at 200.
+    const at = (changes: [number, number][], cleared = 0) => {
+      const quiet = new DmxStore();
+      quiet.apply(encodeDmxFrames([{ portAddress: 2, data: new Array(512).fill(0) }]), 50);
+      for (const [channel, time] of changes) {
+        const data = new Array(512).fill(0);
+        data[channel - 1] = 9;
+        quiet.apply(encodeDmxFrames([{ portAddress: 2, data }]), time);
+      }
+      if (cleared) {
+        quiet.clear(cleared);
+        quiet.apply(encodeDmxFrames([{ portAddress: 2, data: new Array(512).fill(0) }]), cleared);
+      }
+      return quiet;
+    };
+    it.each<[string, DmxStore, Partial<LightValueSources>, boolean]>([
+      ["its channel changed before the read: no", at([[11, 100]]), {}, false],
+      ["its last channel changed after the read: yes", at([[12, 250]]), {}, true],
+      ["a neighbour's channel changed after: no", at([[13, 250], [9, 250]]), {}, false],
+      ["the store was cleared after (its values back to none): yes", at([[11, 100]], 250), {}, true],
+      ["its universe was never received: yes", new DmxStore(), {}, true],
+      ["the tester feeds it: yes", at([]), { tester: new Map() }, true],
+    ])("%s", (_name, dmx, sources, changed) => {
+      expect(lightValuesChangedSince(light, 3, 200, dmx, { ...none, ...sources })).toBe(changed);
+    });
   });
 });

@@ -54,13 +54,34 @@ export function lightValuesVersion(store: DmxStore = dmxStore, sources: LightVal
   return feeding(sources.autoloop) || feeding(sources.scene) || sources.tester ? null : store.changes;
 }
 
+// Whether readLightValues could answer differently than at page time `since`: a channel of the
+// light changed at or after it, the store was cleared, or a player or the tester feeds values.
+export function lightValuesChangedSince(
+  fixture: LightRef,
+  footprint: number,
+  since: number,
+  store: DmxStore = dmxStore,
+  sources: LightValueSources = lightValueSources,
+): boolean {
+  if (feeding(sources.autoloop) || feeding(sources.scene) || sources.tester) return true;
+  if (store.clearedAt >= since) return true;
+  const universe = store.universes.get(fixture.universe);
+  if (!universe) return true;
+  const changedAt = universe.changedAt;
+  const end = Math.min(changedAt.length, fixture.address - 1 + footprint);
+  for (let n = Math.max(0, fixture.address - 1); n < end; n++) if (changedAt[n] >= since) return true;
+  return false;
+}
+
 // What a stage is given to read its lights from: the page's sources and its DMX store.
 export function pageLightReads(model: FixtureModel): {
   readValues: (fixture: LightRef, mode: CompiledMode, reuse?: AttributeState) => AttributeState;
   valuesVersion: () => number | null;
+  valuesChangedSince: (fixture: LightRef, mode: CompiledMode, since: number) => boolean;
 } {
   return {
     readValues: (fixture, mode, reuse) => readLightValues(model, fixture, mode, reuse),
     valuesVersion: () => lightValuesVersion(),
+    valuesChangedSince: (fixture, mode, since) => lightValuesChangedSince(fixture, mode.footprint, since),
   };
 }

@@ -1,4 +1,6 @@
 import * as THREE from "three";
+import { VertexBatch, glowDots, glowLines, type VertexRun } from "./glowBatches";
+import { dotSprite } from "./visuals/pictures";
 
 // Fixture parts that many fixtures share (a body box, a lens disc) drawn as one merged mesh per
 // kind of part instead of one draw per fixture: a software renderer pays for every draw call
@@ -11,6 +13,10 @@ import * as THREE from "three";
 // vertices, in world space, and colour into its kind's merged mesh.
 
 export const PROXY_LAYER = 3;
+
+// What a proxy that has no look of its own wears. Never drawn, so never compiled: it holds
+// nothing to dispose of and is shared by all.
+export const PROXY_MATERIAL = new THREE.MeshBasicMaterial({ visible: false });
 
 export interface PartLook {
   geometry: THREE.BufferGeometry;
@@ -173,6 +179,11 @@ function shown(object: THREE.Object3D): boolean {
 }
 
 export class PartBatches {
+  // Lines and dots of light that fixtures throw into the room, each kind in one draw, made
+  // when the first fixture asks for them.
+  readonly lines = new VertexBatch(false);
+  readonly dots = new VertexBatch(true);
+  private glow: { lines: THREE.LineSegments<THREE.BufferGeometry, THREE.Material> | null; dots: THREE.Points<THREE.BufferGeometry, THREE.ShaderMaterial> | null } = { lines: null, dots: null };
   // Added to the scene by the view; holds one merged mesh per kind of part.
   readonly group = new THREE.Group();
   private readonly batches = new Map<string, Batch>();
@@ -180,6 +191,18 @@ export class PartBatches {
 
   constructor() {
     this.group.name = "fixture parts";
+  }
+
+  // A run of `capacity` line vertices (two a segment) drawn with every other fixture's.
+  addLines(capacity: number): VertexRun {
+    if (!this.glow.lines) this.group.add((this.glow.lines = glowLines(this.lines)));
+    return this.lines.add(capacity);
+  }
+
+  // A run of `capacity` dots drawn with every other fixture's.
+  addDots(capacity: number): VertexRun {
+    if (!this.glow.dots) this.group.add((this.glow.dots = glowDots(this.dots, dotSprite())));
+    return this.dots.add(capacity);
   }
 
   // A new part of the kind `key`; the first part of a kind makes the kind's look, which is
@@ -212,6 +235,8 @@ export class PartBatches {
   // Copies every shown part into its batch; call after the scene's world matrices are current.
   sync(): void {
     for (const batch of this.batches.values()) batch.sync();
+    this.lines.sync();
+    this.dots.sync();
   }
 
   get kinds(): number {
@@ -222,6 +247,11 @@ export class PartBatches {
     for (const batch of this.batches.values()) batch.dispose();
     this.batches.clear();
     this.proxyMaterial.dispose();
+    this.lines.dispose();
+    this.dots.dispose();
+    this.glow.lines?.material.dispose();
+    this.glow.dots?.material.uniforms.uSprite.value.dispose();
+    this.glow.dots?.material.dispose();
     this.group.removeFromParent();
   }
 }

@@ -61,6 +61,7 @@ export class StageView {
   readonly rays: RoomRays;
   readonly readValues: StageViewOptions["readValues"];
   readonly valuesVersion: () => number | null;
+  readonly valuesChangedSince: NonNullable<StageViewOptions["valuesChangedSince"]>;
   readonly entries = new Map<string, Entry>();
   private readonly light: boolean;
   private air = 0.35;
@@ -104,6 +105,7 @@ export class StageView {
     this.rays = options.rays ?? roomRays;
     this.readValues = options.readValues;
     this.valuesVersion = options.valuesVersion ?? (() => null);
+    this.valuesChangedSince = options.valuesChangedSince ?? (() => true);
     this.light = options.quality === "light";
     const manual = options.manual === true;
 
@@ -200,7 +202,7 @@ export class StageView {
           const visual = this.visualFactory(fixture.id, resolved.profile, resolved.mode, this.visualContext);
           this.stage.add(visual.root);
           this.passes.warmup.sceneChanged();
-          entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false }, readAt: null };
+          entry = { fixture, def: resolved.profile, mode: resolved.mode, visual, key, decoded: entry?.decoded ?? { head: {}, ring: {}, cells: [], live: false }, readAt: null, readTime: 0 };
           this.entries.set(fixture.id, entry);
         }
       }

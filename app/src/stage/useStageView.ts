@@ -54,8 +54,8 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     let view: StageView;
     try {
       // A caller's own reads come with their own counter, or none.
-      const { readValues, valuesVersion } = viewOptions;
-      const reads = readValues ? { readValues, valuesVersion } : pageLightReads(viewOptions.model);
+      const { readValues, valuesVersion, valuesChangedSince } = viewOptions;
+      const reads = readValues ? { readValues, valuesVersion, valuesChangedSince } : pageLightReads(viewOptions.model);
       view = new StageView(host, { rendererName: shellRenderer(), dmx: dmxStore, ...viewOptions, ...reads, active: false });
     } catch (error) {
       const message = error instanceof Error ? error.message : String(error);

@@ -73,5 +73,13 @@ TEST(DmxMessage, DecodingStopsAtARecordTooLongOrRunningPastTheEnd) {
   }
 }
 
+TEST(DmxMessage, MergingKeepsEveryUniverseWithItsNewestValues) {
+  const Bytes older = encode_dmx_message(std::vector<DirtyUniverse>{{1, {10, 11}}, {2, {20}}});
+  const Bytes newer = encode_dmx_message(std::vector<DirtyUniverse>{{3, {30}}, {1, {12, 13, 14}}});
+  expect_same_records(decode_dmx_message(merge_dmx_messages(older, newer)),
+                      {{1, {12, 13, 14}}, {2, {20}}, {3, {30}}});
+  expect_same_records(decode_dmx_message(merge_dmx_messages({}, newer)), {{3, {30}}, {1, {12, 13, 14}}});
+}
+
 }  // namespace
 }  // namespace lumvik

@@ -4,49 +4,85 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dmx/dmx_message.h"
+
 namespace lumvik {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The page side as a queue of messages that the test lets finish.
+// The page side as a list of sent messages whose delivery the test lets finish, oldest first.
 struct SlowPage {
   std::shared_ptr<PageState> page = std::make_shared<PageState>();
   std::vector<Bytes> messages;
-  PageMessageSender sender() {
-    return [this](std::span<const std::uint8_t> message, std::shared_ptr<PageState>) {
+  std::vector<std::function<void()>> unfinished;
+  PageChannel channel() {
+    return PageChannel(page, merge_dmx_messages, [this](std::span<const std::uint8_t> message, std::function<void()> delivered) {
       messages.emplace_back(message.begin(), message.end());
-    };
+      unfinished.push_back(std::move(delivered));
+    });
   }
-  void finish_one() { page->in_flight.fetch_sub(1); }
+  void finish_one() {
+    auto delivered = std::move(unfinished.front());
+    unfinished.erase(unfinished.begin());
+    delivered();
+  }
 };
 
-TEST(PageChannel, a_page_that_falls_behind_loses_messages_not_memory) {
+Bytes dmx(std::vector<DirtyUniverse> universes) { return encode_dmx_message(universes); }
+
+TEST(PageChannel, a_page_that_falls_behind_gets_one_message_with_the_newest_values_after_a_burst) {
   SlowPage slow;
-  PageChannel channel(slow.page, slow.sender());
-  const std::uint8_t frame[] = {1, 2, 3};
-  for (int i = 0; i < 20; ++i) EXPECT_TRUE(channel.send(frame));
-  EXPECT_EQ(slow.messages.size(), static_cast<std::size_t>(kMaxChannelMessagesInFlight));
-  EXPECT_EQ(slow.messages.front(), (Bytes{1, 2, 3}));
+  PageChannel channel = slow.channel();
+  EXPECT_TRUE(channel.send(dmx({{1, {1}}})));
+  // While the first is on its way, a burst: universe 1 changes many times, universe 2 once.
+  EXPECT_TRUE(channel.send(dmx({{2, {5}}})));
+  for (std::uint8_t value = 2; value <= 200; ++value) EXPECT_TRUE(channel.send(dmx({{1, {value, value}}})));
+  ASSERT_EQ(slow.messages.size(), 1u);
+
   slow.finish_one();
-  EXPECT_TRUE(channel.send(frame));
-  EXPECT_EQ(slow.messages.size(), static_cast<std::size_t>(kMaxChannelMessagesInFlight) + 1);
+  ASSERT_EQ(slow.messages.size(), 2u);
+  EXPECT_EQ(slow.messages[1], dmx({{2, {5}}, {1, {200, 200}}}));  // one record per universe, whatever the burst
+
+  // Nothing waits now: the next message goes once this one is delivered, at once.
+  slow.finish_one();
+  EXPECT_EQ(slow.messages.size(), 2u);
+  EXPECT_TRUE(channel.send(dmx({{1, {7}}})));
+  EXPECT_EQ(slow.messages.size(), 3u);
 }
 
 TEST(PageChannel, fails_once_the_page_reloaded_or_its_window_is_gone) {
-  const std::uint8_t frame[] = {0};
+  const Bytes frame = dmx({{1, {0}}});
   SlowPage reloaded;
-  PageChannel old_page(reloaded.page, reloaded.sender());
+  PageChannel old_page = reloaded.channel();
+  EXPECT_TRUE(old_page.send(frame));
+  EXPECT_TRUE(old_page.send(frame));  // waits
   reloaded.page->generation.fetch_add(1);
   EXPECT_FALSE(old_page.send(frame));
-  PageChannel new_page(reloaded.page, reloaded.sender());
+  reloaded.finish_one();  // what waited is not for the new page
+  EXPECT_EQ(reloaded.messages.size(), 1u);
+  PageChannel new_page = reloaded.channel();
   EXPECT_TRUE(new_page.send(frame));
+  EXPECT_EQ(reloaded.messages.size(), 2u);
 
   SlowPage closed;
-  PageChannel channel(closed.page, closed.sender());
+  PageChannel channel = closed.channel();
   closed.page->gone.store(true);
   EXPECT_FALSE(channel.send(frame));
   EXPECT_TRUE(closed.messages.empty());
+}
+
+TEST(PageChannel, a_delivery_may_finish_after_the_channel_was_dropped) {
+  SlowPage slow;
+  {
+    PageChannel channel = slow.channel();
+    EXPECT_TRUE(channel.send(dmx({{1, {1}}})));
+    EXPECT_TRUE(channel.send(dmx({{1, {2}}})));
+  }
+  slow.finish_one();
+  ASSERT_EQ(slow.messages.size(), 2u);
+  EXPECT_EQ(slow.messages[1], dmx({{1, {2}}}));
+  slow.finish_one();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ import { readCollapsedGroups } from "./collapsedGroups";
 import { extendedRange } from "./keyboardList";
 import { lightGroups, patchText } from "./lightRows";
 import { kDarkSwatch, swatchPaint } from "./swatchColour";
+import { SwatchTicker } from "./swatchTicker";
 import { universeChannelNames } from "./universeChannelNames";
 
 const light = (id: string, fixtureId: string, universe: number, address: number, name = id): ShowFixture => ({
@@ -59,6 +60,24 @@ describe("keyboard range", () => {
     ["an anchor not in the list gives just the new row", "z", "c", ["c"]],
   ])("%s", (_, anchor, to, expected) => {
     expect(extendedRange(["a", "b", "c", "d"], anchor, to)).toEqual(expected);
+  });
+});
+
+describe("the swatch ticker", () => {
+  it("paints only rows in sight, and a row coming into sight at the next tick", () => {
+    // A model that knows no fixture paints every swatch dark.
+    const model = { resolve: () => null } as never;
+    const ticker = new SwatchTicker(model, () => 1);
+    const shown = { style: { background: "" } };
+    const hidden = { style: { background: "" } };
+    ticker.register(light("a", "f", 0, 1), shown);
+    ticker.register(light("b", "f", 0, 9), hidden);
+    ticker.setVisible("b", false);
+    ticker.tick(0);
+    expect([shown.style.background, hidden.style.background]).toEqual([kDarkSwatch, ""]);
+    ticker.setVisible("b", true);
+    ticker.tick(16);
+    expect(hidden.style.background).toBe(kDarkSwatch);
   });
 });
 

@@ -1,5 +1,6 @@
 // The hook that keeps the lights panel's swatches live: one animation-frame loop at a set
-// rate (15 a second by default), paused while the page is hidden, painting registered rows.
+// rate (15 a second by default), paused while the page is hidden, painting the registered rows
+// that are in sight.
 import { useCallback, useEffect, useMemo, useRef } from "react";
 import { modelFromLibrary } from "../../library/fixtureModel";
 import { fixtureLibrary } from "../../library/shared";
@@ -27,6 +28,18 @@ export function useLiveSwatches(lights: readonly ShowFixture[], fps = kSwatchFps
     return () => cancelAnimationFrame(frame);
   }, [ticker, fps]);
 
+  // Which rows are in sight; without an observer (tests outside a browser) every row counts.
+  const sight = useMemo(() => {
+    if (typeof IntersectionObserver === "undefined") return null;
+    return new IntersectionObserver((changes) => {
+      for (const change of changes) {
+        const id = (change.target as HTMLElement).dataset.swatchOf;
+        if (id) ticker.setVisible(id, change.isIntersecting);
+      }
+    });
+  }, [ticker]);
+  useEffect(() => () => sight?.disconnect(), [sight]);
+
   // One ref callback per light id, so re-renders do not re-register rows.
   const refs = useRef(new Map<string, (element: HTMLElement | null) => void>());
   return useCallback(
@@ -35,8 +48,14 @@ export function useLiveSwatches(lights: readonly ShowFixture[], fps = kSwatchFps
       if (!ref) {
         let held: HTMLElement | null = null;
         ref = (element) => {
-          if (element) ticker.register(byId.current.get(light.id) ?? light, (held = element));
-          else if (held) ticker.unregister(light.id, held);
+          if (element) {
+            ticker.register(byId.current.get(light.id) ?? light, (held = element));
+            element.dataset.swatchOf = light.id;
+            sight?.observe(element);
+          } else if (held) {
+            sight?.unobserve(held);
+            ticker.unregister(light.id, held);
+          }
         };
         refs.current.set(light.id, ref);
       }
@@ -44,6 +63,6 @@ export function useLiveSwatches(lights: readonly ShowFixture[], fps = kSwatchFps
       if (current) ticker.update(current);
       return ref;
     },
-    [ticker],
+    [ticker, sight],
   );
 }

@@ -1,5 +1,7 @@
 // Paints the lights panel's swatches outside React: each tick reads every registered light's
 // current look (players, tester, live DMX) and writes the background only when it changed.
+// Rows scrolled out of sight are skipped: with hundreds of lights, reading and repainting them
+// all took the page's thread from the stage.
 import type { AttributeState, FixtureModel, ResolvedFixture } from "../../library/fixtureModel";
 import { readLightValues } from "../../live/lightValues";
 import type { ShowFixture } from "../../show/showDocument";
@@ -14,6 +16,8 @@ interface Registered {
   element: SwatchElement;
   light: ShowFixture;
   paint: string;
+  // False while the row is scrolled out of sight; painted again as soon as it shows.
+  visible: boolean;
   reuse?: AttributeState;
   /** The light's profile and mode, kept while the library's version stays. */
   resolved?: ResolvedFixture | null;
@@ -38,7 +42,13 @@ export class SwatchTicker {
       this.update(light);
       return;
     }
-    this.rows.set(light.id, { element, light, paint: "" });
+    this.rows.set(light.id, { element, light, paint: "", visible: true });
+  }
+
+  /** Whether a light's row is in sight; a row coming into sight is painted at the next tick. */
+  setVisible(id: string, visible: boolean): void {
+    const held = this.rows.get(id);
+    if (held) held.visible = visible;
   }
 
   /** Takes a light's new patch or mode without touching its element. */
@@ -61,6 +71,7 @@ export class SwatchTicker {
   tick(nowMs: number): void {
     const version = this.version();
     for (const row of this.rows.values()) {
+      if (!row.visible) continue;
       const paint = this.paintOf(row, nowMs, version);
       if (paint === row.paint) continue;
       row.paint = paint;

@@ -81,10 +81,10 @@ describe("beams and halos drawn instanced", () => {
     expect((halosMesh.geometry.getAttribute("iCentre") as THREE.InstancedBufferAttribute).count).toBeGreaterThanOrEqual(40);
     // A halo's size and light as its own quad drew them.
     const centre = (halosMesh.geometry.getAttribute("iCentre") as THREE.InstancedBufferAttribute).array;
-    const halo = made[39].halo.mesh.material.uniforms;
-    expect(centre[39 * 4 + 3]).toBeCloseTo(halo.uSize.value * (0.55 + 0.9 * 0.4), 5);
+    // A beam's halo: six lens radii across (0.3 m), swollen by the haze; a gain of 0.06.
+    expect(centre[39 * 4 + 3]).toBeCloseTo(0.3 * (0.55 + 0.9 * 0.4), 5);
     const light = (halosMesh.geometry.getAttribute("iColor") as THREE.InstancedBufferAttribute).array;
-    expect(light[39 * 4 + 3]).toBeCloseTo(halo.uGain.value * 1 * Math.sqrt(0.4), 5);
+    expect(light[39 * 4 + 3]).toBeCloseTo(0.06 * 1 * Math.sqrt(0.4), 5);
   });
 });
 

@@ -1,7 +1,8 @@
 import * as THREE from "three";
 import { HAZE_GLSL, hazeUniforms } from "./haze";
-import { CLOSED_FORM_GLSL } from "./closedForm";
-import { LensHalo } from "./lensHalo";
+import { CONE_RAY_GLSL } from "./coneRay";
+import { additiveMaterial, unitCone } from "./instancedDraw";
+import { LensHalo, type HaloLight } from "./lensHalo";
 import type { AirGlow } from "./airGlow";
 import type { ClosedBeamSource } from "./closedBeams";
 
@@ -9,6 +10,8 @@ import type { ClosedBeamSource } from "./closedBeams";
 // the lens and at the scene's depth. Lives on layer 1, drawn by the beams pass.
 
 export const BEAM_LAYER = 1;
+
+const UP = new THREE.Vector3(0, 1, 0);
 
 // Shared by every beam: 1 takes each ray's light by Gauss-Legendre quadrature (a software
 // renderer's choice, the same picture without the grain), 0 by the jittered march of uSteps.
@@ -40,7 +43,7 @@ void main() {
 
 const fragmentShader = /* glsl */ `
 ${HAZE_GLSL}
-${CLOSED_FORM_GLSL}
+${CONE_RAY_GLSL}
 uniform vec3 uColor;
 uniform float uIntensity;
 uniform float uHaze;
@@ -54,11 +57,6 @@ uniform float uSoft;
 uniform float uGlare;
 uniform int uSteps;
 uniform mat4 uModel;
-uniform sampler2D uDepth;
-uniform vec2 uDepthTexel;
-uniform float uDepthOn;
-uniform float uCameraNear;
-uniform float uCameraFar;
 uniform float uQuadrature;
 uniform float uClosedForm;
 varying vec3 vPos;
@@ -72,7 +70,7 @@ float beamSample(vec3 ro, vec3 rd, float t, vec3 w0, vec3 wd, vec3 apex, float h
   vec2 q = p.xz / p.y;
   float u = length(q);
   if (u >= 1.0) return 0.0;
-  float edge = 1.0 - smoothstep(1.0 - uSoft, 1.0, u);
+  float edge = beamEdge(p, uSoft);
   float r = p.y * uScale.x;
   float density = 1.0 / (1.0 + 40.0 * r * r);
   float start = smoothstep(uY0, uY0 + 0.04, p.y);
@@ -96,25 +94,12 @@ float beamQuadrature(vec3 ro, vec3 rd, float a, float b, vec3 w0, vec3 wd, vec3 
   return s * h;
 }
 
-float beamEdge(vec3 p) {
-  if (p.y <= 0.0) return 0.0;
-  return 1.0 - smoothstep(1.0 - uSoft, 1.0, length(p.xz) / p.y);
-}
-
-// The ray's light in closed form (closedForm.ts): the fall-off from the apex integrated
-// exactly, the soft edge at three points, the gobo, the haze and its phase at one.
+// The ray's light in closed form, the gobo read where its other factors are.
 float beamClosedForm(vec3 ro, vec3 rd, float tA, float tB, vec3 w0, vec3 wd, vec3 apex) {
-  vec3 e = w0 - apex;
-  float slope = uScale.x / uScale.y;
-  float m = factorPoint(e, wd, tA, tB);
-  float h = 0.38729833 * (tB - tA);
-  vec3 pm = ro + rd * m;
-  float edge = (5.0 * beamEdge(ro + rd * max(tA, m - h)) + 8.0 * beamEdge(pm) + 5.0 * beamEdge(ro + rd * min(tB, m + h))) / 18.0;
-  float g = 1.0;
-  if (uUseGobo > 0.5 && pm.y > 0.0) g = textureLod(uGobo, (pm.xz / pm.y) * 0.5 + 0.5, 3.0 * uBlur).r;
-  vec3 w = w0 + wd * m;
-  float phase = hazePhase(dot(normalize(w - apex), normalize(cameraPosition - w)));
-  return pointLightIntegral(e, wd, 40.0 * slope * slope, tA, tB) * edge * g * hazeDensityOnce(w) * phase;
+  vec3 at;
+  float light = closedBeamLight(ro, rd, tA, tB, w0, wd, apex, uScale.x / uScale.y, uSoft, at);
+  if (uUseGobo > 0.5 && at.y > 0.0) light *= textureLod(uGobo, (at.xz / at.y) * 0.5 + 0.5, 3.0 * uBlur).r;
+  return light;
 }
 
 float jitter(vec2 p) {
@@ -128,38 +113,8 @@ void main() {
   vec3 toFace = vPos - ro;
   float faceDist = length(toFace);
   vec3 rd = toFace / faceDist;
-  float tA = 0.0;
-  float tB = faceDist;
-
-  // The slab between the lens plane and the beam's end.
-  if (abs(rd.y) < 1e-6) {
-    if (ro.y < uY0 || ro.y > 1.0) discard;
-  } else {
-    float t0 = (uY0 - ro.y) / rd.y;
-    float t1 = (1.0 - ro.y) / rd.y;
-    tA = max(tA, min(t0, t1));
-    tB = min(tB, max(t0, t1));
-  }
-  // Inside of the cone x² + z² <= y².
-  float qa = rd.x * rd.x + rd.z * rd.z - rd.y * rd.y;
-  float qb = 2.0 * (ro.x * rd.x + ro.z * rd.z - ro.y * rd.y);
-  float qc = ro.x * ro.x + ro.z * ro.z - ro.y * ro.y;
-  float disc = qb * qb - 4.0 * qa * qc;
-  if (qa > 1e-6 && disc > 0.0) {
-    float s = sqrt(disc);
-    tA = max(tA, (-qb - s) / (2.0 * qa));
-    tB = min(tB, (-qb + s) / (2.0 * qa));
-  }
-  if (uDepthOn > 0.5) {
-    vec2 uv = gl_FragCoord.xy * uDepthTexel;
-    float d = texture2D(uDepth, uv).x;
-    if (d < 1.0) {
-      float z = d * 2.0 - 1.0;
-      float viewZ = (2.0 * uCameraNear * uCameraFar) / (uCameraFar + uCameraNear - z * (uCameraFar - uCameraNear));
-      tB = min(tB, faceDist * viewZ / max(vViewZ, 1e-5));
-    }
-  }
-  if (tB <= tA) discard;
+  float tA, tB;
+  if (!coneSpan(ro, rd, faceDist, uY0, vViewZ, tA, tB)) discard;
 
   // World positions are linear along the ray: one transform for its start, one for its step.
   vec3 wd = mat3(uModel) * rd;
@@ -203,15 +158,13 @@ export class BeamMesh implements ClosedBeamSource {
   private readonly scratch = new THREE.Vector3();
 
   constructor(private readonly air: AirGlow | null, steps = 14) {
-    const geometry = new THREE.CylinderGeometry(1, 0.0001, 1, 24, 1, true);
-    geometry.translate(0, 0.5, 0);
-    const material = new THREE.ShaderMaterial({
+    // Shared with its halo.
+    const light: HaloLight = { uColor: { value: new THREE.Color() }, uIntensity: { value: 0 }, uHaze: { value: 0 } };
+    const material = additiveMaterial({
       uniforms: {
         ...hazeUniforms,
         ...beamDepthUniforms,
-        uColor: { value: new THREE.Color() },
-        uIntensity: { value: 0 },
-        uHaze: { value: 0 },
+        ...light,
         uCam: { value: new THREE.Vector3() },
         uScale: { value: new THREE.Vector3(1, 1, 1) },
         uY0: { value: 0 },
@@ -227,12 +180,9 @@ export class BeamMesh implements ClosedBeamSource {
       },
       vertexShader,
       fragmentShader,
-      blending: THREE.AdditiveBlending,
-      transparent: true,
-      depthWrite: false,
       side: THREE.BackSide,
     });
-    this.mesh = new THREE.Mesh(geometry, material);
+    this.mesh = new THREE.Mesh(unitCone(1, 0.0001, 24), material);
     this.mesh.layers.set(BEAM_LAYER);
     this.mesh.renderOrder = 10;
     this.mesh.frustumCulled = false;
@@ -241,7 +191,7 @@ export class BeamMesh implements ClosedBeamSource {
     this.mesh.onBeforeRender = () => {
       material.depthTest = beamDepthUniforms.uDepthOn.value === 0;
     };
-    this.halo = new LensHalo(material, 0.06, 0.12);
+    this.halo = new LensHalo(light, 0.06, 0.12);
     this.mesh.userData.beam = this;
   }
 
@@ -285,7 +235,7 @@ export class BeamMesh implements ClosedBeamSource {
     const o = lensRadius / a;
     const s = o + Math.max(0.05, reach);
     this.mesh.position.copy(origin).addScaledVector(direction, -o);
-    this.mesh.quaternion.setFromUnitVectors(new THREE.Vector3(0, 1, 0), direction);
+    this.mesh.quaternion.setFromUnitVectors(UP, direction);
     this.mesh.scale.set(a * s, s, a * s);
     this.mesh.updateMatrixWorld();
     const u = this.mesh.material.uniforms;

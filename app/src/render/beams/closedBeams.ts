@@ -1,7 +1,8 @@
 import * as THREE from "three";
 import { HAZE_GLSL, hazeUniforms } from "./haze";
-import { CLOSED_FORM_GLSL } from "./closedForm";
-import { InstancedDraw } from "./instancedDraw";
+import { CONE_RAY_GLSL } from "./coneRay";
+import { InstancedDraw, unitCone } from "./instancedDraw";
+import { pushBeam, type BeamField, type InstanceLayout } from "./instanceLayout";
 
 // Every volumetric beam in closed form, in one instanced draw (the quality ladder's cheaper
 // beams): each instance is a beam's cone with its colour, strength, soft edge and glare. The
@@ -40,12 +41,7 @@ void main() {
 
 const fragmentShader = /* glsl */ `
 ${HAZE_GLSL}
-${CLOSED_FORM_GLSL}
-uniform sampler2D uDepth;
-uniform vec2 uDepthTexel;
-uniform float uDepthOn;
-uniform float uCameraNear;
-uniform float uCameraFar;
+${CONE_RAY_GLSL}
 varying vec3 vPos;
 varying float vViewZ;
 flat varying vec3 vCam;
@@ -54,57 +50,16 @@ flat varying vec4 vShape;
 flat varying mat3 vLinear;
 flat varying vec3 vApex;
 flat varying float vSlope;
-
-float beamEdge(vec3 p, float soft) {
-  if (p.y <= 0.0) return 0.0;
-  return 1.0 - smoothstep(1.0 - soft, 1.0, length(p.xz) / p.y);
-}
-
 void main() {
-  float y0 = vShape.x;
-  float soft = vShape.y;
   vec3 ro = vCam;
   vec3 toFace = vPos - ro;
   float faceDist = length(toFace);
   vec3 rd = toFace / faceDist;
-  float tA = 0.0;
-  float tB = faceDist;
-  if (abs(rd.y) < 1e-6) {
-    if (ro.y < y0 || ro.y > 1.0) discard;
-  } else {
-    float t0 = (y0 - ro.y) / rd.y;
-    float t1 = (1.0 - ro.y) / rd.y;
-    tA = max(tA, min(t0, t1));
-    tB = min(tB, max(t0, t1));
-  }
-  float qa = rd.x * rd.x + rd.z * rd.z - rd.y * rd.y;
-  float qb = 2.0 * (ro.x * rd.x + ro.z * rd.z - ro.y * rd.y);
-  float qc = ro.x * ro.x + ro.z * ro.z - ro.y * ro.y;
-  float disc = qb * qb - 4.0 * qa * qc;
-  if (qa > 1e-6 && disc > 0.0) {
-    float s = sqrt(disc);
-    tA = max(tA, (-qb - s) / (2.0 * qa));
-    tB = min(tB, (-qb + s) / (2.0 * qa));
-  }
-  if (uDepthOn > 0.5) {
-    float d = texture2D(uDepth, gl_FragCoord.xy * uDepthTexel).x;
-    if (d < 1.0) {
-      float z = d * 2.0 - 1.0;
-      float viewZ = (2.0 * uCameraNear * uCameraFar) / (uCameraFar + uCameraNear - z * (uCameraFar - uCameraNear));
-      tB = min(tB, faceDist * viewZ / max(vViewZ, 1e-5));
-    }
-  }
-  if (tB <= tA) discard;
-
+  float tA, tB;
+  if (!coneSpan(ro, rd, faceDist, vShape.x, vViewZ, tA, tB)) discard;
   vec3 wd = vLinear * rd;
-  vec3 w0 = cameraPosition;
-  vec3 e = w0 - vApex;
-  float m = factorPoint(e, wd, tA, tB);
-  float h = 0.38729833 * (tB - tA);
-  float edge = (5.0 * beamEdge(ro + rd * max(tA, m - h), soft) + 8.0 * beamEdge(ro + rd * m, soft) + 5.0 * beamEdge(ro + rd * min(tB, m + h), soft)) / 18.0;
-  vec3 w = w0 + wd * m;
-  float phase = hazePhase(dot(normalize(w - vApex), normalize(cameraPosition - w)));
-  float integral = pointLightIntegral(e, wd, 40.0 * vSlope * vSlope, tA, tB) * edge * vShape.w * hazeDensityOnce(w) * phase;
+  vec3 at;
+  float integral = closedBeamLight(ro, rd, tA, tB, cameraPosition, wd, vApex, vSlope, vShape.y, at) * vShape.w;
   float glare = vShape.z;
   float a = vColor.w * integral * length(wd);
   a = glare * (1.0 - exp(-a / glare));
@@ -129,31 +84,25 @@ export interface ClosedBeamSource {
   readonly hasGobo: boolean;
 }
 
-const FIELDS = { iModel: 16, iColor: 4, iShape: 4 } as const;
+const FIELDS: Record<BeamField, number> = { iModel: 16, iColor: 4, iShape: 4 };
+
+function writeBeam(layout: InstanceLayout<BeamField>, beam: ClosedBeamSource): void {
+  if (!beam.lit) return;
+  const i = pushBeam(layout, beam.matrix, beam.color, beam.strength);
+  layout.put("iShape", i, beam.lensAt, beam.soft, beam.glare, beam.hasGobo ? GOBO_TRANSMISSION : 1);
+}
 
 export class ClosedBeams {
-  private readonly draw: InstancedDraw<keyof typeof FIELDS>;
+  private readonly draw: InstancedDraw<BeamField>;
 
   constructor(layer: number, depth: Record<string, THREE.IUniform>) {
-    const shape = new THREE.CylinderGeometry(1, 0.0001, 1, 24, 1, true);
-    shape.translate(0, 0.5, 0);
-    const material = new THREE.ShaderMaterial({
-      uniforms: { ...hazeUniforms, ...depth },
-      vertexShader,
-      fragmentShader,
-      blending: THREE.AdditiveBlending,
-      transparent: true,
-      depthWrite: false,
-      side: THREE.BackSide,
-    });
-    this.draw = new InstancedDraw(shape, material, FIELDS);
+    const look = { uniforms: { ...hazeUniforms, ...depth }, vertexShader, fragmentShader, side: THREE.BackSide };
+    this.draw = new InstancedDraw("beams in closed form", unitCone(1, 0.0001, 24), look, FIELDS, 10);
     const mesh = this.draw.mesh;
-    mesh.name = "beams in closed form";
     mesh.layers.set(layer);
-    mesh.renderOrder = 10;
     // Drawn by another view (the mirror floor) the depth buffer clips them instead.
     mesh.onBeforeRender = () => {
-      material.depthTest = depth.uDepthOn.value === 0;
+      mesh.material.depthTest = depth.uDepthOn.value === 0;
     };
   }
 
@@ -163,16 +112,7 @@ export class ClosedBeams {
 
   // Packs the lit beams of this frame.
   sync(sources: Iterable<ClosedBeamSource>): void {
-    const layout = this.draw.layout;
-    layout.begin();
-    for (const beam of sources) {
-      if (!beam.lit) continue;
-      const i = layout.push();
-      beam.matrix.toArray(layout.arrays.iModel, i * 16);
-      layout.put("iColor", i, beam.color.r, beam.color.g, beam.color.b, beam.strength);
-      layout.put("iShape", i, beam.lensAt, beam.soft, beam.glare, beam.hasGobo ? GOBO_TRANSMISSION : 1);
-    }
-    this.draw.commit();
+    this.draw.pack(sources, writeBeam);
   }
 
   dispose(): void {

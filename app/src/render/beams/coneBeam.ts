@@ -1,61 +1,20 @@
 import * as THREE from "three";
-import { HAZE_GLSL, hazeUniforms } from "./haze";
-import { LensHalo } from "./lensHalo";
+import { LensHalo, type HaloLight } from "./lensHalo";
 import type { AirGlow } from "./airGlow";
-import { PROXY_LAYER } from "../partBatches";
+import { PROXY_LAYER, PROXY_MATERIAL } from "../partBatches";
 import type { ConeSource } from "./coneInstances";
 
-// A cheap surface beam (uplights, derbies, fan lights): an open cone shaded by how squarely
-// it faces the camera, fading along its length, with the haze drifting through it. Its mesh
-// carries its place and whether it shows, but every cone of the stage is drawn in one call
-// (coneInstances.ts), which finds it through its halo (hung in the world group).
-
-const vertexShader = /* glsl */ `
-varying vec3 vWorld;
-varying vec3 vNormal;
-varying float vAlong;
-varying float vRadius;
-uniform float uLength;
-uniform float uStart;
-uniform float uTan;
-void main() {
-  vAlong = position.y / uLength;
-  vRadius = uStart + uTan * position.y;
-  vec4 w = modelMatrix * vec4(position, 1.0);
-  vWorld = w.xyz;
-  vNormal = normalize(mat3(modelMatrix) * normal);
-  gl_Position = projectionMatrix * viewMatrix * w;
-}
-`;
-
-const fragmentShader = /* glsl */ `
-${HAZE_GLSL}
-uniform vec3 uColor;
-uniform float uIntensity;
-uniform float uHaze;
-uniform vec3 uAxis;
-varying vec3 vWorld;
-varying vec3 vNormal;
-varying float vAlong;
-varying float vRadius;
-void main() {
-  vec3 toCam = normalize(cameraPosition - vWorld);
-  float facing = abs(dot(normalize(vNormal), toCam));
-  float edge = pow(facing, 2.2);
-  float along = pow(max(1.0 - vAlong, 0.0), 1.7) * smoothstep(0.0, 0.05, vAlong);
-  float a = uIntensity * uHaze * edge * along;
-  float inward = gl_FrontFacing ? -1.0 : 1.0;
-  vec3 inside = vWorld + inward * toCam * vRadius * facing;
-  a *= 0.5 * (hazeDensity(vWorld) + hazeDensity(inside));
-  a *= hazePhase(dot(normalize(uAxis), toCam));
-  gl_FragColor = vec4(uColor * a, 1.0);
-}
-`;
+// A cheap surface beam (uplights, derbies, fan lights), drawn as coneInstances.ts shades it.
+// Its mesh carries its place and whether it shows, but every cone of the stage is drawn in one
+// call (coneInstances.ts), which finds it through its halo (hung in the world group).
 
 export class ConeBeam implements ConeSource {
-  readonly mesh: THREE.Mesh<THREE.CylinderGeometry, THREE.ShaderMaterial>;
-  readonly material: THREE.ShaderMaterial;
+  readonly mesh: THREE.Mesh<THREE.CylinderGeometry, THREE.Material>;
   readonly halo: LensHalo;
+  // The cone's widening per metre.
+  readonly spread: number;
+  // Shared with its halo.
+  private readonly light: HaloLight = { uColor: { value: new THREE.Color() }, uIntensity: { value: 0 }, uHaze: { value: 0 } };
   private readonly axis = new THREE.Vector3();
   private readonly third = new THREE.Vector3();
 
@@ -65,33 +24,14 @@ export class ConeBeam implements ConeSource {
     readonly length: number,
     readonly startRadius = 0.04,
   ) {
-    const tan = Math.tan((halfAngleDeg * Math.PI) / 180);
-    const geometry = new THREE.CylinderGeometry(startRadius + tan * length, startRadius, length, 40, 1, true);
+    this.spread = Math.tan((halfAngleDeg * Math.PI) / 180);
+    const geometry = new THREE.CylinderGeometry(startRadius + this.spread * length, startRadius, length, 40, 1, true);
     geometry.translate(0, length / 2, 0);
-    this.material = new THREE.ShaderMaterial({
-      uniforms: {
-        ...hazeUniforms,
-        uColor: { value: new THREE.Color() },
-        uIntensity: { value: 0 },
-        uHaze: { value: 0 },
-        uAxis: { value: new THREE.Vector3(0, 1, 0) },
-        uLength: { value: length },
-        uStart: { value: startRadius },
-        uTan: { value: tan },
-      },
-      vertexShader,
-      fragmentShader,
-      blending: THREE.AdditiveBlending,
-      transparent: true,
-      depthWrite: false,
-      side: THREE.DoubleSide,
-    });
-    this.mesh = new THREE.Mesh(geometry, this.material);
-    this.mesh.renderOrder = 10;
+    this.mesh = new THREE.Mesh(geometry, PROXY_MATERIAL);
     this.mesh.frustumCulled = false;
     this.mesh.visible = false;
-    this.halo = new LensHalo(this.material, 0.9, Math.max(0.03, 7 * startRadius));
     this.mesh.layers.set(PROXY_LAYER);
+    this.halo = new LensHalo(this.light, 0.9, Math.max(0.03, 7 * startRadius));
     this.halo.mesh.userData.cone = this;
   }
 
@@ -110,29 +50,31 @@ export class ConeBeam implements ConeSource {
   }
 
   get color(): THREE.Color {
-    return this.material.uniforms.uColor.value;
+    return this.light.uColor.value;
+  }
+
+  get intensity(): number {
+    return this.light.uIntensity.value;
   }
 
   get strength(): number {
-    return this.material.uniforms.uIntensity.value * this.material.uniforms.uHaze.value;
-  }
-
-  get spread(): number {
-    return this.material.uniforms.uTan.value;
+    return this.light.uIntensity.value * this.light.uHaze.value;
   }
 
   set(color: THREE.Color, intensity: number, haze: number): void {
-    const u = this.material.uniforms;
+    const u = this.light;
     u.uColor.value.copy(color);
     u.uIntensity.value = intensity;
     u.uHaze.value = haze;
     const visible = intensity > 0.001 && haze > 0.001;
     this.mesh.visible = visible;
     this.halo.mesh.visible = intensity > 0.001;
+    // Dark, neither it nor its halo is drawn: where it points can wait until it lights (most
+    // of a derby's beams at any moment).
+    if (!this.halo.mesh.visible) return;
     // World axis and the lens centre follow the mesh.
     this.mesh.updateWorldMatrix(true, false);
     this.axis.set(0, 1, 0).transformDirection(this.mesh.matrixWorld);
-    u.uAxis.value.copy(this.axis);
     this.third.setFromMatrixPosition(this.mesh.matrixWorld);
     this.halo.setCenter(this.third, this.axis);
     if (visible) {
@@ -145,7 +87,6 @@ export class ConeBeam implements ConeSource {
   dispose(): void {
     this.mesh.removeFromParent();
     this.mesh.geometry.dispose();
-    this.material.dispose();
     this.halo.dispose();
   }
 }

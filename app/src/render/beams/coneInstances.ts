@@ -1,6 +1,7 @@
 import * as THREE from "three";
 import { HAZE_GLSL, hazeUniforms } from "./haze";
-import { InstancedDraw } from "./instancedDraw";
+import { InstancedDraw, unitCone } from "./instancedDraw";
+import { pushBeam, type BeamField, type InstanceLayout } from "./instanceLayout";
 
 // Every cheap surface beam of the stage (coneBeam.ts) in one instanced draw: the same shading,
 // each cone's frame, size and light per instance. The shape is one open cylinder of unit
@@ -69,43 +70,23 @@ export interface ConeSource {
   readonly spread: number;
 }
 
-const FIELDS = { iModel: 16, iColor: 4, iShape: 3 } as const;
+const FIELDS: Record<BeamField, number> = { iModel: 16, iColor: 4, iShape: 3 };
+
+function writeCone(layout: InstanceLayout<BeamField>, cone: ConeSource): void {
+  if (!cone.shown) return;
+  const i = pushBeam(layout, cone.matrix, cone.color, cone.strength);
+  layout.put("iShape", i, cone.length, cone.startRadius, cone.spread);
+}
 
 export class ConeInstances {
-  private readonly draw: InstancedDraw<keyof typeof FIELDS>;
-
-  constructor() {
-    const shape = new THREE.CylinderGeometry(1, 1, 1, 40, 1, true);
-    shape.translate(0, 0.5, 0);
-    const material = new THREE.ShaderMaterial({
-      uniforms: { ...hazeUniforms },
-      vertexShader,
-      fragmentShader,
-      blending: THREE.AdditiveBlending,
-      transparent: true,
-      depthWrite: false,
-      side: THREE.DoubleSide,
-    });
-    this.draw = new InstancedDraw(shape, material, FIELDS);
-    this.draw.mesh.name = "surface beams";
-    this.draw.mesh.renderOrder = 10;
-  }
+  private readonly draw = new InstancedDraw("surface beams", unitCone(1, 1, 40), { uniforms: { ...hazeUniforms }, vertexShader, fragmentShader }, FIELDS, 10);
 
   get mesh(): THREE.Mesh {
     return this.draw.mesh;
   }
 
   sync(sources: Iterable<ConeSource>): void {
-    const layout = this.draw.layout;
-    layout.begin();
-    for (const cone of sources) {
-      if (!cone.shown) continue;
-      const i = layout.push();
-      cone.matrix.toArray(layout.arrays.iModel, i * 16);
-      layout.put("iColor", i, cone.color.r, cone.color.g, cone.color.b, cone.strength);
-      layout.put("iShape", i, cone.length, cone.startRadius, cone.spread);
-    }
-    this.draw.commit();
+    this.draw.pack(sources, writeCone);
   }
 
   dispose(): void {

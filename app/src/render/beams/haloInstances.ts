@@ -1,5 +1,6 @@
 import * as THREE from "three";
 import { InstancedDraw } from "./instancedDraw";
+import type { InstanceLayout } from "./instanceLayout";
 
 // Every lens halo of the stage in one instanced draw: the same camera-facing glow as
 // lensHalo.ts's, its centre, axis, size and light per instance.
@@ -52,40 +53,25 @@ export interface HaloSource {
 }
 
 const FIELDS = { iCentre: 4, iAxis: 3, iColor: 4 } as const;
+type Field = keyof typeof FIELDS;
+
+function writeHalo(layout: InstanceLayout<Field>, halo: HaloSource): void {
+  if (!halo.shown || halo.strength <= 0) return;
+  const i = layout.push();
+  layout.put("iCentre", i, halo.centre.x, halo.centre.y, halo.centre.z, halo.size);
+  layout.put("iAxis", i, halo.axis.x, halo.axis.y, halo.axis.z);
+  layout.putLight("iColor", i, halo.color, halo.strength);
+}
 
 export class HaloInstances {
-  private readonly draw: InstancedDraw<keyof typeof FIELDS>;
-
-  constructor() {
-    const shape = new THREE.PlaneGeometry(2, 2);
-    const material = new THREE.ShaderMaterial({
-      vertexShader,
-      fragmentShader,
-      blending: THREE.AdditiveBlending,
-      transparent: true,
-      depthWrite: false,
-      side: THREE.DoubleSide,
-    });
-    this.draw = new InstancedDraw(shape, material, FIELDS);
-    this.draw.mesh.name = "lens halos";
-    this.draw.mesh.renderOrder = 11;
-  }
+  private readonly draw = new InstancedDraw("lens halos", new THREE.PlaneGeometry(2, 2), { vertexShader, fragmentShader }, FIELDS, 11);
 
   get mesh(): THREE.Mesh {
     return this.draw.mesh;
   }
 
   sync(sources: Iterable<HaloSource>): void {
-    const layout = this.draw.layout;
-    layout.begin();
-    for (const halo of sources) {
-      if (!halo.shown || halo.strength <= 0) continue;
-      const i = layout.push();
-      layout.put("iCentre", i, halo.centre.x, halo.centre.y, halo.centre.z, halo.size);
-      layout.put("iAxis", i, halo.axis.x, halo.axis.y, halo.axis.z);
-      layout.put("iColor", i, halo.color.r, halo.color.g, halo.color.b, halo.strength);
-    }
-    this.draw.commit();
+    this.draw.pack(sources, writeHalo);
   }
 
   dispose(): void {

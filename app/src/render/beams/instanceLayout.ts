@@ -1,3 +1,5 @@
+import type * as THREE from "three";
+
 // The per-instance data of one instanced draw, packed each frame from whatever is shown: named
 // fields of fixed width, one array per field (each becomes one instanced attribute). The arrays
 // grow by doubling and then stay, so that a steady scene allocates nothing per frame.
@@ -42,6 +44,16 @@ export class InstanceLayout<K extends string> {
     if (width > 3) array[at + 3] = d;
   }
 
+  // A light's colour and strength into a 4-wide field.
+  putLight(key: K, index: number, color: THREE.Color, strength: number): void {
+    this.put(key, index, color.r, color.g, color.b, strength);
+  }
+
+  // A 4×4 matrix into a 16-wide field.
+  putMatrix(key: K, index: number, matrix: THREE.Matrix4): void {
+    matrix.toArray(this.arrays[key], index * 16);
+  }
+
   private grow(): void {
     const old = { ...this.arrays };
     const was = this.capacity;
@@ -54,4 +66,15 @@ export class InstanceLayout<K extends string> {
     for (const key of Object.keys(this.fields) as K[]) this.arrays[key] = new Float32Array(this.capacity * this.fields[key]);
     this.generation++;
   }
+}
+
+// The fields of a cone-shaped beam's instance: its frame, its light and its own shape.
+export type BeamField = "iModel" | "iColor" | "iShape";
+
+// A new beam instance with its frame and light written: its index, for its shape.
+export function pushBeam(layout: InstanceLayout<BeamField>, matrix: THREE.Matrix4, color: THREE.Color, strength: number): number {
+  const i = layout.push();
+  layout.putMatrix("iModel", i, matrix);
+  layout.putLight("iColor", i, color, strength);
+  return i;
 }

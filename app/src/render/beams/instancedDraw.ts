@@ -3,7 +3,35 @@ import { InstanceLayout, type Fields } from "./instanceLayout";
 
 // One mesh that draws a shape once per instance of a layout, in a single draw call: a software
 // renderer pays for every draw (its state, its uniforms) far more than for the few vertices
-// of another instance.
+// of another instance. What it draws is light added to the picture, as every beam and halo is.
+
+export interface AdditiveLook {
+  vertexShader: string;
+  fragmentShader: string;
+  uniforms?: Record<string, THREE.IUniform>;
+  side?: THREE.Side;
+}
+
+// Light added over what is drawn, never hiding it and never hidden by another light.
+export function additiveMaterial(look: AdditiveLook): THREE.ShaderMaterial {
+  return new THREE.ShaderMaterial({
+    uniforms: look.uniforms ?? {},
+    vertexShader: look.vertexShader,
+    fragmentShader: look.fragmentShader,
+    blending: THREE.AdditiveBlending,
+    transparent: true,
+    depthWrite: false,
+    side: look.side ?? THREE.DoubleSide,
+  });
+}
+
+// The open side of a cone or cylinder of unit height standing on the origin along +y, of radius
+// `bottom` there and `top` at its end: the shape that each instance stretches into its beam.
+export function unitCone(top: number, bottom: number, segments: number): THREE.CylinderGeometry {
+  const shape = new THREE.CylinderGeometry(top, bottom, 1, segments, 1, true);
+  shape.translate(0, 0.5, 0);
+  return shape;
+}
 
 export class InstancedDraw<K extends string> {
   readonly layout: InstanceLayout<K>;
@@ -11,10 +39,12 @@ export class InstancedDraw<K extends string> {
   private generation = -1;
   private readonly shape: THREE.BufferGeometry;
 
-  constructor(shape: THREE.BufferGeometry, material: THREE.ShaderMaterial, fields: Fields<K>) {
+  constructor(name: string, shape: THREE.BufferGeometry, look: AdditiveLook, fields: Fields<K>, renderOrder: number) {
     this.layout = new InstanceLayout(fields);
     this.shape = shape;
-    this.mesh = new THREE.Mesh(this.geometry(), material);
+    this.mesh = new THREE.Mesh(this.geometry(), additiveMaterial(look));
+    this.mesh.name = name;
+    this.mesh.renderOrder = renderOrder;
     // Instances are anywhere in the room: bounds of the shape alone would cull them wrongly.
     this.mesh.frustumCulled = false;
     this.mesh.raycast = () => {};
@@ -34,6 +64,15 @@ export class InstancedDraw<K extends string> {
     }
     this.generation = layout.generation;
     return geometry;
+  }
+
+  // A frame's instances: `write` is called with each source and pushes and fills an instance
+  // for those that are drawn; then the arrays go to the GPU.
+  pack<S>(sources: Iterable<S>, write: (layout: InstanceLayout<K>, source: S) => void): void {
+    const layout = this.layout;
+    layout.begin();
+    for (const source of sources) write(layout, source);
+    this.commit();
   }
 
   // After the instances of a frame were written into the layout.

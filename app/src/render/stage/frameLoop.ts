@@ -43,6 +43,7 @@ export interface LoopHost {
   readonly model: FixtureModel;
   readonly readValues: StageViewOptions["readValues"];
   readonly valuesVersion: () => number | null;
+  readonly valuesChangedSince: NonNullable<StageViewOptions["valuesChangedSince"]>;
   readonly textures: SurfaceTextures;
   readonly haze: number;
   readonly cam: StageCamera;
@@ -174,7 +175,13 @@ export class FrameLoop {
       if (entry.fixture.hidden) continue;
       // Drawn states still follow the clock (strobes, wheels, movement), so only the read is skipped.
       if (version === null || entry.readAt !== version) {
-        entry.decoded = view.readValues(entry.fixture, entry.mode, entry.decoded);
+        // A light whose own channels stayed quiet keeps what was read (most of a rig, while
+        // DMX moves a few lights).
+        const at = performance.now();
+        if (version === null || entry.readAt === null || view.valuesChangedSince(entry.fixture, entry.mode, entry.readTime)) {
+          entry.decoded = view.readValues(entry.fixture, entry.mode, entry.decoded);
+          entry.readTime = at;
+        }
         entry.readAt = version;
       }
       const drawn = view.model.decodeFixture(entry.def, entry.mode, entry.decoded, now, entry.fixture.address, stepMs);

@@ -29,6 +29,10 @@ export interface StageViewOptions {
   // Changes whenever readValues could answer differently; while it stays the same, frames
   // keep the values last read. Null (or no counter) reads every frame.
   valuesVersion?: () => number | null;
+  // Whether a light's values could have changed since page time `since` (performance.now()),
+  // when the counter moved: a light whose channels are quiet keeps the values last read.
+  // Absent: every light is read again whenever the counter moves.
+  valuesChangedSince?: (fixture: ShowFixture, mode: CompiledMode, since: number) => boolean;
   // The DMX the reveal and show mode listen to for musical hits, handed in as the light
   // values are (the view reads no page store of its own).
   dmx: PerformanceHost["dmx"];
@@ -74,6 +78,8 @@ export interface Entry {
   decoded: AttributeState;
   // The values version `decoded` was read at; null reads again on the next frame.
   readAt: number | null;
+  // The page time just before `decoded` was read.
+  readTime: number;
   key: string;
   // The totem whose cover this light lights, if any.
   glow?: TotemGlow | null;

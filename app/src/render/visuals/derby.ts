@@ -6,8 +6,8 @@ import { ConeBeam } from "../beams/coneBeam";
 import type { FrameContext, VisualContext } from "../fixtureVisual";
 import { followRotation } from "../motion/wheelState";
 import { box } from "./geometry";
-import { lensletGrid, dotSprite } from "./pictures";
-import { shareTexture, type SharedTexture } from "./sharedTextures";
+import { lensletGrid } from "./pictures";
+import type { VertexRun } from "../glowBatches";
 import { PartSet, housingFinish, lensColor, partKey, physicalOf, splitLight, type Finish } from "./shared";
 import { PartVisual } from "./partVisual";
 import type { ShowFixture } from "../../show/showDocument";
@@ -71,8 +71,8 @@ export class DerbyVisual extends PartVisual {
   private spinDeg = 0;
   private readonly lens: THREE.Color;
   private readonly face: number;
-  private readonly dots: THREE.Points<THREE.BufferGeometry, THREE.PointsMaterial>;
-  private readonly sprite: SharedTexture;
+  // Where each beam meets the room, drawn with every derby's dots.
+  private dots: VertexRun;
   private finish: Finish;
   private readonly hue = new THREE.Color();
   private readonly sum: Rgb = [0, 0, 0];
@@ -116,13 +116,7 @@ export class DerbyVisual extends PartVisual {
     lensPart.proxy.position.y = boxH;
     this.lens = lensPart.color;
     this.face = boxH + lensT;
-    this.sprite = shareTexture("dot-sprite", dotSprite);
-    this.dots = new THREE.Points(
-      new THREE.BufferGeometry(),
-      new THREE.PointsMaterial({ size: 0.06, map: this.sprite.texture, vertexColors: true, transparent: true, blending: THREE.AdditiveBlending, depthTest: false, depthWrite: false }),
-    );
-    this.dots.frustumCulled = false;
-    ctx.world.add(this.dots);
+    this.dots = ctx.parts.addDots(0);
   }
 
   get beamCount(): number {
@@ -141,12 +135,10 @@ export class DerbyVisual extends PartVisual {
       this.ctx.world.add(cone.halo.mesh);
       return cone;
     });
-    const n = beams.length;
-    this.dots.geometry.dispose();
-    this.dots.geometry = new THREE.BufferGeometry();
-    this.dots.geometry.setAttribute("position", new THREE.BufferAttribute(new Float32Array(n * 3), 3).setUsage(THREE.DynamicDrawUsage));
-    this.dots.geometry.setAttribute("color", new THREE.BufferAttribute(new Float32Array(n * 3), 3).setUsage(THREE.DynamicDrawUsage));
-    this.dots.geometry.setDrawRange(0, 0);
+    const shown = this.dots.shown;
+    this.dots.remove();
+    this.dots = this.ctx.parts.addDots(beams.length);
+    this.dots.shown = shown;
   }
 
   configure(fixture: ShowFixture): void {
@@ -179,8 +171,6 @@ export class DerbyVisual extends PartVisual {
     const world = this.body.matrixWorld;
     this.origin.set(0, this.face, 0).applyMatrix4(world);
     const o: [number, number, number] = [this.origin.x, this.origin.y, this.origin.z];
-    const position = this.dots.geometry.getAttribute("position") as THREE.BufferAttribute;
-    const dotColor = this.dots.geometry.getAttribute("color") as THREE.BufferAttribute;
     let dots = 0;
     let farthest = 0;
     const spin = this.spinDeg * DEG;
@@ -203,16 +193,15 @@ export class DerbyVisual extends PartVisual {
       beam.mesh.scale.setScalar(Math.max(0.05, hit / BEAM_M));
       beam.set(this.hue, 1.4 * s, ctx.haze);
       if (hit < BEAM_M) {
-        position.setXYZ(dots, o[0] + this.dir.x * hit, o[1] + this.dir.y * hit, o[2] + this.dir.z * hit);
-        dotColor.setXYZ(dots, this.hue.r * 2.2 * s, this.hue.g * 2.2 * s, this.hue.b * 2.2 * s);
+        const k = 2.2 * s;
+        this.dots.put(dots, o[0] + this.dir.x * hit, o[1] + this.dir.y * hit, o[2] + this.dir.z * hit, this.hue.r * k, this.hue.g * k, this.hue.b * k);
         dots++;
         farthest = Math.max(farthest, hit);
       }
     }
-    this.dots.geometry.setDrawRange(0, dots);
-    position.needsUpdate = true;
-    dotColor.needsUpdate = true;
-    this.dots.material.size = Math.max(0.06, farthest * 2 * Math.tan(1.2 * DEG) * 2.2);
+    // All of a derby's dots as large as its farthest needs.
+    this.dots.count = dots;
+    this.dots.size.fill(Math.max(0.06, farthest * 2 * Math.tan(1.2 * DEG) * 2.2), 0, dots);
   }
 
   private spin(state: RotationState, dt: number): void {
@@ -221,7 +210,7 @@ export class DerbyVisual extends PartVisual {
 
   setHidden(hidden: boolean): void {
     super.setHidden(hidden);
-    this.dots.visible = !hidden;
+    this.dots.shown = !hidden;
     if (hidden) for (const beam of this.beams) beam.set(this.hue, 0, 0);
   }
 
@@ -237,10 +226,7 @@ export class DerbyVisual extends PartVisual {
     for (const beam of this.beams) beam.dispose();
     this.beams = [];
     this.parts.dispose();
-    this.dots.removeFromParent();
-    this.dots.geometry.dispose();
-    this.dots.material.dispose();
-    this.sprite.release();
+    this.dots.remove();
   }
 }
 

@@ -6,6 +6,7 @@ import { followRotation } from "../motion/wheelState";
 import { box, crossCylinder, disc, ring } from "./geometry";
 import { PartSet, glowLook, housingFinish, partKey, physicalOf } from "./shared";
 import { PartVisual } from "./partVisual";
+import type { VertexRun } from "../glowBatches";
 
 // A laser: a body with an aperture from which its picture is drawn into the haze as a fan of
 // lines and an outline where the lines meet the room. Lies face up: it shoots upward.
@@ -77,20 +78,6 @@ export function laserPath(name: string | null | undefined): LaserPath {
   return path;
 }
 
-function lineSet(capacity: number): THREE.LineSegments<THREE.BufferGeometry, THREE.LineBasicMaterial> {
-  const geometry = new THREE.BufferGeometry();
-  geometry.setAttribute("position", new THREE.BufferAttribute(new Float32Array(capacity * 6), 3).setUsage(THREE.DynamicDrawUsage));
-  geometry.setAttribute("color", new THREE.BufferAttribute(new Float32Array(capacity * 6), 3).setUsage(THREE.DynamicDrawUsage));
-  geometry.setDrawRange(0, 0);
-  const lines = new THREE.LineSegments(
-    geometry,
-    new THREE.LineBasicMaterial({ vertexColors: true, transparent: true, blending: THREE.AdditiveBlending, depthWrite: false }),
-  );
-  lines.frustumCulled = false;
-  lines.renderOrder = 10;
-  return lines;
-}
-
 export interface LaserOptions {
   sizeM?: [number, number, number];
   // In a housing: a plain box without a yoke of its own.
@@ -100,8 +87,9 @@ export interface LaserOptions {
 export class LaserVisual extends PartVisual {
   protected readonly parts: PartSet;
   private readonly aperture = new THREE.Vector3();
-  private readonly fan = lineSet(MAX_POINTS / 4 + 1);
-  private readonly outline = lineSet(MAX_POINTS);
+  // Two vertices a line: the fan's every fourth point, the outline's every point.
+  private readonly fan: VertexRun;
+  private readonly outline: VertexRun;
   private readonly k: number;
   private spinDeg = 0;
   private readonly o = new THREE.Vector3();
@@ -146,12 +134,13 @@ export class LaserVisual extends PartVisual {
       if (lift > 0) for (const sx of [1, -1]) this.parts.body(this.root, partKey("laser-yoke", 0.01, lift + d / 2, 0.03), box(0.01, lift + d / 2, 0.03), finish).proxy.position.set(sx * (w / 2 + 0.006), (lift + d / 2) / 2, 0);
       this.aperture.set(0, lift + d + 0.006, 0);
     }
-    ctx.world.add(this.fan, this.outline);
+    this.fan = ctx.parts.addLines(2 * (MAX_POINTS / 4 + 1));
+    this.outline = ctx.parts.addLines(2 * MAX_POINTS);
   }
 
   // Line segments drawn last frame: the fan and the outline.
   get drawn(): { fan: number; outline: number } {
-    return { fan: this.fan.geometry.drawRange.count / 2, outline: this.outline.geometry.drawRange.count / 2 };
+    return { fan: this.fan.count / 2, outline: this.outline.count / 2 };
   }
 
   update(state: DrawnState, ctx: FrameContext): void {
@@ -165,8 +154,7 @@ export class LaserVisual extends PartVisual {
     r.see(colors.length);
     r.see(ctx.haze);
     if (colors.length === 0 || !state.picture) {
-      this.fan.geometry.setDrawRange(0, 0);
-      this.outline.geometry.setDrawRange(0, 0);
+      this.fan.count = this.outline.count = 0;
       return;
     }
     for (const c of colors) r.seeRgb(c);
@@ -189,41 +177,33 @@ export class LaserVisual extends PartVisual {
     }
     const colorAt = (i: number) => colors[Math.min(colors.length - 1, Math.floor(path.share[i] * colors.length))];
     // The fan: every fourth point, a line from the aperture fading toward its hit.
-    const fp = this.fan.geometry.getAttribute("position") as THREE.BufferAttribute;
-    const fc = this.fan.geometry.getAttribute("color") as THREE.BufferAttribute;
+    const fan = this.fan;
     const near = 0.3 * ctx.haze * 1.6;
     const far = 0.3 * ctx.haze * 0.25;
     let f = 0;
     for (let i = 0; i < path.count; i += 4) {
       const c = colorAt(i);
-      fp.setXYZ(2 * f, origin[0], origin[1], origin[2]);
-      fp.setXYZ(2 * f + 1, hits[i * 3], hits[i * 3 + 1], hits[i * 3 + 2]);
-      fc.setXYZ(2 * f, c[0] * near, c[1] * near, c[2] * near);
-      fc.setXYZ(2 * f + 1, c[0] * far, c[1] * far, c[2] * far);
+      fan.put(2 * f, origin[0], origin[1], origin[2], c[0] * near, c[1] * near, c[2] * near);
+      fan.put(2 * f + 1, hits[i * 3], hits[i * 3 + 1], hits[i * 3 + 2], c[0] * far, c[1] * far, c[2] * far);
       f++;
     }
-    this.fan.geometry.setDrawRange(0, 2 * f);
-    fp.needsUpdate = fc.needsUpdate = true;
+    fan.count = 2 * f;
     // The outline: between consecutive hits within a polyline.
-    const op = this.outline.geometry.getAttribute("position") as THREE.BufferAttribute;
-    const oc = this.outline.geometry.getAttribute("color") as THREE.BufferAttribute;
+    const outline = this.outline;
     let n = 0;
     for (let i = 0; i + 1 < path.count; i++) {
       if (path.end[i]) continue;
       const c = colorAt(i);
-      op.setXYZ(2 * n, hits[i * 3], hits[i * 3 + 1], hits[i * 3 + 2]);
-      op.setXYZ(2 * n + 1, hits[i * 3 + 3], hits[i * 3 + 4], hits[i * 3 + 5]);
-      oc.setXYZ(2 * n, c[0] * 3, c[1] * 3, c[2] * 3);
-      oc.setXYZ(2 * n + 1, c[0] * 3, c[1] * 3, c[2] * 3);
+      outline.put(2 * n, hits[i * 3], hits[i * 3 + 1], hits[i * 3 + 2], c[0] * 3, c[1] * 3, c[2] * 3);
+      outline.put(2 * n + 1, hits[i * 3 + 3], hits[i * 3 + 4], hits[i * 3 + 5], c[0] * 3, c[1] * 3, c[2] * 3);
       n++;
     }
-    this.outline.geometry.setDrawRange(0, 2 * n);
-    op.needsUpdate = oc.needsUpdate = true;
+    outline.count = 2 * n;
   }
 
   setHidden(hidden: boolean): void {
     super.setHidden(hidden);
-    this.fan.visible = this.outline.visible = !hidden;
+    this.fan.shown = this.outline.shown = !hidden;
   }
 
   beamPoint(distance: number, out: THREE.Vector3): THREE.Vector3 {
@@ -235,10 +215,7 @@ export class LaserVisual extends PartVisual {
   dispose(): void {
     this.root.removeFromParent();
     this.parts.dispose();
-    for (const lines of [this.fan, this.outline]) {
-      lines.removeFromParent();
-      lines.geometry.dispose();
-      lines.material.dispose();
-    }
+    this.fan.remove();
+    this.outline.remove();
   }
 }

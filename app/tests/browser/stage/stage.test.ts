@@ -136,7 +136,7 @@ describe("stage view in a browser", () => {
     }
   });
 
-  it("reads the lights' values again only when DMX changes them or the lights are set", async () => {
+  it("reads a light's values again only when DMX changes its channels or the lights are set", async () => {
     const reads = () => page.evaluate(() => window.__stage!.reads());
     const lit = (await page.evaluate(() => window.__stage!.view.frames.stats())).lit;
     await send({});
@@ -146,14 +146,15 @@ describe("stage view in a browser", () => {
     await send({});
     await draw();
     expect(await reads()).toBe(settled);
+    // One par's channel: that par alone is read again.
     await send({ [PAR.red]: 1 });
     await draw();
-    expect(await reads()).toBe(settled + lit);
+    expect(await reads()).toBe(settled + 1);
     await send({ [PAR.red]: 0 });
     await draw();
     await page.evaluate((fixtures) => window.__stage!.setFixtures(fixtures), testShow.fixtures);
     await draw();
-    expect(await reads()).toBe(settled + 3 * lit);
+    expect(await reads()).toBe(settled + 2 + lit);
   });
 
   // A software renderer takes each ray's light in four quadrature samples instead of the

@@ -71,6 +71,7 @@ async function start(): Promise<void> {
       return live.readValues(fixture, mode, reuse);
     },
     valuesVersion: live.valuesVersion,
+    valuesChangedSince: live.valuesChangedSince,
     manual,
     adaptive: !params.has("fixed"),
     rendererName: shellRenderer(),

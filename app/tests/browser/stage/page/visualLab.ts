@@ -7,6 +7,7 @@ import { createFixtureVisual } from "../../../../src/render/visuals/createFixtur
 import { PartBatches, type PartInstance, type PartLook } from "../../../../src/render/partBatches";
 import { RoomLights } from "../../../../src/render/lights/roomLights";
 import { RoomRays } from "../../../../src/render/room/rayCast";
+import type { ConeBeam } from "../../../../src/render/beams/coneBeam";
 import type { FixtureVisual, VisualContext } from "../../../../src/render/fixtureVisual";
 
 // One fixture visual built outside a stage, driven by DMX through the real decoder, and read
@@ -61,21 +62,13 @@ function beamsOf(roots: THREE.Object3D[]): { visible: boolean; intensity: number
   const out: { visible: boolean; intensity: number }[] = [];
   for (const root of roots)
     root.traverse((o) => {
-      const material = (o as THREE.Mesh).material as THREE.ShaderMaterial | undefined;
-      const u = material?.uniforms;
-      // Beams carry an intensity; lens halos share it and carry a gain too.
-      if (u?.uIntensity && !u.uGain) out.push({ visible: o.visible, intensity: u.uIntensity.value as number });
+      // A surface beam is found through its halo; a marched beam carries its intensity itself.
+      const cone = o.userData.cone as ConeBeam | undefined;
+      const u = ((o as THREE.Mesh).material as THREE.ShaderMaterial | undefined)?.uniforms;
+      if (cone) out.push({ visible: cone.mesh.visible, intensity: cone.intensity });
+      else if (u?.uIntensity) out.push({ visible: o.visible, intensity: u.uIntensity.value as number });
     });
   return out;
-}
-
-function lineCount(root: THREE.Object3D, kind: "Points" | "LineSegments"): number {
-  let n = 0;
-  root.traverse((o) => {
-    const g = (o as THREE.Mesh).geometry as THREE.BufferGeometry | undefined;
-    if (o.type === kind && g && o.visible) n += kind === "Points" ? g.drawRange.count : g.drawRange.count / 2;
-  });
-  return Number.isFinite(n) ? n : 0;
 }
 
 export function runVisual(c: LabCase): LabResult {
@@ -120,8 +113,8 @@ export function runVisual(c: LabCase): LabResult {
     spots: lights.spots.map((l) => l.intensity).filter((i) => i > 0).sort((a, b) => b - a),
     points: lights.points.map((l) => l.intensity).filter((i) => i > 0),
     lightX: lit.map((l) => l.position.clone().applyMatrix4(toLocal).x),
-    dots: lineCount(world, "Points"),
-    lines: lineCount(world, "LineSegments"),
+    dots: parts.dots.shownCount,
+    lines: parts.lines.shownCount / 2,
     parts: colours,
     pickables: visual.pickables.length,
   };
