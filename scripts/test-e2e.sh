@@ -6,8 +6,8 @@
 # binds UDP 6454 and the tests' HTTPS stand-in a fixed port) and processes (the tests find
 # and end the program by its path). Each shard takes the next file not yet taken, the
 # longest first by the last run's times, so the shards finish close together.
-# LUMVIK_E2E_SHARDS sets how many (default one: several programs drawing side by side on a
-# software renderer slow each other past what the timing-sensitive files allow).
+# LUMVIK_E2E_SHARDS sets how many; by default half the processors, at least one and at most
+# four: each program draws in software on several threads, so more would only queue.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-test}
@@ -46,7 +46,10 @@ ordered=($(cd app && for f in "${files[@]}"; do
   echo "${t:-$(( $(stat -c %s "$f") / 100 ))} $f"
 done | sort -rn | awk '{ print $2 }'))
 
-shards=${LUMVIK_E2E_SHARDS:-1}
+default_shards=$(( $(nproc) / 2 ))
+[ "$default_shards" -ge 1 ] || default_shards=1
+[ "$default_shards" -le 4 ] || default_shards=4
+shards=${LUMVIK_E2E_SHARDS:-$default_shards}
 [ "$shards" -le ${#ordered[@]} ] || shards=${#ordered[@]}
 # Namespaces need root; without them one shard runs where this script runs.
 # --kill-child: a shard stopped from outside takes its whole process namespace with it.
@@ -63,7 +66,17 @@ rm -rf "$run_dir" && mkdir -p "$run_dir/taken" "$run_dir/logs" "$run_dir/results
 # One shard: takes files until none is left; each file gets its own display and D-Bus session.
 shard() {
   local number=$1 i f name started status
-  [ ${#isolate[@]} -eq 0 ] || ip link set lo up
+  if [ ${#isolate[@]} -gt 0 ]; then
+    ip link set lo up
+    # The build names one folder for its services' authority, which each file's stand-in
+    # makes anew: shards side by side would trust each other's. Each gets a copy of its own
+    # there, in its own mount namespace.
+    if [ -n "$services_dir" ]; then
+      mkdir -p "$run_dir/services/$number"
+      cp -a "$services_dir/." "$run_dir/services/$number/"
+      mount --bind "$run_dir/services/$number" "$services_dir"
+    fi
+  fi
   cd app
   for i in "${!ordered[@]}"; do
     mkdir "$run_dir/taken/$i" 2>/dev/null || continue
@@ -80,11 +93,16 @@ shard() {
       "$(( $(date +%s) - started ))" "$number"
   done
 }
+services_dir=""
+if [ -n "$LUMVIK_TEST_CA_FILE" ]; then
+  services_dir=$(dirname "$LUMVIK_TEST_CA_FILE")
+  mkdir -p "$services_dir"
+fi
 export -f shard
-export run_dir build_dir
+export run_dir build_dir services_dir
 export ordered_list="${ordered[*]}"
 
-echo "${#ordered[@]} files in $shards shard(s)"
+echo "${#ordered[@]} files in $shards shard(s) on $(nproc) processors, load $(cut -d" " -f1-3 /proc/loadavg)"
 pids=()
 # Stopped (or failing) here: no shard goes on without us.
 trap '[ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null || true' EXIT
@@ -125,7 +143,7 @@ if [ ${#failed[@]} -gt 0 ]; then
     echo "==== $name"
     [ -f "$log" ] && cat "$log"
   done
-  echo "end to end: ${#failed[@]} of ${#ordered[@]} files FAILED: ${failed[*]} (logs in $run_dir/logs)"
+  echo "end to end: ${#failed[@]} of ${#ordered[@]} files FAILED: ${failed[*]} (logs in $run_dir/logs; load $(cut -d" " -f1-3 /proc/loadavg))"
   exit 1
 fi
-echo "end to end: all ${#ordered[@]} files passed"
+echo "end to end: all ${#ordered[@]} files passed (load $(cut -d" " -f1-3 /proc/loadavg))"

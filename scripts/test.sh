@@ -49,8 +49,10 @@ mkdir -p "$keys"
 [ -s "$keys/update-key.pub" ] || minisign -G -W -f -p "$keys/update-key.pub" -s "$keys/update-key.sec" >/dev/null
 stage "Build"
 # Line tables only for debug information (-g1): enough for a crash's stack, and the compiler
-# and linker write a fraction of what full debug information costs.
-scripts/build.sh "$build_dir" -DLUMVIK_WERROR=ON -DLUMVIK_AUTOMATION=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+# and linker write a fraction of what full debug information costs. No benchmarks: no test
+# runs them (a plain scripts/build.sh builds them).
+scripts/build.sh "$build_dir" -DLUMVIK_WERROR=ON -DLUMVIK_AUTOMATION=ON -DLUMVIK_BUILD_BENCHMARKS=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DLUMVIK_GDTF_SHARE_URL="$test_services/gdtf-share/" -DLUMVIK_ASSISTANT_URL="$test_services/assistant" \
   -DLUMVIK_ANALYTICS_HOST="$test_services/analytics" -DLUMVIK_ANALYTICS_KEY=phc_lumvik_test \
   -DLUMVIK_CRASH_REPORT_DSN="https://0123456789abcdef0123456789abcdef@${test_services#https://}/sentry/42" \

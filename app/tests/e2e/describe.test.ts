@@ -94,7 +94,15 @@ describe.skipIf(!services)("Describe in the program", () => {
     };
     const asked = standIn.requests.filter((r) => r.path.endsWith("/v1/describe")).length;
     // The box the test before left with its error: Escape drops the error, then closes the box.
-    for (let i = 0; i < 3 && (await session.execute<boolean>(`return !!document.querySelector(".describe-box");`)); i++) await session.press("\uE00C");
+    // The box hears keys only with the focus inside it, which "Make a plan" took and lost when
+    // it turned busy: click into the field first, as a user would. Each press waits for the
+    // change it makes: a second press before the page has drawn the first one's is lost.
+    if (await session.execute<boolean>(`return !!document.querySelector(".describe-box");`)) await session.click(".describe-box input");
+    if (await session.execute<boolean>(`return !!document.querySelector(".describe-error");`)) {
+      await session.press("\uE00C");
+      await session.waitFor(`return !document.querySelector(".describe-error");`).catch(failing);
+    }
+    if (await session.execute<boolean>(`return !!document.querySelector(".describe-box");`)) await session.press("\uE00C");
     await session.waitFor(`return !document.querySelector(".describe-box");`).catch(failing);
     await session.click(".show-button").catch(failing);
     await session.click("//button[normalize-space(.)='New Show…']").catch(failing);

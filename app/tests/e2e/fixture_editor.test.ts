@@ -141,5 +141,5 @@ describe("making a fixture and testing its channels in the real program", () => 
     } catch (error) {
       await failing(error);
     }
-  }, 180_000);
+  }, 300_000);
 });

@@ -116,7 +116,7 @@ describe.skipIf(!services)("starting a new fixture from GDTF Share and from a ma
     } catch (error) {
       await onFailure("find", error);
     }
-  }, 120_000);
+  }, 240_000);
 
   it("opens the editor with the manual's draft and its help-wanted note on the red channel", async () => {
     const { session } = program;
@@ -163,5 +163,5 @@ describe.skipIf(!services)("starting a new fixture from GDTF Share and from a ma
     } catch (error) {
       await onFailure("manual", error);
     }
-  }, 120_000);
+  }, 240_000);
 });

@@ -172,5 +172,5 @@ describe("the floor plan in the real program", () => {
     } catch (error) {
       await fail(error);
     }
-  }, 180_000);
+  }, 300_000);
 });

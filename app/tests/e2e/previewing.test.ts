@@ -63,7 +63,7 @@ describe("the gizmo and the top bar in the real program", () => {
     } catch (error) {
       await failing(error);
     }
-  }, 120_000);
+  }, 240_000);
 
   it("names the open scene, then an autoloop with its bar, and nothing in show mode", async () => {
     const { session } = program;
@@ -99,5 +99,5 @@ describe("the gizmo and the top bar in the real program", () => {
     } catch (error) {
       await failing(error);
     }
-  }, 120_000);
+  }, 240_000);
 });

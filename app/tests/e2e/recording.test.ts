@@ -1,18 +1,29 @@
+import { createSocket } from "node:dgram";
 import { readFileSync } from "node:fs";
 
 import { beforeAll, describe, expect, it } from "vitest";
 
-import { invoke, useProgram, sendArtDmx } from "./support";
+import { artDmx, invoke, useProgram, sendArtDmx } from "./support";
 
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 // Three copies from new source ports a moment apart: a datagram lost, or taken by another
 // program sharing 6454, is covered by the next; the recording keeps only the first.
-async function sendFrame(portAddress: number, values: number[]): Promise<void> {
-  for (let copy = 0; copy < 3; copy++) {
-    sendArtDmx(portAddress, values);
+// Answers when the first copy left: on a loaded machine the send may leave well after the
+// planned time, and the recording is measured against what was sent.
+async function sendFrame(portAddress: number, values: number[]): Promise<number> {
+  const socket = createSocket("udp4");
+  const sentAt = await new Promise<number>((done) =>
+    socket.send(artDmx(portAddress, values), 6454, "127.0.0.1", () => {
+      done(performance.now());
+      socket.close();
+    }),
+  );
+  for (let copy = 1; copy < 3; copy++) {
     await sleep(2);
+    sendArtDmx(portAddress, values);
   }
+  return sentAt;
 }
 
 // The frames of a recording file: after the 14-byte header and its description, each frame
@@ -59,11 +70,13 @@ describe("recording and replay through the real shell", () => {
     // Each frame is sent at its planned time from the start, so a late timer does not add up.
     const origin = performance.now();
     let planned = 0;
+    const sentAt: number[] = [];
     for (let i = 0; i < MARKS.length; i++) {
       if (i > 0) planned += GAPS_MS[i - 1];
       await sleep(Math.max(0, origin + planned - performance.now()));
-      await sendFrame(PORT_ADDRESS, [MARKS[i], 200, i]);
+      sentAt.push(await sendFrame(PORT_ADDRESS, [MARKS[i], 200, i]));
     }
+    const sentGaps = sentAt.slice(1).map((t, i) => t - sentAt[i]);
     await sleep(100);
     const stopped = await invoke(session, "stop_recording");
     const summary = stopped.ok as { file: string; path: string; frames: number; portAddresses: number[] };
@@ -74,7 +87,9 @@ describe("recording and replay through the real shell", () => {
     const recorded = recordedFrames(summary.path).filter((f, i, all) => i === 0 || f.first !== all[i - 1].first);
     expect(recorded.map((f) => f.first)).toEqual(MARKS);
     const recordedGaps = recorded.slice(1).map((f, i) => f.timeMs - recorded[i].timeMs);
-    recordedGaps.forEach((gap, i) => expect(Math.abs(gap - GAPS_MS[i]), `recorded gap ${i}: ${gap} ms`).toBeLessThanOrEqual(TOLERANCE_MS));
+    recordedGaps.forEach((gap, i) =>
+      expect(Math.abs(gap - sentGaps[i]), `recorded gap ${i}: ${gap} ms, sent ${sentGaps[i].toFixed(1)} ms apart`).toBeLessThanOrEqual(TOLERANCE_MS),
+    );
 
     await session.execute(`window.__e2eDmx = [];`);
     const played = await invoke(session, "play_recording", { file: summary.file });

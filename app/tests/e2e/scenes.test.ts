@@ -97,6 +97,18 @@ describe("designing a scene in the real program", () => {
         },
       ],
     });
+  // The looks are compared with each other: one quality rung for all of them. On a loaded
+  // machine the ladder would step down between the dark look and the live one at the end.
+  // Checked and held in one script: the page may mount its stage view again meanwhile.
+  const holdLadderAtTop = () =>
+    session().waitFor(
+      `const view = window.__lumvikStage?.view;
+       if (!view) return false;
+       view.frames.budget = null;
+       view.frames.applyRung(view.passes.topRung());
+       return true;`,
+      30_000,
+    );
   const undo = async () => {
     await session().execute(`document.activeElement?.blur();`);
     await keys(["z"], ["\uE009"]);
@@ -113,6 +125,7 @@ describe("designing a scene in the real program", () => {
       `const s = document.querySelector(".editor-stage"); return s && s.dataset.show === "scenes-check" && s.dataset.visible === "true" && s.dataset.fixtures === "2";`,
       30_000,
     );
+    await holdLadderAtTop();
     await new Promise((done) => setTimeout(done, 1500));
     const dark = await beam();
 
@@ -142,6 +155,7 @@ describe("designing a scene in the real program", () => {
     expect(again[0]).toBeGreaterThan(dimmed[0] + 10);
 
     await session().click(`//footer[contains(@class,'scene-editor-foot')]//button[normalize-space(.)='Done']`);
+    await holdLadderAtTop();
     const live = await settledBeam((b) => Math.abs(b[0] - dark[0]) < 8);
     expect(Math.abs(live[0] - dark[0])).toBeLessThan(8);
   });

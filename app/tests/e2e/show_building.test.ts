@@ -310,5 +310,5 @@ describe("building a show by hand in the real program", () => {
     expect(fixtureIn(final, "left")).toMatchObject({ universe: 1, address: 101, placement: "hanging", attach: { to: truss.id, mount: "under", t: slid.attach.t } });
     expect(fixtureIn(final, "right")).toMatchObject({ universe: 0, address: 5, position: [2.5, 0, 0.5], placement: "floor" });
     // A long walk through the editor: on a loaded machine it outlasts the files' 90 s.
-  }, 180_000);
+  }, 300_000);
 });

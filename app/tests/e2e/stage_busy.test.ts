@@ -100,5 +100,5 @@ describe("the editor beside a busy stage", () => {
     // driver's click itself takes a few of the page's turns.
     expect(Math.max(...times), JSON.stringify({ times, frame })).toBeLessThan(Math.max(1000, 4 * frame + 500));
     // The waits above bound each step; a loaded machine may take most of each.
-  }, 240_000);
+  }, 300_000);
 });

@@ -8,8 +8,10 @@ export default defineConfig({
   test: {
     include: ["tests/e2e/**/*.test.ts"],
     environment: "node",
-    testTimeout: 90_000,
-    hookTimeout: 90_000,
+    // Bounds that tell a hang from a slow machine: several programs drawing in software side
+    // by side take minutes for what takes seconds alone.
+    testTimeout: 240_000,
+    hookTimeout: 240_000,
     fileParallelism: false,
   },
 });

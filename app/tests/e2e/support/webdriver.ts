@@ -3,10 +3,12 @@ import { createServer } from "node:net";
 
 // A small W3C WebDriver client for WebKitWebDriver, enough to drive the real program:
 // sessions, navigation and scripts. Every request has a time-out, because a program
-// that does not allow automation leaves a new session hanging forever.
+// that does not allow automation leaves a new session hanging forever. The time-outs only
+// tell a hang from an answer: on a loaded machine drawing in software, one script or click
+// waits for the page's frame under way, and such frames can take many seconds.
 
 export const webDriverPath = "/usr/bin/WebKitWebDriver";
-const requestTimeoutMs = 30_000;
+const requestTimeoutMs = 120_000;
 
 async function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
@@ -123,7 +125,7 @@ export class Session {
   }
 
   /** Polls `body` (a sync function body) until it returns a truthy value. */
-  async waitFor<T>(body: string, timeoutMs = 10_000, ...args: unknown[]): Promise<T> {
+  async waitFor<T>(body: string, timeoutMs = 30_000, ...args: unknown[]): Promise<T> {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       const value = await this.execute<T>(body, ...args);
@@ -136,7 +138,7 @@ export class Session {
   // ---- Elements, found by CSS selector, or by XPath when the selector starts with "//".
 
   /** The element's reference; waits (up to `timeoutMs`) until it exists. */
-  async element(selector: string, timeoutMs = 10_000): Promise<ElementRef> {
+  async element(selector: string, timeoutMs = 30_000): Promise<ElementRef> {
     const using = selector.startsWith("//") ? "xpath" : "css selector";
     const deadline = Date.now() + timeoutMs;
     for (;;) {
@@ -154,7 +156,7 @@ export class Session {
    * replaced between finding and clicking (a re-render) is found again, and one still covered
    * (a panel sliding in, a popover closing) is clicked once uncovered, as a user would aim again.
    */
-  async click(selector: string, timeoutMs = 10_000): Promise<void> {
+  async click(selector: string, timeoutMs = 30_000): Promise<void> {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       const ref = await this.element(selector, timeoutMs);
