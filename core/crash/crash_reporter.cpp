@@ -70,7 +70,7 @@ std::shared_ptr<CrashReporter> hub_client;
 
 CrashReporter::CrashReporter(CrashReporterSettings settings) : shared_(std::make_shared<Shared>()) {
   shared_->settings = std::move(settings);
-  std::thread([shared = shared_] { send_loop(shared); }).detach();
+  sender_ = std::thread([shared = shared_] { send_loop(shared); });
 }
 
 CrashReporter::~CrashReporter() { close(); }
@@ -104,8 +104,21 @@ void CrashReporter::close() {
   }
   (void)flush(shared_->settings.shutdown_timeout);
   // What did not go out in time is dropped; the sender ends after its current post.
-  std::lock_guard lock(shared_->mutex);
-  shared_->queue.clear();
+  bool posting = false;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->queue.clear();
+    posting = shared_->sending;
+  }
+  // An idle sender ends at once and is waited for: left to end on its own it could free the
+  // transport while the process exits (the default client is closed by static destruction).
+  // A post stuck past the shutdown time is not waited for.
+  if (!sender_.joinable()) return;
+  if (posting || sender_.get_id() == std::this_thread::get_id()) {
+    sender_.detach();
+  } else {
+    sender_.join();
+  }
 }
 
 std::shared_ptr<CrashReporter> default_crash_reporter() {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/crash/report_event.h"
 #include "core/crash/sentry_dsn.h"
@@ -44,13 +45,15 @@ class CrashReporter {
   bool flush(std::chrono::milliseconds timeout);
 
   // Stops taking events and waits for the queue at most the shutdown time; a post still
-  // running after that finishes on its own.
+  // running after that finishes on its own. Otherwise the sending thread has ended when it
+  // returns, so nothing of the client is torn down beside the process's own exit.
   void close();
 
-  struct Shared;  // the queue and its sending thread, which may outlive the client
+  struct Shared;  // the queue; the sending thread keeps it while a late post runs
 
  private:
   std::shared_ptr<Shared> shared_;
+  std::thread sender_;
 };
 
 // The hub: the process-wide default client (empty at start).
