@@ -111,14 +111,15 @@ describe("the stage in the real program", () => {
     const before = await look();
 
     send(red);
-    const lit = await settledLook((l) => l.beam[0] > before.beam[0] + 15);
+    // A colour change passes through mixed frames: wait for the settled colour, not the first change.
+    const lit = await settledLook((l) => l.beam[0] > before.beam[0] + 15 && l.beam[0] > 2 * l.beam[2]);
     expect(lit.beam[0]).toBeGreaterThan(before.beam[0] + 15);
     expect(lit.beam[0]).toBeGreaterThan(2 * lit.beam[2]);
     // The beam is in the middle, not a wash over the whole picture.
     expect(lit.beam[0] - before.beam[0]).toBeGreaterThan(3 * (lit.edge[0] - before.edge[0]));
 
     send(blue);
-    const turned = await settledLook((l) => l.beam[2] > before.beam[2] + 15 && l.beam[2] > l.beam[0]);
+    const turned = await settledLook((l) => l.beam[2] > before.beam[2] + 15 && l.beam[2] > 2 * l.beam[0]);
     expect(turned.beam[2]).toBeGreaterThan(before.beam[2] + 15);
     expect(turned.beam[2]).toBeGreaterThan(2 * turned.beam[0]);
   });
