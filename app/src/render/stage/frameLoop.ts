@@ -170,6 +170,8 @@ export class FrameLoop {
 
     passes.pipeline.beginFrame(now);
     const version = view.valuesVersion();
+    // Nothing feeds the store while this loop runs: one read time stands for every light.
+    const readTime = performance.now();
     let moving = false;
     for (const entry of view.entries.values()) {
       if (entry.fixture.hidden) continue;
@@ -177,10 +179,9 @@ export class FrameLoop {
       if (version === null || entry.readAt !== version) {
         // A light whose own channels stayed quiet keeps what was read (most of a rig, while
         // DMX moves a few lights).
-        const at = performance.now();
         if (version === null || entry.readAt === null || view.valuesChangedSince(entry.fixture, entry.mode, entry.readTime)) {
           entry.decoded = view.readValues(entry.fixture, entry.mode, entry.decoded);
-          entry.readTime = at;
+          entry.readTime = readTime;
         }
         entry.readAt = version;
       }
