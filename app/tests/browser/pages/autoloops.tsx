@@ -2,6 +2,7 @@
 // and shows it in the page's autoloop player. The test reads the stored autoloop and every
 // change's merge key from window.__loops, and drives the player through it.
 import { useEffect, useState } from "react";
+import { flushSync } from "react-dom";
 import { startPage } from "../../../src/pages/startPage";
 import { fixtureLibrary } from "../../../src/library/shared";
 import { autoloopPlayer } from "../../../src/soundswitch/players/pagePlayers";
@@ -54,7 +55,8 @@ function Host() {
   useEffect(() => {
     window.__loops = {
       loop: () => loop,
-      set: setLoop,
+      // Committed before the call returns, so a test reads the new loop's texts at once.
+      set: (next) => flushSync(() => setLoop(next)),
       keys: window.__loops?.keys ?? [],
       openStep: () => openStep,
       position: () => autoloopPlayer.position(),
