@@ -11,6 +11,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/support/program";
 import type { RigKind } from "./program/rig";
+import { measureClickToPaint } from "./program/clickLatency";
 import { createBenchShow, loadRig, measurePlain, measureStage, profileStage, setQuality, waitForEditor, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
 import { measureLatency, measureMessageCost } from "./program/latency";
@@ -24,6 +25,7 @@ const QUALITIES = list(env.STAGE_BENCH_QUALITIES, "low,standard,max");
 const SETTLE_MS = Number(env.STAGE_BENCH_SETTLE_MS ?? 60_000);
 const MEASURE_MS = Number(env.STAGE_BENCH_MEASURE_MS ?? 5_000);
 const LATENCY_FRAMES = Number(env.STAGE_BENCH_LATENCY_FRAMES ?? 2000);
+const CLICKS = Number(env.STAGE_BENCH_CLICKS ?? 40);
 const TABLE_LATENCY_FRAMES = Number(env.STAGE_BENCH_TABLE_LATENCY_FRAMES ?? 150);
 const SOAK_MINUTES = Number(env.STAGE_BENCH_SOAK_MINUTES ?? 10);
 // STAGE_BENCH_PLAIN=0 leaves the plain scene out (for a build whose stage cannot be paused).
@@ -121,6 +123,11 @@ async function latency(): Promise<void> {
       console.log(`| ${name} | ${f.p50.toFixed(1)} | ${f.p99.toFixed(1)} | ${f.max.toFixed(1)} |`);
     }
     console.log(`(sends the page never saw on their own, their values merged into a later message: ${figures.unseen}; seen but never drawn: ${figures.undrawn})`);
+    sender.start();
+    await sleep(5000);
+    const click = await measureClickToPaint(session, CLICKS);
+    sender.stop();
+    console.log(`\nA stage toolbar click to its new state painted, 100 heads drawing, ${click.count} clicks (load ${loadAverage()}): p50 ${click.p50} ms, p95 ${click.p95} ms, max ${click.max} ms`);
   });
 }
 
