@@ -3,7 +3,7 @@ import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer
 import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
-import { beamClosedFormUniform, beamQuadratureUniform } from "./beams/beamMesh";
+import { beamClosedFormUniform, beamQuadratureUniform, washBeamsMerged } from "./beams/beamMesh";
 import { BloomOutputPass, StageBloomPass } from "./bloom";
 import { prefersReducedMotion } from "./reducedMotion";
 import type { RendererPolicy } from "./rendererPolicy";
@@ -84,6 +84,8 @@ export class StagePipeline {
     const fold = rung.air !== "full";
     if (fold !== this.air.folded) this.foldAir(fold, this.ratio);
     beamClosedFormUniform.value = rung.closedBeams ? 1 : 0;
+    // Simpler beams take a wash's lenses as one beam too.
+    washBeamsMerged.value = rung.closedBeams;
     this.setSize(this.css.width, this.css.height, this.ratio);
   }
 

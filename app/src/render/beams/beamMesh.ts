@@ -20,6 +20,8 @@ export const beamQuadratureUniform = { value: 0 };
 // cheaper beams), which overrides both of the above. Beams in closed form are drawn together
 // in one call (closedBeams.ts), not each by its own mesh.
 export const beamClosedFormUniform = { value: 0 };
+// Shared by every wash: true draws its lenses as one beam (with the closed form).
+export const washBeamsMerged = { value: false };
 
 // Depth inputs shared by every beam; the beams pass sets them around its draw.
 export const beamDepthUniforms = {

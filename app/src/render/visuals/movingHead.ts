@@ -4,8 +4,9 @@ import type { DrawnState, FixtureProfile, Rgb } from "../../library/fixtureModel
 import type { ShowFixture } from "../../show/showDocument";
 import { aimPanTilt, panTiltDirection, type PanTilt } from "../../library/aim";
 import { GoboTexture } from "../../library/pictures/goboTexture";
+import { sharedGobos } from "../../library/pictures/sharedGobos";
 import type { GoboState } from "../../library/pictures/goboCanvas";
-import { BeamMesh } from "../beams/beamMesh";
+import { BeamMesh, washBeamsMerged } from "../beams/beamMesh";
 import type { FrameContext, VisualContext } from "../fixtureVisual";
 import type { RoomLightRequest } from "../lights/roomLights";
 import { PanTiltMotion, DEFAULT_MOTION } from "../motion/panTiltMotion";
@@ -32,7 +33,7 @@ export class MovingHeadVisual extends PartVisual {
   private readonly lamp: RoomLightRequest;
   private readonly motion: PanTiltMotion;
   private readonly wheels = new WheelState();
-  private gobo: GoboTexture | null = null;
+  private readonly gobo = sharedGobos.holder();
   private readonly goboState = {} as GoboState;
   private readonly wash: boolean;
   private readonly facets: number;
@@ -175,6 +176,7 @@ export class MovingHeadVisual extends PartVisual {
       const c = colorOf(i);
       this.shares[i] = sum > 0 ? Math.max(c[0], c[1], c[2], 0) / sum : 1 / lenses.length;
     }
+    const merged = washBeamsMerged.value && lenses.length > 1;
     const avg = this.rgb;
     avg[0] = avg[1] = avg[2] = 0;
     for (let i = 0; i < lenses.length; i++) {
@@ -191,11 +193,22 @@ export class MovingHeadVisual extends PartVisual {
         this.side.set(x, 0, z).normalize();
         this.dir.set(0, Math.cos(lean * DEG), 0).addScaledVector(this.side, Math.sin(lean * DEG));
       }
+      if (merged) {
+        this.beams[i].set(this.hue, 0, ctx.haze);
+        continue;
+      }
       // Lens offsets turn with the lens pattern.
       this.origin.applyEuler(this.body.lensGroup.rotation);
       this.dir.applyEuler(this.body.lensGroup.rotation);
       this.placeBeam(i, a, c, 0.3, this.shares[i], 0.9 * this.dims.lensRadius, ctx, reach);
     }
+    if (merged) {
+      // One cone around every lens's, as bright as they are together.
+      this.origin.set(0, this.dims.face, 0);
+      this.dir.set(0, 1, 0);
+      this.placeBeam(0, a + lean, avg, 0.3 * lenses.length, 1, this.lensSpan, ctx, reach);
+    }
+    r.see(merged ? 1 : 0);
     if (this.body.ring) lensColor(state.ring, 3, this.body.ring.color);
     if (this.body.ring) r.seeRgb(state.ring);
     const strength = splitLight(avg, this.hue);
@@ -228,9 +241,7 @@ export class MovingHeadVisual extends PartVisual {
     if (level > 0.001) {
       const g = goboStateOf(this.wheels, state, this.profile, this.facets, this.prismDeg, ctx.now, this.goboState);
       if (!GoboTexture.isOpen(g)) {
-        this.gobo ??= new GoboTexture();
-        this.gobo.update(g);
-        picture = this.gobo;
+        picture = this.gobo.take(g);
       }
       r.see(g.fixedDeg);
     }
@@ -269,6 +280,13 @@ export class MovingHeadVisual extends PartVisual {
 
   // Places beam i from a head-frame origin and direction: its reach to the room (unless
   // given), its shape and light.
+  // The radius of a circle around every lens of the face.
+  private get lensSpan(): number {
+    let far = 0;
+    for (const [x, z] of this.dims.lenses) far = Math.max(far, Math.hypot(x, z));
+    return far + 0.9 * this.dims.lensRadius;
+  }
+
   private placeBeam(i: number, halfAngle: number, c: Readonly<Rgb>, weight: number, share: number, lensRadius: number, ctx: FrameContext, given?: number): void {
     const beam = this.beams[i];
     const head = this.body.head.matrixWorld;
@@ -345,8 +363,7 @@ export class MovingHeadVisual extends PartVisual {
     this.parts.dispose();
     for (const beam of this.beams) beam.dispose();
     this.beams.length = 0;
-    this.gobo?.dispose();
-    this.gobo = null;
+    this.gobo.release();
     this.ctx.lights.release(this.lamp);
   }
 }

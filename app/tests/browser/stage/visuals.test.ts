@@ -71,6 +71,16 @@ describe("fixture visuals", () => {
     expect(lit.spots).toHaveLength(1);
   });
 
+  it("draws a wash's seven lenses as one beam as bright as all seven with the simpler beams", async () => {
+    const lit = await run({ profile: "generic/wash-rgbw", values: WASH_WHITE });
+    const merged = await run({ profile: "generic/wash-rgbw", values: WASH_WHITE, oneBeamPerWash: true });
+    expect(merged.beams).toHaveLength(7);
+    expect(shown(merged)).toHaveLength(1);
+    const total = shown(lit).reduce((sum, b) => sum + b.intensity, 0);
+    expect(shown(merged)[0].intensity).toBeCloseTo(total, 3);
+    expect(merged.spots).toEqual(lit.spots);
+  });
+
   it("splits a spot through a prism of five into five beams and a lamp at a fifth", async () => {
     const one = await run({ profile: "generic/spot", physical: { prismFacets: 5 }, values: [...SPOT_LIT, 0] });
     const five = await run({ profile: "generic/spot", physical: { prismFacets: 5 }, values: [...SPOT_LIT, 16] });

@@ -8,6 +8,7 @@ import { PartBatches, type PartInstance, type PartLook } from "../../../../src/r
 import { RoomLights } from "../../../../src/render/lights/roomLights";
 import { RoomRays } from "../../../../src/render/room/rayCast";
 import type { ConeBeam } from "../../../../src/render/beams/coneBeam";
+import { washBeamsMerged } from "../../../../src/render/beams/beamMesh";
 import type { FixtureVisual, VisualContext } from "../../../../src/render/fixtureVisual";
 
 // One fixture visual built outside a stage, driven by DMX through the real decoder, and read
@@ -28,6 +29,8 @@ export interface LabCase {
   frames?: number;
   haze?: number;
   enclosed?: boolean;
+  // Drawn as the simpler beams do: a wash's lenses as one beam.
+  oneBeamPerWash?: boolean;
 }
 
 export interface LabResult {
@@ -95,11 +98,16 @@ export function runVisual(c: LabCase): LabResult {
   const values = new Array(512).fill(0);
   (c.values ?? []).forEach((v, i) => (values[i] = v));
   let now = 1000;
-  for (let f = 0; f < (c.frames ?? 3); f++) {
-    now += 16;
-    const attributes = model.mapSlots(resolved.mode, values, 1);
-    const state = { ...model.decodeFixture(resolved.profile, resolved.mode, attributes, now), ...c.patch } as DrawnState;
-    visual.update(state, { haze: c.haze ?? 0.6, dt: 0.016, now, camera });
+  washBeamsMerged.value = c.oneBeamPerWash ?? false;
+  try {
+    for (let f = 0; f < (c.frames ?? 3); f++) {
+      now += 16;
+      const attributes = model.mapSlots(resolved.mode, values, 1);
+      const state = { ...model.decodeFixture(resolved.profile, resolved.mode, attributes, now), ...c.patch } as DrawnState;
+      visual.update(state, { haze: c.haze ?? 0.6, dt: 0.016, now, camera });
+    }
+  } finally {
+    washBeamsMerged.value = false;
   }
   lights.assign();
   const toLocal = visual.root.matrixWorld.clone().invert();
