@@ -4,3 +4,10 @@
 function(lumvik_test_program target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endfunction()
+
+# With line tables only (-g1, the test build), GCC still works out every variable's location
+# at -O1 and above and then writes none of it: about a quarter of an optimised compile for
+# nothing. The object code and the debug sections are the same without it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_FLAGS_RELWITHDEBINFO MATCHES "(^| )-g1( |$)")
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking>)
+endif()

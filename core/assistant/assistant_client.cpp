@@ -3,6 +3,8 @@
 #include "core/base/json_limits.h"
 #include "core/base/version.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumvik {
 namespace {
 

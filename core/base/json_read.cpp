@@ -1,6 +1,7 @@
 #include "core/base/json_read.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "core/base/format_text.h"
 #include "core/base/utf8_text.h"

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "core/base/json_limits.h"
 

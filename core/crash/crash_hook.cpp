@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <nlohmann/json.hpp>
 
 #include "core/base/panic.h"
 #include "core/crash/crash_reporter.h"

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "core/base/time_text.h"
 #include "core/crash/scrub.h"

@@ -1,6 +1,7 @@
 #include "core/crash/pending_crash.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/base/strict_json.h"
 #include "core/files/bounded_read.h"

@@ -1,5 +1,7 @@
 #include "core/crash/report_post.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/crash/scrub.h"
 
 namespace lumvik {

@@ -3,6 +3,8 @@
 #include "core/base/ascii_text.h"
 #include "core/base/utf8_text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumvik {
 namespace {
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <nlohmann/json.hpp>
 
 #include "core/base/json_limits.h"
 

@@ -1,6 +1,7 @@
 #include "core/gdtf_share/share_fixture.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "core/base/json_limits.h"
 #include "core/gdtf_share/share_client.h"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <nlohmann/json.hpp>
 
 #include "core/base/json_limits.h"
 #include "core/files/atomic_writer.h"

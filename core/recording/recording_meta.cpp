@@ -2,6 +2,8 @@
 
 #include "core/base/json_limits.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumvik {
 
 nlohmann::ordered_json recording_meta_json(const RecordingMeta& meta) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <limits>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "core/base/json_limits.h"
 #include "core/base/utf8_text.h"

@@ -4,6 +4,8 @@
 #include "core/crash/scrub.h"
 #include "core/reports/ui_stack.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumvik {
 
 std::string first_characters(std::string_view text, std::size_t count) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "core/base/utf8_text.h"
 

@@ -2,7 +2,7 @@
 // The page's error stacks (V8's "at f (file:line:col)" lines and the "f@file:line:col"
 // form of other engines) as Sentry stack frames.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <system_error>
+#include <nlohmann/json.hpp>
 
 #include "core/base/json_limits.h"
 #include "core/files/bounded_read.h"

@@ -1,6 +1,7 @@
 #include "core/shows/shows_index.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/base/strict_json.h"
 #include "core/files/path_name.h"

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <nlohmann/json.hpp>
 
 namespace lumvik {
 namespace {

@@ -3,7 +3,7 @@
 // each a type and its text per language. Read strictly: one fault anywhere gives an
 // empty list, and the page falls back to the manifest's `notes`.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace lumvik {
 

@@ -4,6 +4,8 @@
 #include "core/base/json_read.h"
 #include "core/base/utf8_text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumvik {
 namespace {
 

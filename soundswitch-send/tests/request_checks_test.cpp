@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "sample_venue.h"
 #include "soundswitch-send/requests/request_checks.h"

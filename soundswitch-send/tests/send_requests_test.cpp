@@ -1,5 +1,6 @@
 // Reading the SoundSwitch send requests from command arguments.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "soundswitch-send/requests/send_requests.h"
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "soundswitch-send/requests/request_checks.h"
 #include "soundswitch-send/requests/send_requests.h"

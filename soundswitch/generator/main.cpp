@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <string_view>
+#include <nlohmann/json.hpp>
 
 #include "soundswitch/generator/project_folder.h"
 

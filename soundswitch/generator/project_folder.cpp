@@ -1,6 +1,7 @@
 #include "soundswitch/generator/project_folder.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "soundswitch/format/container_writer.h"
 #include "soundswitch/format/index_file.h"

@@ -1,5 +1,6 @@
 // A generated project folder read back through every reader.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/files/tests/temp_folder.h"
 #include "soundswitch/autoloops/autoloop_slots.h"

@@ -1,6 +1,7 @@
 #include "app/native/commands/named_args.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include "core/base/format_text.h"
 
 #include "core/base/json_read.h"

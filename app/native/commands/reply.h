@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/native/shell/shell_port.h"
 #include "core/assistant/relay_error.h"    // the assistant relays' rejection

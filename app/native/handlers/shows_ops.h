@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/native/session/show_switch_live.h"
 #include "core/base/error.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "core/assistant/assistant_client.h"
 #include "core/files/tests/temp_folder.h"

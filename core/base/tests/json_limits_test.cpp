@@ -1,6 +1,7 @@
 #include "core/base/json_limits.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/base/strict_json.h"
 

@@ -1,6 +1,7 @@
 #include "core/base/strict_json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace lumvik {
 namespace {

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "core/crash/crash_hook.h"
 #include "core/crash/crash_reporter.h"

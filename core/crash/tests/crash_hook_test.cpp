@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 
 #include "core/crash/pending_crash.h"
 #include "core/files/tests/temp_folder.h"

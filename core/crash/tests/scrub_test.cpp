@@ -1,6 +1,7 @@
 #include "core/crash/scrub.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace lumvik {
 namespace {

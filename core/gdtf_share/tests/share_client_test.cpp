@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "core/gdtf_share/share_client.h"
 #include "core/gdtf_share/tests/share_server.h"

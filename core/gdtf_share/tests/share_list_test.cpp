@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "core/files/tests/temp_folder.h"
 #include "core/gdtf_share/share_list.h"

@@ -1,6 +1,7 @@
 #include "core/reports/report_events.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/reports/diagnostics.h"
 

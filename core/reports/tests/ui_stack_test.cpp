@@ -1,6 +1,7 @@
 #include "core/reports/ui_stack.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace lumvik {
 namespace {

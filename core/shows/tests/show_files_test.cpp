@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "core/shows/show_files.h"
 #include "core/shows/shows_store.h"

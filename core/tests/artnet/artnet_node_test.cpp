@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "artnet/artnet_test_support.h"
 #include "core/artnet/node_slots.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "artnet/artnet_test_support.h"
 #include "core/artnet/node_handler.h"
