@@ -43,7 +43,7 @@ export async function loadRig(session: Session, showId: string, count: number, k
   const show = rigOf(count, kind).show;
   const saved = await invoke(session, "save_show", { id: showId, show });
   if (saved.err !== undefined) throw new Error(`save_show: ${JSON.stringify(saved.err)}`);
-  await session.execute(`location.reload();`);
+  await session.reload();
   await session.waitFor(
     `const s = document.querySelector(".editor-stage");
      return s && s.dataset.show === arguments[0] && s.dataset.visible === "true" && s.dataset.fixtures === String(arguments[1]) && !!s.querySelector("canvas");`,
@@ -64,11 +64,16 @@ export function setQuality(session: Session, quality: string): Promise<void> {
   return session.execute(`window.__lumvikStage?.view.passes.setStageQuality(arguments[0]);`, quality);
 }
 
-// Without the probe (an older build) the stage's canvas is hidden instead.
-export function setStageActive(session: Session, active: boolean): Promise<void> {
-  return session.execute(
-    `if (window.__lumvikStage) window.__lumvikStage.view.frames.setActive(arguments[0]);
-     else document.querySelector(".editor-stage canvas").style.visibility = arguments[0] ? "" : "hidden";`,
+// Without the probe (an older build) the stage's canvas is hidden instead. The editor may be
+// making its stage anew just then: that is waited for.
+export async function setStageActive(session: Session, active: boolean): Promise<void> {
+  await session.waitFor(
+    `const probe = window.__lumvikStage, canvas = document.querySelector(".editor-stage canvas");
+     if (probe?.view) probe.view.frames.setActive(arguments[0]);
+     else if (canvas && !probe) canvas.style.visibility = arguments[0] ? "" : "hidden";
+     else return false;
+     return true;`,
+    30_000,
     active,
   );
 }

@@ -120,7 +120,7 @@ describe("designing a scene in the real program", () => {
     const created = await invoke(session(), "create_show", { name: "Scenes check", stage: null });
     expect((created.ok as { activeShow: string }).activeShow).toBe("scenes-check");
     expect(await invoke(session(), "save_show", { id: "scenes-check", show })).toEqual({ ok: null });
-    await session().execute(`location.reload();`);
+    await session().reload();
     await session().waitFor(
       `const s = document.querySelector(".editor-stage"); return s && s.dataset.show === "scenes-check" && s.dataset.visible === "true" && s.dataset.fixtures === "2";`,
       30_000,

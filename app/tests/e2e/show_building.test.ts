@@ -186,7 +186,7 @@ describe("building a show by hand in the real program", () => {
     // The show, saved as a file the program reads when the editor starts again.
     await session.waitFor(`return document.getElementById("root")?.childElementCount > 0;`, 30_000);
     expect(await invoke(session, "save_show", { id: "my-venue", show })).toEqual({ ok: null });
-    await session.execute(`location.reload();`);
+    await session.reload();
     await session.waitFor(
       `const s = document.querySelector(".editor-stage");
        return s && s.dataset.show === "my-venue" && s.dataset.fixtures === "2" && s.dataset.visible === "true" && !!s.querySelector("canvas") && !!window.__lumvikStage;`,

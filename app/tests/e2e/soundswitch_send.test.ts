@@ -87,7 +87,7 @@ describe("sending a scene to SoundSwitch in the real program", () => {
     const created = await invoke(session(), "create_show", { name: "Send check", stage: null });
     expect((created.ok as { activeShow: string }).activeShow).toBe("send-check");
     expect(await invoke(session(), "save_show", { id: "send-check", show })).toEqual({ ok: null });
-    await session().execute(`location.reload();`);
+    await session().reload();
     await session().waitFor(`const s = document.querySelector(".editor-stage"); return s && s.dataset.show === "send-check" && s.dataset.fixtures === "1";`, 30_000);
     const before = digests(project);
     expect(Object.keys(before)).toContain("SoundSwitchVenues.bin");

@@ -95,7 +95,7 @@ describe("the stage in the real program", () => {
     let stage: { fixtures: string; visible: string; canvas: boolean; failed: string | null } | null = null;
     for (let attempt = 0; attempt < 2 && stage?.fixtures !== "1"; attempt++) {
       expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
-      await program.session.execute(`location.reload();`);
+      await program.session.reload();
       stage = await program.session.waitFor<{ fixtures: string; visible: string; canvas: boolean; failed: string | null }>(
         `const s = document.querySelector(".editor-stage");
          if (!s || s.dataset.show !== "stage-check" || s.dataset.visible !== "true") return null;
@@ -198,7 +198,7 @@ describe("the stage in the real program", () => {
       ],
     };
     expect(await invoke(program.session, "save_show", { id: "stage-check", show: rig })).toEqual({ ok: null });
-    await program.session.execute(`location.reload();`);
+    await program.session.reload();
     await program.session.waitFor(
       `const s = document.querySelector(".editor-stage");
        return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "3" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,
@@ -246,7 +246,7 @@ describe("the stage in the real program", () => {
   // targets it fell in steps of 5 to 8 levels, squares where small targets were scaled up.
   it("fades the glow around a beam in haze into the dark without steps", async () => {
     expect(await invoke(program.session, "save_show", { id: "stage-check", show })).toEqual({ ok: null });
-    await program.session.execute(`location.reload();`);
+    await program.session.reload();
     await program.session.waitFor(
       `const s = document.querySelector(".editor-stage");
        return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "1" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,

@@ -42,7 +42,7 @@ describe("the editor beside a busy stage", () => {
     await session.waitFor(`return document.querySelector(".editor-stage")?.dataset.show === arguments[0];`, 30_000, id);
     await new Promise((done) => setTimeout(done, 1000));
     expect(await invoke(session, "save_show", { id, show })).toEqual({ ok: null });
-    await session.execute(`location.reload();`);
+    await session.reload();
     await session.waitFor(
       `const s = document.querySelector(".editor-stage");
        return s && s.dataset.show === arguments[0] && s.dataset.visible === "true" && s.dataset.fixtures === "100";`,

@@ -4,6 +4,7 @@ import type { DrawnState, FixtureProfile, Rgb } from "../../library/fixtureModel
 import type { ShowFixture } from "../../show/showDocument";
 import { aimPanTilt, panTiltDirection, type PanTilt } from "../../library/aim";
 import { GoboTexture } from "../../library/pictures/goboTexture";
+import { sharedGobos } from "../../library/pictures/sharedGobos";
 import type { GoboState } from "../../library/pictures/goboCanvas";
 import { BeamMesh } from "../beams/beamMesh";
 import type { FrameContext, VisualContext } from "../fixtureVisual";
@@ -32,7 +33,7 @@ export class MovingHeadVisual extends PartVisual {
   private readonly lamp: RoomLightRequest;
   private readonly motion: PanTiltMotion;
   private readonly wheels = new WheelState();
-  private gobo: GoboTexture | null = null;
+  private readonly gobo = sharedGobos.holder();
   private readonly goboState = {} as GoboState;
   private readonly wash: boolean;
   private readonly facets: number;
@@ -228,9 +229,7 @@ export class MovingHeadVisual extends PartVisual {
     if (level > 0.001) {
       const g = goboStateOf(this.wheels, state, this.profile, this.facets, this.prismDeg, ctx.now, this.goboState);
       if (!GoboTexture.isOpen(g)) {
-        this.gobo ??= new GoboTexture();
-        this.gobo.update(g);
-        picture = this.gobo;
+        picture = this.gobo.take(g);
       }
       r.see(g.fixedDeg);
     }
@@ -345,8 +344,7 @@ export class MovingHeadVisual extends PartVisual {
     this.parts.dispose();
     for (const beam of this.beams) beam.dispose();
     this.beams.length = 0;
-    this.gobo?.dispose();
-    this.gobo = null;
+    this.gobo.release();
     this.ctx.lights.release(this.lamp);
   }
 }

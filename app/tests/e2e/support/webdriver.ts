@@ -124,6 +124,13 @@ export class Session {
     return this.call("POST", "/execute/async", { script: body, args }) as Promise<T>;
   }
 
+  /** Loads the page again; returns once the new page answers. Until the reload takes it away, the
+   *  old page still answers, and may even show what the new one is waited for to show. */
+  async reload(timeoutMs = 60_000): Promise<void> {
+    const before = await this.execute<number>(`setTimeout(() => location.reload(), 0); return performance.timeOrigin;`);
+    await this.waitFor(`return performance.timeOrigin !== arguments[0];`, timeoutMs, before);
+  }
+
   /** Polls `body` (a sync function body) until it returns a truthy value. */
   async waitFor<T>(body: string, timeoutMs = 30_000, ...args: unknown[]): Promise<T> {
     const deadline = Date.now() + timeoutMs;
