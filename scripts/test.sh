@@ -69,11 +69,10 @@ node tools/floors/check-floors.mjs && node --test tools/floors/
 (cd app && npm test)
 
 stage "Browser tests"
-# The files that don't measure frame times side by side, half the processors' worth (at least
-# one): each file runs its own Chromium drawing in software, and more at once only queue for the
-# processors. Then the one that measures frame times, alone.
-half=$(( $(nproc) / 2 ))
-browser_workers=${LUMVIK_BROWSER_WORKERS:-$(( half > 0 ? half : 1 ))}
+# The files that don't measure frame times, then the one that does, alone. One at a time by
+# default: side by side (LUMVIK_BROWSER_WORKERS) saved ~2 of 15 minutes on 8 cores and let a
+# download wait run past its bound beside three other software-drawing Chromiums.
+browser_workers=${LUMVIK_BROWSER_WORKERS:-1}
 (cd app && LUMVIK_BROWSER_PART=side-by-side LUMVIK_BROWSER_WORKERS=$browser_workers npm run test:browser \
   && LUMVIK_BROWSER_PART=alone npm run test:browser)
 
