@@ -72,13 +72,13 @@ export function StageViewport(props: StageViewportProps) {
     () => (loaded ? stageShowOf(show) : null),
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
-  const { hostRef, viewRef, failed } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
+  const { hostRef, viewRef, failed, ready } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
   const fixtures = stageShow?.fixtures ?? NO_FIXTURES;
   const objects = stageShow?.objects ?? NO_OBJECTS;
   const pointingOn = pointingActive(pointing, showMode);
-  const aimEdits = useStagePointing(viewRef, failed === null, { pointing, fixtures, objects, showMode, visible });
+  const aimEdits = useStagePointing(viewRef, ready, { pointing, fixtures, objects, showMode, visible });
   const planShown = tools?.planTools !== undefined;
-  const measures = useStageMeasures(viewRef, failed === null, {
+  const measures = useStageMeasures(viewRef, ready, {
     measuring: (editing?.measuring ?? false) && !showMode && !planShown,
     visible,
     pointing: pointingOn,
@@ -92,7 +92,7 @@ export function StageViewport(props: StageViewportProps) {
   const listHovered = props.hovered ?? null;
   const hoverMeasured = measures.onHover;
   useEffect(() => hoverMeasured(listHovered), [listHovered, hoverMeasured]);
-  useStageEditing(viewRef, failed === null, stageEditing, {
+  useStageEditing(viewRef, ready, stageEditing, {
     ...edits,
     // The scene being edited takes the aiming gestures when it is handed over as `pointing`.
     ...(pointing ? aimEdits : {}),
@@ -110,25 +110,27 @@ export function StageViewport(props: StageViewportProps) {
     onActiveSpot: measures.onActiveSpot,
     pointTagText: measures.pointTagText,
   });
-  useStageRequests(viewRef, failed === null, { ...requests, showMode });
-  useRenderStatistics(viewRef, shareStats && loaded && visible && failed === null, bridge.trackUsage);
-  const givenUp = useGivenUp(viewRef, failed === null);
+  useStageRequests(viewRef, ready, { ...requests, showMode });
+  useRenderStatistics(viewRef, shareStats && loaded && visible && ready, bridge.trackUsage);
+  const givenUp = useGivenUp(viewRef, ready);
 
   const viewportRef = useRef<HTMLElement | null>(null);
   const toolsRef = useRef<HTMLDivElement | null>(null);
   const takeInsets = useCallback((insets: Insets) => {
     viewRef.current?.cam.setInsets(insets);
     viewRef.current?.editor.aiming.framingChanged();
-  }, [viewRef]);
+    // A view made later gets the insets then: the layout runs again when it is ready.
+  }, [viewRef, ready]);
   useViewportLayout({ viewport: viewportRef, host: hostRef, tools: toolsRef }, takeInsets);
+  // Not failed, though the view may not be made yet (it is made when the stage is first shown).
   const started = failed === null;
 
   const movedFor = useRef(0);
   useEffect(() => {
-    if (view.counter === movedFor.current) return;
+    if (!ready || view.counter === movedFor.current) return;
     movedFor.current = view.counter;
     viewRef.current?.cam.setView(view.id);
-  }, [view, viewRef]);
+  }, [view, viewRef, ready]);
 
   useEffect(() => (showMode ? installShowModeInput() : undefined), [showMode]);
   useEffect(() => () => setShowModeFlag(false), []);

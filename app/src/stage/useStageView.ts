@@ -9,8 +9,9 @@ import { exposeToAutomation } from "./automationProbe";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
 import type { SpaceDefinition } from "../show/space";
 
-// Creates a StageView on a host element and keeps it fed with the show; draws only while
-// the stage is visible and not paused. Its lights read the page's light-value sources
+// Creates a StageView on a host element the first time the stage is shown (a hidden stage
+// holds no WebGL context and compiles no shaders) and keeps it fed with the show; draws only
+// while the stage is visible and not paused. Its lights read the page's light-value sources
 // (players, tester, live DMX) unless the caller gives other reads.
 
 export interface StageShow {
@@ -38,6 +39,8 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
   hostRef: RefObject<HTMLDivElement | null>;
   viewRef: RefObject<StageView | null>;
   failed: string | null;
+  /** The view is made and answers; until the stage is first shown it is not. */
+  ready: boolean;
   visible: boolean;
 } {
   const hostRef = useRef<HTMLDivElement | null>(null);
@@ -46,10 +49,14 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
   const optionsRef = useRef(options);
   optionsRef.current = options;
   const visible = options.visible && !options.paused;
+  // Once shown, the view stays made: hiding it again only stops its frames.
+  const [wanted, setWanted] = useState(visible);
+  if (visible && !wanted) setWanted(true);
+  const [ready, setReady] = useState(false);
 
   useEffect(() => {
     const host = hostRef.current;
-    if (!host) return;
+    if (!host || !wanted) return;
     const { onReady, onFailure, paused: _p, visible: _v, libraryVersion: _l, ...viewOptions } = optionsRef.current;
     let view: StageView;
     try {
@@ -68,16 +75,18 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     objects.resolveAttachments = resolveObjects;
     view.setObjectLayer(objects);
     viewRef.current = view;
+    setReady(true);
     const unexpose = exposeToAutomation(view);
     const cleanUp = onReady?.(view);
     return () => {
+      setReady(false);
       unexpose();
       view.frames.setActive(false);
       if (typeof cleanUp === "function") cleanUp();
       view.dispose();
       viewRef.current = null;
     };
-  }, []);
+  }, [wanted]);
 
   const fixtures = show?.fixtures;
   useEffect(() => {
@@ -120,7 +129,7 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     viewRef.current?.frames.setActive(visible);
   }, [visible]);
 
-  return { hostRef, viewRef, failed, visible };
+  return { hostRef, viewRef, failed, ready, visible };
 }
 
 // True while the page is not hidden and the native side says the stage's window is visible.

@@ -97,6 +97,44 @@ describe("the stage's chrome", () => {
     await page.close();
   });
 
+  it("holds no 3D view while hidden, and makes one when first shown, with what was chosen meanwhile", async () => {
+    const lit = {
+      ...bareShow,
+      fixtures: [{ id: "par", name: "Par", fixtureId: "generic/par-rgb", modeId: "3ch", universe: 0, address: 1, position: [-3.5, 0, -0.5], rotation: [0, 0, 0] }],
+    };
+    const { page, double } = await openEditor(chromium.browser, {
+      url: `${chromium.server.url}index.html`,
+      replies: { load_show: { value: lit } },
+      init: (page) =>
+        page.addInitScript(() => {
+          const w = window as unknown as { glContexts: number };
+          w.glContexts = 0;
+          const plain = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (this: HTMLCanvasElement, kind: string, ...rest: unknown[]) {
+            if (kind.startsWith("webgl")) w.glContexts++;
+            return (plain as (...a: unknown[]) => unknown).call(this, kind, ...rest);
+          } as typeof plain;
+        }),
+    });
+    type Probe = { glContexts: number; __lumvikStage?: { view: { editor: { editing: { selection: unknown }; screenPosition(id: string): unknown } } } };
+    const contexts = () => page.evaluate(() => (window as unknown as Probe).glContexts);
+    await page.locator('.light-row[data-id="par"]').click();
+    await expect.poll(() => page.getAttribute('.light-row[data-id="par"]', "aria-selected")).toBe("true");
+    expect(await contexts()).toBe(0);
+    expect(await page.locator(".viewport-canvas canvas").count()).toBe(0);
+
+    await double.emit("lumvik://stage-visible", true);
+    await page.waitForFunction(() => (window as unknown as Probe).__lumvikStage?.view.editor.screenPosition("par"));
+    expect(await page.evaluate(() => (window as unknown as Probe).__lumvikStage!.view.editor.editing.selection)).toEqual({ id: "par", also: [] });
+    // Hidden again and shown again: the same view.
+    await double.emit("lumvik://stage-visible", false);
+    await page.waitForSelector('.editor-stage[data-visible="false"]');
+    await double.emit("lumvik://stage-visible", true);
+    await page.waitForSelector('.editor-stage[data-visible="true"]');
+    expect(await contexts()).toBe(1);
+    await page.close();
+  });
+
   it("places the lights chosen in the library where the stage is clicked, as one undo step; Escape drops them", async () => {
     const { page, double } = await open();
     const chooseTwoPars = async () => {

@@ -32,7 +32,9 @@ export const testPagesDir = join(appDir, "test-results", "test-pages");
 export default async function setup(): Promise<void> {
   if (isStale("dist/index.html", sources)) {
     console.log("Building the pages for the browser tests…");
-    execFileSync("npm", ["run", "build"], { cwd: appDir, stdio: "inherit" });
+    // As scripts/build.sh builds them: Vitest's NODE_ENV=test would make Vite bundle React's
+    // development build, slower than and not the same as what ships.
+    execFileSync("npm", ["run", "build"], { cwd: appDir, stdio: "inherit", env: { ...process.env, NODE_ENV: "production" } });
   }
   // Test-only pages (never part of app/dist) that run the real start-up around test roots.
   if (isStale("test-results/test-pages/tests/browser/pages/throwing.html", testPageSources)) {
