@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/bench_node.h"
 #include "core/artnet/node_slots.h"
 #include "core/artnet/node_status.h"
