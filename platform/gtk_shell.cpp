@@ -13,6 +13,7 @@
 #include "core/dmx/dmx_message.h"
 #include "platform/dialogs.h"
 #include "platform/g_callbacks.h"
+#include "platform/page_restarts.h"
 #include "platform/page_scheme.h"
 #include "platform/page_shell_script.h"
 #include "platform/script_reply.h"
@@ -123,6 +124,19 @@ WebKitWebView* GtkShell::make_view(WebWindow& window, bool automation) {
   connect_signal<void(WebKitWebView*, WebKitLoadEvent)>(
       view, "load-changed", [page = window.page](WebKitWebView*, WebKitLoadEvent event) {
         if (event == WEBKIT_LOAD_COMMITTED) page->generation.fetch_add(1);
+      });
+  // A web process that crashes (in the software GL driver, for one) would leave the window
+  // blank: its page is loaded again, as a crashed page's Reload would.
+  connect_signal<void(WebKitWebView*, WebKitWebProcessTerminationReason)>(
+      view, "web-process-terminated",
+      [label = window.spec.label, restarts = std::make_shared<PageRestarts>()](WebKitWebView* ended,
+                                                                               WebKitWebProcessTerminationReason reason) {
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+        const bool again = restarts->allow(PageRestarts::Clock::now());
+        std::fprintf(stderr, "lumvik: the page of the %s window ended (%s)%s\n", label.c_str(),
+                     reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory" : "crashed",
+                     again ? "; loading it again" : "; it ended too often to load it again");
+        if (again) webkit_web_view_reload(ended);
       });
 
   const GdkRGBA background = rgba_of(window.spec.background_rgba);
