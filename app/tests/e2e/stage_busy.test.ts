@@ -1,6 +1,6 @@
 import { afterAll, describe, expect, it } from "vitest";
 
-import { invoke, useProgram, sendArtDmx } from "./support";
+import { clickToPaint, invoke, useProgram, sendArtDmx } from "./support";
 
 // The editor answers while the stage draws a hundred heads that Art-Net keeps moving: a click
 // on a stage toolbar button is on screen in its new state well within a second.
@@ -77,22 +77,7 @@ describe("the editor beside a busy stage", () => {
        requestAnimationFrame(gap);`,
     );
     const times: number[] = [];
-    for (const label of ["Rotate", "Move", "Rotate", "Move"]) {
-      await session.execute(
-        `const button = document.querySelector('.stage-tools button[aria-label="' + arguments[0] + '"]');
-         window.__painted = null;
-         new MutationObserver((_, observer) => {
-           if (button.getAttribute("aria-pressed") !== "true") return;
-           observer.disconnect();
-           requestAnimationFrame(() => (window.__painted = Date.now()));
-         }).observe(button, { attributes: true, attributeFilter: ["aria-pressed"] });`,
-        label,
-      );
-      const clicked = Date.now();
-      await session.click(`.stage-tools button[aria-label="${label}"]`);
-      const painted = await session.waitFor<number>(`return window.__painted;`, 10_000);
-      times.push(painted - clicked);
-    }
+    for (const label of ["Rotate", "Move", "Rotate", "Move"]) times.push(await clickToPaint(session, label, 10_000));
     const gaps = await session.execute<number[]>(`return window.__gaps;`);
     const frame = Math.max(0, ...gaps);
     // Generous: the figure that counts is the benchmark's; this catches a stage that holds the

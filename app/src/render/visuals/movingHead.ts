@@ -186,16 +186,16 @@ export class MovingHeadVisual extends PartVisual {
       avg[0] += c[0] / lenses.length;
       avg[1] += c[1] / lenses.length;
       avg[2] += c[2] / lenses.length;
+      if (merged) {
+        this.beams[i].set(this.hue, 0, ctx.haze);
+        continue;
+      }
       const [x, z] = this.dims.lenses[i];
       this.origin.set(x, this.dims.face, z);
       if (x === 0 && z === 0) this.dir.set(0, 1, 0);
       else {
         this.side.set(x, 0, z).normalize();
         this.dir.set(0, Math.cos(lean * DEG), 0).addScaledVector(this.side, Math.sin(lean * DEG));
-      }
-      if (merged) {
-        this.beams[i].set(this.hue, 0, ctx.haze);
-        continue;
       }
       // Lens offsets turn with the lens pattern.
       this.origin.applyEuler(this.body.lensGroup.rotation);

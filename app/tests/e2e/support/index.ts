@@ -51,6 +51,7 @@ export { chooseMenuItem, menuAction, menuActionsEnabled, menuLabels } from "./gt
 // A stand-in tray (status-notifier host) and the menu of the item it holds.
 export { startTrayWatcher, trayMenu, type TrayItem, type TrayWatcher } from "./trayWatcher";
 export { miniWindow } from "./windows";
+export { clickToPaint } from "./clickToPaint";
 // The native file dialogs answered through a stand-in portal on the session bus.
 export { startFileChooserPortal, type FileChooserPortal } from "./fileChooserPortal";
 // A small GDTF description to serve or import.
