@@ -1,6 +1,7 @@
 import * as THREE from "three";
 import { describe, expect, it } from "vitest";
 import { PartBatches, PROXY_LAYER } from "./partBatches";
+import { box, cylinder } from "./visuals/geometry";
 
 // A unit box with its 24 vertices, so a slot's vertices are easy to find.
 const look = () => ({ geometry: new THREE.BoxGeometry(1, 1, 1), material: new THREE.MeshBasicMaterial() });
@@ -85,5 +86,39 @@ describe("shared fixture parts", () => {
     expect(batches.kinds).toBe(0);
     expect(batches.group.children).toHaveLength(0);
     expect(parts[1].proxy.parent).toBeNull();
+  });
+
+  it("draws round parts with fewer segments while asked, in the same places, and boxes as they are", () => {
+    const batches = new PartBatches();
+    const scene = new THREE.Scene().add(batches.group);
+    const can = cylinder(0.1, 0.1, 0.2, 18);
+    const add = (key: string, shape: () => THREE.BufferGeometry, x: number) => {
+      const part = batches.add(key, () => ({ geometry: shape(), material: new THREE.MeshBasicMaterial() }));
+      part.proxy.position.x = x;
+      return scene.add(part.proxy) && part;
+    };
+    const first = add("can", can, 5);
+    add("box", box(1, 1, 1), 0);
+    // Triangles drawn per kind, and the x of the can's first vertex (its place in the world).
+    const drawn = () => {
+      scene.updateMatrixWorld();
+      batches.sync();
+      return batches.group.children.map((m) => {
+        const g = (m as THREE.Mesh).geometry;
+        return [g.drawRange.count / 3, Math.round(g.getAttribute("position").getX(0))];
+      }).sort((a, b) => b[1] - a[1]);
+    };
+    const full = drawn();
+    expect(full).toEqual([[72, 5], [12, 1]]);
+
+    batches.setCoarse(true);
+    add("can", can, 7);
+    // A hexagonal can (6 sides, 6 + 6 cap triangles) for each, the new one too.
+    expect(drawn()).toEqual([[2 * 24, 5], [12, 1]]);
+    // Picking and framing still see the full shape.
+    expect(first.proxy.geometry.getIndex()!.count / 3).toBe(72);
+
+    batches.setCoarse(false);
+    expect(drawn()).toEqual([[2 * 72, 5], [12, 1]]);
   });
 });

@@ -1,6 +1,7 @@
 import * as THREE from "three";
 import { VertexBatch, glowDots, glowLines, type VertexRun } from "./glowBatches";
 import { dotSprite } from "./visuals/pictures";
+import { coarseShapeOf } from "./visuals/geometry";
 
 // Fixture parts that many fixtures share (a body box, a lens disc) drawn as one merged mesh per
 // kind of part instead of one draw per fixture: a software renderer pays for every draw call
@@ -10,7 +11,8 @@ import { dotSprite } from "./visuals/pictures";
 // Each part keeps a proxy mesh inside its fixture. The proxy carries the part's place, bounds
 // and visibility (framing, picking and outlines read it like any mesh) but is never drawn: it
 // sits on a layer no camera renders. Before each picture `sync` writes every shown proxy's
-// vertices, in world space, and colour into its kind's merged mesh.
+// vertices, in world space, and colour into its kind's merged mesh. With `setCoarse` the merged
+// meshes take each look's coarse shape (fewer segments round), the proxies keep the full one.
 
 export const PROXY_LAYER = 3;
 
@@ -40,28 +42,65 @@ interface Written {
   color: THREE.Color;
 }
 
+// The vertices one part of a kind writes into its merged mesh.
+interface Shape {
+  position: ArrayLike<number>;
+  normal: ArrayLike<number> | null;
+  index: ArrayLike<number> | null;
+  vertices: number;
+}
+
+const shapeOf = (g: THREE.BufferGeometry): Shape => ({
+  position: g.getAttribute("position").array,
+  normal: g.getAttribute("normal")?.array ?? null,
+  index: g.getIndex()?.array ?? null,
+  vertices: g.getAttribute("position").count,
+});
+
 class Batch {
   readonly instances = new Map<PartInstance, Written>();
   mesh: THREE.Mesh;
   private capacity = 0;
-  private readonly source: { position: ArrayLike<number>; normal: ArrayLike<number> | null; index: ArrayLike<number> | null };
-  private readonly vertices: number;
+  private readonly full: Shape;
+  // Made when first asked for; the full shape where the look has no coarse one.
+  private coarse: Shape | null = null;
+  private source: Shape;
   private readonly normalMatrix = new THREE.Matrix3();
   private readonly v = new THREE.Vector3();
 
   constructor(
     readonly look: PartLook,
     private readonly group: THREE.Group,
+    coarse: boolean,
   ) {
-    const g = look.geometry;
-    this.source = {
-      position: g.getAttribute("position").array,
-      normal: g.getAttribute("normal")?.array ?? null,
-      index: g.getIndex()?.array ?? null,
-    };
-    this.vertices = g.getAttribute("position").count;
+    this.full = shapeOf(look.geometry);
+    this.source = coarse ? this.coarseShape() : this.full;
     look.material.vertexColors = true;
     this.mesh = this.makeMesh(INITIAL_CAPACITY);
+  }
+
+  private coarseShape(): Shape {
+    if (!this.coarse) {
+      const geometry = coarseShapeOf(this.look.geometry);
+      // Only its arrays are kept: it never reaches the GPU itself.
+      this.coarse = geometry ? shapeOf(geometry) : this.full;
+    }
+    return this.coarse;
+  }
+
+  // Draws the look's coarse shape, or its full one again; every part is written anew.
+  setCoarse(coarse: boolean): void {
+    const source = coarse ? this.coarseShape() : this.full;
+    if (source === this.source) return;
+    this.source = source;
+    const old = this.mesh;
+    this.mesh = this.makeMesh(this.capacity);
+    old.removeFromParent();
+    old.geometry.dispose();
+  }
+
+  private get vertices(): number {
+    return this.source.vertices;
   }
 
   private makeMesh(capacity: number): THREE.Mesh {
@@ -188,6 +227,7 @@ export class PartBatches {
   readonly group = new THREE.Group();
   private readonly batches = new Map<string, Batch>();
   private readonly proxyMaterial = new THREE.MeshBasicMaterial({ visible: false });
+  private coarse = false;
 
   constructor() {
     this.group.name = "fixture parts";
@@ -210,7 +250,7 @@ export class PartBatches {
   add(key: string, makeLook: () => PartLook): PartInstance {
     let batch = this.batches.get(key);
     if (!batch) {
-      batch = new Batch(makeLook(), this.group);
+      batch = new Batch(makeLook(), this.group, this.coarse);
       this.batches.set(key, batch);
     }
     const proxy = new THREE.Mesh(batch.look.geometry, this.proxyMaterial);
@@ -230,6 +270,12 @@ export class PartBatches {
     };
     batch.add(instance);
     return instance;
+  }
+
+  // Every kind of part drawn in its coarse shape (fewer segments round), or in its full one.
+  setCoarse(coarse: boolean): void {
+    this.coarse = coarse;
+    for (const batch of this.batches.values()) batch.setCoarse(coarse);
   }
 
   // Copies every shown part into its batch; call after the scene's world matrices are current.

@@ -2,15 +2,15 @@ import { describe, expect, it } from "vitest";
 import { FrameBudget, givenUp, ladderFrom, type Rung } from "./qualityLadder";
 
 const R = "resolution {0} %";
-const STANDARD: Rung = { ratio: 1, bloom: 1, mirror: false, air: "full", closedBeams: false, roomLights: true, label: "" };
+const STANDARD: Rung = { ratio: 1, bloom: 1, mirror: false, air: "full", closedBeams: false, roomLights: true, simpleShapes: false, label: "" };
 const MAX: Rung = { ...STANDARD, mirror: true };
 const LOW: Rung = { ...STANDARD, bloom: 0, air: "flat", roomLights: false };
 
 describe("the ladder under a chosen quality", () => {
   it.each([
-    ["standard, software", STANDARD, "software", ["", R, "simpler beams", R, "smaller bloom", "simpler air", R, "no bloom", "flat air", "plain room lighting", R]],
-    ["max, unknown", MAX, "unknown", ["", R, "simpler beams", R, "smaller bloom", "no floor reflection", "simpler air", R, "no bloom", "flat air", "plain room lighting", R]],
-    ["low, software", LOW, "software", ["", R, "simpler beams", R, R, R]],
+    ["standard, software", STANDARD, "software", ["", R, "simpler beams", R, "smaller bloom", "simpler air", R, "no bloom", "flat air", "plain room lighting", "simpler shapes"]],
+    ["max, unknown", MAX, "unknown", ["", R, "simpler beams", R, "smaller bloom", "no floor reflection", "simpler air", R, "no bloom", "flat air", "plain room lighting", "simpler shapes"]],
+    ["low, software", LOW, "software", ["", R, "simpler beams", R, R, "simpler shapes"]],
     ["standard, GPU at ratio 2", { ...STANDARD, ratio: 2 }, "gpu", ["", R, R, R]],
     ["standard, GPU at ratio 1", STANDARD, "gpu", [""]],
   ] as const)("%s", (_, top, kind, labels) => {

@@ -18,6 +18,8 @@ export interface Rung {
   closedBeams: boolean;
   // The fixtures' pool of lights on the room's surfaces.
   roomLights: boolean;
+  // Fixture parts drawn with fewer segments round (a can as a hexagon, a lens as one).
+  simpleShapes: boolean;
   // What the rung gave up below the one above it (a text to translate, `RESOLUTION` with the
   // ratio in percent); empty at the top.
   label: string;
@@ -42,11 +44,13 @@ const LOWERINGS: readonly [string, Lowering][] = [
   [translatable("no bloom"), () => ({ bloom: 0 })],
   [translatable("flat air"), () => ({ air: "flat" })],
   [translatable("plain room lighting"), () => ({ roomLights: false })],
-  [RESOLUTION, (r) => ({ ratio: Math.min(r.ratio, 0.25) })],
+  // At a quarter of the resolution a head's can is a few pixels wide: its roundness costs
+  // triangles that no pixel shows.
+  [translatable("simpler shapes"), (r) => ({ ratio: Math.min(r.ratio, 0.25), simpleShapes: true })],
 ];
 
 export const sameRung = (a: Rung, b: Rung) =>
-  a.ratio === b.ratio && a.bloom === b.bloom && a.mirror === b.mirror && a.air === b.air && a.closedBeams === b.closedBeams && a.roomLights === b.roomLights;
+  a.ratio === b.ratio && a.bloom === b.bloom && a.mirror === b.mirror && a.air === b.air && a.closedBeams === b.closedBeams && a.roomLights === b.roomLights && a.simpleShapes === b.simpleShapes;
 
 // The ladder under the chosen rung. On a GPU only the resolution steps down, and never below
 // one drawing-buffer pixel per CSS pixel: there the chosen picture holds.

@@ -5,6 +5,7 @@ import { BeamInstances } from "./beamInstances";
 import { BeamMesh, beamClosedFormUniform } from "./beamMesh";
 import { GOBO_TRANSMISSION } from "./closedBeams";
 import { ConeBeam } from "./coneBeam";
+import { coneHull } from "./instancedDraw";
 
 describe("an instance layout", () => {
   it("packs fields per instance and keeps what was written when it grows", () => {
@@ -115,5 +116,39 @@ describe("surface beams drawn instanced", () => {
     expect(shape[0]).toBe(4);
     expect(shape[1]).toBeCloseTo(0.05);
     expect(shape[2]).toBeCloseTo(Math.tan((10 * Math.PI) / 180));
+  });
+});
+
+describe("beams of fewer sides on the simplest rungs", () => {
+  it("swaps every instanced cone's shape and back, keeping the instances", () => {
+    const { world, made, instances, beamsMesh } = stageWith(3);
+    const cones = instances.group.children[2] as THREE.Mesh<THREE.InstancedBufferGeometry>;
+    for (const beam of made) beam.set(new THREE.Color(1, 1, 1), 1, 0.4);
+    beamClosedFormUniform.value = 1;
+    try {
+      instances.sync(world);
+      const triangles = (m: THREE.Mesh) => m.geometry.index!.count / 3;
+      expect([triangles(beamsMesh), triangles(cones)]).toEqual([48, 80]);
+      instances.setCoarse(true);
+      instances.sync(world);
+      expect([triangles(beamsMesh), triangles(cones)]).toEqual([24, 24]);
+      expect(beamsMesh.geometry.instanceCount).toBe(3);
+      instances.setCoarse(false);
+      expect([triangles(beamsMesh), triangles(cones)]).toEqual([48, 80]);
+    } finally {
+      beamClosedFormUniform.value = 0;
+    }
+  });
+
+  it("keeps the round cone inside a hull of few sides", () => {
+    const hull = coneHull(12);
+    const p = hull.getAttribute("position");
+    // The middle of each side of the far rim lies no nearer the axis than the cone's radius.
+    for (let i = 0; i < 12; i++) {
+      const a = new THREE.Vector3().fromBufferAttribute(p, i);
+      const b = new THREE.Vector3().fromBufferAttribute(p, i + 1);
+      const mid = a.add(b).multiplyScalar(0.5);
+      expect(Math.hypot(mid.x, mid.z)).toBeGreaterThanOrEqual(mid.y - 1e-6);
+    }
   });
 });

@@ -26,6 +26,17 @@ export class BeamInstances {
     this.group.add(this.beams.mesh, this.halos.mesh, this.cones.mesh);
   }
 
+  // With the simpler beams (the closed form's uniform set alike), surface beams shade less.
+  setSimpler(simpler: boolean): void {
+    this.cones.setSimpler(simpler);
+  }
+
+  // With the simpler shapes, beams' cones of fewer sides.
+  setCoarse(coarse: boolean): void {
+    this.beams.setCoarse(coarse);
+    this.cones.setCoarse(coarse);
+  }
+
   sync(world: THREE.Object3D): void {
     const beams = this.beamSources;
     const halos = this.haloSources;

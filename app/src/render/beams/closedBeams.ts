@@ -1,7 +1,7 @@
 import * as THREE from "three";
 import { HAZE_GLSL, hazeUniforms } from "./haze";
 import { CONE_RAY_GLSL } from "./coneRay";
-import { InstancedDraw, unitCone } from "./instancedDraw";
+import { InstancedDraw, coneHull } from "./instancedDraw";
 import { pushBeam, type BeamField, type InstanceLayout } from "./instanceLayout";
 
 // Every volumetric beam in closed form, in one instanced draw (the quality ladder's cheaper
@@ -97,7 +97,7 @@ export class ClosedBeams {
 
   constructor(layer: number, depth: Record<string, THREE.IUniform>) {
     const look = { uniforms: { ...hazeUniforms, ...depth }, vertexShader, fragmentShader, side: THREE.BackSide };
-    this.draw = new InstancedDraw("beams in closed form", unitCone(1, 0.0001, 24), look, FIELDS, 10);
+    this.draw = new InstancedDraw("beams in closed form", coneHull(24), look, FIELDS, 10, coneHull(12));
     const mesh = this.draw.mesh;
     mesh.layers.set(layer);
     // Drawn by another view (the mirror floor) the depth buffer clips them instead.
@@ -108,6 +108,11 @@ export class ClosedBeams {
 
   get mesh(): THREE.Mesh {
     return this.draw.mesh;
+  }
+
+  // Fewer sides to each beam's hull (the cone is found per pixel all the same).
+  setCoarse(coarse: boolean): void {
+    this.draw.setCoarse(coarse);
   }
 
   // Packs the lit beams of this frame.

@@ -1,11 +1,17 @@
 import * as THREE from "three";
 import { HAZE_GLSL, hazeUniforms } from "./haze";
+import { beamClosedFormUniform } from "./beamMesh";
 import { InstancedDraw, unitCone } from "./instancedDraw";
 import { pushBeam, type BeamField, type InstanceLayout } from "./instanceLayout";
 
 // Every cheap surface beam of the stage (coneBeam.ts) in one instanced draw: the same shading,
 // each cone's frame, size and light per instance. The shape is one open cylinder of unit
 // radius and height that each instance widens into its cone.
+//
+// With the simpler beams a cone is drawn by its far side only, twice as bright, and reads the
+// haze once between its two walls: half the pixels shaded and a quarter of the haze reads, the
+// larger part of a rig of derbies' and uplights' frame. The far side, as the camera sees the
+// whole cone's inside from within it as well.
 
 const vertexShader = /* glsl */ `
 attribute mat4 iModel;
@@ -37,6 +43,7 @@ void main() {
 
 const fragmentShader = /* glsl */ `
 ${HAZE_GLSL}
+uniform float uClosedForm;
 varying vec3 vWorld;
 varying vec3 vNormal;
 varying float vAlong;
@@ -51,7 +58,8 @@ void main() {
   float a = vColor.w * edge * along;
   float inward = gl_FrontFacing ? -1.0 : 1.0;
   vec3 inside = vWorld + inward * toCam * vRadius * facing;
-  a *= 0.5 * (hazeDensity(vWorld) + hazeDensity(inside));
+  if (uClosedForm > 0.5) a *= 2.0 * hazeDensityOnce(0.5 * (vWorld + inside));
+  else a *= 0.5 * (hazeDensity(vWorld) + hazeDensity(inside));
   a *= hazePhase(dot(vAxis, toCam));
   gl_FragColor = vec4(vColor.rgb * a, 1.0);
 }
@@ -79,10 +87,23 @@ function writeCone(layout: InstanceLayout<BeamField>, cone: ConeSource): void {
 }
 
 export class ConeInstances {
-  private readonly draw = new InstancedDraw("surface beams", unitCone(1, 1, 40), { uniforms: { ...hazeUniforms }, vertexShader, fragmentShader }, FIELDS, 10);
+  private readonly draw = new InstancedDraw("surface beams", unitCone(1, 1, 40), { uniforms: { ...hazeUniforms, uClosedForm: beamClosedFormUniform }, vertexShader, fragmentShader }, FIELDS, 10, unitCone(1, 1, 12));
 
   get mesh(): THREE.Mesh {
     return this.draw.mesh;
+  }
+
+  // Set with the rung, before the programs it needs are compiled ahead (the side is part of one).
+  setSimpler(simpler: boolean): void {
+    const side = simpler ? THREE.BackSide : THREE.DoubleSide;
+    const material = this.draw.mesh.material;
+    if (material.side === side) return;
+    material.side = side;
+    material.needsUpdate = true;
+  }
+
+  setCoarse(coarse: boolean): void {
+    this.draw.setCoarse(coarse);
   }
 
   sync(sources: Iterable<ConeSource>): void {

@@ -33,15 +33,31 @@ export function unitCone(top: number, bottom: number, segments: number): THREE.C
   return shape;
 }
 
+// A unit cone's hull of few sides whose flat faces still enclose the round cone, for a shader
+// that finds the cone itself along each ray: its corners lie outside the circle.
+export function coneHull(segments: number): THREE.CylinderGeometry {
+  const shape = unitCone(1, 0.0001, segments);
+  const out = 1 / Math.cos(Math.PI / segments);
+  return shape.scale(out, 1, out);
+}
+
 export class InstancedDraw<K extends string> {
   readonly layout: InstanceLayout<K>;
   readonly mesh: THREE.Mesh<THREE.InstancedBufferGeometry, THREE.ShaderMaterial>;
   private generation = -1;
-  private readonly shape: THREE.BufferGeometry;
+  private shape: THREE.BufferGeometry;
 
-  constructor(name: string, shape: THREE.BufferGeometry, look: AdditiveLook, fields: Fields<K>, renderOrder: number) {
+  // `coarseShape`: the same shape with fewer segments, drawn while `setCoarse` asks for it.
+  constructor(
+    name: string,
+    private readonly fullShape: THREE.BufferGeometry,
+    look: AdditiveLook,
+    fields: Fields<K>,
+    renderOrder: number,
+    private readonly coarseShape: THREE.BufferGeometry | null = null,
+  ) {
     this.layout = new InstanceLayout(fields);
-    this.shape = shape;
+    this.shape = fullShape;
     this.mesh = new THREE.Mesh(this.geometry(), additiveMaterial(look));
     this.mesh.name = name;
     this.mesh.renderOrder = renderOrder;
@@ -64,6 +80,15 @@ export class InstancedDraw<K extends string> {
     }
     this.generation = layout.generation;
     return geometry;
+  }
+
+  setCoarse(coarse: boolean): void {
+    const shape = coarse && this.coarseShape ? this.coarseShape : this.fullShape;
+    if (shape === this.shape) return;
+    this.shape = shape;
+    const geometry = this.mesh.geometry;
+    geometry.index = shape.index;
+    for (const [name, attribute] of Object.entries(shape.attributes)) geometry.setAttribute(name, attribute);
   }
 
   // A frame's instances: `write` is called with each source and pushes and fills an instance
@@ -97,7 +122,8 @@ export class InstancedDraw<K extends string> {
   dispose(): void {
     this.mesh.removeFromParent();
     this.mesh.geometry.dispose();
-    this.shape.dispose();
+    this.fullShape.dispose();
+    this.coarseShape?.dispose();
     this.mesh.material.dispose();
   }
 }

@@ -6,6 +6,8 @@ import { ShaderWarmup } from "../warmup";
 import { MirrorFloor } from "../mirror/mirrorFloor";
 import type { StageCamera } from "../camera/stageCamera";
 import type { RoomLights } from "../lights/roomLights";
+import type { PartBatches } from "../partBatches";
+import type { BeamInstances } from "../beams/beamInstances";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
 import type { ObjectLayer, StageQuality } from "./stageTypes";
 
@@ -24,6 +26,8 @@ export interface PassHost {
   readonly textures: SurfaceTextures;
   readonly cam: Pick<StageCamera, "resize">;
   readonly roomLights: Pick<RoomLights, "setHidden">;
+  readonly parts: Pick<PartBatches, "setCoarse">;
+  readonly beamInstances: Pick<BeamInstances, "setSimpler" | "setCoarse">;
   readonly roomLight: number;
   readonly objectLayer: ObjectLayer | null;
   readonly frames: { rebuildLadder(): void };
@@ -94,6 +98,7 @@ export class PassChain {
       air: low ? "flat" : this.policy.airScale(this.ceiling) !== null ? "folded" : "full",
       closedBeams: false,
       roomLights: !low,
+      simpleShapes: false,
       label: "",
     };
   }
@@ -110,6 +115,9 @@ export class PassChain {
     // frames.
     if (!sameRung(before, rung)) this.warmup.sceneChanged();
     this.view.roomLights.setHidden(!rung.roomLights);
+    this.view.parts.setCoarse(rung.simpleShapes);
+    this.view.beamInstances.setSimpler(rung.closedBeams);
+    this.view.beamInstances.setCoarse(rung.simpleShapes);
     this.pipeline.applyRung(rung);
     this.view.setRoomLight(this.view.roomLight);
   }
