@@ -18,7 +18,8 @@ export interface Rung {
   closedBeams: boolean;
   // The fixtures' pool of lights on the room's surfaces.
   roomLights: boolean;
-  // Fixture parts drawn with fewer segments round (a can as a hexagon, a lens as one).
+  // Fixture parts drawn with fewer segments round (a can as a hexagon, a lens as one), and the
+  // instanced beams' cones with fewer sides.
   simpleShapes: boolean;
   // What the rung gave up below the one above it (a text to translate, `RESOLUTION` with the
   // ratio in percent); empty at the top.

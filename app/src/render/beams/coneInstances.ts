@@ -10,8 +10,8 @@ import { pushBeam, type BeamField, type InstanceLayout } from "./instanceLayout"
 //
 // With the simpler beams a cone is drawn by its far side only, twice as bright, and reads the
 // haze once between its two walls: half the pixels shaded and a quarter of the haze reads, the
-// larger part of a rig of derbies' and uplights' frame. The far side, as the camera sees the
-// whole cone's inside from within it as well.
+// larger part of a frame for a rig of derbies and uplights. The far side, because a camera
+// inside a cone sees only that side.
 
 const vertexShader = /* glsl */ `
 attribute mat4 iModel;
