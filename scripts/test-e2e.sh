@@ -65,7 +65,7 @@ rm -rf "$run_dir" && mkdir -p "$run_dir/taken" "$run_dir/logs" "$run_dir/results
 
 # One shard: takes files until none is left; each file gets its own display and D-Bus session.
 shard() {
-  local number=$1 i f name started status
+  local number=$1 i f name started status again
   if [ ${#isolate[@]} -gt 0 ]; then
     ip link set lo up
     # The build names one folder for its services' authority, which each file's stand-in
@@ -84,21 +84,34 @@ shard() {
     name=$(basename "$f" .test.ts)
     started=$(date +%s)
     status=0
-    # Display numbers apart per shard, so shards starting at once do not race for one.
-    timeout 600 xvfb-run -a -n $((100 + 20 * number)) -s "-screen 0 1920x1080x24" \
-      dbus-run-session -- npx vitest run --config tests/e2e/vitest.config.ts "$f" \
-      > "$run_dir/logs/$name.log" 2>&1 || status=$?
+    run_file "$number" "$f" "$run_dir/logs/$name.log" || status=$?
+    # Mesa's software rasteriser now and then faults in WebKit's compositor thread, which ends
+    # the page's web process mid-test (the program loads the page again, the test's script
+    # is gone). That file runs once more, and the line says so; a second failure stands.
+    again=""
+    if [ $status -ne 0 ] && grep -q "window ended (crashed)" "$run_dir/logs/$name.log"; then
+      mv "$run_dir/logs/$name.log" "$run_dir/logs/$name.crashed.log"
+      status=0
+      run_file "$number" "$f" "$run_dir/logs/$name.log" || status=$?
+      again=" (ran again: its page's web process crashed the first time, log $name.crashed.log)"
+    fi
     echo "$f $(( $(date +%s) - started )) $status" > "$run_dir/results/$name"
-    printf '  %-40s %s in %ss (shard %s)\n' "$name" "$([ $status -eq 0 ] && echo passed || echo FAILED)" \
-      "$(( $(date +%s) - started ))" "$number"
+    printf '  %-40s %s in %ss (shard %s)%s\n' "$name" "$([ $status -eq 0 ] && echo passed || echo FAILED)" \
+      "$(( $(date +%s) - started ))" "$number" "$again"
   done
+}
+# One file under a display and D-Bus session of its own, into the log named.
+run_file() {
+  # Display numbers apart per shard, so shards starting at once do not race for one.
+  timeout 600 xvfb-run -a -n $((100 + 20 * $1)) -s "-screen 0 1920x1080x24" \
+    dbus-run-session -- npx vitest run --config tests/e2e/vitest.config.ts "$2" > "$3" 2>&1
 }
 services_dir=""
 if [ -n "$LUMVIK_TEST_CA_FILE" ]; then
   services_dir=$(dirname "$LUMVIK_TEST_CA_FILE")
   mkdir -p "$services_dir"
 fi
-export -f shard
+export -f shard run_file
 export run_dir build_dir services_dir
 export ordered_list="${ordered[*]}"
 
