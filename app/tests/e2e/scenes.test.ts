@@ -113,6 +113,20 @@ describe("designing a scene in the real program", () => {
     await session().execute(`document.activeElement?.blur();`);
     await keys(["z"], ["\uE009"]);
   };
+  // Picks a light by its chip, as a user would: clicks, and clicks again if the chip did not
+  // come up pressed (a pick made while the new scene was still opening is cleared with it).
+  const pick = async (fixture: string) => {
+    const chip = `.chip-pick[data-fixture='${fixture}']`;
+    for (let attempt = 1; ; attempt++) {
+      await session().click(chip);
+      try {
+        await session().waitFor(`return document.querySelector(arguments[0])?.getAttribute("aria-pressed") === "true";`, 5_000, chip);
+        return;
+      } catch (error) {
+        if (attempt === 3) throw error;
+      }
+    }
+  };
   const positionNames = () => session().execute<string[]>(`return [...document.querySelectorAll(".position-list button")].map((b) => b.textContent).sort();`);
 
   it("previews a new scene on the stage, undoes its edits and returns the stage to live when done", async () => {
@@ -132,7 +146,7 @@ describe("designing a scene in the real program", () => {
     await session().click(`//button[@role='tab' and normalize-space(.)='Scenes']`);
     await session().click(`button[aria-label='New Scene']`);
     await session().waitFor(`return [...document.querySelectorAll(".scene-row-name")].some((n) => n.textContent === "Scene 1");`, 10_000);
-    await session().click(`.chip-pick[data-fixture='wash']`);
+    await pick("wash");
     await session().click(`.color-card .swatch[aria-label='Red']`);
     const red = await settledBeam((b) => b[0] > dark[0] + 25);
     await shot("red");
@@ -162,7 +176,7 @@ describe("designing a scene in the real program", () => {
 
   it("lists the SoundSwitch Positions for the picked head, and one saved into the venue file within 3 s", async () => {
     await session().click(`//li[contains(@class,'scene-row')][.//span[normalize-space(.)='Scene 1']]`);
-    await session().click(`.chip-pick[data-fixture='spot']`);
+    await pick("spot");
     await session().waitFor(`return document.querySelectorAll(".position-list button").length === 2;`, 20_000);
     expect(await positionNames()).toEqual(["Crowd", "Home"]);
 
