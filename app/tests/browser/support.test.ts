@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
+import { readdirSync, readFileSync } from "node:fs";
 import { installShellDouble } from "./support";
+import { playwrightDisabledFeatures } from "./support/chromium";
 import { useChromium } from "./support/useChromium";
 
 // The support itself: the static server serves the built pages to Chromium, and the shell
@@ -57,5 +59,23 @@ describe("browser test support", () => {
     expect([...new Set((await double.calls()).map((call) => call.cmd).filter((cmd) => ours.has(cmd)))]).toEqual([...ours]);
     expect(await double.callsOf("load_show")).toEqual([{ id: "a" }]);
     await page.close();
+  });
+
+  it("launches Chromium with every feature Playwright turns off still off, and no address-bar pages", async () => {
+    // The browser is this process's child; its command line as Chromium reads it.
+    const children = readdirSync("/proc").filter((pid) => /^\d+$/.test(pid) && readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1]?.split(" ")[1] === String(process.pid));
+    const commandLine = children.map((pid) => readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")).find((args) => args[0]?.endsWith("chromium"))!;
+    const featureLists = commandLine.filter((arg) => arg.startsWith("--disable-features=")).map((arg) => arg.slice("--disable-features=".length).split(","));
+    // Chromium reads the last of a switch given twice.
+    const off = featureLists.at(-1)!;
+    expect(featureLists.flat().filter((feature) => !off.includes(feature))).toEqual([]);
+    expect(off).toEqual(expect.arrayContaining(playwrightDisabledFeatures));
+    const cdp = await chromium.browser.newBrowserCDPSession();
+    const page = await chromium.browser.newPage();
+    await page.goto(chromium.server.url + "index.html");
+    const { targetInfos } = (await cdp.send("Target.getTargets")) as { targetInfos: { type: string; url: string }[] };
+    expect(targetInfos.filter((target) => target.type !== "page").map((target) => target.url)).toEqual([]);
+    await page.close();
+    await cdp.detach();
   });
 });

@@ -5,13 +5,43 @@ import { join } from "node:path";
 
 // Debian's Chromium, headless, software WebGL (SwiftShader), nothing that talks to the network.
 export const chromiumPath = "/usr/bin/chromium";
+
+// The features Playwright turns off itself. Chromium keeps only the last --disable-features,
+// so ours repeats them; the support's test checks that none went missing.
+export const playwrightDisabledFeatures = [
+  "AvoidUnnecessaryBeforeUnloadCheckSync",
+  "DestroyProfileOnBrowserClose",
+  "HttpsUpgrades",
+  "HttpsFirstBalancedModeAutoEnable",
+  "LensOverlay",
+  "MediaRouter",
+  "PaintHolding",
+  "SuppressFullscreenFromUnfocusedView",
+  "ThirdPartyStoragePartitioning",
+  "AvoidCorsURLLoaderRestartOnRedirect",
+  "TcpPortRandomizationWin",
+  "OptimizationHints",
+  "NetworkTimeServiceQuerying",
+  "AimEnabled",
+  "PreconnectToSearch",
+  "msForceBrowserSignIn",
+  "msEdgeUpdateLaunchServicesPreferredVersion",
+];
+// Every new page of a headless Chromium builds two address-bar pop-ups in pages of their own,
+// which no test sees: about 3 s of processor time a page.
+const unseenBrowserPages = ["WebUIOmniboxPopup", "WebUIOmniboxAimPopup"];
+
 export const chromiumArgs = [
   "--no-sandbox",
   "--use-angle=swiftshader",
   "--enable-unsafe-swiftshader",
+  // Debian turns on drawing the page's own content through the GPU: through SwiftShader that
+  // costs more than drawing it in software.
+  "--disable-gpu-rasterization",
   "--disable-background-networking",
   "--disable-component-update",
   "--no-first-run",
+  `--disable-features=${[...playwrightDisabledFeatures, ...unseenBrowserPages].join(",")}`,
 ];
 
 /**
