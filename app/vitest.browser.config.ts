@@ -3,9 +3,10 @@ import { configDefaults, defineConfig } from "vitest/config";
 // Browser tests: the built pages in Debian's Chromium through playwright-core.
 // The global set-up builds the pages first when app/dist is missing or stale, and the stage
 // test page; after that the files share nothing (each its own Chromium and loopback server on
-// a free port), so they can run side by side: LUMVIK_BROWSER_WORKERS sets how many. One by
-// default: the stage's quality ladder measures real frame times, and Chromiums drawing with
-// SwiftShader beside it make its frames slow by no fault of its own.
+// a free port), so they can run side by side: LUMVIK_BROWSER_WORKERS sets how many (one
+// unset; the test command sets it by the processors). The stage's quality ladder measures real
+// frame times, and Chromiums drawing with SwiftShader beside it would make its frames slow by
+// no fault of its own: its file runs alone.
 const workers = Number(process.env.LUMVIK_BROWSER_WORKERS) || 1;
 // The files that measure frame times, and LUMVIK_BROWSER_PART to run the rest side by side
 // ("side-by-side") and these alone after ("alone"); unset, every file.

@@ -69,10 +69,11 @@ node tools/floors/check-floors.mjs && node --test tools/floors/
 (cd app && npm test)
 
 stage "Browser tests"
-# The files that don't measure frame times, then the one that does, alone. One at a time by
-# default: side by side (LUMVIK_BROWSER_WORKERS) saved ~2 of 15 minutes on 8 cores and let a
-# download wait run past its bound beside three other software-drawing Chromiums.
-browser_workers=${LUMVIK_BROWSER_WORKERS:-1}
+# The files that don't measure frame times, side by side, then the one that does, alone. A
+# file keeps about two and a half processors busy (Chromium drawing in software), so by
+# default one file for every two and a half processors, at least one (LUMVIK_BROWSER_WORKERS).
+browser_workers=${LUMVIK_BROWSER_WORKERS:-$(( $(nproc) * 2 / 5 ))}
+[ "$browser_workers" -ge 1 ] || browser_workers=1
 (cd app && LUMVIK_BROWSER_PART=side-by-side LUMVIK_BROWSER_WORKERS=$browser_workers npm run test:browser \
   && LUMVIK_BROWSER_PART=alone npm run test:browser)
 

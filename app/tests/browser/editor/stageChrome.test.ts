@@ -125,7 +125,8 @@ describe("the stage's chrome", () => {
 
     await double.emit("lumvik://stage-visible", true);
     await page.waitForFunction(() => (window as unknown as Probe).__lumvikStage?.view.editor.screenPosition("par"));
-    expect(await page.evaluate(() => (window as unknown as Probe).__lumvikStage!.view.editor.editing.selection)).toEqual({ id: "par", also: [] });
+    // The view takes the selection once it has its fixtures: on a busy machine a frame later.
+    await expect.poll(() => page.evaluate(() => (window as unknown as Probe).__lumvikStage!.view.editor.editing.selection)).toEqual({ id: "par", also: [] });
     // Hidden again and shown again: the same view.
     await double.emit("lumvik://stage-visible", false);
     await page.waitForSelector('.editor-stage[data-visible="false"]');
