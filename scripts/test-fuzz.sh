@@ -10,7 +10,9 @@
 #     built with g++ under ASan and UBSan.
 # The fuzz targets share one budget of seconds (LUMVIK_FUZZ_BUDGET, default 300), each the
 # same part, and run side by side, one per processor: any crash or sanitizer report fails.
-#   scripts/test-fuzz.sh [main build dir, unused]
+#   scripts/test-fuzz.sh [main build dir, unused] [--build-only]
+# --build-only makes the three builds and stops: the test command starts that early, at the
+# lowest priority, so that the builds take what the other test stages leave of the processors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz_dir=build-fuzz
@@ -62,6 +64,7 @@ echo "-- build: node tests under ASan/UBSan (g++)"
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMVIK_SANITIZE=ON -DLUMVIK_BUILD_SHELL=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build "$sanitize_dir" --target lumvik_node_tests lumvik_soundswitch_tests
+[ "${2:-}" != "--build-only" ] || exit 0
 
 echo "-- node tests under ASan/UBSan (g++)"
 sanitized=0

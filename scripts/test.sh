@@ -24,6 +24,7 @@ stage_end() {
 }
 summary() {
   local status=$? failed_in=$stage_name
+  [ -z "${fuzz_prebuild:-}" ] || kill -- "-$fuzz_prebuild" 2>/dev/null || true
   stage_end
   echo "== Stage times ($(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg))"
   [ ${#times[@]} -eq 0 ] || printf '  %s\n' "${times[@]}"
@@ -61,12 +62,27 @@ scripts/build.sh "$build_dir" -DLUMVIK_WERROR=ON -DLUMVIK_AUTOMATION=ON -DLUMVIK
   -DLUMVIK_WHATS_NEW_URL="$test_services/whats-new" \
   -DLUMVIK_TEST_CA_FILE="$PWD/$build_dir/test-services/ca.pem"
 
-stage "C++ tests"
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+# The fuzz and sanitizer builds, from now on at the lowest priority: they take only the
+# processors the test stages leave idle, and their own stage later finds them (mostly) built.
+# Their own process group, stopped with this script.
+fuzz_prebuild_log="$build_dir/fuzz-prebuild.log"
+setsid -w nice -n 19 bash scripts/test-fuzz.sh "$build_dir" --build-only > "$fuzz_prebuild_log" 2>&1 &
+fuzz_prebuild=$!
 
-stage "Web unit tests"
-node tools/floors/check-floors.mjs && node --test tools/floors/
-(cd app && npm test)
+# The C++ tests mostly wait (on timers, sockets, the sound server), so the web's unit tests
+# run beside them; the C++ tests' output follows theirs.
+stage "C++ and web unit tests"
+ctest_log="$build_dir/ctest.log"
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" > "$ctest_log" 2>&1 &
+ctest_run=$!
+web_units=0
+{ node tools/floors/check-floors.mjs && node --test tools/floors/ && (cd app && npm test); } || web_units=$?
+cpp_units=0
+wait "$ctest_run" || cpp_units=$?
+echo "-- C++ tests"
+cat "$ctest_log"
+[ "$web_units" -eq 0 ] || { echo "web unit tests failed"; exit "$web_units"; }
+[ "$cpp_units" -eq 0 ] || { echo "C++ tests failed"; exit "$cpp_units"; }
 
 stage "Browser tests"
 # The files that don't measure frame times, side by side, then the one that does, alone. A
@@ -80,5 +96,10 @@ browser_workers=${LUMVIK_BROWSER_WORKERS:-$(( $(nproc) * 2 / 5 ))}
 for extra in scripts/test-*.sh; do
   [ -e "$extra" ] || continue
   stage "$(basename "$extra" .sh)"
+  # What the early builds did is built; a failure among them shows again in the stage's own.
+  if [ "$extra" = scripts/test-fuzz.sh ]; then
+    wait "$fuzz_prebuild" || echo "(the early fuzz and sanitizer builds failed; building again: see $fuzz_prebuild_log)"
+    fuzz_prebuild=""
+  fi
   bash "$extra" "$build_dir"
 done
