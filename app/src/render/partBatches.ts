@@ -93,10 +93,7 @@ class Batch {
     const source = coarse ? this.coarseShape() : this.full;
     if (source === this.source) return;
     this.source = source;
-    const old = this.mesh;
-    this.mesh = this.makeMesh(this.capacity);
-    old.removeFromParent();
-    old.geometry.dispose();
+    this.replaceMesh(this.capacity);
   }
 
   private get vertices(): number {
@@ -130,8 +127,13 @@ class Batch {
   // Grows the merged mesh when more parts joined than it holds.
   fit(): void {
     if (this.instances.size <= this.capacity) return;
+    this.replaceMesh(Math.max(this.capacity * 2, this.instances.size));
+  }
+
+  // A new merged mesh in place of the one drawn; every part is written anew into it.
+  private replaceMesh(capacity: number): void {
     const old = this.mesh;
-    this.mesh = this.makeMesh(Math.max(this.capacity * 2, this.instances.size));
+    this.mesh = this.makeMesh(capacity);
     old.removeFromParent();
     old.geometry.dispose();
   }
