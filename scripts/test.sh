@@ -24,7 +24,10 @@ stage_end() {
 }
 summary() {
   local status=$? failed_in=$stage_name
-  [ -z "${fuzz_prebuild:-}" ] || kill -- "-$fuzz_prebuild" 2>/dev/null || true
+  if [ -n "${fuzz_prebuild:-}" ]; then
+    fuzz_prebuild_signal TERM
+    fuzz_prebuild_signal CONT
+  fi
   stage_end
   echo "== Stage times ($(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg))"
   [ ${#times[@]} -eq 0 ] || printf '  %s\n' "${times[@]}"
@@ -62,12 +65,14 @@ scripts/build.sh "$build_dir" -DLUMVIK_WERROR=ON -DLUMVIK_AUTOMATION=ON -DLUMVIK
   -DLUMVIK_WHATS_NEW_URL="$test_services/whats-new" \
   -DLUMVIK_TEST_CA_FILE="$PWD/$build_dir/test-services/ca.pem"
 
-# The fuzz and sanitizer builds, from now on at the lowest priority: they take only the
-# processors the test stages leave idle, and their own stage later finds them (mostly) built.
-# Their own process group, stopped with this script.
+# The fuzz and sanitizer builds start now, at the lowest priority, in the processors the
+# unit tests leave idle (the C++ tests mostly wait). They pause while the browser and
+# end-to-end tests run, whose frame times and waits they would stretch, and go on in their
+# own stage. Their own process group, paused, resumed and stopped as one.
 fuzz_prebuild_log="$build_dir/fuzz-prebuild.log"
 setsid -w nice -n 19 bash scripts/test-fuzz.sh "$build_dir" --build-only > "$fuzz_prebuild_log" 2>&1 &
 fuzz_prebuild=$!
+fuzz_prebuild_signal() { [ -z "$fuzz_prebuild" ] || kill "-$1" -- "-$fuzz_prebuild" 2>/dev/null || true; }
 
 # The C++ tests mostly wait (on timers, sockets, the sound server), so the web's unit tests
 # run beside them; the C++ tests' output follows theirs.
@@ -84,6 +89,8 @@ cat "$ctest_log"
 [ "$web_units" -eq 0 ] || { echo "web unit tests failed"; exit "$web_units"; }
 [ "$cpp_units" -eq 0 ] || { echo "C++ tests failed"; exit "$cpp_units"; }
 
+fuzz_prebuild_signal STOP
+
 stage "Browser tests"
 # The files that don't measure frame times, side by side, then the one that does, alone. A
 # file keeps about two and a half processors busy (Chromium drawing in software), so by
@@ -98,6 +105,7 @@ for extra in scripts/test-*.sh; do
   stage "$(basename "$extra" .sh)"
   # What the early builds did is built; a failure among them shows again in the stage's own.
   if [ "$extra" = scripts/test-fuzz.sh ]; then
+    fuzz_prebuild_signal CONT
     wait "$fuzz_prebuild" || echo "(the early fuzz and sanitizer builds failed; building again: see $fuzz_prebuild_log)"
     fuzz_prebuild=""
   fi
