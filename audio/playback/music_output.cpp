@@ -30,9 +30,9 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kRingFloats = 192000;  // 2 s of stereo at 48 kHz
 constexpr std::uint64_t kCheckEveryNs = 250'000'000ULL;
-constexpr auto kConnectTimeout = 300ms;
-constexpr auto kQueryTimeout = 300ms;
-constexpr auto kStreamTimeout = 1000ms;
+constexpr auto kOutputConnectTimeout = 300ms;
+constexpr auto kOutputQueryTimeout = 300ms;
+constexpr auto kOutputStreamTimeout = 1000ms;
 constexpr auto kPrimeLimit = 500ms;
 constexpr std::uint32_t kTargetLatencyMs = 80;  // room for a late callback on a busy machine
 
@@ -202,13 +202,13 @@ class PulseMusicPlayer final : public MusicPlayer {
       connection_.reset();
     }
     if (!connection_) {
-      auto connected = PulseConnection::connect("lumvik replay", kConnectTimeout);
+      auto connected = PulseConnection::connect("lumvik replay", kOutputConnectTimeout);
       if (!connected) return std::nullopt;
       connection_ = std::move(*connected);
     }
-    auto server = connection_->server(kQueryTimeout);
+    auto server = connection_->server(kOutputQueryTimeout);
     if (!server || server->default_sink.empty()) return std::nullopt;
-    auto sink = connection_->sink(server->default_sink, kQueryTimeout);
+    auto sink = connection_->sink(server->default_sink, kOutputQueryTimeout);
     if (!sink) return std::nullopt;
     return *sink;
   }
@@ -283,7 +283,7 @@ class PulseMusicPlayer final : public MusicPlayer {
     pa_stream* stream = output.stream;
     connection_->wait_locked(
         [&] { return pa_stream_get_state(stream) == PA_STREAM_READY || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)); },
-        kStreamTimeout);
+        kOutputStreamTimeout);
     return pa_stream_get_state(stream) == PA_STREAM_READY;
   }
 

@@ -8,7 +8,6 @@
 namespace lumvik {
 namespace {
 
-using Json = nlohmann::json;
 
 RelayError offline() {
   return RelayError{std::string(relay_code::kOffline), "lumvik's server can't be reached.", std::nullopt};
@@ -40,8 +39,8 @@ RelayError relay_error_of_answer(std::string_view body, std::string_view unnamed
   RelayError error{std::string(unnamed_code), "", std::nullopt};
   const auto parsed = parse_json_text(body);
   if (!parsed || !parsed->is_object()) return error;
-  const Json& answer = *parsed;
-  const Json* object = &answer;
+  const nlohmann::json& answer = *parsed;
+  const nlohmann::json* object = &answer;
   if (auto nested = answer.find("error"); nested != answer.end() && nested->is_object()) object = &*nested;
 
   auto code = object->find("code");
@@ -60,20 +59,20 @@ RelayError relay_error_of_answer(std::string_view body, std::string_view unnamed
 }
 
 std::expected<std::string, RelayError> relay_to_assistant(const AssistantConfig& config, const AssistantCall& call,
-                                                   const Json& request) {
+                                                   const nlohmann::json& request) {
   if (config.base_url.empty()) return std::unexpected(offline());
   auto base = normalise_base_url(config.base_url);
   auto url = base ? resolve_below(*base, call.path) : std::nullopt;
   if (!url) return std::unexpected(offline());
 
-  Json body = Json::object();
+  nlohmann::json body = nlohmann::json::object();
   body["appVersion"] = std::string(kAppVersion);
   body["request"] = request;
   HttpsRequest exchange;
   exchange.url = std::move(*url);
   exchange.method = "POST";
   exchange.headers = {"Content-Type: application/json", "Accept: application/json"};
-  exchange.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  exchange.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   exchange.timeout = call.timeout;
   exchange.limit = call.limit;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Errors as values: every fallible function returns Result<T>; no exception crosses a module.
 
+#include <cstring>
 #include <expected>
 #include <string>
 #include <utility>
@@ -22,6 +23,9 @@ using Result = std::expected<T, Error>;
 inline std::unexpected<Error> fail(std::string message) {
   return std::unexpected<Error>(Error{std::move(message)});
 }
+
+// A failed system call, in the system's own words for its errno value.
+inline std::unexpected<Error> fail_system(int code) { return fail(std::strerror(code)); }
 
 }  // namespace lumvik
 

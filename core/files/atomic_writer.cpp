@@ -15,14 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unexpected<Error> system_error(int code) { return fail(std::strerror(code)); }
-
 Result<void> write_all(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return system_error(errno);
+      return fail_system(errno);
     }
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
@@ -31,7 +29,7 @@ Result<void> write_all(int fd, std::span<const std::uint8_t> bytes) {
 
 Result<void> sync_fd(int fd) {
   while (::fsync(fd) != 0) {
-    if (errno != EINTR) return system_error(errno);
+    if (errno != EINTR) return fail_system(errno);
   }
   return {};
 }
@@ -53,7 +51,7 @@ Result<void> finish_temporary(int fd, const fs::path& temporary, const fs::path&
                               std::span<const std::uint8_t> bytes) {
   auto outcome = write_all(fd, bytes);
   if (outcome) outcome = sync_fd(fd);
-  if (outcome && ::rename(temporary.c_str(), target.c_str()) != 0) outcome = system_error(errno);
+  if (outcome && ::rename(temporary.c_str(), target.c_str()) != 0) outcome = fail_system(errno);
   if (!outcome) ::unlink(temporary.c_str());
   ::close(fd);
   if (outcome) sync_folder_of(target);
@@ -74,7 +72,7 @@ Result<void> write_atomic(const fs::path& path, std::span<const std::uint8_t> by
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return system_error(errno);
+      return fail_system(errno);
     }
     return finish_temporary(fd, temporary, path, bytes);
   }
@@ -95,7 +93,7 @@ Result<void> write_via_json_tmp(const fs::path& path, std::string_view text) {
   LUMVIK_TRY_VOID(check_write_path(path));
   fs::path temporary = json_tmp_path(path);
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return system_error(errno);
+  if (fd < 0) return fail_system(errno);
   return finish_temporary(fd, temporary, path, as_bytes(text));
 }
 

@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unexpected<Error> system_error(int code) { return fail(std::strerror(code)); }
-
 void flush_folder_of(const fs::path& path) {
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
@@ -30,26 +28,26 @@ void flush_folder_of(const fs::path& path) {
 
 Result<void> write_file_flushed(const fs::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return system_error(errno);
+  if (fd < 0) return fail_system(errno);
   Result<void> outcome;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      outcome = system_error(errno);
+      outcome = fail_system(errno);
       break;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   while (outcome && ::fsync(fd) != 0) {
-    if (errno != EINTR) outcome = system_error(errno);
+    if (errno != EINTR) outcome = fail_system(errno);
   }
-  if (::close(fd) != 0 && outcome && errno != EINTR) outcome = system_error(errno);
+  if (::close(fd) != 0 && outcome && errno != EINTR) outcome = fail_system(errno);
   return outcome;
 }
 
 Result<void> rename_flushed(const fs::path& from, const fs::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return system_error(errno);
+  if (::rename(from.c_str(), to.c_str()) != 0) return fail_system(errno);
   flush_folder_of(to);
   return {};
 }

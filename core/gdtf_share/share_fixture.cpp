@@ -9,25 +9,24 @@
 namespace lumvik {
 namespace {
 
-using Json = nlohmann::json;
 
-const Json* member(const Json& object, const char* key) {
+const nlohmann::json* member(const nlohmann::json& object, const char* key) {
   auto found = object.find(key);
   return found == object.end() ? nullptr : &*found;
 }
 
-std::optional<std::string> text(const Json& object, const char* key) {
-  const Json* value = member(object, key);
+std::optional<std::string> text(const nlohmann::json& object, const char* key) {
+  const nlohmann::json* value = member(object, key);
   if (!value || !value->is_string()) return std::nullopt;
   return value->get<std::string>();
 }
 
-std::optional<std::uint64_t> unsigned_number(const Json* value) {
+std::optional<std::uint64_t> unsigned_number(const nlohmann::json* value) {
   if (!value || !value->is_number_unsigned()) return std::nullopt;
   return value->get<std::uint64_t>();
 }
 
-std::optional<std::int64_t> signed_number(const Json* value) {
+std::optional<std::int64_t> signed_number(const nlohmann::json* value) {
   if (!value || !value->is_number_integer()) return std::nullopt;
   if (value->is_number_unsigned()) {
     const auto number = value->get<std::uint64_t>();
@@ -38,18 +37,18 @@ std::optional<std::int64_t> signed_number(const Json* value) {
 }
 
 // Missing or null: absent; a text: kept; anything else: the fixture is refused.
-bool optional_text(const Json& object, const char* key, std::optional<std::string>& out) {
-  const Json* value = member(object, key);
+bool optional_text(const nlohmann::json& object, const char* key, std::optional<std::string>& out) {
+  const nlohmann::json* value = member(object, key);
   if (!value || value->is_null()) return true;
   if (!value->is_string()) return false;
   out = value->get<std::string>();
   return true;
 }
 
-std::optional<std::vector<std::pair<std::string, std::uint32_t>>> read_modes(const Json* value) {
+std::optional<std::vector<std::pair<std::string, std::uint32_t>>> read_modes(const nlohmann::json* value) {
   if (!value || !value->is_array()) return std::nullopt;
   std::vector<std::pair<std::string, std::uint32_t>> modes;
-  for (const Json& mode : *value) {
+  for (const nlohmann::json& mode : *value) {
     if (!mode.is_array() || mode.size() != 2 || !mode[0].is_string()) return std::nullopt;
     auto footprint = unsigned_number(&mode[1]);
     if (!footprint || *footprint > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
@@ -60,7 +59,7 @@ std::optional<std::vector<std::pair<std::string, std::uint32_t>>> read_modes(con
 
 }  // namespace
 
-std::optional<ShareFixture> read_share_fixture(const Json& value) {
+std::optional<ShareFixture> read_share_fixture(const nlohmann::json& value) {
   if (!value.is_object()) return std::nullopt;
   auto rid = unsigned_number(member(value, "rid"));
   auto uuid = text(value, "uuid");
@@ -118,22 +117,22 @@ nlohmann::ordered_json list_cache_json(const ListCache& cache) {
 std::optional<ListCache> parse_list_cache(std::string_view text_of_file) {
   const auto parsed = parse_json_text(text_of_file);
   if (!parsed || !parsed->is_object()) return std::nullopt;
-  const Json& json = *parsed;
+  const nlohmann::json& json = *parsed;
   auto format = unsigned_number(member(json, "format"));
   if (!format || *format != kListCacheFormat) return std::nullopt;
   auto fetched_at = signed_number(member(json, "fetchedAt"));
-  const Json* fixtures = member(json, "fixtures");
+  const nlohmann::json* fixtures = member(json, "fixtures");
   if (!fetched_at || !fixtures || !fixtures->is_array()) return std::nullopt;
 
   ListCache cache;
   cache.fetched_at = *fetched_at;
-  if (const Json* etag = member(json, "etag")) {
+  if (const nlohmann::json* etag = member(json, "etag")) {
     if (!etag->is_string()) return std::nullopt;
     // Checked again on the way in: a tag edited in the file must not reach a request header.
     if (is_sendable_header_value(etag->get_ref<const std::string&>())) cache.etag = etag->get<std::string>();
   }
   cache.fixtures.reserve(fixtures->size());
-  for (const Json& fixture : *fixtures) {
+  for (const nlohmann::json& fixture : *fixtures) {
     auto read = read_share_fixture(fixture);
     if (!read) return std::nullopt;
     cache.fixtures.push_back(std::move(*read));

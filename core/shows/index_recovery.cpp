@@ -11,7 +11,6 @@
 namespace lumvik {
 namespace {
 
-using Json = nlohmann::json;
 
 // Where a container sits in the index: its root, the shows list, one show entry, or
 // anywhere else (skipped).
@@ -27,7 +26,7 @@ struct Open {
 };
 
 // Follows the reader's events, keeping every entry that ends before the text does.
-class Collector final : public nlohmann::json_sax<Json> {
+class Collector final : public nlohmann::json_sax<nlohmann::json> {
  public:
   RecoveredIndex recovered;
 
@@ -103,7 +102,7 @@ class Collector final : public nlohmann::json_sax<Json> {
 
 RecoveredIndex recover_shows_index(std::string_view text) {
   Collector collector;
-  (void)Json::sax_parse(text.begin(), text.end(), &collector, nlohmann::detail::input_format_t::json,
+  (void)nlohmann::json::sax_parse(text.begin(), text.end(), &collector, nlohmann::detail::input_format_t::json,
                         /*strict=*/false);
   return std::move(collector.recovered);
 }

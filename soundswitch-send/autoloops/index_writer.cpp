@@ -14,8 +14,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-SendError check(const char* text) { return SendError::check(text); }
-
 const IndexRecord* record_of(const IndexFile& index, std::uint32_t slot_index) {
   const auto found = std::find_if(index.records.begin(), index.records.end(),
                                   [&](const IndexRecord& r) { return r.slot_index == slot_index; });
@@ -46,7 +44,7 @@ std::optional<std::size_t> index_start(const IndexFile& index, std::size_t lengt
 SendResult<void> add_record(IndexFile& index, const AutoloopToSend& loop) {
   const std::uint32_t slot_index = loop.slot - 1;
   const std::uint32_t bank = bank_of_slot(loop.slot);
-  if (bank >= index.bank_lists.size()) return send_fail(check("the bank's list"));
+  if (bank >= index.bank_lists.size()) return send_fail(SendError::check("the bank's list"));
   const auto factory = factory_bank_list(bank);
   std::vector<std::uint32_t>& list = index.bank_lists[bank];
   const bool fillable = index.kind == kIndexExKind && is_factory_subsequence(list, factory) &&
@@ -71,45 +69,45 @@ SendResult<void> compare(const IndexFile& old_index, std::span<const std::uint8_
   const IndexRecord* record = record_of(new_index, slot_index);
   const std::uint32_t bank = old_record ? old_record->bank : bank_of_slot(loop.slot);
   if (!record || record->name != loop.name || record->bars != loop.bars || record->bank != bank) {
-    return send_fail(check("the autoloop's record read back"));
+    return send_fail(SendError::check("the autoloop's record read back"));
   }
   const auto fresh = encode_record(*record);
   if (!fresh || !std::ranges::equal(*fresh, new_bytes.subspan(record->start, record->end - record->start))) {
-    return send_fail(check("the autoloop's record read back"));
+    return send_fail(SendError::check("the autoloop's record read back"));
   }
   const bool added = old_record == nullptr;
   if (new_index.records.size() != old_index.records.size() + (added ? 1 : 0)) {
-    return send_fail(check("the count of records"));
+    return send_fail(SendError::check("the count of records"));
   }
   const auto old_start = index_start(old_index, old_bytes.size());
   const auto new_start = index_start(new_index, new_bytes.size());
-  if (!old_start || !new_start) return send_fail(check("the index's start"));
+  if (!old_start || !new_start) return send_fail(SendError::check("the index's start"));
   if (*old_start != *new_start || !std::ranges::equal(old_bytes.first(*old_start), new_bytes.first(*new_start))) {
-    return send_fail(check("the index's start changed"));
+    return send_fail(SendError::check("the index's start changed"));
   }
   for (const IndexRecord& old_other : old_index.records) {
     if (old_other.slot_index == slot_index) continue;
     const IndexRecord* other = record_of(new_index, old_other.slot_index);
     if (!other || !std::ranges::equal(old_bytes.subspan(old_other.start, old_other.end - old_other.start),
                                       new_bytes.subspan(other->start, other->end - other->start))) {
-      return send_fail(check("another autoloop's record changed"));
+      return send_fail(SendError::check("another autoloop's record changed"));
     }
   }
   for (std::size_t b = 0; b < std::min(old_index.bank_lists.size(), new_index.bank_lists.size()); ++b) {
     const auto& before = old_index.bank_lists[b];
     const auto& after = new_index.bank_lists[b];
     if (!added || b != record->bank) {
-      if (before != after) return send_fail(check("a bank's list changed"));
+      if (before != after) return send_fail(SendError::check("a bank's list changed"));
       continue;
     }
     std::vector<std::uint32_t> without;
     std::copy_if(after.begin(), after.end(), std::back_inserter(without), [&](std::uint32_t s) { return s != slot_index; });
     if (after.empty() || without != before || after.size() != without.size() + 1) {
-      return send_fail(check("a bank's list changed"));
+      return send_fail(SendError::check("a bank's list changed"));
     }
   }
   if (old_index.bank_lists.size() != new_index.bank_lists.size() || old_index.bank_names != new_index.bank_names) {
-    return send_fail(check("the banks changed"));
+    return send_fail(SendError::check("the banks changed"));
   }
   return {};
 }
@@ -126,7 +124,9 @@ SendResult<IndexFile> read_index_checked(std::string_view file_name, std::span<c
   auto index = read_index_file(bytes);
   if (!index) return send_fail(SendError::autoloop_format(std::string(file_name), index.error()));
   const auto again = encode_index_file(*index);
-  if (!again || !std::ranges::equal(*again, bytes)) return send_fail(check("an index file the writer doesn't give back"));
+  if (!again || !std::ranges::equal(*again, bytes)) {
+    return send_fail(SendError::check("an index file the writer doesn't give back"));
+  }
   return std::move(*index);
 }
 
@@ -136,7 +136,9 @@ SendResult<Bytes> write_index_files(std::span<const std::uint8_t> current, const
   if (auto failure = validate_autoloop(loop)) return send_fail(SendError::invalid(*failure));
   const std::string_view name = index_file_for(loop.slot);
   LUMVIK_TRY(old_index, read_index_checked(name, current));
-  if (old_index.kind != (loop.slot <= 32 ? kIndexKind : kIndexExKind)) return send_fail(check("the other index file"));
+  if (old_index.kind != (loop.slot <= 32 ? kIndexKind : kIndexExKind)) {
+    return send_fail(SendError::check("the other index file"));
+  }
 
   IndexFile index = old_index;
   const auto found = std::find_if(index.records.begin(), index.records.end(),
@@ -148,9 +150,9 @@ SendResult<Bytes> write_index_files(std::span<const std::uint8_t> current, const
     LUMVIK_TRY_VOID(add_record(index, loop));
   }
   auto encoded = encode_index_file(index);
-  if (!encoded) return send_fail(check("index read back"));
+  if (!encoded) return send_fail(SendError::check("index read back"));
   auto read_back = read_index_checked(name, *encoded);
-  if (!read_back) return send_fail(check("index read back"));
+  if (!read_back) return send_fail(SendError::check("index read back"));
   LUMVIK_TRY_VOID(compare(old_index, current, *read_back, *encoded, loop));
   return std::move(*encoded);
 }

@@ -14,8 +14,6 @@ namespace {
 
 using Kind = SendError::Kind;
 
-constexpr std::size_t kHeaderSize = 16;
-
 SendError no_venue(const Guid& venue) {
   return SendError::venue_section({VenueSectionError::Kind::no_venue, venue, 0});
 }
@@ -205,13 +203,13 @@ SendResult<LookEditResult> apply_looks(VenueBytes file, const std::vector<LookPl
 
   std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start < b.start; });
   for (std::size_t i = 0; i < edits.size(); ++i) {
-    if ((i == 0 && edits[i].start < kHeaderSize) || (i > 0 && edits[i].start < edits[i - 1].end)) {
+    if ((i == 0 && edits[i].start < kVenueHeaderSize) || (i > 0 && edits[i].start < edits[i - 1].end)) {
       return send_fail(SendError::check("overlapping changes"));
     }
   }
   std::int64_t growth = 0;
   for (const Edit& e : edits) growth += static_cast<std::int64_t>(e.bytes.size()) - static_cast<std::int64_t>(e.end - e.start);
-  if (file.size() < kHeaderSize) {
+  if (file.size() < kVenueHeaderSize) {
     return send_fail(SendError::venue_section({VenueSectionError::Kind::header_too_short, {}, 0}));
   }
   std::uint32_t header[2];
@@ -230,7 +228,7 @@ SendResult<LookEditResult> apply_looks(VenueBytes file, const std::vector<LookPl
   out.resize(16);
   put_u32_at(out, 8, header[0]);
   put_u32_at(out, 12, header[1]);
-  std::size_t cursor = kHeaderSize;
+  std::size_t cursor = kVenueHeaderSize;
   std::size_t tail_start = 0;
   for (const Edit& e : edits) {
     out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(cursor), file.begin() + static_cast<std::ptrdiff_t>(e.start));

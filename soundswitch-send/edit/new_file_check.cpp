@@ -8,8 +8,6 @@
 namespace lumvik {
 namespace {
 
-constexpr std::size_t kHeaderSize = 16;
-
 bool same_bytes(VenueBytes a, std::size_t a_at, VenueBytes b, std::size_t b_at, std::size_t count) {
   if (!fits(a, a_at, count) || !fits(b, b_at, count)) return false;
   return std::equal(a.begin() + static_cast<std::ptrdiff_t>(a_at), a.begin() + static_cast<std::ptrdiff_t>(a_at + count),
@@ -33,7 +31,7 @@ bool position_reads_back(const PositionList& list, std::size_t expected_count, c
 
 SendResult<void> check_new_venue_file(VenueBytes old_file, VenueBytes new_file, const LookEditIntent& intent) {
   // Every byte outside the edits is the old byte, shifted by the growth before it.
-  std::size_t o = kHeaderSize;
+  std::size_t o = kVenueHeaderSize;
   std::int64_t s = 0;
   for (const Edit& e : intent.edits) {
     if (e.start < o || !same_bytes(old_file, o, new_file, static_cast<std::size_t>(static_cast<std::int64_t>(o) + s), e.start - o)) {
@@ -47,7 +45,7 @@ SendResult<void> check_new_venue_file(VenueBytes old_file, VenueBytes new_file, 
     return send_fail(SendError::check("bytes outside the change"));
   }
   if (!same_bytes(old_file, 0, new_file, 0, 8)) return send_fail(SendError::check("header size"));
-  if (old_file.size() < kHeaderSize || new_file.size() < kHeaderSize) {
+  if (old_file.size() < kVenueHeaderSize || new_file.size() < kVenueHeaderSize) {
     return send_fail(SendError::venue_section({VenueSectionError::Kind::header_too_short, {}, 0}));
   }
   for (const std::size_t at : {std::size_t{8}, std::size_t{12}}) {

@@ -74,7 +74,7 @@ auto list_of(Read read) {
 
 // A name or fingerprint: measured before it is copied (the checks allow 300 characters).
 constexpr std::size_t kMaxRequestTextBytes = 4096;
-const auto text = [](const json& v) -> Result<std::string> {
+const auto request_text = [](const json& v) -> Result<std::string> {
   if (v.is_string() && v.get_ref<const std::string&>().size() > kMaxRequestTextBytes) return fail("too long");
   return read_json_text(v);
 };
@@ -135,7 +135,7 @@ Result<AimedHead> aimed_head(const json& value) {
 
 Result<AimToSend> aim_to_send(const json& value) {
   LUMVIK_TRY(r, read_json_record(value, "AimToSend", {"name", "color", "heads"}));
-  LUMVIK_TRY(name, required(r, "name", text));
+  LUMVIK_TRY(name, required(r, "name", request_text));
   LUMVIK_TRY(color, required(r, "color", colour));
   LUMVIK_TRY(heads, required(r, "heads", list_of(aimed_head)));
   return AimToSend{std::move(name), color, std::move(heads)};
@@ -172,7 +172,7 @@ Result<LookToSend> look_to_send(const json& value) {
   LookToSend look;
   LUMVIK_TRY(venue, required(r, "venue", guid));
   LUMVIK_TRY(slot, required(r, "slot", u32));
-  LUMVIK_TRY(name, required(r, "name", text));
+  LUMVIK_TRY(name, required(r, "name", request_text));
   LUMVIK_TRY(fade_in, required(r, "fadeIn", number));
   LUMVIK_TRY(fade_out, defaulted(r, "fadeOut", number, 0.0));
   LUMVIK_TRY(lights, required(r, "lights", list_of(look_light)));
@@ -180,7 +180,7 @@ Result<LookToSend> look_to_send(const json& value) {
   LUMVIK_TRY(positions, defaulted(r, "positions", list_of(named_position), std::vector<NamedPosition>{}));
   LUMVIK_TRY(movements, defaulted(r, "movements", list_of(movement_to_send), std::vector<MovementToSend>{}));
   LUMVIK_TRY(attributes, defaulted(r, "attributes", list_of(attribute_to_send), std::vector<AttributeToSend>{}));
-  LUMVIK_TRY(fingerprint, defaulted(r, "fingerprint", nullable(text), std::optional<std::string>{}));
+  LUMVIK_TRY(fingerprint, defaulted(r, "fingerprint", nullable(request_text), std::optional<std::string>{}));
   look.venue = venue;
   look.slot = slot;
   look.name = std::move(name);
@@ -284,12 +284,12 @@ Result<AutoloopToSend> autoloop_to_send(const json& value) {
                                  {"venue", "slot", "name", "bars", "tracks", "main", "aims", "fingerprint"}));
   LUMVIK_TRY(venue, required(r, "venue", guid));
   LUMVIK_TRY(slot, required(r, "slot", u32));
-  LUMVIK_TRY(name, required(r, "name", text));
+  LUMVIK_TRY(name, required(r, "name", request_text));
   LUMVIK_TRY(bars, required(r, "bars", u32));
   LUMVIK_TRY(tracks, required(r, "tracks", list_of(autoloop_track)));
   LUMVIK_TRY(main, defaulted(r, "main", main_cues, MainCues{}));
   LUMVIK_TRY(aims, defaulted(r, "aims", list_of(aim_to_send), std::vector<AimToSend>{}));
-  LUMVIK_TRY(fingerprint, defaulted(r, "fingerprint", nullable(text), std::optional<std::string>{}));
+  LUMVIK_TRY(fingerprint, defaulted(r, "fingerprint", nullable(request_text), std::optional<std::string>{}));
   AutoloopToSend loop;
   loop.venue = venue;
   loop.slot = slot;

@@ -14,6 +14,9 @@ namespace lumvik {
 
 using VenueBytes = std::span<const std::uint8_t>;
 
+// The venue file's fixed header, which no edit may touch.
+inline constexpr std::size_t kVenueHeaderSize = 16;
+
 inline bool fits(VenueBytes file, std::size_t at, std::size_t count) {
   return at <= file.size() && count <= file.size() - at;
 }

@@ -25,10 +25,6 @@ inline SendContext closed(std::uint64_t time = 1000) {
   return context;
 }
 
-inline fs::path backup_folder_of(const ProjectFixture& fixture) {
-  return fixture.backups() / backup_folder_name(*read_project(fixture.project().string()));
-}
-
 inline SendLog log_of(const ProjectFixture& fixture) {
   const auto log = read_send_log(backup_folder_of(fixture));
   EXPECT_TRUE(log);

@@ -29,10 +29,6 @@ SendContext closed(std::uint64_t time = 1000) {
   return context;
 }
 
-fs::path backup_folder_of(const testing::ProjectFixture& fixture) {
-  return fixture.backups() / backup_folder_name(*read_project(fixture.project().string()));
-}
-
 TEST(LookSend, sends_into_an_empty_slot_and_keeps_backups_and_the_entry) {
   testing::ProjectFixture fixture;
   const Bytes before = file_bytes(fixture.venue_file());

@@ -12,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "soundswitch-send/disk/backup_folder.h"
 #include "soundswitch/generator/project_folder.h"
+#include "soundswitch/project/project_files.h"
 
 namespace lumvik::testing {
 
@@ -56,5 +58,10 @@ class ProjectFixture {
  private:
   fs::path root_;
 };
+
+// Where the send keeps this project's backups and log.
+inline fs::path backup_folder_of(const ProjectFixture& fixture) {
+  return fixture.backups() / backup_folder_name(*read_project(fixture.project().string()));
+}
 
 }  // namespace lumvik::testing

@@ -119,7 +119,7 @@ Result<void> delete_show(AppState& state, ShowSwitchLive& live, std::string_view
   std::unique_lock<std::mutex> slot;
   if (was_active) {
     slot = live.lock_recording_slot();
-    if (live.recording_active()) return fail(std::string(kStopRecordingText));
+    if (live.recording_active()) return fail(std::string(kStopRecordingToSwitchText));
   }
   Result<void> outcome;
   {

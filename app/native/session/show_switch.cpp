@@ -6,14 +6,14 @@ namespace lumvik {
 
 Result<void> ensure_not_recording(ShowSwitchLive& live) {
   auto slot = live.lock_recording_slot();
-  if (live.recording_active()) return fail(std::string(kStopRecordingText));
+  if (live.recording_active()) return fail(std::string(kStopRecordingToSwitchText));
   return {};
 }
 
 Result<void> switch_active_show(AppState& state, ShowSwitchLive& live, std::string_view id) {
   // Lock order: recording slot -> shows store -> player slot; DMX store after the recording slot.
   auto slot = live.lock_recording_slot();
-  if (live.recording_active()) return fail(std::string(kStopRecordingText));
+  if (live.recording_active()) return fail(std::string(kStopRecordingToSwitchText));
   {
     auto store = state.shows_store.lock();
     if (!store->index.lists(id)) return fail(no_show_text(id));

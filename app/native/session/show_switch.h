@@ -11,7 +11,7 @@ namespace lumvik {
 
 struct AppState;
 
-inline constexpr std::string_view kStopRecordingText = "Stop recording before changing shows.";
+inline constexpr std::string_view kStopRecordingToSwitchText = "Stop recording before changing shows.";
 
 // The early refusal: fails while a recording runs (the check is not held).
 Result<void> ensure_not_recording(ShowSwitchLive& live);

@@ -83,7 +83,7 @@ Result<void> restart_to_update(UpdateState& update, AppState& app) {
     update.installing.store(false);
     return fail(std::move(text));
   };
-  if (recording_in_progress(app)) return refuse(kStopRecordingText);
+  if (recording_in_progress(app)) return refuse(kStopRecordingToUpdateText);
   {
     auto slots = update.slots.lock();
     if (!slots->downloaded || !update.updater) return refuse(kNoUpdateText);

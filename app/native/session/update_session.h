@@ -16,7 +16,7 @@ namespace lumvik {
 inline constexpr const char* kAlreadyDownloadingText = "The update is already downloading.";
 inline constexpr const char* kNoUpdateText = "There is no update to install. Check for updates first.";
 inline constexpr const char* kAlreadyInstallingText = "An update is already installing.";
-inline constexpr const char* kStopRecordingText = "Stop the recording before updating.";
+inline constexpr const char* kStopRecordingToUpdateText = "Stop the recording before updating.";
 
 // With the update lock held: the one place the available update changes. True when the
 // downloaded update is that very version (it is then kept; else it is dropped).

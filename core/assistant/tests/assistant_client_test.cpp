@@ -13,7 +13,6 @@ namespace {
 using testing::HttpResponse;
 using testing::HttpsTestServer;
 using namespace std::chrono_literals;
-using Json = nlohmann::json;
 
 const testing::TestCertificates& certificates() {
   static testing::TempFolder folder;
@@ -26,7 +25,8 @@ struct Assistant {
   AssistantConfig config{server.base_url() + "/assistant/", assistant_https_settings(certificates().ca_file.string())};
   AssistantCall call{"/v1/manual", 10s, 512 * 1024, "fixture", relay_code::kNoFixture};
 
-  std::expected<std::string, RelayError> relay(HttpResponse response, const Json& request = Json::object()) {
+  std::expected<std::string, RelayError> relay(HttpResponse response,
+                                               const nlohmann::json& request = nlohmann::json::object()) {
     server.route("POST", "/assistant/v1/manual", [response](const testing::HttpRequest&) { return response; });
     return relay_to_assistant(config, call, request);
   }
@@ -34,7 +34,7 @@ struct Assistant {
 
 TEST(AssistantRelay, posts_the_request_unchanged_with_the_version_and_hands_back_the_answer) {
   Assistant assistant;
-  const Json request = {{"text", "1 Dimmer 0-255"}, {"images", Json::array()}, {"language", "de"},
+  const nlohmann::json request = {{"text", "1 Dimmer 0-255"}, {"images", nlohmann::json::array()}, {"language", "de"},
                         {"hint", {{"channels", 8}}}};
   const std::string answer = R"({"manufacturer":"Acme","fixture":{"name":"Par"},"zeta":1,"alpha":2})";
   auto relayed = assistant.relay(HttpResponse{200, {{"Content-Type", "application/json"}}, answer}, request);
@@ -42,7 +42,7 @@ TEST(AssistantRelay, posts_the_request_unchanged_with_the_version_and_hands_back
   EXPECT_EQ(*relayed, answer);  // as written, key order included
   const auto sent = assistant.server.requests().at(0);
   EXPECT_EQ(sent.header("Content-Type"), "application/json");
-  EXPECT_EQ(Json::parse(sent.body), (Json{{"appVersion", "0.35.0"}, {"request", request}}));
+  EXPECT_EQ(nlohmann::json::parse(sent.body), (nlohmann::json{{"appVersion", "0.35.0"}, {"request", request}}));
 }
 
 TEST(AssistantRelay, a_2xx_answer_is_usable_only_as_an_object_holding_fixture) {
@@ -99,14 +99,14 @@ TEST(AssistantRelay, is_offline_without_an_address_or_a_reachable_service) {
   Assistant assistant;
   AssistantConfig off = assistant.config;
   off.base_url.clear();
-  auto no_address = relay_to_assistant(off, assistant.call, Json::object());
+  auto no_address = relay_to_assistant(off, assistant.call, nlohmann::json::object());
   ASSERT_FALSE(no_address);
   EXPECT_EQ(no_address.error().code, "offline");
   EXPECT_EQ(assistant.server.connections(), 0u);
 
   AssistantConfig untrusted = assistant.config;
   untrusted.https.ca_file = "/nonexistent/ca.pem";
-  auto unknown = relay_to_assistant(untrusted, assistant.call, Json::object());
+  auto unknown = relay_to_assistant(untrusted, assistant.call, nlohmann::json::object());
   ASSERT_FALSE(unknown);
   EXPECT_EQ(unknown.error().code, "offline");
 }

@@ -13,10 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolder;
-
-void write_text(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testing::write_text;
 
 TEST(BoundedRead, ReadsARegularFileUpToItsLimitAndRefusesOneByteMore) {
   TempFolder folder;

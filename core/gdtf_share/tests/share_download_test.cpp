@@ -15,7 +15,7 @@ using testing::ShareServer;
 using testing::TempFolder;
 
 // A real zip made with libzip: name -> content, deflated.
-std::string make_zip(const std::vector<std::pair<std::string, std::string>>& members) {
+std::string zip_with(const std::vector<std::pair<std::string, std::string>>& members) {
   TempFolder folder;
   const auto path = folder / "file.gdtf";
   int code = 0;
@@ -40,7 +40,7 @@ struct Download {
 TEST(ShareDownload, gives_the_description_of_a_gdtf_archive) {
   Download download;
   const std::string description = R"(<?xml version="1.0"?><GDTF DataVersion="1.2"><FixtureType Name="Spot"/></GDTF>)";
-  auto text = download.of(HttpResponse{200, {}, make_zip({{"description.xml", description}, {"wheels/g1.png", "png"}})});
+  auto text = download.of(HttpResponse{200, {}, zip_with({{"description.xml", description}, {"wheels/g1.png", "png"}})});
   ASSERT_TRUE(text) << text.error().message;
   EXPECT_EQ(*text, description);
   EXPECT_EQ(download.proxy.server.requests().at(0).target, "/gdtf/v1/files/42");
@@ -57,7 +57,7 @@ TEST(ShareDownload, refuses_what_is_no_gdtf_file) {
   ASSERT_FALSE(short_body);
   EXPECT_EQ(short_body.error().code, "server");
 
-  auto no_description = download.of(HttpResponse{200, {}, make_zip({{"model.3ds", "mesh"}})});
+  auto no_description = download.of(HttpResponse{200, {}, zip_with({{"model.3ds", "mesh"}})});
   ASSERT_FALSE(no_description);
   EXPECT_EQ(no_description.error().code, "notGdtf");
   EXPECT_EQ(no_description.error().message,
@@ -67,7 +67,7 @@ TEST(ShareDownload, refuses_what_is_no_gdtf_file) {
 TEST(ShareDownload, refuses_a_description_that_inflates_past_the_readers_bound) {
   Download download;
   // A few hundred kilobytes of zip that would unpack to 24 MiB.
-  const std::string bomb = make_zip({{"description.xml", std::string(24u * 1024 * 1024, ' ')}});
+  const std::string bomb = zip_with({{"description.xml", std::string(24u * 1024 * 1024, ' ')}});
   ASSERT_LT(bomb.size(), 1u << 20);
   auto text = download.of(HttpResponse{200, {}, bomb});
   ASSERT_FALSE(text);

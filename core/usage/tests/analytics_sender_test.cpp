@@ -13,8 +13,8 @@ using namespace std::chrono_literals;
 using namespace lumvik::testing;
 
 constexpr const char* kInstallId = "0123456789abcdef0123456789abcdef";
-constexpr std::uint32_t kLive = 0xFF000000u | kDmxReceivingBit;
-const WallTime kStart = WallTime{} + 1714564800s;  // 2024-05-01T12:00:00Z
+constexpr std::uint32_t kAnalyticsLive = 0xFF000000u | kDmxReceivingBit;
+const WallTime kAnalyticsStart = WallTime{} + 1714564800s;  // 2024-05-01T12:00:00Z
 
 // A capture service on loopback; its path sits below a base with a trailing "/".
 struct CaptureService {
@@ -48,7 +48,7 @@ SharedAnalytics consenting(const AnalyticsConfig& config) {
 AnalyticsEvents first_events(const SharedAnalytics& analytics) {
   Usage usage;
   usage.lights = 3;
-  return analytics->with([&](AnalyticsState& state) { return record_usage_report(state, usage, kLive, kStart); });
+  return analytics->with([&](AnalyticsState& state) { return record_usage_report(state, usage, kAnalyticsLive, kAnalyticsStart); });
 }
 
 bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
@@ -120,13 +120,13 @@ TEST(AnalyticsSender, a_silent_service_holds_no_lock_and_the_exit_waits_at_most_
   // The sender is waiting on the post: ticks still take the lock at once.
   const auto tick_started = std::chrono::steady_clock::now();
   for (int tick = 1; tick <= 3; ++tick) {
-    analytics->with([&](AnalyticsState& state) { (void)track_event(state, kLive, kStart + tick * 500ms); });
+    analytics->with([&](AnalyticsState& state) { (void)track_event(state, kAnalyticsLive, kAnalyticsStart + tick * 500ms); });
   }
   EXPECT_LT(std::chrono::steady_clock::now() - tick_started, 1s);
 
   const auto exit_started = std::chrono::steady_clock::now();
   post_exit_events(service.config(), analytics->with([&](AnalyticsState& state) {
-    return exit_round(state, kLive, kStart + 2s);
+    return exit_round(state, kAnalyticsLive, kAnalyticsStart + 2s);
   }));
   EXPECT_LT(std::chrono::steady_clock::now() - exit_started, 3s);
 

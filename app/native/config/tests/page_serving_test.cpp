@@ -26,7 +26,7 @@ std::vector<std::uint8_t> brotli(std::string_view text) {
 }
 
 // A small table built the way the generator builds the real one.
-struct Fixture {
+struct PageServingFixture {
   std::map<std::string, std::string> files{
       {"/index.html", "<editor>"},
       {"/mini.html", "<mini>"},
@@ -40,7 +40,7 @@ struct Fixture {
   std::vector<std::string_view> hashes{"'sha256-AAAA'", "'sha256-BBBB'"};
   AssetTable table;
 
-  Fixture() {
+  PageServingFixture() {
     for (const auto& [key, content] : files) keys.push_back(key);
     for (const auto& key : keys) {
       auto packed = brotli(files[key]);
@@ -54,7 +54,7 @@ struct Fixture {
 std::string body_of(const PageResponse& response) { return {response.body.begin(), response.body.end()}; }
 
 TEST(PageServing, falls_back_to_the_editor_page_and_finds_pages_without_their_extension) {
-  Fixture fixture;
+  PageServingFixture fixture;
   const std::pair<std::string, std::string> cases[] = {
       {"/", "<editor>"},        {"", "<editor>"},         {"/index.html", "<editor>"},
       {"/mini", "<mini>"},      {"/mini.html", "<mini>"}, {"/nothing/here.png", "<editor>"},
@@ -68,7 +68,7 @@ TEST(PageServing, falls_back_to_the_editor_page_and_finds_pages_without_their_ex
 }
 
 TEST(PageServing, pages_carry_the_policy_with_self_and_every_script_hash_other_files_none) {
-  Fixture fixture;
+  PageServingFixture fixture;
   auto page = serve_page(fixture.table, kPolicy, "/mini");
   EXPECT_EQ(page.content_type, "text/html; charset=utf-8");
   EXPECT_EQ(page.content_security_policy,
@@ -87,7 +87,7 @@ TEST(PageServing, pages_carry_the_policy_with_self_and_every_script_hash_other_f
 }
 
 TEST(PageServing, a_missing_editor_page_or_damaged_bytes_answer_500) {
-  Fixture fixture;
+  PageServingFixture fixture;
   fixture.entries.erase(std::find_if(fixture.entries.begin(), fixture.entries.end(),
                                      [](const AssetEntry& e) { return e.key == "/index.html"; }));
   AssetTable without_editor{fixture.entries, fixture.blob, fixture.hashes};
@@ -95,7 +95,7 @@ TEST(PageServing, a_missing_editor_page_or_damaged_bytes_answer_500) {
   EXPECT_EQ(missing.status, 500);
   EXPECT_EQ(body_of(missing), "asset not found: nothing");
 
-  Fixture damaged;
+  PageServingFixture damaged;
   for (auto& entry : damaged.entries) entry.raw_size += 1;  // bytes no longer decode to the recorded size
   auto broken = serve_page(damaged.table, kPolicy, "/mini.html");
   EXPECT_EQ(broken.status, 500);

@@ -15,7 +15,6 @@ namespace {
 using testing::HttpRequest;
 using testing::HttpResponse;
 using testing::HttpsTestServer;
-using Json = nlohmann::json;
 
 const testing::TestCertificates& other_authority() {
   static testing::TempFolder folder;
@@ -30,7 +29,8 @@ struct DescribeService {
   AssistantConfig config{server->base_url() + "/assistant/",
                          assistant_https_settings(testing::shared_test_certificates().ca_file.string())};
 
-  std::expected<std::string, RelayError> describe(HttpResponse response, const Json& request = {{"sentence", "8 uplights"}}) {
+  std::expected<std::string, RelayError> describe(HttpResponse response,
+                                                  const nlohmann::json& request = {{"sentence", "8 uplights"}}) {
     server->route("POST", "/assistant/v1/describe", [response](const HttpRequest&) { return response; });
     return relay_to_assistant(config, describe_call(), request);
   }
@@ -45,14 +45,15 @@ std::string plan_answer_of_size(std::size_t bytes) {
 
 TEST(DescribePlan, resolves_with_the_whole_answer_object_and_sends_the_request_with_the_version) {
   DescribeService service;
-  const Json request = {{"sentence", "8 uplights along the back wall"}, {"language", "en"}, {"catalog", {{"fixtures", Json::array()}}}};
+  const nlohmann::json request = {{"sentence", "8 uplights along the back wall"}, {"language", "en"},
+                                 {"catalog", {{"fixtures", nlohmann::json::array()}}}};
   const std::string answer = R"({"plan":{"summary":"Uplights","steps":[{"op":"add_lights"}]},"usage":{"left":9}})";
   auto relayed = service.describe(HttpResponse{200, {{"Content-Type", "application/json"}}, answer}, request);
   ASSERT_TRUE(relayed) << relayed.error().code;
   EXPECT_EQ(*relayed, answer);
   const auto sent = service.server->requests().at(0);
   EXPECT_EQ(sent.path, "/assistant/v1/describe");
-  EXPECT_EQ(Json::parse(sent.body), (Json{{"appVersion", "0.35.0"}, {"request", request}}));
+  EXPECT_EQ(nlohmann::json::parse(sent.body), (nlohmann::json{{"appVersion", "0.35.0"}, {"request", request}}));
 }
 
 TEST(DescribePlan, turns_each_unusable_answer_into_its_error) {
@@ -116,14 +117,14 @@ TEST(DescribePlan, is_offline_with_an_unknown_certificate_a_stopped_server_or_no
 
   DescribeService stopped;
   stopped.server.reset();
-  auto gone = relay_to_assistant(stopped.config, describe_call(), Json::object());
+  auto gone = relay_to_assistant(stopped.config, describe_call(), nlohmann::json::object());
   ASSERT_FALSE(gone);
   EXPECT_EQ(gone.error().code, "offline");
 
   DescribeService service;
   AssistantConfig off = service.config;
   off.base_url.clear();
-  auto no_address = relay_to_assistant(off, describe_call(), Json::object());
+  auto no_address = relay_to_assistant(off, describe_call(), nlohmann::json::object());
   ASSERT_FALSE(no_address);
   EXPECT_EQ(no_address.error().code, "offline");
   EXPECT_EQ(service.server->connections(), 0u);
@@ -133,7 +134,7 @@ TEST(DescribePlan, the_command_rejects_offline_when_the_build_names_no_service) 
   testing::TestApp app;
   auto answer = app.call("describe_plan", {{"request", {{"sentence", "haze to 60%"}}}});
   ASSERT_FALSE(answer.resolved);
-  const auto error = Json::parse(answer.json);
+  const auto error = nlohmann::json::parse(answer.json);
   EXPECT_EQ(error["code"], "offline");
   EXPECT_FALSE(error.contains("resets"));
 }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "core/files/tests/temp_folder.h"
 #include "support/test_app.h"
 
 namespace lumvik {
@@ -16,12 +16,7 @@ json status_of(const testing::Answer& answer) {
   return answer.resolved ? json::parse(answer.json) : json();
 }
 
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::read_text;
 
 TEST(InlineCommands, get_status_answers_the_snapshot_in_key_order) {
   testing::TestApp app;
@@ -68,14 +63,14 @@ TEST(InlineCommands, set_guide_writes_only_real_changes_and_refuses_unknown_ones
 TEST(InlineCommands, a_failed_save_rejects_with_the_system_text_and_keeps_the_status) {
   testing::TestApp app;
   ASSERT_TRUE(app.call("set_keep_in_menu_bar", {{"keep", true}}).resolved);
-  const std::string before = file_text(app.state.paths.preferences);
+  const std::string before = read_text(app.state.paths.preferences);
   // The sibling the save writes first cannot be made: a folder stands in its place.
   std::filesystem::create_directory(app.state.paths.preferences.string() + ".tmp");
   const auto refused = app.call("set_keep_in_menu_bar", {{"keep", false}});
   EXPECT_FALSE(refused.resolved);
   EXPECT_EQ(refused.json, json(std::make_error_code(std::errc::is_a_directory).message()).dump());
   EXPECT_EQ(status_of(app.call("get_status"))["keepInMenuBar"], true);
-  EXPECT_EQ(file_text(app.state.paths.preferences), before);
+  EXPECT_EQ(read_text(app.state.paths.preferences), before);
 }
 
 TEST(InlineCommands, a_read_only_data_folder_rejects_and_keeps_the_status) {

@@ -32,13 +32,13 @@ class RecordingShell final : public ShellPort {
 };
 
 // Shows "club" (active) and "gala", each with a document and a recordings folder.
-struct Fixture {
+struct ShowsOpsFixture {
   ScratchFolder root;
   AppState state{AppPaths{}};
   FakeLive live;
   RecordingShell shell;
 
-  Fixture() {
+  ShowsOpsFixture() {
     put_file(root / "shows" / "index.json",
              R"({"active":"club","shows":[{"id":"club","name":"Club"},{"id":"gala","name":"Gala"}]})");
     put_file(root / "shows" / "club" / "show.json", R"({"version":3,"name":"club"})");
@@ -58,7 +58,7 @@ struct Fixture {
 std::string error_of(const Result<void>& result) { return result ? "ok" : result.error().message; }
 
 TEST(ShowCommands, SaveThenLoadGivesTheDocumentAndTellsTheMiniWindow) {
-  Fixture f;
+  ShowsOpsFixture f;
   const Json show = Json::parse(R"({"version":4,"fixtures":[{"id":"a"}]})");
   ASSERT_EQ(error_of(save_show(f.state, f.shell, "gala", show)), "ok");
   EXPECT_EQ(**load_show(f.state, "gala"), show);
@@ -71,7 +71,7 @@ TEST(ShowCommands, SaveThenLoadGivesTheDocumentAndTellsTheMiniWindow) {
 // What is not a show is refused before anything is written, and a refusal never carries a
 // huge input back.
 TEST(ShowCommands, RefusesDocumentsThatAreNotShowsAndNamesPastTheirBounds) {
-  Fixture f;
+  ShowsOpsFixture f;
   const std::string before = file_text(f.root / "shows" / "gala" / "show.json");
   const std::string index_before = file_text(f.root / "shows" / "index.json");
   const std::string huge(10'000'000, 'x');
@@ -92,7 +92,7 @@ TEST(ShowCommands, RefusesDocumentsThatAreNotShowsAndNamesPastTheirBounds) {
 TEST(ShowCommands, CreateListsTheShowAndSwitchesToIt) {
   for (bool with_stage : {false, true}) {
     SCOPED_TRACE(with_stage);
-    Fixture f;
+    ShowsOpsFixture f;
     const Json stage = Json::parse(R"({"version":4,"space":"tent"})");
     ASSERT_EQ(error_of(create_show(f.state, f.live, "  Club  ", with_stage ? &stage : nullptr)), "ok");
     EXPECT_EQ(f.index().shows.back(), (ShowInfo{"club-2", "Club"}));
@@ -106,14 +106,14 @@ TEST(ShowCommands, CreateListsTheShowAndSwitchesToIt) {
     }
     EXPECT_EQ(f.live.log.back(), "reset dmx (recording slot free)");
   }
-  Fixture f;
+  ShowsOpsFixture f;
   const Json null_stage;
   ASSERT_EQ(error_of(create_show(f.state, f.live, "Tent", &null_stage)), "ok");
   EXPECT_FALSE(fs::exists(f.root / "shows" / "tent" / "show.json"));
 }
 
 TEST(ShowCommands, CreateAndDuplicateAreRefusedWhileRecordingRenameIsNot) {
-  Fixture f;
+  ShowsOpsFixture f;
   f.live.recording = true;
   const std::string before = file_text(f.root / "shows" / "index.json");
   EXPECT_EQ(error_of(create_show(f.state, f.live, "New", nullptr)), "Stop recording before changing shows.");
@@ -129,14 +129,14 @@ TEST(ShowCommands, CreateAndDuplicateAreRefusedWhileRecordingRenameIsNot) {
 }
 
 TEST(ShowCommands, DuplicateCopiesTheDocumentAndSwitches) {
-  Fixture f;
+  ShowsOpsFixture f;
   ASSERT_EQ(error_of(duplicate_show(f.state, f.live, "gala", "Gala")), "ok");
   EXPECT_EQ(f.index().active, "gala-2");
   EXPECT_EQ(**load_show(f.state, "gala-2"), Json::parse(R"({"version":3,"name":"gala"})"));
 }
 
 TEST(ShowCommands, DeletingTheActiveShowHoldsTheRecordingSlotThroughout) {
-  Fixture f;
+  ShowsOpsFixture f;
   bool folder_gone_while_held = false;
   f.live.on_stop_replay = [&] { folder_gone_while_held = !fs::exists(f.root / "shows" / "club") && f.live.slot_held(); };
   ASSERT_EQ(error_of(delete_show(f.state, f.live, "club", false)), "ok");
@@ -158,7 +158,7 @@ TEST(ShowCommands, DeletingTheActiveShowHoldsTheRecordingSlotThroughout) {
 }
 
 TEST(ShowCommands, DeleteRefusalsAndTheInactiveShow) {
-  Fixture f;
+  ShowsOpsFixture f;
   f.live.recording = true;
   EXPECT_EQ(error_of(delete_show(f.state, f.live, "club", true)), "Stop recording before changing shows.");
   EXPECT_TRUE(fs::exists(f.root / "shows" / "club" / "show.json"));
@@ -172,7 +172,7 @@ TEST(ShowCommands, DeleteRefusalsAndTheInactiveShow) {
 }
 
 TEST(ShowCommands, DeleteNeverReachesOutsideTheShowsOwnFolder) {
-  Fixture f;
+  ShowsOpsFixture f;
   ScratchFolder outside;
   put_file(outside / "precious.txt", "keep");
   // A listed show whose folders are links to a folder elsewhere.
@@ -186,7 +186,7 @@ TEST(ShowCommands, DeleteNeverReachesOutsideTheShowsOwnFolder) {
 }
 
 TEST(ShowCommands, CountsAShowsRecordings) {
-  Fixture f;
+  ShowsOpsFixture f;
   EXPECT_EQ(*count_show_recordings(f.state, "club"), 0u);  // an empty file is no readable recording
   fs::remove_all(f.root / "Recordings" / "gala");
   EXPECT_EQ(*count_show_recordings(f.state, "gala"), 0u);
@@ -195,7 +195,7 @@ TEST(ShowCommands, CountsAShowsRecordings) {
 
 // An export writes only a whole PDF, only where the save dialog answered, and only once.
 TEST(ShowCommands, ExportsOnlyAWholePdfToTheFileTheSaveDialogAnswered) {
-  Fixture f;
+  ShowsOpsFixture f;
   const fs::path out = f.root / "out";
   fs::create_directories(out);
   const std::string pdf = "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n";

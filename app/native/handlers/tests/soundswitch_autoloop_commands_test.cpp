@@ -12,23 +12,23 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr const char* kClub = "c0ffee00-1234-4abc-9def-0123456789ab";
+constexpr const char* kAutoloopClub = "c0ffee00-1234-4abc-9def-0123456789ab";
 
 json pulse(int slot) {
-  return json{{"venue", kClub}, {"slot", slot}, {"name", "Pulse"}, {"bars", 16}, {"fingerprint", "cd34"},
+  return json{{"venue", kAutoloopClub}, {"slot", slot}, {"name", "Pulse"}, {"bars", 16}, {"fingerprint", "cd34"},
               {"tracks", json::array({json{{"node", 21}, {"intensity", json::array({json{{"start", 0}, {"end", 2400},
                                                                                   {"points", json::array({json{{"time", 0}, {"level", 1}}})}}})}}})},
               {"main", json{{"intensity", json::array({json{{"time", 0}, {"level", 0.5}}})}}}};
 }
 
 json look(int slot) {
-  return json{{"venue", kClub}, {"slot", slot}, {"name", "Red"}, {"fadeIn", 1}, {"lights", json::array({json{{"cell", 1}, {"intensity", 1}}})}};
+  return json{{"venue", kAutoloopClub}, {"slot", slot}, {"name", "Red"}, {"fadeIn", 1}, {"lights", json::array({json{{"cell", 1}, {"intensity", 1}}})}};
 }
 
 TEST(SoundSwitchAutoloopCommands, send_list_undo_and_list_the_sends) {
   testing::TestApp app;
   const fs::path project = app.root() / "Club";
-  ASSERT_TRUE(generator::write_project_folder(json{{"ssproj", {{"id", kClub}, {"version", {{"major", 2}, {"minor", 11}}}}}}, project));
+  ASSERT_TRUE(generator::write_project_folder(json{{"ssproj", {{"id", kAutoloopClub}, {"version", {{"major", 2}, {"minor", 11}}}}}}, project));
   const json path = project.string();
 
   const auto sent = app.call("soundswitch_send_autoloops", {{"path", path}, {"autoloops", json::array({pulse(40)})}});
@@ -51,7 +51,7 @@ TEST(SoundSwitchAutoloopCommands, send_list_undo_and_list_the_sends) {
   const auto sends = ordered_json::parse(app.call("soundswitch_sends", {{"path", path}}).json);
   ASSERT_EQ(sends["sends"].size(), 2u);
   const ordered_json& loop_send = sends["sends"][0];
-  EXPECT_EQ(loop_send["autoloops"].dump(), std::string(R"([{"venue":")") + kClub + R"(","slot":40,"name":"Pulse"}])");
+  EXPECT_EQ(loop_send["autoloops"].dump(), std::string(R"([{"venue":")") + kAutoloopClub + R"(","slot":40,"name":"Pulse"}])");
   EXPECT_FALSE(loop_send.contains("files"));
   EXPECT_EQ(loop_send["backup"], "");
   const ordered_json& look_send = sends["sends"][1];
@@ -65,7 +65,7 @@ TEST(SoundSwitchAutoloopCommands, send_list_undo_and_list_the_sends) {
   const std::uint64_t last = look_send["atMs"];
   const auto undone = app.call("soundswitch_undo_send", {{"path", path}, {"atMs", last}, {"force", false}});
   ASSERT_TRUE(undone.resolved) << undone.json;
-  EXPECT_EQ(undone.json, R"({"atMs":)" + std::to_string(last) + R"(,"looks":[{"venue":")" + kClub +
+  EXPECT_EQ(undone.json, R"({"atMs":)" + std::to_string(last) + R"(,"looks":[{"venue":")" + kAutoloopClub +
                              R"(","slot":5,"name":"Red"}],"autoloops":[]})");
   const auto again = app.call("soundswitch_undo_send", {{"path", path}, {"atMs", last}, {"force", false}});
   EXPECT_EQ(again.json, R"({"kind":"not-last-send","message":"the last send isn't the one asked to undo"})");

@@ -16,12 +16,12 @@ using stores_test::put_file;
 using stores_test::ScratchFolder;
 
 // An AppState whose shows store holds "club" (active) and "gala".
-struct Fixture {
+struct ShowSwitchFixture {
   ScratchFolder root;
   AppState state{AppPaths{}};
   FakeLive live;
 
-  Fixture() {
+  ShowSwitchFixture() {
     put_file(root / "shows" / "index.json",
              R"({"active":"club","shows":[{"id":"club","name":"Club"},{"id":"gala","name":"Gala"}]})");
     *state.shows_store.lock() = *load_shows_store(root / "shows", root / "Recordings");
@@ -49,7 +49,7 @@ TEST(ShowSwitch, RefusalsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Fixture f;
+    ShowSwitchFixture f;
     fs::create_directories(f.root / "shows" / "stray");
     if (c.block_index_write) fs::create_directories(f.root / "shows" / "index.json.tmp");
     f.live.recording = c.recording;
@@ -66,7 +66,7 @@ TEST(ShowSwitch, RefusalsChangeNothing) {
 TEST(ShowSwitch, SwitchesUnderTheLockOrderAndEmptiesTheStage) {
   for (const char* id : {"gala", "club"}) {  // switching to the active show is not short-cut
     SCOPED_TRACE(id);
-    Fixture f;
+    ShowSwitchFixture f;
     ASSERT_EQ(error_of(switch_active_show(f.state, f.live, id)), "ok");
     EXPECT_EQ(f.active(), id);
     EXPECT_EQ(parse_shows_index(f.index_text())->active, id);
@@ -77,7 +77,7 @@ TEST(ShowSwitch, SwitchesUnderTheLockOrderAndEmptiesTheStage) {
 }
 
 TEST(ShowSwitch, EnsureNotRecordingOnlyChecks) {
-  Fixture f;
+  ShowSwitchFixture f;
   EXPECT_EQ(error_of(ensure_not_recording(f.live)), "ok");
   f.live.recording = true;
   EXPECT_EQ(error_of(ensure_not_recording(f.live)), "Stop recording before changing shows.");
