@@ -59,7 +59,7 @@ interface Figures {
 async function main(): Promise<void> {
   await buildPage();
   const server = await startStaticServer(PAGES_DIR);
-  const browser = await launchChromium();
+  const browser = await launchChromium("measure");
   try {
     const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
     await page.goto(`${server.url}tests/browser/pages/fixtureEditor.html`);

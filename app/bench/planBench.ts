@@ -39,7 +39,7 @@ async function redraw(): Promise<number[]> {
   const base = defaultStage(0);
   const objects = Array.from({ length: 20 }, (_, i) => ({ id: `o${i}`, kind: "box", ref: "generic", name: `Box ${i}`, position: [-6 + (i % 10) * 1.3, 0, 5 + Math.floor(i / 10) * 1.5], rotation: [0, 15 * i, 0] }));
   const show: ShowDocument = { ...base, fixtures: planFixtures(480), objects: objects as ShowDocument["objects"] };
-  const browser = await launchChromium();
+  const browser = await launchChromium("measure");
   try {
     const page = await browser.newPage();
     await page.setContent("<!doctype html><body></body>");

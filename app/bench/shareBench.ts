@@ -72,7 +72,7 @@ interface ManualPage {
 async function benchPdf(): Promise<void> {
   setupTestPages();
   const server = await startStaticServer(testPagesDir);
-  const browser = await launchChromium();
+  const browser = await launchChromium("measure");
   try {
     const page = await browser.newPage();
     await page.goto(`${server.url}tests/browser/pages/manual.html`);

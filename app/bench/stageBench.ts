@@ -74,7 +74,7 @@ async function measure(page: Page): Promise<{ fps: number; p99: number; ratio: n
 
 async function main(): Promise<void> {
   const server = await startStaticServer(await buildStagePage());
-  const browser = await launchChromium();
+  const browser = await launchChromium("measure");
   const rows: string[] = [];
   try {
     const open = async (query: string, show: object) => {

@@ -51,7 +51,7 @@ const ABLATIONS: [string, string][] = (process.env.STAGE_PROFILE_SET === "bloom"
 
 async function main(): Promise<void> {
   const server = await startStaticServer(await buildStagePage());
-  const browser = await launchChromium();
+  const browser = await launchChromium("measure");
   const show = rigShow(count);
   try {
     for (const [name, script] of ABLATIONS) {

@@ -76,7 +76,7 @@ for (const mib of sizes) {
   console.log(`generated ${mib} MiB: ${bytes.length} bytes, ${venues} venues of 8 lights`);
 }
 const server = await startStaticServer(testPagesDir);
-const browser = await launchChromium();
+const browser = await launchChromium("measure");
 try {
   const page = await browser.newPage();
   await page.goto(`${server.url}tests/browser/pages/venueRead.html`);

@@ -61,7 +61,7 @@ describe("browser test support", () => {
     await page.close();
   });
 
-  it("launches Chromium with every feature Playwright turns off still off, and no address-bar pages", async () => {
+  it("launches Chromium compositing in software, with every feature Playwright turns off still off and no address-bar pages", async () => {
     // The browser is this process's child; its command line as Chromium reads it.
     const children = readdirSync("/proc").filter((pid) => /^\d+$/.test(pid) && readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1]?.split(" ")[1] === String(process.pid));
     const commandLine = children.map((pid) => readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")).find((args) => args[0]?.endsWith("chromium"))!;
@@ -70,6 +70,7 @@ describe("browser test support", () => {
     const off = featureLists.at(-1)!;
     expect(featureLists.flat().filter((feature) => !off.includes(feature))).toEqual([]);
     expect(off).toEqual(expect.arrayContaining(playwrightDisabledFeatures));
+    expect(commandLine).toContain("--disable-gpu-compositing");
     const cdp = await chromium.browser.newBrowserCDPSession();
     const page = await chromium.browser.newPage();
     await page.goto(chromium.server.url + "index.html");

@@ -44,12 +44,21 @@ export const chromiumArgs = [
   `--disable-features=${[...playwrightDisabledFeatures, ...unseenBrowserPages].join(",")}`,
 ];
 
+// What a browser is for: tests composite the page in software, which through SwiftShader
+// costs about a tenth less processor time a file; benchmarks composite it the way a
+// Chromium on a user's machine does, so their figures keep their meaning.
+export type ChromiumUse = "test" | "measure";
+
+function argsFor(use: ChromiumUse): string[] {
+  return use === "test" ? [...chromiumArgs, "--disable-gpu-compositing"] : chromiumArgs;
+}
+
 /**
  * A fresh browser. Playwright gives every launched browser its own new, temporary
  * user-data-dir (removed on close), and every `browser.newContext()` starts with empty storage.
  */
-export function launchChromium(): Promise<Browser> {
-  return chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
+export function launchChromium(use: ChromiumUse = "test"): Promise<Browser> {
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args: argsFor(use) });
 }
 
 export interface PersistentChromium {
@@ -64,7 +73,7 @@ export async function launchPersistentChromium(): Promise<PersistentChromium> {
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: chromiumPath,
     headless: true,
-    args: chromiumArgs,
+    args: argsFor("test"),
   });
   return {
     context,
