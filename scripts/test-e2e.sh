@@ -62,6 +62,9 @@ fi
 
 run_dir=$(realpath "$build_dir")/e2e-run
 rm -rf "$run_dir" && mkdir -p "$run_dir/taken" "$run_dir/logs" "$run_dir/results"
+# One shader cache for every program the run starts, begun empty: Mesa's software renderer
+# compiles the stage's shaders once, not once per program started.
+export MESA_SHADER_CACHE_DIR="$run_dir/mesa-shader-cache"
 
 # One shard: takes files until none is left; each file gets its own display and D-Bus session.
 shard() {

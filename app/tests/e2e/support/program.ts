@@ -25,8 +25,10 @@ export function isolateHome(): { home: string; remove(): Promise<void> } {
     process.env[key] = join(home, name);
   }
   // Mesa's shader cache is written from a thread of WebKit's web process, which may outlive
-  // the program by a moment; the tests gain nothing from it.
-  process.env.MESA_SHADER_CACHE_DISABLE = "true";
+  // the program by a moment: never into the home, which is removed after the test. The test
+  // command gives the run one cache outside every home (MESA_SHADER_CACHE_DIR), so a program
+  // started again does not compile the stage's shaders again; without it, none.
+  if (!process.env.MESA_SHADER_CACHE_DIR) process.env.MESA_SHADER_CACHE_DISABLE = "true";
   return {
     home,
     remove: async () => {
