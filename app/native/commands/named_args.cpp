@@ -71,8 +71,6 @@ Result<std::string> outcome(const json& value) {
   return std::unexpected(invalid_type(value, "variant identifier"));
 }
 
-const auto u32 = [](const json& v) { return read_json_u32(v); };
-
 }  // namespace
 
 Result<MenuState> read_menu_state(const json& value) {
@@ -88,12 +86,12 @@ Result<Usage> read_usage(const json& value) {
                                       {"lights", "customLights", "fixtureProfiles", "movingHeads", "screenWidth",
                                        "screenHeight", "gpu", "language"}));
   Usage usage;
-  LUMVIK_TRY_VOID(read_member(record, "lights", u32, usage.lights));
-  LUMVIK_TRY_VOID(read_member(record, "customLights", u32, usage.custom_lights));
+  LUMVIK_TRY_VOID(read_member(record, "lights", read_json_u32, usage.lights));
+  LUMVIK_TRY_VOID(read_member(record, "customLights", read_json_u32, usage.custom_lights));
   LUMVIK_TRY_VOID(read_member(record, "fixtureProfiles", texts, usage.fixture_profiles));
   LUMVIK_TRY_VOID(read_member(record, "movingHeads", [](const json& v) { return read_json_bool(v); }, usage.moving_heads));
-  LUMVIK_TRY_VOID(read_member(record, "screenWidth", u32, usage.screen_width));
-  LUMVIK_TRY_VOID(read_member(record, "screenHeight", u32, usage.screen_height));
+  LUMVIK_TRY_VOID(read_member(record, "screenWidth", read_json_u32, usage.screen_width));
+  LUMVIK_TRY_VOID(read_member(record, "screenHeight", read_json_u32, usage.screen_height));
   LUMVIK_TRY_VOID(read_member(record, "gpu", [](const json& v) { return read_json_text(v); }, usage.gpu));
   LUMVIK_TRY_VOID(read_member(record, "language", [](const json& v) { return read_json_text(v); }, usage.language));
   return usage;
@@ -106,20 +104,20 @@ Result<UsageEvent> read_usage_event(const json& value) {
   LUMVIK_TRY(name, read_json_text(*tag));
   if (name == "fixture_added") {
     FixtureAdded event;
-    LUMVIK_TRY_VOID(read_required(value, "quantity", u32, event.quantity));
+    LUMVIK_TRY_VOID(read_required(value, "quantity", read_json_u32, event.quantity));
     return event;
   }
   if (name == "renderer_start_failed") return RendererStartFailed{};
   if (name == "describe_plan") {
     DescribePlanUsage event;
     LUMVIK_TRY_VOID(read_required(value, "outcome", outcome, event.outcome));
-    LUMVIK_TRY_VOID(read_required(value, "steps", u32, event.steps));
+    LUMVIK_TRY_VOID(read_required(value, "steps", read_json_u32, event.steps));
     return event;
   }
   if (name == "render_performance") {
     RenderPerformance event;
     const auto number = [](const json& v) { return read_json_number(v); };
-    LUMVIK_TRY_VOID(read_required(value, "frames", u32, event.frames));
+    LUMVIK_TRY_VOID(read_required(value, "frames", read_json_u32, event.frames));
     LUMVIK_TRY_VOID(read_required(value, "frameMsP50", number, event.frame_ms_p50));
     LUMVIK_TRY_VOID(read_required(value, "frameMsP95", number, event.frame_ms_p95));
     return event;

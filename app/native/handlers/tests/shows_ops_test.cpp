@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
+using stores_test::error_of;
 using stores_test::FakeLive;
 using stores_test::file_text;
 using stores_test::put_file;
@@ -54,8 +55,6 @@ struct ShowsOpsFixture {
     return out;
   }
 };
-
-std::string error_of(const Result<void>& result) { return result ? "ok" : result.error().message; }
 
 TEST(ShowCommands, SaveThenLoadGivesTheDocumentAndTellsTheMiniWindow) {
   ShowsOpsFixture f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/native/session/show_switch_live.h"
+#include "core/base/error.h"
 
 namespace lumvik::stores_test {
 
@@ -45,5 +46,8 @@ class FakeLive final : public ShowSwitchLive {
   }
   std::mutex slot_;
 };
+
+// What a switch answered: "ok", or its error's text.
+inline std::string error_of(const Result<void>& result) { return result ? "ok" : result.error().message; }
 
 }  // namespace lumvik::stores_test

@@ -10,6 +10,7 @@ namespace lumvik {
 namespace {
 
 namespace fs = std::filesystem;
+using stores_test::error_of;
 using stores_test::FakeLive;
 using stores_test::file_text;
 using stores_test::put_file;
@@ -30,8 +31,6 @@ struct ShowSwitchFixture {
   std::uint64_t revision() { return state.shows_store.lock()->revision; }
   std::string active() { return state.shows_store.lock()->index.active; }
 };
-
-std::string error_of(const Result<void>& result) { return result ? "ok" : result.error().message; }
 
 TEST(ShowSwitch, RefusalsChangeNothing) {
   struct Case {
