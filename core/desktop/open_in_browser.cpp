@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -22,7 +21,7 @@ Result<void> open_in_browser(std::string_view address, const char* program) {
   pid_t child = 0;
   const int code = ::posix_spawn(&child, program, nullptr, &attributes, argv, environ);
   ::posix_spawnattr_destroy(&attributes);
-  if (code != 0) return fail(std::strerror(code));
+  if (code != 0) return fail_system(code);
   std::thread([child] {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

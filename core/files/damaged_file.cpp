@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 
 #include "core/files/write_guard.h"
@@ -36,7 +35,7 @@ Result<fs::path> set_aside_damaged_file(const fs::path& path) {
       if (fs::exists(fs::symlink_status(aside, error))) continue;
       if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
     }
-    if (errno != EEXIST) return fail(std::strerror(errno));
+    if (errno != EEXIST) return fail_system(errno);
   }
   return fail("no free name to set " + path.string() + " aside");
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "core/base/utf8_text.h"
 #include "core/files/bounded_read.h"
@@ -32,7 +31,7 @@ Result<void> skip_update_version(const std::filesystem::path& path, std::string_
   std::filesystem::create_directories(path.parent_path(), error);
   if (error) return fail(error.message());
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(std::strerror(errno));
+  if (fd < 0) return fail_system(errno);
   std::size_t done = 0;
   while (done < version.size()) {
     const ssize_t written = ::write(fd, version.data() + done, version.size() - done);
@@ -40,11 +39,11 @@ Result<void> skip_update_version(const std::filesystem::path& path, std::string_
     if (written <= 0) {
       const int code = errno;
       ::close(fd);
-      return fail(std::strerror(code));
+      return fail_system(code);
     }
     done += static_cast<std::size_t>(written);
   }
-  if (::close(fd) != 0) return fail(std::strerror(errno));
+  if (::close(fd) != 0) return fail_system(errno);
   return {};
 }
 

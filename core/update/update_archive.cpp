@@ -215,7 +215,7 @@ Result<void> write_all(int fd, const char* data, std::size_t size) {
   while (done < size) {
     const ssize_t written = ::write(fd, data + done, size - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return fail(std::strerror(errno));
+    if (written <= 0) return fail_system(errno);
     done += static_cast<std::size_t>(written);
   }
   return {};
