@@ -36,6 +36,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# The browser driver and the PDF reader need Node 20 or newer; Debian 12's own is 18, which
+# would fail later in ways that do not say why.
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+if [ "$node_major" -lt 20 ]; then
+  echo "lumvik's web half needs Node.js 20 or newer; this machine's node is $(node --version)." >&2
+  exit 1
+fi
+
 # npm ci only when the lock changed since the last install.
 stamp=app/node_modules/.lumvik-lock-stamp
 if [ ! -f "$stamp" ] || ! cmp -s app/package-lock.json "$stamp"; then
