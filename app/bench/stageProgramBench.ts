@@ -178,6 +178,11 @@ const VARIANTS: Record<string, string> = {
   "beams: an eighth of the canvas": "view.passes.pipeline.policy.beamScale = () => 0.125;",
   "beams: a quarter of the canvas": "view.passes.pipeline.policy.beamScale = () => 0.25;",
   "beams: no march (rasterising alone)": "patch('float integral;', 'gl_FragColor = vec4(0.001); return;\\n  float integral;');",
+  "beams: hulls of 8 sides (simpler shapes)":
+    "const d = view.beamInstances.beams.draw; const g = new d.coarseShape.constructor(1, 0, 1, 8, 1, true); const out = 1 / Math.cos(Math.PI / 8); g.translate(0, 0.5, 0).scale(out, 1, out); d.coarseShape = g; d.shape = null; d.setCoarse(true);",
+  "beams: closed form as a flat colour":
+    "view.scene.traverse((o) => { if (o.name === 'beams in closed form') { o.material.fragmentShader = o.material.fragmentShader.replace('if (!coneSpan(', 'gl_FragColor = vec4(0.001); return;\\n  if (!coneSpan('); o.material.needsUpdate = true; } });",
+  "beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'beams in closed form') o.layers.disableAll(); });",
   "air: its own full-resolution pass": "view.passes.pipeline.foldAir(false, view.passes.pixelRatio);",
   "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
 };

@@ -128,13 +128,13 @@ describe("beams of fewer sides on the simplest rungs", () => {
     try {
       instances.sync(world);
       const triangles = (m: THREE.Mesh) => m.geometry.index!.count / 3;
-      expect([triangles(beamsMesh), triangles(cones)]).toEqual([48, 80]);
+      expect([triangles(beamsMesh), triangles(cones)]).toEqual([24, 80]);
       instances.setCoarse(true);
       instances.sync(world);
-      expect([triangles(beamsMesh), triangles(cones)]).toEqual([24, 24]);
+      expect([triangles(beamsMesh), triangles(cones)]).toEqual([12, 24]);
       expect(beamsMesh.geometry.instanceCount).toBe(3);
       instances.setCoarse(false);
-      expect([triangles(beamsMesh), triangles(cones)]).toEqual([48, 80]);
+      expect([triangles(beamsMesh), triangles(cones)]).toEqual([24, 80]);
     } finally {
       beamClosedFormUniform.value = 0;
     }

@@ -34,9 +34,11 @@ export function unitCone(top: number, bottom: number, segments: number): THREE.C
 }
 
 // A unit cone's hull of few sides whose flat faces still enclose the round cone, for a shader
-// that finds the cone itself along each ray: its corners lie outside the circle.
+// that finds the cone itself along each ray: its corners lie outside the circle. Its apex is a
+// point, so each side is one triangle: a software renderer pays for every triangle it sets up,
+// also the slivers a ring of near-zero radius would add.
 export function coneHull(segments: number): THREE.CylinderGeometry {
-  const shape = unitCone(1, 0.0001, segments);
+  const shape = unitCone(1, 0, segments);
   const out = 1 / Math.cos(Math.PI / segments);
   return shape.scale(out, 1, out);
 }
