@@ -62,6 +62,8 @@ std::string renderer_of(EGLDisplay display) {
   return name;
 }
 
+}  // namespace
+
 bool has_gpu_device() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
@@ -69,8 +71,6 @@ bool has_gpu_device() {
   }
   return false;
 }
-
-}  // namespace
 
 GlRenderer probe_gl_renderer() {
   GlRenderer found;

@@ -18,4 +18,7 @@ struct GlRenderer {
 // the main thread.
 GlRenderer probe_gl_renderer();
 
+// True when the machine has a GPU render node (/dev/dri/renderD*).
+bool has_gpu_device();
+
 }  // namespace lumvik

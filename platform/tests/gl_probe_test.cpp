@@ -1,8 +1,6 @@
 #include "platform/gl_probe.h"
 #include "platform/page_shell_script.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 namespace lumvik {
@@ -19,12 +17,7 @@ TEST(PageShellScript, bakes_the_label_and_the_renderer_in_as_script_values) {
 // (then llvmpipe or the fallback answers).
 TEST(GlProbe, names_what_draws_on_a_machine_without_a_gpu_device) {
   const GlRenderer found = probe_gl_renderer();
-  std::error_code error;
-  bool gpu = false;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    gpu = gpu || entry.path().filename().string().starts_with("renderD");
-  }
-  if (gpu) GTEST_SKIP() << "this machine has a GPU device; the probe named: " << found.name;
+  if (has_gpu_device()) GTEST_SKIP() << "this machine has a GPU device; the probe named: " << found.name;
   EXPECT_FALSE(found.name.empty());
 }
 

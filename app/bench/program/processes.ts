@@ -65,3 +65,16 @@ export async function cpuShares(home: string, ms: number): Promise<{ total: numb
 export function loadAverage(): string {
   return readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 }
+
+// How WebKit hands the page's frames to the window, as the page process was started with.
+export function frameHandOver(home: string): string {
+  const page = pageProcess(home);
+  if (!page) return "unknown";
+  try {
+    const environment = readFileSync(`/proc/${page.pid}/environ`, "latin1").split("\0");
+    const off = environment.find((e) => e.startsWith("WEBKIT_DISABLE_DMABUF_RENDERER="));
+    return off && off !== "WEBKIT_DISABLE_DMABUF_RENDERER=0" ? "X pixmap (DMA-BUF off)" : "DMA-BUF";
+  } catch {
+    return "unknown";
+  }
+}

@@ -257,9 +257,30 @@ export class Session {
     });
   }
 
-  /** The window's screenshot as PNG bytes. */
+  /**
+   * The window's screenshot as PNG bytes. The driver takes it from the next frame the page
+   * presents, and with WebKit's X pixmap hand-over a page that paints nothing new presents
+   * none: a pixel in a corner changes each animation frame until the shot is taken.
+   */
   async screenshot(): Promise<Buffer> {
-    return Buffer.from((await this.call("GET", "/screenshot")) as string, "base64");
+    await this.execute(
+      `const dot = document.createElement("div");
+       dot.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647";
+       document.documentElement.append(dot);
+       let n = 0;
+       const tick = () => {
+         dot.style.background = n % 2 ? "rgba(0,0,0,0.01)" : "rgba(0,0,0,0.02)";
+         if (++n < 600) requestAnimationFrame(tick);
+         else dot.remove();
+       };
+       window.__lumvikShotDot = dot;
+       requestAnimationFrame(tick);`,
+    );
+    try {
+      return Buffer.from((await this.call("GET", "/screenshot")) as string, "base64");
+    } finally {
+      await this.execute(`window.__lumvikShotDot?.remove();`).catch(() => undefined);
+    }
   }
 
   async delete(): Promise<void> {
