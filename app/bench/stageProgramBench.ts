@@ -12,10 +12,11 @@ import { join } from "node:path";
 import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/support/program";
 import type { RigKind } from "./program/rig";
 import { measureClickToPaint } from "./program/clickLatency";
+import { measurePointerClicks } from "./program/pointerClick";
 import { createBenchShow, loadRig, measurePlain, measureStage, profileStage, setQuality, waitForEditor, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
 import { measureLatency, measureMessageCost } from "./program/latency";
-import { cpuShares, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
+import { cpuShares, frameHandOver, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
 import { RigSender } from "./program/rigSender";
 
 const env = process.env;
@@ -37,6 +38,15 @@ const RIGS = list(env.STAGE_BENCH_RIGS ?? env.STAGE_BENCH_RIG, "heads,mixed") as
 const BEFORE = env.STAGE_BENCH_BEFORE === "1";
 const LADDER_OFF = `const view = window.__lumvikStage.view; view.frames.budget = null; view.frames.applyRung({ ...view.passes.topRung(), ratio: 0.5 });`;
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+// STAGE_BENCH_VARIANT names one of the profile's variants (below) to apply to the stage before
+// each table row and before the latency figures: an A/B of whole-program figures in one build.
+const VARIANT = env.STAGE_BENCH_VARIANT ?? "";
+async function applyVariant(session: RunningProgram["session"]): Promise<void> {
+  if (!VARIANT) return;
+  if (!(VARIANT in VARIANTS)) throw new Error(`unknown variant "${VARIANT}": ${Object.keys(VARIANTS).join(", ")}`);
+  await session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
+  await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[VARIANT]}`);
+}
 
 function row(what: string, count: number, r: FrameFigures, plain: FrameFigures, latency: string, load: string): string {
   return `| ${what.padEnd(16)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p95.toFixed(1).padStart(7)} | ${r.p99.toFixed(1).padStart(7)} | ${r.ratio.toFixed(2).padStart(5)} | ${String(r.level).padStart(5)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} | ${latency} | ${String(r.tries).padStart(7)} | ${load} |`;
@@ -64,8 +74,10 @@ async function withProgram<T>(run: (program: RunningProgram, home: string) => Pr
 
 async function table(): Promise<void> {
   const rows: string[] = [];
-  await withProgram(async ({ session }) => {
+  let handOver = "unknown";
+  await withProgram(async ({ session }, home) => {
     const show = await createBenchShow(session);
+    handOver = frameHandOver(home);
     for (const kind of RIGS) {
       for (const count of COUNTS) {
         await loadRig(session, show, count, kind);
@@ -77,6 +89,7 @@ async function table(): Promise<void> {
             if (BEFORE) variants.unshift([`${kind} ${quality}, before`, LADDER_OFF]);
             for (const [what, script] of variants) {
               await setQuality(session, quality);
+              await applyVariant(session);
               if (script) {
                 // The quality change may draw the stage anew: its view first.
                 await session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
@@ -98,7 +111,7 @@ async function table(): Promise<void> {
       }
     }
   });
-  console.log(`\nStage benchmark, the real program (WebKitGTK), 1280 x 720, haze 0.35; rigs: heads = moving heads with beams, mixed = moving heads among derbies, lasers, uplights and tubes (a fifth as many each), over a glossy dance floor`);
+  console.log(`\nStage benchmark, the real program (WebKitGTK, frames handed over by ${handOver}), 1280 x 720, haze 0.35; rigs: heads = moving heads with beams, mixed = moving heads among derbies, lasers, uplights and tubes (a fifth as many each), over a glossy dance floor`);
   console.log("| rig, quality | heads | fps | p95 ms | p99 ms | pixel ratio settled | ladder level | plain fps at that ratio | fps / plain | DMX to frame p50 / p99 ms | ratio changes while measured | load average |");
   console.log("|---|---|---|---|---|---|---|---|---|---|---|---|");
   for (const r of rows) console.log(r);
@@ -108,6 +121,7 @@ async function latency(): Promise<void> {
   await withProgram(async ({ session }, home) => {
     const show = await createBenchShow(session);
     await loadRig(session, show, 100);
+    await applyVariant(session);
     const sender = new RigSender(100);
     const page = pageProcess(home);
     if (!page) throw new Error("no page process found");
@@ -116,7 +130,7 @@ async function latency(): Promise<void> {
     console.log(`stage paused: ${cost.perMessage.toFixed(2)} ms of the page's thread per message (CPU, before the DMX store), ${cost.pausedRate.toFixed(1)} messages/s`);
     console.log(`stage drawing: ${cost.drawingRate.toFixed(1)} messages/s, ${cost.drawingFps.toFixed(1)} frames/s, the page's thread ${(cost.drawingBusy * 100).toFixed(0)} % busy`);
     const figures = await measureLatency(session, sender, LATENCY_FRAMES, SETTLE_MS);
-    console.log(`\nDMX to screen, the real program, 100 heads drawing, ArtDmx at 44 Hz over loopback, ${figures.frames} frames (load ${loadAverage()})`);
+    console.log(`\nDMX to screen, the real program (frames handed over by ${frameHandOver(home)}), 100 heads drawing, ArtDmx at 44 Hz over loopback, ${figures.frames} frames (load ${loadAverage()})`);
     console.log("| from ArtDmx sent to | p50 ms | p99 ms | max ms |");
     console.log("|---|---|---|---|");
     for (const [name, f] of Object.entries(figures.stages)) {
@@ -126,8 +140,10 @@ async function latency(): Promise<void> {
     sender.start();
     await sleep(5000);
     const click = await measureClickToPaint(session, CLICKS);
-    sender.stop();
     console.log(`\nA stage toolbar click to its new state painted, 100 heads drawing, ${click.count} clicks (load ${loadAverage()}): p50 ${click.p50} ms, p95 ${click.p95} ms, max ${click.max} ms`);
+    const pointer = await measurePointerClicks(session, CLICKS);
+    sender.stop();
+    if (pointer) console.log(`The same with the X server's pointer (xdotool), from the release to the frame painted: p50 ${pointer.p50.toFixed(0)} ms, p95 ${pointer.p95.toFixed(0)} ms, max ${pointer.max.toFixed(0)} ms`);
   });
 }
 
@@ -183,7 +199,8 @@ const VARIANTS: Record<string, string> = {
   "beams: closed form as a flat colour":
     "view.scene.traverse((o) => { if (o.name === 'beams in closed form') { o.material.fragmentShader = o.material.fragmentShader.replace('if (!coneSpan(', 'gl_FragColor = vec4(0.001); return;\\n  if (!coneSpan('); o.material.needsUpdate = true; } });",
   "beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'beams in closed form') o.layers.disableAll(); });",
-  "air: its own full-resolution pass": "view.passes.pipeline.foldAir(false, view.passes.pixelRatio);",
+  "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
+    "air: its own full-resolution pass": "view.passes.pipeline.foldAir(false, view.passes.pixelRatio);",
   "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
 };
 

@@ -133,6 +133,18 @@ describe("the frame budget", () => {
     expect(Math.max(...levels)).toBe(0);
   });
 
+  it("leaves out of a frame's time what was given to something else", () => {
+    // Frames of 30 ms, each after a display interval left undrawn: 47 ms apart.
+    const level = (given: number) => {
+      const budget = new FrameBudget(rungs);
+      let now = 0;
+      for (let i = 0; i < 200; i++) budget.sample((now += 47), false, given);
+      return budget.level;
+    };
+    expect(level(17)).toBe(0);
+    expect(level(0)).toBeGreaterThan(0);
+  });
+
   it("takes neither pauses nor frames after a skipped one as slow", () => {
     const budget = new FrameBudget(rungs);
     let now = 0;

@@ -140,13 +140,14 @@ export class FrameBudget {
     return this.rungs[this.level];
   }
 
-  // Feeds one drawn frame's time; `skipped` when it did not follow a drawn frame. Gives the
-  // new level when it changed, else null.
-  sample(now: number, skipped: boolean): number | null {
+  // Feeds one drawn frame's time; `skipped` when it did not follow a drawn frame; `given`, the
+  // time since the last one that was left to something else (the editor's repaint after a
+  // press). Gives the new level when it changed, else null.
+  sample(now: number, skipped: boolean, given = 0): number | null {
     const previous = this.previous;
     this.previous = skipped ? null : now;
     if (skipped || previous === null) return null;
-    const gap = now - previous;
+    const gap = now - previous - given;
     if (this.changeCost(now, gap)) return null;
     const sustained = this.lastGap > OVER;
     this.lastGap = gap;

@@ -14,6 +14,7 @@ import type { StagePerformance } from "../director/stagePerformance";
 import type { StillFrames } from "../stillFrames";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
 import type { PassChain } from "./passChain";
+import { InputFirst } from "./inputFirst";
 import type { Entry, FrameTimeSampler, StageViewOptions } from "./stageTypes";
 
 // The stage's frame loop: which frames are drawn, each frame's decoding of every visible
@@ -69,6 +70,9 @@ export class FrameLoop {
   private readonly frameContext: FrameContext;
   private moving = true;
   private cameraAt: number | null = null;
+  readonly input = new InputFirst();
+  // The frame time of the animation frame left undrawn after a press, if the last one was.
+  private pressAt: number | null = null;
 
   constructor(
     private readonly view: LoopHost,
@@ -110,16 +114,29 @@ export class FrameLoop {
     if (active) {
       this.previousNow = null;
       this.view.invalidate();
-      if (!this.manual) this.frame = requestAnimationFrame(this.onFrame);
+      if (!this.manual) {
+        this.input.listen(typeof window === "undefined" ? null : window);
+        this.frame = requestAnimationFrame(this.onFrame);
+      }
     } else {
       this.view.onCameraRest();
       if (this.frame !== null) cancelAnimationFrame(this.frame);
       this.frame = null;
+      this.input.stop();
+      this.pressAt = null;
     }
   }
 
   private readonly onFrame = (now: number): void => {
     this.frame = requestAnimationFrame(this.onFrame);
+    // Left undrawn, not skipped: the frame times go on from the last frame drawn, less the
+    // time the press was given.
+    if (this.input.takePress() && this.pressAt === null) {
+      this.pressAt = now;
+      return;
+    }
+    const given = this.pressAt === null ? 0 : now - this.pressAt;
+    this.pressAt = null;
     const hidden = typeof document !== "undefined" && document.hidden;
     if (!hidden) this.advanceCamera(now);
     const need = hidden ? "none" : this.view.still.need(now, this.frameState());
@@ -129,7 +146,7 @@ export class FrameLoop {
     const counted = need === "full" && !passes.warmup.hold.held(now);
     this.view.frameTimes?.sample(now, !counted);
     // A frame far over the budget steps down before the next one is drawn.
-    if (this.budget?.sample(now, !counted) != null) this.applyRung(this.budget.rung);
+    if (this.budget?.sample(now, !counted, given) != null) this.applyRung(this.budget.rung);
     if (need !== "none" && !passes.holdForShaders(now)) this.step(now);
   };
 
