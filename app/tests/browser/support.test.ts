@@ -63,8 +63,16 @@ describe("browser test support", () => {
 
   it("launches Chromium compositing in software, with every feature Playwright turns off still off and no address-bar pages", async () => {
     // The browser is this process's child; its command line as Chromium reads it.
-    const children = readdirSync("/proc").filter((pid) => /^\d+$/.test(pid) && readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1]?.split(" ")[1] === String(process.pid));
-    const commandLine = children.map((pid) => readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")).find((args) => args[0]?.endsWith("chromium"))!;
+    // A process of the machine's may end between the listing and the read: it is no child of ours.
+    const read = (path: string) => {
+      try {
+        return readFileSync(path, "utf8");
+      } catch {
+        return "";
+      }
+    };
+    const children = readdirSync("/proc").filter((pid) => /^\d+$/.test(pid) && read(`/proc/${pid}/stat`).split(") ")[1]?.split(" ")[1] === String(process.pid));
+    const commandLine = children.map((pid) => read(`/proc/${pid}/cmdline`).split("\0")).find((args) => args[0]?.endsWith("chromium"))!;
     const featureLists = commandLine.filter((arg) => arg.startsWith("--disable-features=")).map((arg) => arg.slice("--disable-features=".length).split(","));
     // Chromium reads the last of a switch given twice.
     const off = featureLists.at(-1)!;
