@@ -200,7 +200,7 @@ const VARIANTS: Record<string, string> = {
     "view.scene.traverse((o) => { if (o.name === 'beams in closed form') { o.material.fragmentShader = o.material.fragmentShader.replace('if (!coneSpan(', 'gl_FragColor = vec4(0.001); return;\\n  if (!coneSpan('); o.material.needsUpdate = true; } });",
   "beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'beams in closed form') o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
-    "air: its own full-resolution pass": "view.passes.pipeline.foldAir(false, view.passes.pixelRatio);",
+  "air: its own full-resolution pass": "view.passes.pipeline.foldAir(false, view.passes.pixelRatio);",
   "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
 };
 

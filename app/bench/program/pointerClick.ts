@@ -1,11 +1,11 @@
 import { execFileSync } from "node:child_process";
 import type { Session } from "../../tests/e2e/support/webdriver";
+import { clickFigures, TOOLBAR_LABELS, type ClickFigures } from "./clickLatency";
 
 // Stage toolbar clicks made as a user makes them: the X server's own pointer (xdotool), not the
 // driver's, timed from the button's release to the first animation frame after the button
 // shows itself pressed. Null when the machine has no xdotool.
 
-const LABELS = ["Rotate", "Move"];
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 function xdotool(...args: string[]): boolean {
@@ -17,19 +17,17 @@ function xdotool(...args: string[]): boolean {
   }
 }
 
-export async function measurePointerClicks(session: Session, clicks: number): Promise<{ p50: number; p95: number; max: number; count: number } | null> {
+export async function measurePointerClicks(session: Session, clicks: number): Promise<ClickFigures | null> {
   // Where the page sits on the screen: from a pointer move the page sees.
   await session.execute(`window.addEventListener("mousemove", (e) => (window.__offset = [e.screenX - e.clientX, e.screenY - e.clientY]), { once: true });`);
   if (!xdotool("mousemove", "300", "300") || !xdotool("mousemove", "320", "320")) return null;
   const offset = await session.waitFor<[number, number]>(`return window.__offset;`, 10_000);
   const times: number[] = [];
   for (let i = 0; i < clicks; i++) {
-    const label = LABELS[i % LABELS.length];
+    const label = TOOLBAR_LABELS[i % TOOLBAR_LABELS.length];
     const at = await session.execute<[number, number]>(
       `const button = document.querySelector('.stage-tools button[aria-label="' + arguments[0] + '"]');
        window.__painted = null;
-       window.__released = null;
-       button.addEventListener("mouseup", () => (window.__released = performance.timeOrigin + performance.now()), { once: true });
        new MutationObserver((_, observer) => {
          if (button.getAttribute("aria-pressed") !== "true") return;
          observer.disconnect();
@@ -47,7 +45,5 @@ export async function measurePointerClicks(session: Session, clicks: number): Pr
     times.push(painted - released);
     await sleep(150);
   }
-  const sorted = [...times].sort((a, b) => a - b);
-  const q = (p: number) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
-  return { p50: q(0.5), p95: q(0.95), max: sorted[sorted.length - 1], count: times.length };
+  return clickFigures(times);
 }

@@ -270,7 +270,7 @@ export class Session {
        let n = 0;
        const tick = () => {
          dot.style.background = n % 2 ? "rgba(0,0,0,0.01)" : "rgba(0,0,0,0.02)";
-         if (++n < 600) requestAnimationFrame(tick);
+         if (++n < 600 && dot.isConnected) requestAnimationFrame(tick);
          else dot.remove();
        };
        window.__lumvikShotDot = dot;
