@@ -34,7 +34,7 @@ export interface LoopHost {
   readonly renderer: THREE.WebGLRenderer;
   readonly camera: THREE.PerspectiveCamera;
   readonly canvas: HTMLCanvasElement;
-  readonly stage: THREE.Object3D;
+  readonly scene: THREE.Scene;
   readonly parts: PartBatches;
   // What every fixture has many of, drawn instanced from the world group's beams and halos.
   readonly beamInstances: BeamInstances;
@@ -215,7 +215,10 @@ export class FrameLoop {
     this.moving = moving || view.outlines.identifying !== null || view.performance.performing;
 
     if (render) {
-      view.stage.updateMatrixWorld();
+      // One walk of the whole scene's matrices a frame: the visuals brought only the nodes they
+      // read up to date, the merged parts and instances read the rest, and the passes draw
+      // with three.js's own walk turned off.
+      view.scene.updateMatrixWorld();
       view.parts.sync();
       view.beamInstances.sync(view.world);
       passes.render();

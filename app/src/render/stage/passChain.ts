@@ -144,12 +144,12 @@ export class PassChain {
   }
 
   // Draws the frame: the mirror floor's reflection when the rung has it, then the chain.
-  // The mirror, the scene and the beams each draw the same scene: its matrices are brought up
-  // to date once here, where each draw would walk every object of the rig again (with a few
-  // hundred lights, several milliseconds a walk on a software frame).
+  // The mirror, the scene and the beams each draw the same scene, whose matrices the caller
+  // has brought up to date: three.js's own walk is off meanwhile, where each draw would walk
+  // every object of the rig again (with a few hundred lights, several milliseconds a walk on
+  // a software frame).
   render(): void {
     const { renderer, camera, scene } = this.view;
-    scene.updateMatrixWorld();
     scene.matrixWorldAutoUpdate = false;
     try {
       if (this.current.mirror) this.mirror.render(renderer, camera);

@@ -167,7 +167,7 @@ export class DerbyVisual extends PartVisual {
     }
     lensColor(sum, 2.5, this.lens);
     r.seeRgb(sum);
-    this.body.updateMatrixWorld(true);
+    this.body.updateWorldMatrix(true, false);
     const world = this.body.matrixWorld;
     this.origin.set(0, this.face, 0).applyMatrix4(world);
     const o: [number, number, number] = [this.origin.x, this.origin.y, this.origin.z];

@@ -159,7 +159,7 @@ export class LaserVisual extends PartVisual {
     }
     for (const c of colors) r.seeRgb(c);
     const path = laserPath(state.picture);
-    this.root.updateMatrixWorld(true);
+    this.root.updateWorldMatrix(true, false);
     const m = this.root.matrixWorld;
     this.o.copy(this.aperture).applyMatrix4(m);
     const origin: [number, number, number] = [this.o.x, this.o.y, this.o.z];

@@ -144,7 +144,9 @@ export class MovingHeadVisual extends PartVisual {
     this.beamDegNow = Number.isFinite(state.beamDeg) ? Math.max(0, state.beamDeg) : 14;
     r.see(this.beamDegNow);
     advanceRotations(this.wheels, state, ctx.dt);
-    this.root.updateMatrixWorld(true);
+    // The beams are placed from the head's world matrix alone; the rest of the fixture's
+    // matrices are brought up to date with the whole stage's before it is drawn.
+    this.body.head.updateWorldMatrix(true, false);
     if (this.wash) this.updateWash(state, ctx);
     else this.updateSpot(state, ctx);
   }
@@ -155,7 +157,6 @@ export class MovingHeadVisual extends PartVisual {
     const lean = 1.5 + 0.15 * a;
     this.body.lensGroup.rotation.y = -this.wheels.mirrorDeg * DEG;
     r.see(this.wheels.mirrorDeg);
-    this.body.lensGroup.updateMatrixWorld(true);
     const lenses = this.body.lenses;
     const colorOf = (i: number): Rgb => {
       const list = state.lens;

@@ -85,7 +85,7 @@ export class PixelTubeVisual extends PartVisual {
       r.seeColor(this.cells[i].color);
     }
     const strength = splitLight(averageColor(cells, this.avg), this.hue);
-    this.root.updateMatrixWorld(true);
+    this.root.updateWorldMatrix(true, false);
     this.lamp.position.set(0, this.middle, 0).applyMatrix4(this.root.matrixWorld);
     this.lamp.color.copy(this.hue);
     this.lamp.intensity = 4.5 * strength;

@@ -93,7 +93,7 @@ export class StrobeVisual extends PartVisual {
     // The lamp sits where the light is: the strength-weighted mean of the zones.
     const at = weight > 0 ? x / weight : 0;
     const strength = splitLight(averageColor(state.cells, this.avg), this.hue);
-    this.root.updateMatrixWorld(true);
+    this.root.updateWorldMatrix(true, false);
     const m = this.root.matrixWorld;
     this.lamp.position.set(at, this.faceY + 0.05, 0).applyMatrix4(m);
     this.lamp.direction.set(0, 1, 0).transformDirection(m);

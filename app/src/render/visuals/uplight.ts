@@ -136,7 +136,7 @@ export abstract class UplightBase extends PartVisual {
       const s = splitLight(zoneColor(zone), this.scratch);
       beam.set(this.scratch, this.enclosed ? 0 : 0.9 * s * this.spread(), _ctx.haze);
     }
-    this.root.updateMatrixWorld(true);
+    this.mount.updateWorldMatrix(true, false);
     const m = this.mount.matrixWorld;
     this.lamp.position.set(0, this.lampAt(), 0).applyMatrix4(m);
     this.lamp.direction.set(0, 1, 0).transformDirection(m);

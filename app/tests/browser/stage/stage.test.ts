@@ -209,6 +209,29 @@ describe("stage view in a browser", () => {
     expect(stats.lights).toBe(testShow.fixtures.length);
   });
 
+  // A frame walks the scene's matrices once, after the lights have moved: a part left out of
+  // date would be drawn where it was a frame before.
+  it("draws every light's parts where the frame's DMX put them", async () => {
+    for (let step = 0; step < 4; step++) {
+      await send(Object.fromEntries(Array.from({ length: 160 }, (_, i) => [i + 1, (i * 37 + step * 91) % 256])));
+      clock += 16;
+      const stale = await page.evaluate((t) => {
+        const view = window.__stage!.view;
+        view.frames.step(t);
+        const drawn = new Map<object, number[]>();
+        view.scene.traverse((o) => drawn.set(o, [...o.matrixWorld.elements]));
+        view.scene.updateMatrixWorld(true);
+        const out: string[] = [];
+        view.scene.traverse((o) => {
+          const before = drawn.get(o)!;
+          if (o.matrixWorld.elements.some((v, i) => Math.abs(v - before[i]) > 1e-6)) out.push(o.name || o.parent?.name || o.type);
+        });
+        return out;
+      }, clock);
+      expect(stale).toEqual([]);
+    }
+  });
+
   // Adaptive resolution only helps when every pass shrinks with the pixel ratio.
   it("shrinks the beams and bloom targets with a pixel ratio below 1", async () => {
     const sizes = await page.evaluate(() => {
