@@ -93,8 +93,14 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
     timed(w.roomLights, "assign", "js: room lights"),
     timed(w.parts, "sync", "js: merged parts", "draw"),
     timed(w.stage, "updateMatrixWorld", "js: fixture matrices", "draw"),
+    timed(w.scene, "updateMatrixWorld", "js: scene matrices", "draw"),
   ];
-  for (const entry of w.entries.values?.() ?? []) restore.push(timed(entry.visual, "update", "js: visual updates"));
+  // Charged by fixture type, for a rig of several (the names of a production build's classes are minified).
+  const entries = [...(w.entries.values?.() ?? [])] as unknown as { visual: object; fixture?: { fixtureId?: string } }[];
+  const types = new Set(entries.map((e) => e.fixture?.fixtureId));
+  for (const entry of entries) {
+    restore.push(timed(entry.visual, "update", types.size > 1 ? `js: visual updates, ${entry.fixture?.fixtureId}` : "js: visual updates"));
+  }
   let lights = 0;
   v.scene.traverseVisible((o) => {
     if (o.isLight) lights++;

@@ -13,8 +13,10 @@ import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/sup
 import type { RigKind } from "./program/rig";
 import { measureClickToPaint } from "./program/clickLatency";
 import { measurePointerClicks } from "./program/pointerClick";
-import { createBenchShow, loadRig, measurePlain, measureStage, profileStage, setQuality, waitForEditor, type FrameFigures } from "./program/programStage";
+import { createBenchShow, loadRig, measurePlain, holdRung, measureStage, pageBundle, profileStage, setQuality, waitForEditor, withPlainBeams, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
+import type { TaskShare } from "./taskShare";
+import type { DrawCost } from "./drawCosts";
 import { measureLatency, measureMessageCost } from "./program/latency";
 import { cpuShares, frameHandOver, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
 import { RigSender } from "./program/rigSender";
@@ -223,11 +225,7 @@ async function profile(): Promise<void> {
           }
           // STAGE_PROFILE_LEVEL holds a rung of the quality ladder instead (-1: the lowest).
           if (env.STAGE_PROFILE_LEVEL) {
-            await session.execute(
-              `const view = window.__lumvikStage.view; view.frames.rebuildLadder(); const rungs = view.frames.budget.rungs; view.frames.budget = null;
-               const level = Number(arguments[0]); view.frames.applyRung(rungs[level < 0 ? rungs.length - 1 : Math.min(level, rungs.length - 1)]);`,
-              env.STAGE_PROFILE_LEVEL,
-            );
+            await holdRung(session, Number(env.STAGE_PROFILE_LEVEL));
             await sleep(3000);
           }
           for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
@@ -274,13 +272,80 @@ async function pictures(): Promise<void> {
   });
 }
 
-const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile, pictures };
+// Each rig of STAGE_BENCH_RIGS at each count of STAGE_PROFILE_COUNTS, moved by DMX at standard
+// quality and let settle, then `run`.
+async function eachRig(session: RunningProgram["session"], run: (kind: RigKind, count: number) => Promise<void>): Promise<void> {
+  const show = await createBenchShow(session);
+  for (const [kind, count] of RIGS.flatMap((kind) => list(env.STAGE_PROFILE_COUNTS, "100").map((c) => [kind, Number(c)] as const))) {
+    await loadRig(session, show, count, kind);
+    const sender = new RigSender(count, 0, 44, kind);
+    sender.start();
+    try {
+      await setQuality(session, "standard");
+      await sleep(SETTLE_MS);
+      await applyVariant(session);
+      await run(kind, count);
+    } finally {
+      sender.stop();
+    }
+  }
+}
+
+async function taskShare(session: RunningProgram["session"]): Promise<TaskShare> {
+  return session.executeAsync<TaskShare>(
+    `${await pageBundle("../taskShare.ts", "__lumvikTasks")}
+     const done = arguments[arguments.length - 1];
+     __lumvikTasks.measureTaskShare(arguments[0]).then(done, (e) => done({ error: String(e) }));`,
+    MEASURE_MS,
+  );
+}
+
+function printTaskShare(title: string, share: TaskShare): void {
+  console.log(`\n${title}, ${share.frames.toFixed(1)} frames/s (load ${loadAverage()})`);
+  console.log("| callback | calls/s | ms/s |\n|---|---|---|");
+  for (const s of share.bySource.slice(0, 25)) console.log(`| ${s.source.replaceAll("|", "/")} | ${s.calls.toFixed(1)} | ${s.ms.toFixed(1)} |`);
+  console.log(`| all of them | | ${share.bySource.reduce((a, s) => a + s.ms, 0).toFixed(1)} |`);
+}
+
+// Which page callbacks fill the page's thread while the rig draws, then while the plain scene
+// of as many beams draws at the stage's pixel ratio: what is left of each second is WebKit's.
+async function tasks(): Promise<void> {
+  await withProgram(({ session }) =>
+    eachRig(session, async (kind, count) => {
+      const stage = await taskShare(session);
+      const ratio = await session.execute<number>(`return window.__lumvikStage.view.passes.pixelRatio;`);
+      printTaskShare(`${kind} ${count}, standard, pixel ratio ${ratio}`, stage);
+      const plain = await withPlainBeams(session, count, ratio, 3000, () => taskShare(session));
+      printTaskShare(`the plain page of ${count} beams at ${ratio}, the stage resting`, plain);
+    }),
+  );
+}
+
+// What each draw of a frame costs at the ladder's lowest rung (see drawCosts.ts).
+async function draws(): Promise<void> {
+  await withProgram(({ session }) =>
+    eachRig(session, async (kind, count) => {
+      await holdRung(session, -1);
+      await sleep(3000);
+      const r = await session.execute<{ frames: number; costs: DrawCost[] }>(
+        `${await pageBundle("../drawCosts.ts", "__lumvikDraws")}
+         return __lumvikDraws.measureDrawCosts(window.__lumvikStage.view, arguments[0]);`,
+        MEASURE_MS,
+      );
+      console.log(`\n${kind} ${count}, the lowest rung, ${r.frames} frames (load ${loadAverage()})`);
+      console.log("| draw | ms per frame | draws | k triangles |\n|---|---|---|---|");
+      for (const c of r.costs.slice(0, 30)) console.log(`| ${c.what} | ${c.ms.toFixed(2)} | ${c.draws.toFixed(1)} | ${(c.triangles / 1000).toFixed(1)} |`);
+    }),
+  );
+}
+
+const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile, pictures, tasks, draws };
 
 async function main(): Promise<void> {
   const wanted = process.argv.slice(2);
   for (const name of wanted.length ? wanted : ["table", "latency", "idle"]) {
     const mode = modes[name];
-    if (!mode) throw new Error(`unknown part "${name}" (table, latency, idle, soak, profile, pictures)`);
+    if (!mode) throw new Error(`unknown part "${name}" (table, latency, idle, soak, profile, pictures, tasks, draws)`);
     await mode();
   }
 }

@@ -145,19 +145,39 @@ export async function profileStage(session: Session, ms: number, pacedMs: number
   );
 }
 
-// The plain scene of `count` beams at `ratio`, drawn over the stage canvas at its size while the stage rests.
-export async function measurePlain(session: Session, count: number, ratio: number, settleMs: number, ms: number): Promise<FrameFigures> {
+// Runs `measure` while the plain scene of `count` beams at `ratio` is drawn over the stage
+// canvas at its size (as `window.__lumvikPlainRun`), the stage resting, after `settleMs`.
+export async function withPlainBeams<T>(session: Session, count: number, ratio: number, settleMs: number, measure: () => Promise<T>): Promise<T> {
   await setStageActive(session, false);
   try {
     await session.execute(`${await pageBundle("../plainBeams.ts", "__lumvikPlain")}
       const stage = document.querySelector(".editor-stage canvas").getBoundingClientRect();
       window.__lumvikPlainRun = __lumvikPlain.startPlainBeams(document.body, arguments[0], arguments[1], stage);`, count, ratio);
     await new Promise((done) => setTimeout(done, settleMs));
-    await session.execute(`window.__lumvikPlainRun.takeGaps();`);
-    await new Promise((done) => setTimeout(done, ms));
-    const gaps = await session.execute<number[]>(`const g = window.__lumvikPlainRun.takeGaps(); window.__lumvikPlainRun.stop(); return g;`);
-    return figuresOf(gaps, ratio, 0);
+    try {
+      return await measure();
+    } finally {
+      await session.execute(`window.__lumvikPlainRun.stop();`);
+    }
   } finally {
     await setStageActive(session, true);
   }
+}
+
+// The plain scene's frame figures over `ms`.
+export function measurePlain(session: Session, count: number, ratio: number, settleMs: number, ms: number): Promise<FrameFigures> {
+  return withPlainBeams(session, count, ratio, settleMs, async () => {
+    await session.execute(`window.__lumvikPlainRun.takeGaps();`);
+    await new Promise((done) => setTimeout(done, ms));
+    return figuresOf(await session.execute<number[]>(`return window.__lumvikPlainRun.takeGaps();`), ratio, 0);
+  });
+}
+
+// Holds the quality ladder at `level` (-1: its lowest rung), adaptive changes off.
+export function holdRung(session: Session, level: number): Promise<void> {
+  return session.execute(
+    `const view = window.__lumvikStage.view; view.frames.rebuildLadder(); const rungs = view.frames.budget.rungs; view.frames.budget = null;
+     const level = Number(arguments[0]); view.frames.applyRung(rungs[level < 0 ? rungs.length - 1 : Math.min(level, rungs.length - 1)]);`,
+    level,
+  );
 }
