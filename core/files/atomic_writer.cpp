@@ -7,24 +7,13 @@
 #include <string>
 
 #include "core/base/json_limits.h"
+#include "core/files/write_all.h"
 #include "core/files/write_guard.h"
 
 namespace lumvik {
 namespace fs = std::filesystem;
 
 namespace {
-
-Result<void> write_all(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return fail_system(errno);
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return {};
-}
 
 Result<void> sync_fd(int fd) {
   while (::fsync(fd) != 0) {

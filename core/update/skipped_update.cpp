@@ -8,6 +8,7 @@
 
 #include "core/base/utf8_text.h"
 #include "core/files/bounded_read.h"
+#include "core/files/write_all.h"
 #include "core/files/write_guard.h"
 
 namespace lumvik {
@@ -32,16 +33,9 @@ Result<void> skip_update_version(const std::filesystem::path& path, std::string_
   if (error) return fail(error.message());
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return fail_system(errno);
-  std::size_t done = 0;
-  while (done < version.size()) {
-    const ssize_t written = ::write(fd, version.data() + done, version.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      const int code = errno;
-      ::close(fd);
-      return fail_system(code);
-    }
-    done += static_cast<std::size_t>(written);
+  if (auto written = write_all(fd, version); !written) {
+    ::close(fd);
+    return written;
   }
   if (::close(fd) != 0) return fail_system(errno);
   return {};

@@ -12,8 +12,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/files/write_all.h"
 #include "core/gdtf/zip_directory_count.h"
 #include "core/gdtf/zip_entry_name.h"
 
@@ -210,23 +212,12 @@ Result<void> make_folders(const fs::path& root, const std::string& relative) {
   return {};
 }
 
-Result<void> write_all(int fd, const char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t written = ::write(fd, data + done, size - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return fail_system(errno);
-    done += static_cast<std::size_t>(written);
-  }
-  return {};
-}
-
 // A new file (never through a link) filled from the entry and flushed.
 Result<void> write_file(zip_t* archive, const Entry& entry, const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, entry.mode);
   if (fd < 0) return system_failure(path);
   auto written = read_entry(archive, entry, entry.size,
-                            [fd](const char* data, std::size_t size) { return write_all(fd, data, size); });
+                            [fd](const char* data, std::size_t size) { return write_all(fd, std::string_view(data, size)); });
   if (written && ::fsync(fd) != 0) written = system_failure(path);
   ::close(fd);
   return written;
