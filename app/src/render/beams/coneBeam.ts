@@ -61,7 +61,9 @@ export class ConeBeam implements ConeSource {
     return this.light.uIntensity.value * this.light.uHaze.value;
   }
 
-  set(color: THREE.Color, intensity: number, haze: number): void {
+  // `parentPlaced`: the caller has brought the parent's world matrix up to date this frame, so
+  // only the cone's own is composed (a derby's dozens of cones share one body).
+  set(color: THREE.Color, intensity: number, haze: number, parentPlaced = false): void {
     const u = this.light;
     u.uColor.value.copy(color);
     u.uIntensity.value = intensity;
@@ -73,7 +75,8 @@ export class ConeBeam implements ConeSource {
     // of a derby's beams at any moment).
     if (!this.halo.mesh.visible) return;
     // World axis and the lens centre follow the mesh.
-    this.mesh.updateWorldMatrix(true, false);
+    if (parentPlaced) this.mesh.updateMatrixWorld();
+    else this.mesh.updateWorldMatrix(true, false);
     this.axis.set(0, 1, 0).transformDirection(this.mesh.matrixWorld);
     this.third.setFromMatrixPosition(this.mesh.matrixWorld);
     this.halo.setCenter(this.third, this.axis);

@@ -191,7 +191,7 @@ export class DerbyVisual extends PartVisual {
       this.dir.transformDirection(world);
       const hit = this.ctx.rays.rayDistance(o, [this.dir.x, this.dir.y, this.dir.z], BEAM_M);
       beam.mesh.scale.setScalar(Math.max(0.05, hit / BEAM_M));
-      beam.set(this.hue, 1.4 * s, ctx.haze);
+      beam.set(this.hue, 1.4 * s, ctx.haze, true);
       if (hit < BEAM_M) {
         const k = 2.2 * s;
         this.dots.put(dots, o[0] + this.dir.x * hit, o[1] + this.dir.y * hit, o[2] + this.dir.z * hit, this.hue.r * k, this.hue.g * k, this.hue.b * k);
