@@ -13,6 +13,7 @@ import { stagePageDir } from "../tests/browser/stage/buildStagePage";
 import { mixedShow } from "./mixedRig";
 import { RIG_KIND } from "./program/rig";
 import { rigShow, startDmx } from "./stageShow";
+import { startMixedDmx } from "./mixedDmx";
 
 const COUNT = Number(process.env.STAGE_BENCH_COUNTS ?? 100);
 const LEVEL = Number(process.env.STAGE_PROFILE_LEVEL ?? -1);
@@ -45,7 +46,8 @@ async function openStage(url: string): Promise<{ page: Page; close(): Promise<vo
   await page.goto(url + "index.html?library=builtin");
   await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 60_000 });
   await page.evaluate(() => (window as unknown as StageWindow).__stage.setQuality("standard"));
-  await startDmx(page, (await double.channelsOf("subscribe_dmx"))[0], COUNT);
+  const channel = (await double.channelsOf("subscribe_dmx"))[0];
+  await (RIG_KIND === "mixed" ? startMixedDmx(page, channel, COUNT) : startDmx(page, channel, COUNT));
   return { page, close: () => browser.close() };
 }
 

@@ -9,33 +9,10 @@
 import type { Page } from "playwright-core";
 import { installShellDouble, launchChromium, startStaticServer } from "../tests/browser/support";
 import { buildStagePage } from "../tests/browser/stage/buildStagePage";
-import { pageBundle } from "./program/programStage";
 import { RIG_KIND } from "./program/rig";
 import { mixedShow } from "./mixedRig";
 import { rigShow, startDmx } from "./stageShow";
-
-// The mixed rig's DMX through the shell double's DMX channel, 40 times a second, from the rig's
-// own module bundled into the page.
-async function startMixedDmx(page: Page, channel: number, heads: number): Promise<void> {
-  await page.evaluate(`${await pageBundle("../mixedRig.ts", "__mixedRig")}; window.__mixedRig = __mixedRig;`);
-  await page.evaluate(
-    ([id, n]) => {
-      const w = window as unknown as { __mixedRig: typeof import("./mixedRig"); __lumvik: { channel(id: number, b64: string): void } };
-      const rig = w.__mixedRig;
-      const t0 = performance.now();
-      window.setInterval(() => {
-        const t = (performance.now() - t0) / 1000;
-        let text = "";
-        for (let u = 0; u < rig.mixedUniverses(n); u++) {
-          text += String.fromCharCode(u & 0xff, u >> 8, 0, 2);
-          for (const b of rig.mixedUniverse(u, n, t)) text += String.fromCharCode(b);
-        }
-        w.__lumvik.channel(id, btoa(text));
-      }, 25);
-    },
-    [channel, heads] as const,
-  );
-}
+import { startMixedDmx } from "./mixedDmx";
 
 // STAGE_BENCH_COUNTS and STAGE_BENCH_QUALITIES (comma-separated) narrow the table.
 const COUNTS = (process.env.STAGE_BENCH_COUNTS ?? "10,50,100,300").split(",").map(Number);
