@@ -92,6 +92,7 @@ export async function profilePasses(view: unknown, ms: number, pacedMs: number):
     timed(w.model, "decodeFixture", "js: decode"),
     timed(w.roomLights, "assign", "js: room lights"),
     timed(w.parts, "sync", "js: merged parts", "draw"),
+    // The fixtures' share of the scene's walk is also charged to the walk that holds it.
     timed(w.stage, "updateMatrixWorld", "js: fixture matrices", "draw"),
     timed(w.scene, "updateMatrixWorld", "js: scene matrices", "draw"),
   ];

@@ -13,21 +13,20 @@ export interface TaskShare {
 export async function measureTaskShare(ms: number): Promise<TaskShare> {
   const w = window as unknown as Record<string, unknown>;
   const totals = new Map<string, { calls: number; ms: number }>();
-  const sourceOf = (fn: unknown): string => {
-    if (typeof fn !== "function") return "(text)";
-    const text = (fn as { name?: string }).name || Function.prototype.toString.call(fn).replace(/\s+/g, " ").slice(0, 70);
-    return text;
+  const sourceOf = (fn: unknown): string =>
+    typeof fn !== "function" ? "(text)" : fn.name || Function.prototype.toString.call(fn).replace(/\s+/g, " ").slice(0, 70);
+  const add = (key: string, since: number) => {
+    const entry = totals.get(key) ?? { calls: 0, ms: 0 };
+    entry.calls++;
+    entry.ms += performance.now() - since;
+    totals.set(key, entry);
   };
   const charge = (kind: string, fn: unknown, run: () => unknown) => {
     const t0 = performance.now();
     try {
       return run();
     } finally {
-      const key = `${kind}: ${sourceOf(fn)}`;
-      const entry = totals.get(key) ?? { calls: 0, ms: 0 };
-      entry.calls++;
-      entry.ms += performance.now() - t0;
-      totals.set(key, entry);
+      add(`${kind}: ${sourceOf(fn)}`, t0);
     }
   };
   const originals = { raf: window.requestAnimationFrame, timeout: window.setTimeout, interval: window.setInterval };
@@ -43,12 +42,7 @@ export async function measureTaskShare(ms: number): Promise<TaskShare> {
   if (fromBase64) {
     U8.fromBase64 = (text: string) => {
       const t0 = performance.now();
-      queueMicrotask(() => {
-        const entry = totals.get("message: DMX channel") ?? { calls: 0, ms: 0 };
-        entry.calls++;
-        entry.ms += performance.now() - t0;
-        totals.set("message: DMX channel", entry);
-      });
+      queueMicrotask(() => add("message: DMX channel", t0));
       return fromBase64.call(Uint8Array, text);
     };
   }

@@ -145,7 +145,7 @@ export class MovingHeadVisual extends PartVisual {
     r.see(this.beamDegNow);
     advanceRotations(this.wheels, state, ctx.dt);
     // The beams are placed from the head's world matrix alone; the rest of the fixture's
-    // matrices are brought up to date with the whole stage's before it is drawn.
+    // matrices are brought up to date with the whole scene's before it is drawn.
     this.body.head.updateWorldMatrix(true, false);
     if (this.wash) this.updateWash(state, ctx);
     else this.updateSpot(state, ctx);
