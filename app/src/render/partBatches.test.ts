@@ -1,7 +1,7 @@
 import * as THREE from "three";
 import { describe, expect, it } from "vitest";
 import { PartBatches, PROXY_LAYER } from "./partBatches";
-import { box, cylinder } from "./visuals/geometry";
+import { box, cylinder } from "./shapes/geometry";
 
 // A unit box with its 24 vertices, so a slot's vertices are easy to find.
 const look = () => ({ geometry: new THREE.BoxGeometry(1, 1, 1), material: new THREE.MeshBasicMaterial() });

@@ -1,7 +1,7 @@
 import * as THREE from "three";
 import { VertexBatch, glowDots, glowLines, type VertexRun } from "./glowBatches";
-import { dotSprite } from "./visuals/pictures";
-import { coarseShapeOf } from "./visuals/geometry";
+import { dotSprite } from "./textures/pictures";
+import { coarseShapeOf } from "./shapes/geometry";
 
 // Fixture parts that many fixtures share (a body box, a lens disc) drawn as one merged mesh per
 // kind of part instead of one draw per fixture: a software renderer pays for every draw call

@@ -1,6 +1,6 @@
 import * as THREE from "three";
 import { TOTEM } from "../../show/layout/objectGeometry";
-import { canvasTexture } from "../visuals/pictures";
+import { canvasTexture } from "../textures/pictures";
 import { ModelKit, boxTruss } from "./modelKit";
 import { TRUSS_FINISH, TRUSS_METAL, TRUSS_SECTION } from "./finishes";
 

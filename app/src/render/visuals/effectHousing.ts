@@ -5,7 +5,7 @@ import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisua
 import { DerbyVisual } from "./derby";
 import { LaserVisual } from "./laser";
 import { StrobeVisual } from "./strobe";
-import { box } from "./geometry";
+import { box } from "../shapes/geometry";
 import { PartSet, housingFinish, partKey, physicalOf } from "./shared";
 
 // A derby, strobe or laser as a fixture of its own: the effect in a yoke on a base plate. The

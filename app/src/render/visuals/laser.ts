@@ -3,7 +3,7 @@ import type { DrawnState, FixtureProfile } from "../../library/fixtureModel";
 import { laserPicture, laserPictures } from "../../library/pictures/laser";
 import type { FrameContext, VisualContext } from "../fixtureVisual";
 import { followRotation } from "../motion/wheelState";
-import { box, crossCylinder, disc, ring } from "./geometry";
+import { box, crossCylinder, disc, ring } from "../shapes/geometry";
 import { PartSet, glowLook, housingFinish, partKey, physicalOf } from "./shared";
 import { PartVisual } from "./partVisual";
 import type { VertexRun } from "../glowBatches";

@@ -1,7 +1,7 @@
 import * as THREE from "three";
 import type { FixtureProfile } from "../../library/profile";
 import type { PartInstance } from "../partBatches";
-import { box, crossCylinder, cylinder, disc, ring, rounded } from "./geometry";
+import { box, crossCylinder, cylinder, disc, ring, rounded } from "../shapes/geometry";
 import { PartSet, glowLook, partKey, physicalOf, type Finish } from "./shared";
 
 // The body of a moving head from its profile's sizes: a base, a yoke that pans and a head that

@@ -2,7 +2,7 @@ import * as THREE from "three";
 import type { CompiledMode, DrawnState, FixtureProfile } from "../../library/fixtureModel";
 import type { ShowFixture } from "../../show/showDocument";
 import type { FixtureVisual, FrameContext, VisualContext } from "../fixtureVisual";
-import { box, cylinder } from "./geometry";
+import { box, cylinder } from "../shapes/geometry";
 import { PartSet, housingFinish, partKey, physicalOf } from "./shared";
 
 // A bar (or a stand) of several lights, each drawn by the visual of its own kind, placed where

@@ -4,7 +4,7 @@ import type { FrameContext, VisualContext } from "../fixtureVisual";
 import type { RoomLightRequest } from "../lights/roomLights";
 import type { PartInstance } from "../partBatches";
 import { PROXY_LAYER } from "../partBatches";
-import { cylinder } from "./geometry";
+import { cylinder } from "../shapes/geometry";
 import { PartSet, averageColor, glowLook, housingFinish, partKey, physicalOf, splitLight } from "./shared";
 import { PartVisual } from "./partVisual";
 

@@ -2,7 +2,7 @@ import * as THREE from "three";
 import type { CompiledMode, DrawnState, FixtureProfile, Rgb } from "../../library/fixtureModel";
 import type { FrameContext, VisualContext } from "../fixtureVisual";
 import type { RoomLightRequest } from "../lights/roomLights";
-import { box, disc, panel } from "./geometry";
+import { box, disc, panel } from "../shapes/geometry";
 import { PartSet, averageColor, glowLook, housingFinish, lensColor, partKey, physicalOf, splitLight } from "./shared";
 import { PartVisual } from "./partVisual";
 import type { PartInstance } from "../partBatches";

@@ -5,9 +5,9 @@ import { ConeBeam } from "../beams/coneBeam";
 import type { FrameContext, VisualContext } from "../fixtureVisual";
 import type { RoomLightRequest } from "../lights/roomLights";
 import type { PartInstance } from "../partBatches";
-import { box, cylinder, disc, rounded } from "./geometry";
+import { box, cylinder, disc, rounded } from "../shapes/geometry";
 import { ledLayout } from "./ledLayout";
-import { rippleLens } from "./pictures";
+import { rippleLens } from "../textures/pictures";
 import { PartSet, glowLook, housingFinish, isDark, lensColor, partKey, physicalOf, splitLight, type Finish } from "./shared";
 import { PartVisual } from "./partVisual";
 

@@ -2,7 +2,7 @@ import * as THREE from "three";
 import type { FixtureProfile } from "../../library/fixtureModel";
 import type { ShowFixture } from "../../show/showDocument";
 import type { VisualContext } from "../fixtureVisual";
-import { box, disc, panel, sphere } from "./geometry";
+import { box, disc, panel, sphere } from "../shapes/geometry";
 import { ledLayout } from "./ledLayout";
 import { UplightBase, darkens } from "./uplight";
 import { glowLook, partKey } from "./shared";
