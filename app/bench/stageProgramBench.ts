@@ -209,38 +209,30 @@ const VARIANTS: Record<string, string> = {
 // Where a frame's time goes, at 1 and at 100 heads, each quality (STAGE_PROFILE_COUNTS narrows),
 // for each variant of STAGE_PROFILE_VARIANTS (default: as built).
 async function profile(): Promise<void> {
-  await withProgram(async ({ session }) => {
-    const show = await createBenchShow(session);
-    for (const [kind, count] of RIGS.flatMap((kind) => list(env.STAGE_PROFILE_COUNTS, "1,100").map((c) => [kind, Number(c)] as const))) {
-      await loadRig(session, show, count, kind);
-      const sender = new RigSender(count, 0, 44, kind);
-      sender.start();
-      try {
-        for (const quality of QUALITIES) {
-          await setQuality(session, quality);
-          await sleep(SETTLE_MS);
-          // STAGE_PROFILE_RATIO holds the pixel ratio (adaptive resolution off) for the variants.
-          if (env.STAGE_PROFILE_RATIO) {
-            await session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.passes.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
-          }
-          // STAGE_PROFILE_LEVEL holds a rung of the quality ladder instead (-1: the lowest).
-          if (env.STAGE_PROFILE_LEVEL) {
-            await holdRung(session, Number(env.STAGE_PROFILE_LEVEL));
-            await sleep(3000);
-          }
-          for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
-            if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);
-            await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[variant]}`);
-            const ratio = await session.execute<number>(`return window.__lumvikStage.view.passes.pixelRatio;`);
-            const costs = await profileStage(session, MEASURE_MS, MEASURE_MS);
-            console.log(`\n${formatCosts(`${kind} ${count}, ${quality}, ${variant}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
-          }
+  await withProgram(({ session }) =>
+    eachMovingRig(session, "1,100", async (kind, count) => {
+      for (const quality of QUALITIES) {
+        await setQuality(session, quality);
+        await sleep(SETTLE_MS);
+        // STAGE_PROFILE_RATIO holds the pixel ratio (adaptive resolution off) for the variants.
+        if (env.STAGE_PROFILE_RATIO) {
+          await session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.passes.setPixelRatio(Number(arguments[0]));`, env.STAGE_PROFILE_RATIO);
         }
-      } finally {
-        sender.stop();
+        // STAGE_PROFILE_LEVEL holds a rung of the quality ladder instead (-1: the lowest).
+        if (env.STAGE_PROFILE_LEVEL) {
+          await holdRung(session, Number(env.STAGE_PROFILE_LEVEL));
+          await sleep(3000);
+        }
+        for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
+          if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);
+          await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[variant]}`);
+          const ratio = await session.execute<number>(`return window.__lumvikStage.view.passes.pixelRatio;`);
+          const costs = await profileStage(session, MEASURE_MS, MEASURE_MS);
+          console.log(`\n${formatCosts(`${kind} ${count}, ${quality}, ${variant}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
+        }
       }
-    }
-  });
+    }),
+  );
 }
 
 // One screenshot per rung of the quality ladder, of the same still scene (30 heads of the first
@@ -272,23 +264,30 @@ async function pictures(): Promise<void> {
   });
 }
 
-// Each rig of STAGE_BENCH_RIGS at each count of STAGE_PROFILE_COUNTS, moved by DMX at standard
-// quality and let settle, then `run`.
-async function eachRig(session: RunningProgram["session"], run: (kind: RigKind, count: number) => Promise<void>): Promise<void> {
+// Each rig of STAGE_BENCH_RIGS at each count of STAGE_PROFILE_COUNTS (default `counts`), loaded
+// and moved by DMX while `run` runs.
+async function eachMovingRig(session: RunningProgram["session"], counts: string, run: (kind: RigKind, count: number) => Promise<void>): Promise<void> {
   const show = await createBenchShow(session);
-  for (const [kind, count] of RIGS.flatMap((kind) => list(env.STAGE_PROFILE_COUNTS, "100").map((c) => [kind, Number(c)] as const))) {
+  for (const [kind, count] of RIGS.flatMap((kind) => list(env.STAGE_PROFILE_COUNTS, counts).map((c) => [kind, Number(c)] as const))) {
     await loadRig(session, show, count, kind);
     const sender = new RigSender(count, 0, 44, kind);
     sender.start();
     try {
-      await setQuality(session, "standard");
-      await sleep(SETTLE_MS);
-      await applyVariant(session);
       await run(kind, count);
     } finally {
       sender.stop();
     }
   }
+}
+
+// The same at standard quality, let settle, with the variant applied.
+function eachRig(session: RunningProgram["session"], run: (kind: RigKind, count: number) => Promise<void>): Promise<void> {
+  return eachMovingRig(session, "100", async (kind, count) => {
+    await setQuality(session, "standard");
+    await sleep(SETTLE_MS);
+    await applyVariant(session);
+    await run(kind, count);
+  });
 }
 
 async function taskShare(session: RunningProgram["session"]): Promise<TaskShare> {
