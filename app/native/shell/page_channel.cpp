@@ -1,5 +1,6 @@
 #include "app/native/shell/page_channel.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -20,8 +21,9 @@ struct PageChannel::Queue : std::enable_shared_from_this<Queue> {
   std::uint64_t generation = 0;
   MessageMerger merge;
   PageMessageSender sender;
+  std::size_t most_on_their_way = 1;
   std::mutex mutex;  // guards the two below
-  bool on_its_way = false;
+  std::size_t on_their_way = 0;
   std::optional<std::vector<std::uint8_t>> waiting;
 
   bool page_alive() const { return !page->gone.load() && page->generation.load() == generation; }
@@ -36,7 +38,7 @@ struct PageChannel::Queue : std::enable_shared_from_this<Queue> {
     {
       std::lock_guard lock(mutex);
       if (!waiting || !page_alive()) {
-        on_its_way = false;
+        --on_their_way;
         waiting.reset();
         return;
       }
@@ -47,8 +49,10 @@ struct PageChannel::Queue : std::enable_shared_from_this<Queue> {
   }
 };
 
-PageChannel::PageChannel(std::shared_ptr<PageState> page, MessageMerger merge, PageMessageSender sender)
+PageChannel::PageChannel(std::shared_ptr<PageState> page, MessageMerger merge, PageMessageSender sender,
+                         std::size_t most_on_their_way)
     : queue_(std::make_shared<Queue>()) {
+  queue_->most_on_their_way = std::max<std::size_t>(most_on_their_way, 1);
   queue_->generation = page->generation.load();
   queue_->page = std::move(page);
   queue_->merge = std::move(merge);
@@ -59,12 +63,12 @@ bool PageChannel::send(std::span<const std::uint8_t> bytes) {
   if (!queue_->page_alive()) return false;
   {
     std::lock_guard lock(queue_->mutex);
-    if (queue_->on_its_way) {
+    if (queue_->on_their_way >= queue_->most_on_their_way) {
       queue_->waiting = queue_->waiting ? queue_->merge(*queue_->waiting, bytes)
                                         : std::vector<std::uint8_t>(bytes.begin(), bytes.end());
       return true;
     }
-    queue_->on_its_way = true;
+    ++queue_->on_their_way;
   }
   queue_->dispatch(bytes);
   return true;

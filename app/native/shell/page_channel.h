@@ -1,9 +1,10 @@
 #pragma once
-// A byte channel into one page, and its policy: one message on its way at a time; the
-// messages sent meanwhile wait merged into one, which goes once the page has run the one
-// before. So a page that cannot keep up gets fewer messages, each with the newest state,
-// and never makes memory grow. Sending fails once the page is gone or reloaded. How a
-// message reaches the page is the sender's job.
+// A byte channel into one page, and its policy: a few messages on their way at a time; past
+// that, the messages sent meanwhile wait merged into one, which goes once the page has run
+// one of those before. So a page that is busy for a frame still gets each message as soon as
+// it is free, without waiting for a round trip; a page that cannot keep up gets fewer
+// messages, each with the newest state, and never makes memory grow. Sending fails once the
+// page is gone or reloaded. How a message reaches the page is the sender's job.
 
 #include <atomic>
 #include <cstdint>
@@ -49,7 +50,11 @@ using PageMessageSender = std::function<void(std::span<const std::uint8_t> messa
 
 class PageChannel final : public ByteChannel {
  public:
-  PageChannel(std::shared_ptr<PageState> page, MessageMerger merge, PageMessageSender sender);
+  // The DMX pump sends every 16 ms: sixteen on their way cover a page frame of a quarter second.
+  static constexpr std::size_t kMostOnTheirWay = 16;
+
+  PageChannel(std::shared_ptr<PageState> page, MessageMerger merge, PageMessageSender sender,
+              std::size_t most_on_their_way = kMostOnTheirWay);
   bool send(std::span<const std::uint8_t> bytes) override;
 
  private:

@@ -16,11 +16,14 @@ struct SlowPage {
   std::shared_ptr<PageState> page = std::make_shared<PageState>();
   std::vector<Bytes> messages;
   std::vector<std::function<void()>> unfinished;
-  PageChannel channel() {
-    return PageChannel(page, merge_dmx_messages, [this](std::span<const std::uint8_t> message, std::function<void()> delivered) {
-      messages.emplace_back(message.begin(), message.end());
-      unfinished.push_back(std::move(delivered));
-    });
+  PageChannel channel(std::size_t most_on_their_way = 1) {
+    return PageChannel(
+        page, merge_dmx_messages,
+        [this](std::span<const std::uint8_t> message, std::function<void()> delivered) {
+          messages.emplace_back(message.begin(), message.end());
+          unfinished.push_back(std::move(delivered));
+        },
+        most_on_their_way);
   }
   void finish_one() {
     auto delivered = std::move(unfinished.front());
@@ -32,23 +35,28 @@ struct SlowPage {
 Bytes dmx(std::vector<DirtyUniverse> universes) { return encode_dmx_message(universes); }
 
 TEST(PageChannel, a_page_that_falls_behind_gets_one_message_with_the_newest_values_after_a_burst) {
-  SlowPage slow;
-  PageChannel channel = slow.channel();
-  EXPECT_TRUE(channel.send(dmx({{1, {1}}})));
-  // While the first is on its way, a burst: universe 1 changes many times, universe 2 once.
-  EXPECT_TRUE(channel.send(dmx({{2, {5}}})));
-  for (std::uint8_t value = 2; value <= 200; ++value) EXPECT_TRUE(channel.send(dmx({{1, {value, value}}})));
-  ASSERT_EQ(slow.messages.size(), 1u);
+  for (const std::size_t most : {std::size_t{1}, std::size_t{3}, PageChannel::kMostOnTheirWay}) {
+    SCOPED_TRACE(most);
+    SlowPage slow;
+    PageChannel channel = slow.channel(most);
+    // Up to `most` go at once, without waiting for the page.
+    for (std::uint8_t value = 1; value <= most; ++value) EXPECT_TRUE(channel.send(dmx({{1, {value}}})));
+    ASSERT_EQ(slow.messages.size(), most);
+    // While those are on their way, a burst: universe 1 changes many times, universe 2 once.
+    EXPECT_TRUE(channel.send(dmx({{2, {5}}})));
+    for (std::uint8_t value = 100; value <= 250; ++value) EXPECT_TRUE(channel.send(dmx({{1, {value, value}}})));
+    ASSERT_EQ(slow.messages.size(), most);
 
-  slow.finish_one();
-  ASSERT_EQ(slow.messages.size(), 2u);
-  EXPECT_EQ(slow.messages[1], dmx({{2, {5}}, {1, {200, 200}}}));  // one record per universe, whatever the burst
+    slow.finish_one();
+    ASSERT_EQ(slow.messages.size(), most + 1);
+    EXPECT_EQ(slow.messages.back(), dmx({{2, {5}}, {1, {250, 250}}}));  // one record per universe, whatever the burst
 
-  // Nothing waits now: the next message goes once this one is delivered, at once.
-  slow.finish_one();
-  EXPECT_EQ(slow.messages.size(), 2u);
-  EXPECT_TRUE(channel.send(dmx({{1, {7}}})));
-  EXPECT_EQ(slow.messages.size(), 3u);
+    // Nothing waits now: once one is delivered, the next message goes at once.
+    slow.finish_one();
+    EXPECT_EQ(slow.messages.size(), most + 1);
+    EXPECT_TRUE(channel.send(dmx({{1, {7}}})));
+    EXPECT_EQ(slow.messages.size(), most + 2);
+  }
 }
 
 TEST(PageChannel, fails_once_the_page_reloaded_or_its_window_is_gone) {
