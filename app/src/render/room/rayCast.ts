@@ -69,68 +69,28 @@ export class RoomRays {
     return this.booth;
   }
 
+  // A laser asks this for every point of its picture, every frame: the steps below are plain
+  // functions of the nearest hit so far, with nothing made per call.
   rayDistance(o: Vec, d: Vec, limit: number): number {
     const room = this.room;
     let best = limit;
-    const take = (t: number) => {
-      if (t > EPS && t < best) best = t;
-    };
     if (room) {
-      const inRect = (x: number, z: number) =>
-        Math.abs(x) <= room.halfWidth + EPS && z >= room.backZ - EPS && z <= room.frontZ + EPS;
-      // Floor.
-      if (d[1] < 0) {
-        const t = -o[1] / d[1];
-        if (inRect(o[0] + t * d[0], o[2] + t * d[2])) take(t);
-      }
-      // Back and front walls, up to the roof line (gables included).
-      const endWall = (z: number) => {
-        const t = (z - o[2]) / d[2];
-        const x = o[0] + t * d[0];
-        const y = o[1] + t * d[1];
-        // A wall under no roof ends at its height; under a pitched roof its gable reaches the ridge.
-        const top = room.roof === "pitched" ? ceilingAt(room, x) : room.height;
-        if (Math.abs(x) <= room.halfWidth && y >= 0 && y <= top) take(t);
-      };
-      if (d[2] < 0 && room.backWall) endWall(room.backZ);
-      if (d[2] > 0 && room.frontWall) endWall(room.frontZ);
-      // The side wall the ray heads for.
-      const sideX = d[0] > 0 ? (room.rightWall ? room.halfWidth : null) : d[0] < 0 ? (room.leftWall ? -room.halfWidth : null) : null;
-      if (sideX !== null) {
-        const t = (sideX - o[0]) / d[0];
-        const y = o[1] + t * d[1];
-        const z = o[2] + t * d[2];
-        if (y >= 0 && y <= room.height && z >= room.backZ && z <= room.frontZ) take(t);
-      }
-      // Roof.
-      if (room.roof === "flat" && d[1] > 0) {
-        const t = (room.ridge - o[1]) / d[1];
-        if (inRect(o[0] + t * d[0], o[2] + t * d[2])) take(t);
+      best = floorHit(room, o, d, best);
+      best = endWallsHit(room, o, d, best);
+      best = sideWallHit(room, o, d, best);
+      if (room.roof === "flat") {
+        best = flatRoofHit(room, o, d, best);
       } else if (room.roof === "pitched") {
-        const k = (room.ridge - room.height) / room.halfWidth;
-        const slopes = (ridge: number, zRange: [number, number] | null) => {
-          for (const side of [1, -1]) {
-            // Plane of this slope: y + side·k·x = ridge.
-            const denom = d[1] + side * k * d[0];
-            if (Math.abs(denom) < EPS) continue;
-            const t = (ridge - o[1] - side * k * o[0]) / denom;
-            const x = o[0] + t * d[0];
-            const z = o[2] + t * d[2];
-            if (side * x < -EPS || !inRect(x, z)) continue;
-            if (zRange && (z < zRange[0] || z > zRange[1])) continue;
-            take(t);
-          }
-        };
-        slopes(room.ridge, null);
-        if (this.roofDrape) slopes(room.ridge - this.roofDrape.thickness, [this.roofDrape.z0, this.roofDrape.z1]);
+        best = slopesHit(room, o, d, room.ridge, -Infinity, Infinity, best);
+        const drape = this.roofDrape;
+        if (drape) best = slopesHit(room, o, d, room.ridge - drape.thickness, drape.z0, drape.z1, best);
       }
       // Wall drapes, unless the ray starts outside the room on that wall's side.
       for (const box of this.drapes) {
-        if (outsideOnSide(room, o, box.wall)) continue;
-        take(slab(o, d, box.min, box.max));
+        if (!outsideOnSide(room, o, box.wall)) best = nearer(best, slab(o, d, box.min, box.max));
       }
     }
-    for (const stop of this.stops) take(stopBoxDistance(stop, o, d));
+    for (const stop of this.stops) best = nearer(best, stopBoxDistance(stop, o, d));
     return best;
   }
 
@@ -170,6 +130,67 @@ export class RoomRays {
     const toOrigin = sub(o, hit);
     return dot(normal, toOrigin) < 0 ? [-normal[0], -normal[1], -normal[2]] : normal;
   }
+}
+
+// The nearer of the nearest hit so far and a hit at `t` ahead of the ray's start.
+const nearer = (best: number, t: number) => (t > EPS && t < best ? t : best);
+
+const inRect = (room: RoomBox, x: number, z: number) =>
+  Math.abs(x) <= room.halfWidth + EPS && z >= room.backZ - EPS && z <= room.frontZ + EPS;
+
+function floorHit(room: RoomBox, o: Vec, d: Vec, best: number): number {
+  if (d[1] >= 0) return best;
+  const t = -o[1] / d[1];
+  return inRect(room, o[0] + t * d[0], o[2] + t * d[2]) ? nearer(best, t) : best;
+}
+
+// Back and front walls, up to the roof line (gables included).
+function endWallsHit(room: RoomBox, o: Vec, d: Vec, best: number): number {
+  if (d[2] < 0 && room.backWall) return endWallHit(room, o, d, room.backZ, best);
+  if (d[2] > 0 && room.frontWall) return endWallHit(room, o, d, room.frontZ, best);
+  return best;
+}
+
+function endWallHit(room: RoomBox, o: Vec, d: Vec, z: number, best: number): number {
+  const t = (z - o[2]) / d[2];
+  const x = o[0] + t * d[0];
+  const y = o[1] + t * d[1];
+  // A wall under no roof ends at its height; under a pitched roof its gable reaches the ridge.
+  const top = room.roof === "pitched" ? ceilingAt(room, x) : room.height;
+  return Math.abs(x) <= room.halfWidth && y >= 0 && y <= top ? nearer(best, t) : best;
+}
+
+// The side wall the ray heads for.
+function sideWallHit(room: RoomBox, o: Vec, d: Vec, best: number): number {
+  const sideX = d[0] > 0 ? (room.rightWall ? room.halfWidth : null) : d[0] < 0 ? (room.leftWall ? -room.halfWidth : null) : null;
+  if (sideX === null) return best;
+  const t = (sideX - o[0]) / d[0];
+  const y = o[1] + t * d[1];
+  const z = o[2] + t * d[2];
+  return y >= 0 && y <= room.height && z >= room.backZ && z <= room.frontZ ? nearer(best, t) : best;
+}
+
+function flatRoofHit(room: RoomBox, o: Vec, d: Vec, best: number): number {
+  if (d[1] <= 0) return best;
+  const t = (room.ridge - o[1]) / d[1];
+  return inRect(room, o[0] + t * d[0], o[2] + t * d[2]) ? nearer(best, t) : best;
+}
+
+// Both slopes of a pitched roof whose ridge is at `ridge`, met between z0 and z1.
+function slopesHit(room: RoomBox, o: Vec, d: Vec, ridge: number, z0: number, z1: number, best: number): number {
+  const k = (room.ridge - room.height) / room.halfWidth;
+  for (let side = 1; side >= -1; side -= 2) {
+    // Plane of this slope: y + side·k·x = ridge.
+    const denom = d[1] + side * k * d[0];
+    if (Math.abs(denom) < EPS) continue;
+    const t = (ridge - o[1] - side * k * o[0]) / denom;
+    const x = o[0] + t * d[0];
+    const z = o[2] + t * d[2];
+    if (side * x < -EPS || !inRect(room, x, z)) continue;
+    if (z < z0 || z > z1) continue;
+    best = nearer(best, t);
+  }
+  return best;
 }
 
 function outsideOnSide(room: RoomBox, o: Vec, wall: AxisBox["wall"]): boolean {

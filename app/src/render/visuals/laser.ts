@@ -94,6 +94,8 @@ export class LaserVisual extends PartVisual {
   private spinDeg = 0;
   private readonly o = new THREE.Vector3();
   private readonly dir = new THREE.Vector3();
+  // Handed to the ray caster for each point of the picture.
+  private readonly ray: [number, number, number] = [0, 0, 0];
   private hits = new Float32Array(MAX_POINTS * 3);
 
   constructor(
@@ -170,7 +172,11 @@ export class LaserVisual extends PartVisual {
       const u = path.u[i] * cos - path.v[i] * sin;
       const v = path.u[i] * sin + path.v[i] * cos;
       this.dir.set(u * this.k, 1, -v * this.k).normalize().transformDirection(m);
-      const t = this.ctx.rays.rayDistance(origin, [this.dir.x, this.dir.y, this.dir.z], REACH_M);
+      const ray = this.ray;
+      ray[0] = this.dir.x;
+      ray[1] = this.dir.y;
+      ray[2] = this.dir.z;
+      const t = this.ctx.rays.rayDistance(origin, ray, REACH_M);
       hits[i * 3] = origin[0] + this.dir.x * t;
       hits[i * 3 + 1] = origin[1] + this.dir.y * t;
       hits[i * 3 + 2] = origin[2] + this.dir.z * t;
