@@ -37,6 +37,12 @@ export class BeamInstances {
     this.cones.setCoarse(coarse);
   }
 
+  // With the flat air, the beams read no pattern of the haze either.
+  setFlatHaze(flat: boolean): void {
+    this.beams.setFlatHaze(flat);
+    this.cones.setFlatHaze(flat);
+  }
+
   sync(world: THREE.Object3D): void {
     const beams = this.beamSources;
     const halos = this.haloSources;

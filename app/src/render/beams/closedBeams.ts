@@ -1,5 +1,5 @@
 import * as THREE from "three";
-import { HAZE_GLSL, hazeUniforms } from "./haze";
+import { HAZE_GLSL, hazeUniforms, setHazeFlat } from "./haze";
 import { CONE_RAY_GLSL } from "./coneRay";
 import { InstancedDraw, coneHull } from "./instancedDraw";
 import { pushBeam, type BeamField, type InstanceLayout } from "./instanceLayout";
@@ -113,6 +113,11 @@ export class ClosedBeams {
   // Fewer sides to each beam's hull (the cone is found per pixel all the same).
   setCoarse(coarse: boolean): void {
     this.draw.setCoarse(coarse);
+  }
+
+  // The haze taken as flat: no read of its pattern.
+  setFlatHaze(flat: boolean): void {
+    setHazeFlat(this.draw.mesh.material, flat);
   }
 
   // Packs the lit beams of this frame.

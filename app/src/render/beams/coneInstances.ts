@@ -1,5 +1,5 @@
 import * as THREE from "three";
-import { HAZE_GLSL, hazeUniforms } from "./haze";
+import { HAZE_GLSL, hazeUniforms, setHazeFlat } from "./haze";
 import { beamClosedFormUniform } from "./beamMesh";
 import { InstancedDraw, unitCone } from "./instancedDraw";
 import { pushBeam, type BeamField, type InstanceLayout } from "./instanceLayout";
@@ -104,6 +104,11 @@ export class ConeInstances {
 
   setCoarse(coarse: boolean): void {
     this.draw.setCoarse(coarse);
+  }
+
+  // The haze taken as flat where the simpler beams read it once.
+  setFlatHaze(flat: boolean): void {
+    setHazeFlat(this.draw.mesh.material, flat);
   }
 
   sync(sources: Iterable<ConeSource>): void {

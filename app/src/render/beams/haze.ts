@@ -41,6 +41,15 @@ export const HazeNoise = {
   },
 };
 
+// Whether a material that reads the haze once takes it as flat (no pattern, no texture read):
+// a define, so that a software renderer really skips the read rather than masking it.
+export function setHazeFlat(material: THREE.ShaderMaterial, flat: boolean): void {
+  if (flat === "HAZE_FLAT" in material.defines) return;
+  if (flat) material.defines.HAZE_FLAT = "";
+  else delete material.defines.HAZE_FLAT;
+  material.needsUpdate = true;
+}
+
 export const HAZE_GLSL = /* glsl */ `
 uniform highp sampler3D uHazeNoise;
 uniform vec3 uHazeDrift1;
@@ -58,10 +67,15 @@ float hazeDensity(vec3 w) {
   return clamp(1.0 + uHazeContrast * z, 0.05, 2.5);
 }
 
-// The haze's density from one read of its pattern, for the beams in closed form.
+// The haze's density from one read of its pattern, for the beams in closed form; with
+// HAZE_FLAT, its mean (the pattern centres on it) without a read.
 float hazeDensityOnce(vec3 w) {
+#ifdef HAZE_FLAT
+  return 1.0;
+#else
   float a = (textureLod(uHazeNoise, w * 0.23256 + uHazeDrift1, 0.0).r - 0.502) * 7.97;
   return clamp(1.0 + uHazeContrast * a, 0.05, 2.5);
+#endif
 }
 
 float hazePhase(float c) {

@@ -27,7 +27,7 @@ export interface PassHost {
   readonly cam: Pick<StageCamera, "resize">;
   readonly roomLights: Pick<RoomLights, "setHidden">;
   readonly parts: Pick<PartBatches, "setCoarse">;
-  readonly beamInstances: Pick<BeamInstances, "setSimpler" | "setCoarse">;
+  readonly beamInstances: Pick<BeamInstances, "setSimpler" | "setCoarse" | "setFlatHaze">;
   readonly roomLight: number;
   readonly objectLayer: ObjectLayer | null;
   readonly frames: { rebuildLadder(): void };
@@ -118,6 +118,7 @@ export class PassChain {
     this.view.parts.setCoarse(rung.simpleShapes);
     this.view.beamInstances.setSimpler(rung.closedBeams);
     this.view.beamInstances.setCoarse(rung.simpleShapes);
+    this.view.beamInstances.setFlatHaze(rung.air === "flat");
     this.pipeline.applyRung(rung);
     this.view.setRoomLight(this.view.roomLight);
   }
