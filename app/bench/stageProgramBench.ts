@@ -17,7 +17,7 @@ import { createBenchShow, loadRig, measurePlain, holdRung, measureStage, pageBun
 import { formatCosts } from "./passProfile";
 import type { TaskShare } from "./taskShare";
 import type { DrawCost } from "./drawCosts";
-import { measureLatency, measureMessageCost } from "./program/latency";
+import { measureLatency, measureMessageCost, measurePageThread } from "./program/latency";
 import { cpuShares, frameHandOver, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
 import { RigSender } from "./program/rigSender";
 
@@ -202,14 +202,19 @@ const VARIANTS: Record<string, string> = {
     "view.scene.traverse((o) => { if (o.name === 'beams in closed form') { o.material.fragmentShader = o.material.fragmentShader.replace('if (!coneSpan(', 'gl_FragColor = vec4(0.001); return;\\n  if (!coneSpan('); o.material.needsUpdate = true; } });",
   "beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'beams in closed form') o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
+  "beams: the haze's pattern read": "view.beamInstances.setFlatHaze(false);",
+  "beams: the haze flat": "view.beamInstances.setFlatHaze(true);",
   "air: its own full-resolution pass": "view.passes.pipeline.foldAir(false, view.passes.pixelRatio);",
+  "page: only the stage shown":
+    "const c = view.renderer.domElement; document.querySelectorAll('body *').forEach((e) => { if (!e.contains(c) && !c.contains(e)) e.style.visibility = 'hidden'; });",
+  "page: all shown again": "document.querySelectorAll('body *').forEach((e) => { if (e.style.visibility === 'hidden') e.style.visibility = ''; });",
   "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
 };
 
 // Where a frame's time goes, at 1 and at 100 heads, each quality (STAGE_PROFILE_COUNTS narrows),
 // for each variant of STAGE_PROFILE_VARIANTS (default: as built).
 async function profile(): Promise<void> {
-  await withProgram(({ session }) =>
+  await withProgram(({ session }, home) =>
     eachMovingRig(session, "1,100", async (kind, count) => {
       for (const quality of QUALITIES) {
         await setQuality(session, quality);
@@ -226,9 +231,18 @@ async function profile(): Promise<void> {
         for (const variant of list(env.STAGE_PROFILE_VARIANTS, "as built")) {
           if (!(variant in VARIANTS)) throw new Error(`unknown variant "${variant}": ${Object.keys(VARIANTS).join(", ")}`);
           await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[variant]}`);
+          // Shaders a variant changed are compiled at their next draw: seconds on a software renderer.
+          if (VARIANTS[variant]) await sleep(3000);
           const ratio = await session.execute<number>(`return window.__lumvikStage.view.passes.pixelRatio;`);
           const costs = await profileStage(session, MEASURE_MS, MEASURE_MS);
           console.log(`\n${formatCosts(`${kind} ${count}, ${quality}, ${variant}, pixel ratio ${ratio} (load ${loadAverage()})`, costs)}`);
+          // The page thread's own CPU time, WebKit's share of a frame included, which frame
+          // intervals (paced by display ticks) hide.
+          const page = pageProcess(home);
+          if (page) {
+            const thread = await measurePageThread(session, page.pid, MEASURE_MS, false);
+            console.log(`| page thread CPU a frame, ms | ${(thread.cpu / Math.max(1, thread.frames)).toFixed(2)} | ${((thread.frames * 1000) / MEASURE_MS).toFixed(1)} fps, ${((thread.cpu / MEASURE_MS) * 100).toFixed(0)} % busy |`);
+          }
         }
       }
     }),

@@ -26,9 +26,11 @@ export function processesOfHome(home: string): ProgramProcess[] {
   return found;
 }
 
-// The web process that shows the pages (WebKit names it WebKitWebProcess).
+// The web process that draws the stage (WebKit names its processes WebKitWebProcess; the
+// busiest of them, where another window or a spare process has one too).
 export function pageProcess(home: string): ProgramProcess | null {
-  return processesOfHome(home).find((p) => p.name.startsWith("WebKitWebProces")) ?? null;
+  const pages = processesOfHome(home).filter((p) => p.name.startsWith("WebKitWebProces"));
+  return pages.reduce<ProgramProcess | null>((busiest, p) => (!busiest || cpuSeconds(p.pid) > cpuSeconds(busiest.pid) ? p : busiest), null);
 }
 
 // User and system CPU seconds of one process and its threads so far, or 0 once it ended.
