@@ -100,10 +100,13 @@ export class RoomRays {
     if (halfAngleDeg <= 0) return reach;
     const tanA = Math.tan((Math.min(Math.max(halfAngleDeg, 0), 80) * Math.PI) / 180);
     const cos = 1 / Math.sqrt(1 + tanA * tanA);
-    const [u, v] = perpendiculars(d);
-    for (const [axis, sign] of [[u, 1], [u, -1], [v, 1], [v, -1]] as const) {
-      const ray = normalize([d[0] + sign * tanA * axis[0], d[1] + sign * tanA * axis[1], d[2] + sign * tanA * axis[2]]);
-      reach = Math.max(reach, this.rayDistance(o, ray, limit) * cos);
+    perpendicularsInto(d, EDGE_U, EDGE_V);
+    for (let k = 0; k < 4; k++) {
+      const axis = k < 2 ? EDGE_U : EDGE_V;
+      const step = (k % 2 === 0 ? 1 : -1) * tanA;
+      for (let i = 0; i < 3; i++) EDGE_RAY[i] = d[i] + step * axis[i];
+      normalizeInto(EDGE_RAY);
+      reach = Math.max(reach, this.rayDistance(o, EDGE_RAY, limit) * cos);
     }
     return Math.min(reach, limit);
   }
@@ -236,18 +239,50 @@ function stopBoxDistance(box: StopBox, o: Vec, d: Vec): number {
 }
 
 function perpendiculars(d: Vec): [Vec, Vec] {
-  const nearVertical = Math.abs(d[1]) > Math.cos((2.6 * Math.PI) / 180);
-  const u: Vec = nearVertical ? [1, 0, 0] : normalize([-d[2], 0, d[0]]);
-  const v = normalize([d[1] * u[2] - d[2] * u[1], d[2] * u[0] - d[0] * u[2], d[0] * u[1] - d[1] * u[0]]);
+  const u: Vec = [0, 0, 0];
+  const v: Vec = [0, 0, 0];
+  perpendicularsInto(d, u, v);
   return [u, v];
 }
+
+// Two unit vectors square to `d` and to each other, into `u` and `v`.
+function perpendicularsInto(d: Vec, u: Vec, v: Vec): void {
+  const nearVertical = Math.abs(d[1]) > Math.cos((2.6 * Math.PI) / 180);
+  if (nearVertical) {
+    u[0] = 1;
+    u[1] = 0;
+    u[2] = 0;
+  } else {
+    u[0] = -d[2];
+    u[1] = 0;
+    u[2] = d[0];
+    normalizeInto(u);
+  }
+  v[0] = d[1] * u[2] - d[2] * u[1];
+  v[1] = d[2] * u[0] - d[0] * u[2];
+  v[2] = d[0] * u[1] - d[1] * u[0];
+  normalizeInto(v);
+}
+
+// A cone's edge rays, worked out in place: a moving head asks for them every frame.
+const EDGE_U: Vec = [0, 0, 0];
+const EDGE_V: Vec = [0, 0, 0];
+const EDGE_RAY: Vec = [0, 0, 0];
 
 const along = (o: Vec, d: Vec, t: number): Vec => [o[0] + d[0] * t, o[1] + d[1] * t, o[2] + d[2] * t];
 const sub = (a: Vec, b: Vec): Vec => [a[0] - b[0], a[1] - b[1], a[2] - b[2]];
 const dot = (a: Vec, b: Vec) => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 function normalize(v: Vec): Vec {
-  const l = Math.hypot(...v) || 1;
-  return [v[0] / l, v[1] / l, v[2] / l];
+  const out: Vec = [v[0], v[1], v[2]];
+  normalizeInto(out);
+  return out;
+}
+
+function normalizeInto(v: Vec): void {
+  const l = Math.hypot(v[0], v[1], v[2]) || 1;
+  v[0] /= l;
+  v[1] /= l;
+  v[2] /= l;
 }
 
 // The page's one ray caster.

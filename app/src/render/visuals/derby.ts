@@ -78,6 +78,8 @@ export class DerbyVisual extends PartVisual {
   private readonly sum: Rgb = [0, 0, 0];
   private readonly origin = new THREE.Vector3();
   private readonly dir = new THREE.Vector3();
+  // Handed to the ray caster for each lit beam.
+  private readonly ray: [number, number, number] = [0, 0, 0];
   private static readonly UP = new THREE.Vector3(0, 1, 0);
 
   constructor(
@@ -189,7 +191,7 @@ export class DerbyVisual extends PartVisual {
       this.dir.set(Math.sin(a) * Math.cos(u), Math.cos(a) * Math.cos(u), -Math.sin(u));
       beam.mesh.quaternion.setFromUnitVectors(DerbyVisual.UP, this.dir);
       this.dir.transformDirection(world);
-      const hit = this.ctx.rays.rayDistance(o, [this.dir.x, this.dir.y, this.dir.z], BEAM_M);
+      const hit = this.ctx.rays.rayDistance(o, this.dir.toArray(this.ray), BEAM_M);
       beam.mesh.scale.setScalar(Math.max(0.05, hit / BEAM_M));
       beam.set(this.hue, 1.4 * s, ctx.haze, true);
       if (hit < BEAM_M) {
