@@ -4,7 +4,8 @@
 // sampled by the browser's profiler for STAGE_BENCH_MEASURE_MS: self time per source file and
 // per function, in ms a frame. WebKit has no such profiler and its JavaScript engine is
 // another, so read the shares rather than the times. STAGE_PROFILE_WALKS=1 also counts the
-// matrix updates a frame makes. Run: npm run bench:stage-js
+// matrix updates a frame makes; STAGE_PROFILE_ALLOCATIONS=1 what each function allocates a
+// frame. Run: npm run bench:stage-js
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { build } from "vite";
@@ -121,6 +122,38 @@ async function sample(page: Page, ms: number): Promise<Profile> {
   return profile;
 }
 
+interface HeapNode {
+  callFrame: { functionName: string; url: string; lineNumber: number };
+  selfSize: number;
+  children: HeapNode[];
+}
+
+// Bytes allocated by function over `ms`, the collected included: what feeds the collector,
+// which JavaScriptCore runs on the page's thread.
+async function sampleAllocations(page: Page, ms: number): Promise<HeapNode> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("HeapProfiler.enable");
+  await cdp.send("HeapProfiler.startSampling", { samplingInterval: 4096, includeObjectsCollectedByMajorGC: true, includeObjectsCollectedByMinorGC: true });
+  await page.waitForTimeout(ms);
+  const { profile } = (await cdp.send("HeapProfiler.stopSampling")) as unknown as { profile: { head: HeapNode } };
+  await cdp.detach();
+  return profile.head;
+}
+
+function printAllocations(head: HeapNode, frames: number): void {
+  const byFunction = new Map<string, number>();
+  const visit = (n: HeapNode) => {
+    const f = n.callFrame;
+    const key = `${f.functionName || "(anonymous)"} ${f.url.split("/").pop() || "(native)"}:${f.lineNumber + 1}`;
+    byFunction.set(key, (byFunction.get(key) ?? 0) + n.selfSize);
+    n.children.forEach(visit);
+  };
+  visit(head);
+  const total = [...byFunction.values()].reduce((a, b) => a + b, 0);
+  console.log(`allocated, kB a frame (${(total / 1024 / frames).toFixed(1)} in all):`);
+  for (const [k, bytes] of [...byFunction].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`${(bytes / 1024 / frames).toFixed(1).padStart(8)}  ${k}`);
+}
+
 function printSelfTimes(profile: Profile, frames: number): void {
   const byId = new Map(profile.nodes.map((n) => [n.id, n.callFrame]));
   const byFunction = new Map<string, number>();
@@ -152,6 +185,10 @@ async function main(): Promise<void> {
     await holdRung(page, LEVEL);
     await page.waitForTimeout(2000);
     if (process.env.STAGE_PROFILE_WALKS === "1") console.log(await countWalks(page));
+    if (process.env.STAGE_PROFILE_ALLOCATIONS === "1") {
+      const head = await sampleAllocations(page, MEASURE_MS);
+      printAllocations(head, ((await countFrames(page, 2000)) * MEASURE_MS) / 2000);
+    }
     const profile = await sample(page, MEASURE_MS);
     // The profiler slows the frames it samples: they are counted after it stops.
     const frames = ((await countFrames(page, 2000)) * MEASURE_MS) / 2000;
