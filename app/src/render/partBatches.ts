@@ -151,11 +151,12 @@ class Batch {
     let n = 0;
     let moved = false;
     let recoloured = false;
-    for (const [instance, written] of this.instances) {
+    // Every frame, for every part of the rig: no entry pairs made on the way.
+    this.instances.forEach((written, instance) => {
       if (!shown(instance.proxy)) {
         // Left out of the drawn range; its slot goes to others and is rewritten when it returns.
         written.slot = -1;
-        continue;
+        return;
       }
       const matrix = instance.proxy.matrixWorld;
       if (written.slot !== n || !written.matrix.equals(matrix)) {
@@ -169,7 +170,7 @@ class Batch {
         recoloured = true;
       }
       written.slot = n++;
-    }
+    });
     if (moved) {
       position.needsUpdate = true;
       if (normal) normal.needsUpdate = true;
