@@ -5,6 +5,7 @@ import { genericStage, type SpaceDefinition } from "../show/space";
 import type { FixtureModel } from "../library/fixtureModel";
 import { PartBatches } from "./partBatches";
 import { BeamInstances } from "./beams/beamInstances";
+import { BEAM_LAYER } from "./beams/beamMesh";
 import { roomExtent } from "./cameras";
 import { StageCamera } from "./camera/stageCamera";
 import { Outlines } from "./camera/outlines";
@@ -139,6 +140,12 @@ export class StageView {
 
     this.roomLights = new RoomLights(goboSlotsFor(this.renderer.capabilities.maxTextures));
     this.scene.add(this.roomLights.group);
+    // The beams pass draws this scene again on the beams' layer. With every light on that layer
+    // too, both passes set up the same lights, and three.js keeps each lit material's program
+    // instead of looking it up anew (its whole cache key rebuilt) after every beams pass.
+    this.scene.traverse((o) => {
+      if ((o as THREE.Light).isLight) o.layers.enable(BEAM_LAYER);
+    });
     this.visualContext = { air: this.passes.pipeline.air, world: this.world, rays: this.rays, parts: this.parts, lights: this.roomLights };
     this.performance = new StagePerformance(this.performanceHost(options.dmx));
 
