@@ -122,8 +122,13 @@ async function sample(page: Page, ms: number): Promise<Profile> {
   return profile;
 }
 
+type CallFrame = ProfileNode["callFrame"];
+const fileOf = (f: CallFrame) => f.url.split("/").pop() || "(native)";
+// A function as both profiles name it: its name, its file and its line.
+const functionKey = (f: CallFrame) => `${f.functionName || "(anonymous)"} ${fileOf(f)}:${f.lineNumber + 1}`;
+
 interface HeapNode {
-  callFrame: { functionName: string; url: string; lineNumber: number };
+  callFrame: CallFrame;
   selfSize: number;
   children: HeapNode[];
 }
@@ -143,8 +148,7 @@ async function sampleAllocations(page: Page, ms: number): Promise<HeapNode> {
 function printAllocations(head: HeapNode, frames: number): void {
   const byFunction = new Map<string, number>();
   const visit = (n: HeapNode) => {
-    const f = n.callFrame;
-    const key = `${f.functionName || "(anonymous)"} ${f.url.split("/").pop() || "(native)"}:${f.lineNumber + 1}`;
+    const key = functionKey(n.callFrame);
     byFunction.set(key, (byFunction.get(key) ?? 0) + n.selfSize);
     n.children.forEach(visit);
   };
@@ -163,9 +167,8 @@ function printSelfTimes(profile: Profile, frames: number): void {
   profile.samples.forEach((id, i) => {
     const us = profile.timeDeltas[i] ?? 0;
     const f = byId.get(id)!;
-    const file = f.url.split("/").pop() || "(native)";
-    add(byFunction, `${f.functionName || "(anonymous)"} ${file}:${f.lineNumber + 1}`, us);
-    add(byFile, f.functionName.startsWith("(") ? f.functionName : file, us);
+    add(byFunction, functionKey(f), us);
+    add(byFile, f.functionName.startsWith("(") ? f.functionName : fileOf(f), us);
     total += us;
   });
   const ms = (us: number) => (us / 1000 / frames).toFixed(2).padStart(7);

@@ -172,11 +172,7 @@ export class LaserVisual extends PartVisual {
       const u = path.u[i] * cos - path.v[i] * sin;
       const v = path.u[i] * sin + path.v[i] * cos;
       this.dir.set(u * this.k, 1, -v * this.k).normalize().transformDirection(m);
-      const ray = this.ray;
-      ray[0] = this.dir.x;
-      ray[1] = this.dir.y;
-      ray[2] = this.dir.z;
-      const t = this.ctx.rays.rayDistance(origin, ray, REACH_M);
+      const t = this.ctx.rays.rayDistance(origin, this.dir.toArray(this.ray), REACH_M);
       hits[i * 3] = origin[0] + this.dir.x * t;
       hits[i * 3 + 1] = origin[1] + this.dir.y * t;
       hits[i * 3 + 2] = origin[2] + this.dir.z * t;

@@ -53,6 +53,7 @@ export class MovingHeadVisual extends PartVisual {
   private readonly dir = new THREE.Vector3();
   private readonly side = new THREE.Vector3();
   private readonly v = new THREE.Vector3();
+  // A point and a direction as the ray caster takes them, kept: asked for every frame of every head.
   private readonly rayAt: [number, number, number] = [0, 0, 0];
   private readonly rayToward: [number, number, number] = [0, 0, 0];
   private readonly m = new THREE.Matrix4();
@@ -271,16 +272,6 @@ export class MovingHeadVisual extends PartVisual {
     this.setLamp(this.hue, (40 * strength) / (prismIn ? n : 1), angle, 0.15 + 0.5 * blur, picture ? picture.light : null);
   }
 
-  // A point and a direction as the ray caster takes them, in arrays kept for it: asked for
-  // every frame of every head.
-  private rayOrigin(v: THREE.Vector3): [number, number, number] {
-    return v.toArray(this.rayAt);
-  }
-
-  private rayDirection(v: THREE.Vector3): [number, number, number] {
-    return v.toArray(this.rayToward);
-  }
-
   // The reach to the room of a cone of the given half angle along the head's axis, from the
   // middle of its face (when the haze shows beams at all).
   private reachOf(halfAngle: number, ctx: FrameContext): number {
@@ -288,7 +279,7 @@ export class MovingHeadVisual extends PartVisual {
     const head = this.body.head.matrixWorld;
     const o = this.v.set(0, this.dims.face, 0).applyMatrix4(head);
     const d = this.side.set(0, 1, 0).transformDirection(head);
-    return this.ctx.rays.coneReach(this.rayOrigin(o), this.rayDirection(d), halfAngle, BEAM_LIMIT_M);
+    return this.ctx.rays.coneReach(o.toArray(this.rayAt), d.toArray(this.rayToward), halfAngle, BEAM_LIMIT_M);
   }
 
   // Places beam i from a head-frame origin and direction: its reach to the room (unless
@@ -309,7 +300,7 @@ export class MovingHeadVisual extends PartVisual {
     const intensity = 14 * strength * weight;
     let reach = BEAM_LIMIT_M;
     if (intensity > 0.002 && ctx.haze > 0.001) {
-      reach = given ?? this.ctx.rays.coneReach(this.rayOrigin(this.origin), this.rayDirection(this.dir), halfAngle, BEAM_LIMIT_M);
+      reach = given ?? this.ctx.rays.coneReach(this.origin.toArray(this.rayAt), this.dir.toArray(this.rayToward), halfAngle, BEAM_LIMIT_M);
     }
     beam.shape(this.origin, this.dir, halfAngle, lensRadius, reach);
     beam.set(this.hue, intensity, ctx.haze, share);
