@@ -1,4 +1,4 @@
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -14,10 +14,12 @@ const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url))
 const button = (text: string) => `//button[normalize-space(.)='${text}']`;
 const within = (scope: string, text: string) => `//*[contains(@class,'${scope}')]${button(text)}`;
 
-/** The saved user fixture of that model, once its file holds the revision. */
+/** The saved user fixture of that model, once its file holds the revision (the first save
+ * also makes the folder: until then there is nothing to read). */
 async function savedFixture(dir: string, model: string, revision: number): Promise<Record<string, any>> {
   for (let tries = 0; tries < 100; tries++) {
-    for (const name of readdirSync(dir, { withFileTypes: true }).filter((e) => e.isFile() && e.name.endsWith(".json") && !e.name.endsWith(".prev.json"))) {
+    const entries = existsSync(dir) ? readdirSync(dir, { withFileTypes: true }) : [];
+    for (const name of entries.filter((e) => e.isFile() && e.name.endsWith(".json") && !e.name.endsWith(".prev.json"))) {
       try {
         const def = JSON.parse(readFileSync(join(dir, name.name), "utf8"));
         if (def.model === model && def.user?.revision === revision) return def;
