@@ -14,7 +14,7 @@ export interface DrawCost {
 
 export function measureDrawCosts(view: unknown, ms: number): { frames: number; costs: DrawCost[] } {
   type Obj = { name: string; type: string; parent: Obj | null };
-  type Geometry = { index: { count: number } | null; attributes: { position?: { count: number } } };
+  type Geometry = { index: { count: number } | null; attributes: { position?: { count: number } }; drawRange: { start: number; count: number } };
   type Material = { type: string; name: string };
   type Draw = (camera: unknown, scene: unknown, geometry: Geometry, material: Material, object: Obj, group: unknown) => void;
   const v = view as {
@@ -41,7 +41,8 @@ export function measureDrawCosts(view: unknown, ms: number): { frames: number; c
     const entry = totals.get(key) ?? { what: key, ms: 0, draws: 0, triangles: 0 };
     entry.ms += performance.now() - t0;
     entry.draws++;
-    entry.triangles += (geometry.index?.count ?? geometry.attributes.position?.count ?? 0) / 3;
+    const elements = geometry.index?.count ?? geometry.attributes.position?.count ?? 0;
+    entry.triangles += Math.max(0, Math.min(elements, geometry.drawRange.start + geometry.drawRange.count) - geometry.drawRange.start) / 3;
     totals.set(key, entry);
   };
   v.frames.setActive(false);

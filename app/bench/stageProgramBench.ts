@@ -201,6 +201,14 @@ const VARIANTS: Record<string, string> = {
   "beams: closed form as a flat colour":
     "view.scene.traverse((o) => { if (o.name === 'beams in closed form') { o.material.fragmentShader = o.material.fragmentShader.replace('if (!coneSpan(', 'gl_FragColor = vec4(0.001); return;\\n  if (!coneSpan('); o.material.needsUpdate = true; } });",
   "beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'beams in closed form') o.layers.disableAll(); });",
+  ...Object.fromEntries(
+    [12, 8, 6].map((sides) => [
+      `surface beams: cones of ${sides} sides (simpler shapes)`,
+      `const d = view.beamInstances.cones.draw; const g = new d.fullShape.constructor(1, 1, 1, ${sides}, 1, true); g.translate(0, 0.5, 0); d.coarseShape = g; d.shape = null; d.setCoarse(true);`,
+    ]),
+  ),
+  "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
+  "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
   "beams: the haze's pattern read": "view.beamInstances.setFlatHaze(false);",
   "beams: the haze flat": "view.beamInstances.setFlatHaze(true);",

@@ -69,6 +69,7 @@ class Batch {
   private readonly v = new THREE.Vector3();
 
   constructor(
+    readonly key: string,
     readonly look: PartLook,
     private readonly group: THREE.Group,
     coarse: boolean,
@@ -115,6 +116,7 @@ class Batch {
     }
     geometry.setDrawRange(0, 0);
     const mesh = new THREE.Mesh(geometry, this.look.material);
+    mesh.name = this.key;
     // Parts move every frame; bounds computed once would cull them wrongly. Picking uses the
     // proxies, never the merged mesh.
     mesh.frustumCulled = false;
@@ -253,7 +255,7 @@ export class PartBatches {
   add(key: string, makeLook: () => PartLook): PartInstance {
     let batch = this.batches.get(key);
     if (!batch) {
-      batch = new Batch(makeLook(), this.group, this.coarse);
+      batch = new Batch(key, makeLook(), this.group, this.coarse);
       this.batches.set(key, batch);
     }
     const proxy = new THREE.Mesh(batch.look.geometry, this.proxyMaterial);

@@ -131,7 +131,7 @@ describe("beams of fewer sides on the simplest rungs", () => {
       expect([triangles(beamsMesh), triangles(cones)]).toEqual([24, 80]);
       instances.setCoarse(true);
       instances.sync(world);
-      expect([triangles(beamsMesh), triangles(cones)]).toEqual([12, 24]);
+      expect([triangles(beamsMesh), triangles(cones)]).toEqual([12, 12]);
       expect(beamsMesh.geometry.instanceCount).toBe(3);
       instances.setCoarse(false);
       expect([triangles(beamsMesh), triangles(cones)]).toEqual([24, 80]);

@@ -86,8 +86,13 @@ function writeCone(layout: InstanceLayout<BeamField>, cone: ConeSource): void {
   layout.put("iShape", i, cone.length, cone.startRadius, cone.spread);
 }
 
+// Sides of a cone on the simplest rung. There the cones are a few pixels across and their edges
+// fade out, so a hexagon reads as round; the rig's cones (most of them a derby's needles) cost
+// the page's thread by the triangle: 12 sides took about 5 ms a frame more with 300 fixtures.
+const COARSE_SIDES = 6;
+
 export class ConeInstances {
-  private readonly draw = new InstancedDraw("surface beams", unitCone(1, 1, 40), { uniforms: { ...hazeUniforms, uClosedForm: beamClosedFormUniform }, vertexShader, fragmentShader }, FIELDS, 10, unitCone(1, 1, 12));
+  private readonly draw = new InstancedDraw("surface beams", unitCone(1, 1, 40), { uniforms: { ...hazeUniforms, uClosedForm: beamClosedFormUniform }, vertexShader, fragmentShader }, FIELDS, 10, unitCone(1, 1, COARSE_SIDES));
 
   get mesh(): THREE.Mesh {
     return this.draw.mesh;
