@@ -355,7 +355,7 @@ async function draws(): Promise<void> {
       );
       console.log(`\n${kind} ${count}, the lowest rung, ${r.frames} frames (load ${loadAverage()})`);
       console.log("| draw | ms per frame | draws | k triangles |\n|---|---|---|---|");
-      for (const c of r.costs.slice(0, 30)) console.log(`| ${c.what} | ${c.ms.toFixed(2)} | ${c.draws.toFixed(1)} | ${(c.triangles / 1000).toFixed(1)} |`);
+      for (const c of r.costs) console.log(`| ${c.what} | ${c.ms.toFixed(2)} | ${c.draws.toFixed(1)} | ${(c.triangles / 1000).toFixed(1)} |`);
     }),
   );
 }

@@ -21,6 +21,9 @@ export interface PassHost {
   readonly renderer: THREE.WebGLRenderer;
   readonly scene: THREE.Scene;
   readonly camera: THREE.PerspectiveCamera;
+  // The fixtures' roots: their places and the proxies of what the merged parts and the
+  // instanced beams draw, never a mesh drawn itself.
+  readonly stage: THREE.Object3D;
   readonly canvas: HTMLCanvasElement;
   readonly host: HTMLElement;
   readonly textures: SurfaceTextures;
@@ -149,14 +152,21 @@ export class PassChain {
   // has brought up to date: three.js's own walk is off meanwhile, where each draw would walk
   // every object of the rig again (with a few hundred lights, several milliseconds a walk on
   // a software frame).
+  //
+  // The fixtures' own nodes are hidden from every pass meanwhile: they draw nothing, but three.js
+  // visits every node of a scene in each draw of it (about 46 a fixture; with 300 fixtures each
+  // such walk cost JavaScriptCore about 5 ms a frame).
   render(): void {
-    const { renderer, camera, scene } = this.view;
+    const { renderer, camera, scene, stage } = this.view;
+    const stageShown = stage.visible;
     scene.matrixWorldAutoUpdate = false;
+    stage.visible = false;
     try {
       if (this.current.mirror) this.mirror.render(renderer, camera);
       else this.mirror.off();
       this.pipeline.render();
     } finally {
+      stage.visible = stageShown;
       scene.matrixWorldAutoUpdate = true;
     }
     this.warmup.hold.drawn();

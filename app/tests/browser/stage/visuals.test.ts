@@ -6,6 +6,7 @@ import { stagePageOut } from "./buildStagePage";
 import { PAR, PAR_A, testShow } from "./testShow";
 import type { LabCase, LabResult } from "./page/visualLab";
 import type { FixtureProfile } from "../../../src/library/profile";
+import { GENERIC_PROFILES } from "../../../src/library/builtin";
 
 // What each kind of fixture visual draws, read back as counts from the real visual in Chromium
 // (SwiftShader), and a rig of three hundred gobo spots drawn by the stage.
@@ -58,6 +59,12 @@ describe("fixture visuals", () => {
   ])("turns pan the way a %s head does", async (_what, placement, invertPan, sense) => {
     const r = await run({ profile: "generic/wash-rgbw", fixture: { placement, invertPan }, values: WASH_WHITE });
     expect(r.panSense).toBe(sense);
+  });
+
+  // The stage's passes leave the fixtures' nodes out of their walks: whatever a visual draws
+  // goes through the merged parts or the instanced beams.
+  it.each(GENERIC_PROFILES.map((p) => [p.id]))("draws nothing of %s from the fixture's own nodes", async (id) => {
+    for (const values of [[], new Array(64).fill(255)]) expect((await run({ profile: id, values })).drawnUnderRoot).toEqual([]);
   });
 
   it("hides every beam of a black wash and shares its glare evenly", async () => {

@@ -8,7 +8,7 @@ import { PartBatches, type PartInstance, type PartLook } from "../../../../src/r
 import { RoomLights } from "../../../../src/render/lights/roomLights";
 import { RoomRays } from "../../../../src/render/room/rayCast";
 import type { ConeBeam } from "../../../../src/render/beams/coneBeam";
-import { washBeamsMerged } from "../../../../src/render/beams/beamMesh";
+import { BEAM_LAYER, washBeamsMerged } from "../../../../src/render/beams/beamMesh";
 import type { FixtureVisual, VisualContext } from "../../../../src/render/fixtureVisual";
 
 // One fixture visual built outside a stage, driven by DMX through the real decoder, and read
@@ -48,6 +48,9 @@ export interface LabResult {
   // The colour of every part, by its shape key (`lens:…`, `tube-cell:…`), in the order added.
   parts: Record<string, [number, number, number][]>;
   pickables: number;
+  // Meshes, lines and points under the visual's root that a camera of the scene or the beams
+  // would draw, shown now or not (the stage's passes leave the fixtures' nodes out).
+  drawnUnderRoot: string[];
 }
 
 // Shared parts that keep a note of every part a visual adds, by its shape key.
@@ -59,6 +62,20 @@ class NotedParts extends PartBatches {
     this.noted.push({ key: key.split(":")[0], part });
     return part;
   }
+}
+
+const DRAWING_LAYERS = new THREE.Layers();
+DRAWING_LAYERS.enable(BEAM_LAYER);
+
+function drawnUnder(root: THREE.Object3D): string[] {
+  const out: string[] = [];
+  root.traverse((o) => {
+    const drawable = o as THREE.Mesh;
+    if (!drawable.isMesh && !(o as THREE.Line).isLine && !(o as THREE.Points).isPoints && !(o as THREE.Sprite).isSprite) return;
+    const materials = Array.isArray(drawable.material) ? drawable.material : [drawable.material];
+    if (o.layers.test(DRAWING_LAYERS) && materials.some((m) => m.visible)) out.push(o.name || o.type);
+  });
+  return out;
 }
 
 function beamsOf(roots: THREE.Object3D[]): { visible: boolean; intensity: number }[] {
@@ -125,6 +142,7 @@ export function runVisual(c: LabCase): LabResult {
     lines: parts.lines.shownCount / 2,
     parts: colours,
     pickables: visual.pickables.length,
+    drawnUnderRoot: drawnUnder(visual.root),
   };
   visual.dispose();
   parts.dispose();
