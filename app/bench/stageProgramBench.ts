@@ -114,7 +114,7 @@ async function table(): Promise<void> {
     }
   });
   console.log(`\nStage benchmark, the real program (WebKitGTK, frames handed over by ${handOver}), 1280 x 720, haze 0.35; rigs: heads = moving heads with beams, mixed = moving heads among derbies, lasers, uplights and tubes (a fifth as many each), over a glossy dance floor`);
-  console.log("| rig, quality | heads | fps | p95 ms | p99 ms | pixel ratio settled | ladder level | plain fps at that ratio | fps / plain | DMX to frame p50 / p99 ms | ratio changes while measured | load average |");
+  console.log("| rig, quality | heads | fps | p95 ms | p99 ms | pixel ratio settled | ladder level | plain fps at that ratio | fps / plain | DMX to frame p50 / p99 ms | rung changes while measured | load average |");
   console.log("|---|---|---|---|---|---|---|---|---|---|---|---|");
   for (const r of rows) console.log(r);
 }

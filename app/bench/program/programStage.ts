@@ -12,7 +12,7 @@ export interface FrameFigures {
   fps: number;
   p99: number;
   ratio: number;
-  // Changes of the pixel ratio while measuring.
+  // Changes while measuring: of the ladder's rung in the program, of the pixel ratio in Chromium.
   tries: number;
   frames: number;
   p95: number;
@@ -100,12 +100,15 @@ export async function measureStage(session: Session, ms: number): Promise<FrameF
      }
      const view = window.__lumvikStage.view;
      const gaps = [];
-     let last = null, tries = 0, ratio = view.passes.pixelRatio;
+     const levelOf = () => view.frames.qualityLevel?.level;
+     let last = null, tries = 0, level = levelOf();
      view.onFrameDrawn = () => {
        const now = performance.now();
        if (last !== null) gaps.push(now - last);
        last = now;
-       if (view.passes.pixelRatio !== ratio) { ratio = view.passes.pixelRatio; tries++; }
+       if (levelOf() !== level) { level = levelOf(); tries++; }
+       // A stall worth a look of its own (the page's console reaches the benchmark's output).
+       if (gaps.length && gaps[gaps.length - 1] > 500) console.warn("long frame " + Math.round(gaps[gaps.length - 1]) + " ms at level " + level);
      };
      setTimeout(() => { view.onFrameDrawn = null; done({ gaps, ratio: view.frames.adaptiveRatio ?? view.passes.pixelRatio, tries, level: view.frames.qualityLevel?.level }); }, arguments[0]);`,
     ms,
