@@ -154,8 +154,8 @@ export class PassChain {
   // a software frame).
   //
   // The fixtures' own nodes are hidden from every pass meanwhile: they draw nothing, but three.js
-  // visits every node of a scene in each draw of it (about 46 a fixture; with 300 fixtures each
-  // such walk cost JavaScriptCore about 5 ms a frame).
+  // visits every node of a scene in each draw of it (about 46 a fixture; with 300 fixtures that
+  // walk cost JavaScriptCore about 2 ms a pass).
   render(): void {
     const { renderer, camera, scene, stage } = this.view;
     const stageShown = stage.visible;
