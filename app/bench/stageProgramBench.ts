@@ -13,7 +13,7 @@ import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/sup
 import type { RigKind } from "./program/rig";
 import { measureClickToPaint } from "./program/clickLatency";
 import { measurePointerClicks } from "./program/pointerClick";
-import { createBenchShow, loadRig, measurePlain, holdRung, measureStage, pageBundle, profileStage, setQuality, waitForEditor, withPlainBeams, type FrameFigures } from "./program/programStage";
+import { createBenchShow, loadRig, measurePlain, holdRung, holdRungScript, measureStage, pageBundle, profileStage, setQuality, waitForEditor, withPlainBeams, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
 import type { TaskShare } from "./taskShare";
 import type { DrawCost } from "./drawCosts";
@@ -207,8 +207,7 @@ const VARIANTS: Record<string, string> = {
       `const d = view.beamInstances.cones.draw; const g = new d.fullShape.constructor(1, 1, 1, ${sides}, 1, true); g.translate(0, 0.5, 0); d.coarseShape = g; d.shape = null; d.setCoarse(true);`,
     ]),
   ),
-  "ladder: held at the lowest rung":
-    "view.frames.rebuildLadder(); const rungs = view.frames.budget.rungs; view.frames.budget = null; view.frames.applyRung(rungs[rungs.length - 1]);",
+  "ladder: held at the lowest rung": holdRungScript(-1),
   "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
   "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",

@@ -29,8 +29,10 @@ export function processesOfHome(home: string): ProgramProcess[] {
 // The web process that draws the stage (WebKit names its processes WebKitWebProcess; the
 // busiest of them, where another window or a spare process has one too).
 export function pageProcess(home: string): ProgramProcess | null {
-  const pages = processesOfHome(home).filter((p) => p.name.startsWith("WebKitWebProces"));
-  return pages.reduce<ProgramProcess | null>((busiest, p) => (!busiest || cpuSeconds(p.pid) > cpuSeconds(busiest.pid) ? p : busiest), null);
+  const pages = processesOfHome(home)
+    .filter((p) => p.name.startsWith("WebKitWebProces"))
+    .map((p) => ({ p, cpu: cpuSeconds(p.pid) }));
+  return pages.reduce<{ p: ProgramProcess; cpu: number } | null>((busiest, x) => (!busiest || x.cpu > busiest.cpu ? x : busiest), null)?.p ?? null;
 }
 
 // User and system CPU seconds of one process and its threads so far, or 0 once it ended.

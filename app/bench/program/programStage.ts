@@ -176,11 +176,12 @@ export function measurePlain(session: Session, count: number, ratio: number, set
   });
 }
 
-// Holds the quality ladder at `level` (-1: its lowest rung), adaptive changes off.
+// The page script that holds the quality ladder at `level` (-1: its lowest rung), adaptive
+// changes off; it declares only `frames`, so that it also runs among the in-page variants.
+export const holdRungScript = (level: number) =>
+  `const frames = window.__lumvikStage.view.frames; frames.rebuildLadder(); const rungs = frames.budget.rungs; frames.budget = null;
+   frames.applyRung(rungs[${level} < 0 ? rungs.length - 1 : Math.min(${level}, rungs.length - 1)]);`;
+
 export function holdRung(session: Session, level: number): Promise<void> {
-  return session.execute(
-    `const view = window.__lumvikStage.view; view.frames.rebuildLadder(); const rungs = view.frames.budget.rungs; view.frames.budget = null;
-     const level = Number(arguments[0]); view.frames.applyRung(rungs[level < 0 ? rungs.length - 1 : Math.min(level, rungs.length - 1)]);`,
-    level,
-  );
+  return session.execute(holdRungScript(level));
 }
