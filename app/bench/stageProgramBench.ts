@@ -42,12 +42,16 @@ const LADDER_OFF = `const view = window.__lumvikStage.view; view.frames.budget =
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 // STAGE_BENCH_VARIANT names one of the profile's variants (below) to apply to the stage before
 // each table row and before the latency figures: an A/B of whole-program figures in one build.
+// Several variants are joined by " + ", applied in that order.
 const VARIANT = env.STAGE_BENCH_VARIANT ?? "";
 async function applyVariant(session: RunningProgram["session"]): Promise<void> {
   if (!VARIANT) return;
-  if (!(VARIANT in VARIANTS)) throw new Error(`unknown variant "${VARIANT}": ${Object.keys(VARIANTS).join(", ")}`);
+  const scripts = VARIANT.split(" + ").map((name) => {
+    if (!(name in VARIANTS)) throw new Error(`unknown variant "${name}": ${Object.keys(VARIANTS).join(", ")}`);
+    return VARIANTS[name];
+  });
   await session.waitFor(`return !!window.__lumvikStage?.view;`, 30_000);
-  await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${VARIANTS[VARIANT]}`);
+  await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${scripts.join("\n")}`);
 }
 
 function row(what: string, count: number, r: FrameFigures, plain: FrameFigures, latency: string, load: string): string {
@@ -187,6 +191,32 @@ const PATCH = `const patch = (what, by) => view.scene.traverse((o) => {
   const m = o.material;
   if (m && m.uniforms && m.uniforms.uQuadrature && m.fragmentShader.includes(what)) { m.fragmentShader = m.fragmentShader.replace(what, by); m.needsUpdate = true; }
 });`;
+// The frame prepared in tasks (one for the decoding, one for the matrices, one per pass but the
+// output) and its output drawn in the next animation frame, so that DMX is let in between the
+// tasks. An animation frame that comes before the preparation is done either leaves the picture
+// as it stands (`finishLate` false) or finishes the preparation there.
+const preparedInTasks = (finishLate: boolean) =>
+  `const f = view.frames, comp = view.passes.pipeline.composer, r = view.renderer; const step0 = f.step.bind(f);
+    const ch = new MessageChannel(); const queue = [];
+    ch.port1.onmessage = () => { const job = queue.shift(); if (job) job(); if (queue.length) ch.port2.postMessage(0); };
+    const post = (jobs) => { const idle = queue.length === 0; queue.push(...jobs); if (idle) ch.port2.postMessage(0); };
+    let prepared = null, preparing = false;
+    const runPass = (i) => { const pass = comp.passes[i]; if (!pass.enabled) return;
+      pass.renderToScreen = comp.renderToScreen && comp.isLastEnabledPass(i);
+      const shown = view.stage.visible; view.scene.matrixWorldAutoUpdate = false; view.stage.visible = false;
+      try { pass.render(r, comp.writeBuffer, comp.readBuffer, 0.016, false); } finally { view.stage.visible = shown; view.scene.matrixWorldAutoUpdate = true; }
+      if (pass.needsSwap) comp.swapBuffers(); r.setRenderTarget(null); };
+    f.step = (now, render = true) => { if (!render) return step0(now, false);
+      const last = comp.passes.length - 1;
+      if (${finishLate}) while (preparing && queue.length) queue.shift()();
+      if (prepared) { const p = prepared; prepared = null; runPass(last); view.passes.warmup.hold.drawn();
+        view.still.drawn(p.now, { values: p.version, camera: view.camera, scene: view.textures.revision }); view.onFrameDrawn?.(p.now, p.version); }
+      if (preparing) return; preparing = true; const job = { now, version: null };
+      const jobs = [() => { step0(now, false); job.version = view.valuesVersion(); }, () => { view.scene.updateMatrixWorld(); view.parts.sync(); view.beamInstances.sync(view.world); }];
+      for (let i = 0; i < last; i++) jobs.push(() => runPass(i));
+      jobs.push(() => { prepared = job; preparing = false; view.releaseRetiredSpace(); view.invalidate(); });
+      post(jobs); };`;
+
 const VARIANTS: Record<string, string> = {
   "as built": "",
   "beams: the jittered march": "view.scene.traverse((o) => { const u = o.material?.uniforms?.uQuadrature; if (u) u.value = 0; });",
@@ -208,6 +238,8 @@ const VARIANTS: Record<string, string> = {
     ]),
   ),
   "ladder: held at the lowest rung": holdRungScript(-1),
+  "frames: prepared in tasks, a late one skipped": preparedInTasks(false),
+  "frames: prepared in tasks, a late one finished in the animation frame": preparedInTasks(true),
   "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
   "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
