@@ -194,8 +194,10 @@ const PATCH = `const patch = (what, by) => view.scene.traverse((o) => {
 // The frame prepared in tasks (one for the decoding, one for the matrices, one per pass but the
 // output) and its output drawn in the next animation frame, so that DMX is let in between the
 // tasks. An animation frame that comes before the preparation is done either leaves the picture
-// as it stands (`finishLate` false) or finishes the preparation there.
-const preparedInTasks = (finishLate: boolean) =>
+// as it stands (`finishLate` false) or finishes the preparation there. With `oneTask` the whole
+// preparation is one task: what the split into many costs, against what drawing outside the
+// animation frame costs.
+const preparedInTasks = (finishLate: boolean, oneTask = false) =>
   `const f = view.frames, comp = view.passes.pipeline.composer, r = view.renderer; const step0 = f.step.bind(f);
     const ch = new MessageChannel(); const queue = [];
     ch.port1.onmessage = () => { const job = queue.shift(); if (job) job(); if (queue.length) ch.port2.postMessage(0); };
@@ -215,7 +217,7 @@ const preparedInTasks = (finishLate: boolean) =>
       const jobs = [() => { step0(now, false); job.version = view.valuesVersion(); }, () => { view.scene.updateMatrixWorld(); view.parts.sync(); view.beamInstances.sync(view.world); }];
       for (let i = 0; i < last; i++) jobs.push(() => runPass(i));
       jobs.push(() => { prepared = job; preparing = false; view.releaseRetiredSpace(); view.invalidate(); });
-      post(jobs); };`;
+      post(${oneTask} ? [() => { for (const j of jobs) j(); }] : jobs); };`;
 
 const VARIANTS: Record<string, string> = {
   "as built": "",
@@ -240,6 +242,7 @@ const VARIANTS: Record<string, string> = {
   "ladder: held at the lowest rung": holdRungScript(-1),
   "frames: prepared in tasks, a late one skipped": preparedInTasks(false),
   "frames: prepared in tasks, a late one finished in the animation frame": preparedInTasks(true),
+  "frames: prepared in one task, a late one skipped": preparedInTasks(false, true),
   "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
   "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
