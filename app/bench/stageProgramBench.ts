@@ -192,15 +192,22 @@ const PATCH = `const patch = (what, by) => view.scene.traverse((o) => {
   if (m && m.uniforms && m.uniforms.uQuadrature && m.fragmentShader.includes(what)) { m.fragmentShader = m.fragmentShader.replace(what, by); m.needsUpdate = true; }
 });`;
 // The frame prepared in tasks (one for the decoding, one for the matrices, one per pass but the
-// output) and its output drawn in the next animation frame, so that DMX is let in between the
-// tasks. An animation frame that comes before the preparation is done either leaves the picture
-// as it stands (`finishLate` false) or finishes the preparation there. With `oneTask` the whole
-// preparation is one task: what the split into many costs, against what drawing outside the
-// animation frame costs.
-const preparedInTasks = (finishLate: boolean, oneTask = false) =>
+// output) and its output drawn in a later animation frame, so that DMX and input get in between
+// the tasks. An animation frame that comes before the preparation is done leaves the picture as
+// it stands, or with `finishLate` finishes the preparation there. With `oneTask` the whole
+// preparation is one task (what the split costs, against what preparing outside the animation
+// frame costs); with `startApart` the next preparation starts in the animation frame after the
+// one that showed the last, not in the same one (DMX read nearer to when it is shown).
+interface Preparation {
+  finishLate?: boolean;
+  oneTask?: boolean;
+  startApart?: boolean;
+}
+const preparedInTasks = ({ finishLate = false, oneTask = false, startApart = false }: Preparation) =>
   `const f = view.frames, comp = view.passes.pipeline.composer, r = view.renderer; const step0 = f.step.bind(f);
-    const ch = new MessageChannel(); const queue = [];
-    ch.port1.onmessage = () => { const job = queue.shift(); if (job) job(); if (queue.length) ch.port2.postMessage(0); };
+    const queue = []; const ch = new MessageChannel();
+    const run = () => { const job = queue.shift(); if (job) job(); if (queue.length) ch.port2.postMessage(0); };
+    ch.port1.onmessage = run;
     const post = (jobs) => { const idle = queue.length === 0; queue.push(...jobs); if (idle) ch.port2.postMessage(0); };
     let prepared = null, preparing = false;
     const runPass = (i) => { const pass = comp.passes[i]; if (!pass.enabled) return;
@@ -211,9 +218,11 @@ const preparedInTasks = (finishLate: boolean, oneTask = false) =>
     f.step = (now, render = true) => { if (!render) return step0(now, false);
       const last = comp.passes.length - 1;
       if (${finishLate}) while (preparing && queue.length) queue.shift()();
-      if (prepared) { const p = prepared; prepared = null; runPass(last); view.passes.warmup.hold.drawn();
+      let presented = false;
+      if (prepared) { const p = prepared; prepared = null; runPass(last); view.passes.warmup.hold.drawn(); presented = true;
         view.still.drawn(p.now, { values: p.version, camera: view.camera, scene: view.textures.revision }); view.onFrameDrawn?.(p.now, p.version); }
-      if (preparing) return; preparing = true; const job = { now, version: null };
+      if (preparing || (${startApart} && presented)) { if (presented) view.invalidate(); return; }
+      preparing = true; const job = { now, version: null };
       const jobs = [() => { step0(now, false); job.version = view.valuesVersion(); }, () => { view.scene.updateMatrixWorld(); view.parts.sync(); view.beamInstances.sync(view.world); }];
       for (let i = 0; i < last; i++) jobs.push(() => runPass(i));
       jobs.push(() => { prepared = job; preparing = false; view.releaseRetiredSpace(); view.invalidate(); });
@@ -240,9 +249,10 @@ const VARIANTS: Record<string, string> = {
     ]),
   ),
   "ladder: held at the lowest rung": holdRungScript(-1),
-  "frames: prepared in tasks, a late one skipped": preparedInTasks(false),
-  "frames: prepared in tasks, a late one finished in the animation frame": preparedInTasks(true),
-  "frames: prepared in one task, a late one skipped": preparedInTasks(false, true),
+  "frames: prepared in tasks, a late one skipped": preparedInTasks({}),
+  "frames: prepared in tasks, a late one finished in the animation frame": preparedInTasks({ finishLate: true }),
+  "frames: prepared in one task, a late one skipped": preparedInTasks({ oneTask: true }),
+  "frames: prepared in tasks from the animation frame after the one shown": preparedInTasks({ startApart: true }),
   "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
   "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
