@@ -100,6 +100,10 @@ describe("the menu bar and the editor in the real program", () => {
     if (sender) clearInterval(sender);
     sender = null;
 
+    // The menu's commands were off while the record popover was open. The page turns them on
+    // again after the stop, and the recording may already show as stopped before that reaches
+    // the menu. GTK drops a disabled action without a word.
+    await expect.poll(() => menuActionsEnabled()[menuAction("app:show-recordings")], { timeout: 15_000 }).toBe(true);
     chooseMenuItem("app:show-recordings");
     // The list is read again once the recording is saved: on a loaded machine that has taken
     // over ten seconds of the page's software-drawn frames.
