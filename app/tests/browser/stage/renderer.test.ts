@@ -93,16 +93,21 @@ describe("the renderer the shell names", () => {
 
       // Room again: the ladder climbs back, as far as the frames have room (all the way on a
       // machine not loaded by others); a try of a rung that proved too slow comes back down,
-      // and the next waits longer, so that the level does not swing.
+      // and the next try of it waits longer, so that the level does not swing. On a loaded
+      // machine a rung at the edge may fail its try twice in the time measured; each wait is
+      // then at least twice the one before.
       const low = await page.evaluate(() => {
-        const w = window as unknown as { __busy: number; __levels: number[]; __gaps: number[] };
+        const w = window as unknown as { __busy: number; __levels: number[]; __changes: [number, number][]; __gaps: number[] };
         w.__busy = 0;
         w.__levels = [window.__stage!.view.frames.qualityLevel.level];
+        w.__changes = [[w.__levels[0], performance.now()]];
         w.__gaps = [];
         let last = performance.now();
         const gap = (now: number) => {
           w.__gaps.push(now - last);
           last = now;
+          const level = window.__stage!.view.frames.qualityLevel.level;
+          if (level !== w.__changes[w.__changes.length - 1][0]) w.__changes.push([level, now]);
           requestAnimationFrame(gap);
         };
         requestAnimationFrame(gap);
@@ -110,16 +115,39 @@ describe("the renderer the shell names", () => {
       });
       await page.waitForTimeout(15_000);
       const fast = await page.evaluate(() => {
-        const w = window as unknown as { __levels: number[]; __gaps: number[] };
+        const w = window as unknown as { __changes: [number, number][]; __gaps: number[] };
         const gaps = [...w.__gaps].sort((a, b) => a - b);
-        return { levels: w.__levels, median: gaps[gaps.length >> 1] };
+        return { changes: w.__changes, median: gaps[gaps.length >> 1] };
       });
-      const up = fast.levels;
-      const reversals = up.slice(2).filter((l, i) => Math.sign(l - up[i + 1]) !== Math.sign(up[i + 1] - up[i])).length;
-      expect(reversals, JSON.stringify(fast)).toBeLessThanOrEqual(2);
-      if (fast.median < 15) expect(up[up.length - 1], JSON.stringify(fast)).toBeLessThan(low);
+      const { tries, waits } = triesOf(fast.changes);
+      for (const [rung, count] of tries) expect(count, `rung ${rung}: ${JSON.stringify(fast)}`).toBeLessThanOrEqual(3);
+      for (const [rung, list] of waits) {
+        for (let i = 1; i < list.length; i++) expect(list[i], `rung ${rung}: ${JSON.stringify(fast)}`).toBeGreaterThanOrEqual(2 * list[i - 1]);
+      }
+      const end = fast.changes[fast.changes.length - 1][0];
+      if (fast.median < 15) expect(end, JSON.stringify(fast)).toBeLessThan(low);
     } finally {
       await page.close();
     }
   }, 90_000);
 });
+
+// From a run of [level, time] changes of the ladder: how often each rung was stepped up to, and
+// for each, how long it waited after each failed try (stepped down from) before the next.
+function triesOf(changes: readonly [number, number][]): { tries: Map<number, number>; waits: Map<number, number[]> } {
+  const tries = new Map<number, number>();
+  const waits = new Map<number, number[]>();
+  const failedAt = new Map<number, number>();
+  for (let i = 1; i < changes.length; i++) {
+    const [from] = changes[i - 1];
+    const [to, at] = changes[i];
+    if (to < from) {
+      tries.set(to, (tries.get(to) ?? 0) + 1);
+      const failed = failedAt.get(to);
+      if (failed !== undefined) waits.set(to, [...(waits.get(to) ?? []), at - failed]);
+    } else {
+      failedAt.set(from, at);
+    }
+  }
+  return { tries, waits };
+}
