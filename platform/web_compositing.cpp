@@ -23,7 +23,7 @@ bool opens_x11(const DisplayFacts& facts) {
 
 }  // namespace
 
-bool wants_pixmap_compositing(const DisplayFacts& facts) {
+bool wants_dmabuf_renderer_off(const DisplayFacts& facts) {
   if (facts.dmabuf_choice.has_value()) return false;
   return !facts.gpu_device && opens_x11(facts);
 }
@@ -36,7 +36,7 @@ void choose_web_compositing() {
       .gdk_backend = variable("GDK_BACKEND"),
       .dmabuf_choice = variable("WEBKIT_DISABLE_DMABUF_RENDERER"),
   };
-  if (wants_pixmap_compositing(facts)) ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  if (wants_dmabuf_renderer_off(facts)) ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
 }
 
 }  // namespace lumvik

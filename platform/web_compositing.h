@@ -1,7 +1,10 @@
 #pragma once
-// How WebKit hands a page's frames to the window: on an X11 display with no GPU device the
-// older path (the page composited into an X pixmap) is asked for instead of DMA-BUF buffers,
-// whose fallback there held every page to about 20 frames a second.
+// How WebKit hands a page's frames to the window: on an X11 display with no GPU device its
+// DMA-BUF renderer is turned off, whose fallback there (the whole page composited by the
+// software GL and read back into shared memory) held every page to about 20 frames a second.
+// WebKit then paints each changed part of the page with the CPU into shared memory (its
+// hardware acceleration policy "never"); a WebGL canvas is read back and painted there each
+// frame, at a cost that grows with the canvas's area on screen.
 
 #include <optional>
 #include <string>
@@ -17,9 +20,9 @@ struct DisplayFacts {
   std::optional<std::string> dmabuf_choice;    // WEBKIT_DISABLE_DMABUF_RENDERER, set by the user
 };
 
-// True when WebKit is to be asked for the pixmap path: GTK will open an X11 display, the
+// True when WebKit's DMA-BUF renderer is to be turned off: GTK will open an X11 display, the
 // machine draws in software, and nobody chose otherwise.
-bool wants_pixmap_compositing(const DisplayFacts& facts);
+bool wants_dmabuf_renderer_off(const DisplayFacts& facts);
 
 // Reads the facts and sets WEBKIT_DISABLE_DMABUF_RENDERER=1 when wanted. Runs first in main,
 // before any thread starts or WebKit reads its environment.

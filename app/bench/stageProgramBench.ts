@@ -261,6 +261,10 @@ const VARIANTS: Record<string, string> = {
   "air: its own full-resolution pass": "view.passes.pipeline.foldAir(false, view.passes.pixelRatio);",
   "page: only the stage shown":
     "const c = view.renderer.domElement; document.querySelectorAll('body *').forEach((e) => { if (!e.contains(c) && !c.contains(e)) e.style.visibility = 'hidden'; });",
+  // The canvas keeps its size and drawing buffer but covers a quarter of its area on screen: what
+  // WebKit's painting of the canvas into the page costs, with its DMA-BUF renderer off.
+  "page: the stage painted at a quarter of its area":
+    "const s = view.renderer.domElement.style; s.transformOrigin = '0 0'; s.transform = 'scale(0.5)';",
   "page: all shown again": "document.querySelectorAll('body *').forEach((e) => { if (e.style.visibility === 'hidden') e.style.visibility = ''; });",
   "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
 };

@@ -10,7 +10,7 @@ std::optional<std::string> set(const char* value) {
   return std::string(value);
 }
 
-TEST(WebCompositing, asks_for_the_pixmap_path_only_on_x11_without_a_gpu_and_without_a_choice_made) {
+TEST(WebCompositing, turns_the_dmabuf_renderer_off_only_on_x11_without_a_gpu_and_without_a_choice_made) {
   // Null: the variable is not set.
   struct Case {
     const char* what;
@@ -35,7 +35,7 @@ TEST(WebCompositing, asks_for_the_pixmap_path_only_on_x11_without_a_gpu_and_with
   };
   for (const auto& c : cases) {
     const DisplayFacts facts{c.gpu, set(c.display), set(c.wayland), set(c.backend), set(c.choice)};
-    EXPECT_EQ(wants_pixmap_compositing(facts), c.wanted) << c.what;
+    EXPECT_EQ(wants_dmabuf_renderer_off(facts), c.wanted) << c.what;
   }
 }
 

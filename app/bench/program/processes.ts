@@ -77,7 +77,7 @@ export function frameHandOver(home: string): string {
   try {
     const environment = readFileSync(`/proc/${page.pid}/environ`, "latin1").split("\0");
     const off = environment.find((e) => e.startsWith("WEBKIT_DISABLE_DMABUF_RENDERER="));
-    return off && off !== "WEBKIT_DISABLE_DMABUF_RENDERER=0" ? "X pixmap (DMA-BUF off)" : "DMA-BUF";
+    return off && off !== "WEBKIT_DISABLE_DMABUF_RENDERER=0" ? "CPU painting into shared memory (DMA-BUF off)" : "DMA-BUF";
   } catch {
     return "unknown";
   }

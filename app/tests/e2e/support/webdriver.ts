@@ -259,7 +259,7 @@ export class Session {
 
   /**
    * The window's screenshot as PNG bytes. The driver takes it from the next frame the page
-   * presents, and with WebKit's X pixmap hand-over a page that paints nothing new presents
+   * presents, and with WebKit's DMA-BUF renderer off a page that paints nothing new presents
    * none: a pixel in a corner changes each animation frame until the shot is taken.
    */
   async screenshot(): Promise<Buffer> {
