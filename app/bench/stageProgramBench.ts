@@ -203,30 +203,46 @@ interface Preparation {
   oneTask?: boolean;
   startApart?: boolean;
 }
-const preparedInTasks = ({ finishLate = false, oneTask = false, startApart = false }: Preparation) =>
-  `const f = view.frames, comp = view.passes.pipeline.composer, r = view.renderer; const step0 = f.step.bind(f);
+// What the schedules share: a task queue fed through a MessageChannel, one pass drawn at a time,
+// the jobs of one preparation (decoding, matrices, every pass but the output) and its showing.
+const PREPARATION = `const f = view.frames, comp = view.passes.pipeline.composer, r = view.renderer; const step0 = f.step.bind(f);
     const queue = []; const ch = new MessageChannel();
     const run = () => { const job = queue.shift(); if (job) job(); if (queue.length) ch.port2.postMessage(0); };
     ch.port1.onmessage = run;
     const post = (jobs) => { const idle = queue.length === 0; queue.push(...jobs); if (idle) ch.port2.postMessage(0); };
-    let prepared = null, preparing = false;
     const runPass = (i) => { const pass = comp.passes[i]; if (!pass.enabled) return;
       pass.renderToScreen = comp.renderToScreen && comp.isLastEnabledPass(i);
       const shown = view.stage.visible; view.scene.matrixWorldAutoUpdate = false; view.stage.visible = false;
       try { pass.render(r, comp.writeBuffer, comp.readBuffer, 0.016, false); } finally { view.stage.visible = shown; view.scene.matrixWorldAutoUpdate = true; }
       if (pass.needsSwap) comp.swapBuffers(); r.setRenderTarget(null); };
+    const jobsFor = (job) => { const jobs = [() => { step0(job.now, false); job.version = view.valuesVersion(); }, () => { view.scene.updateMatrixWorld(); view.parts.sync(); view.beamInstances.sync(view.world); }];
+      for (let i = 0; i < comp.passes.length - 1; i++) jobs.push(() => runPass(i));
+      return jobs; };
+    const show = (p) => { runPass(comp.passes.length - 1); view.passes.warmup.hold.drawn();
+      view.still.drawn(p.now, { values: p.version, camera: view.camera, scene: view.textures.revision }); view.onFrameDrawn?.(p.now, p.version); };`;
+const preparedInTasks = ({ finishLate = false, oneTask = false, startApart = false }: Preparation) =>
+  `${PREPARATION}
+    let prepared = null, preparing = false;
     f.step = (now, render = true) => { if (!render) return step0(now, false);
-      const last = comp.passes.length - 1;
       if (${finishLate}) while (preparing && queue.length) queue.shift()();
       let presented = false;
-      if (prepared) { const p = prepared; prepared = null; runPass(last); view.passes.warmup.hold.drawn(); presented = true;
-        view.still.drawn(p.now, { values: p.version, camera: view.camera, scene: view.textures.revision }); view.onFrameDrawn?.(p.now, p.version); }
+      if (prepared) { const p = prepared; prepared = null; show(p); presented = true; }
       if (preparing || (${startApart} && presented)) { if (presented) view.invalidate(); return; }
-      preparing = true; const job = { now, version: null };
-      const jobs = [() => { step0(now, false); job.version = view.valuesVersion(); }, () => { view.scene.updateMatrixWorld(); view.parts.sync(); view.beamInstances.sync(view.world); }];
-      for (let i = 0; i < last; i++) jobs.push(() => runPass(i));
+      preparing = true; const job = { now, version: null }; const jobs = jobsFor(job);
       jobs.push(() => { prepared = job; preparing = false; view.releaseRetiredSpace(); view.invalidate(); });
       post(${oneTask} ? [() => { for (const j of jobs) j(); }] : jobs); };`;
+// The frame prepared in tasks with no animation frame pending meanwhile: one is asked for only
+// once a prepared frame waits, and it shows that frame and starts the next preparation. The
+// frame loop's own animation frame is replaced, so the ladder judges none of these frames:
+// hold a rung beside it.
+const shownOnlyWhenPrepared = `${PREPARATION}
+    let prepared = null;
+    const prepare = () => { const job = { now: performance.now(), version: null }; const jobs = jobsFor(job);
+      jobs.push(() => { prepared = job; view.releaseRetiredSpace(); f.frame = requestAnimationFrame(f.onFrame); });
+      post(jobs); };
+    if (f.frame !== null) cancelAnimationFrame(f.frame); f.frame = null;
+    f.onFrame = () => { f.frame = null; const p = prepared; prepared = null; if (p) show(p); prepare(); };
+    prepare();`;
 
 const VARIANTS: Record<string, string> = {
   "as built": "",
@@ -253,6 +269,8 @@ const VARIANTS: Record<string, string> = {
   "frames: prepared in tasks, a late one finished in the animation frame": preparedInTasks({ finishLate: true }),
   "frames: prepared in one task, a late one skipped": preparedInTasks({ oneTask: true }),
   "frames: prepared in tasks from the animation frame after the one shown": preparedInTasks({ startApart: true }),
+  "frames: prepared in tasks, an animation frame asked for only to show one": shownOnlyWhenPrepared,
+
   "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
   "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",

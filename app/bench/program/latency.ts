@@ -5,7 +5,9 @@ import { RigSender, SEQUENCE_CHANNEL } from "./rigSender";
 
 // DMX to screen in the real program: every ArtDmx the sender numbers is followed into the
 // page's DMX store (the DMX channel's callback) and to the first frame the stage drew from
-// that store version. Times are wall-clock milliseconds on both sides (one machine, one clock).
+// it, matched by the store's count of changes, the version the stage reads (a message that
+// changes nothing moves only the store's message count). Times are wall-clock milliseconds on
+// both sides (one machine, one clock).
 
 export interface Spread {
   p50: number;
@@ -43,7 +45,7 @@ export async function measureLatency(session: Session, sender: RigSender, frames
          const sequence = (u.data[at] << 16) | (u.data[at + 1] << 8) | u.data[at + 2];
          if (sequence !== lastSequence) {
            lastSequence = sequence;
-           record.seen.push([sequence, performance.timeOrigin + performance.now(), this.version]);
+           record.seen.push([sequence, performance.timeOrigin + performance.now(), this.changes]);
          }
        };
        view.onFrameDrawn = (now, version) => {
