@@ -270,7 +270,6 @@ const VARIANTS: Record<string, string> = {
   "frames: prepared in one task, a late one skipped": preparedInTasks({ oneTask: true }),
   "frames: prepared in tasks from the animation frame after the one shown": preparedInTasks({ startApart: true }),
   "frames: prepared in tasks, an animation frame asked for only to show one": shownOnlyWhenPrepared,
-
   "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
   "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
