@@ -97,10 +97,10 @@ describe("the renderer the shell names", () => {
       // machine a rung at the edge may fail its try twice in the time measured; each wait is
       // then at least twice the one before.
       const low = await page.evaluate(() => {
-        const w = window as unknown as { __busy: number; __levels: number[]; __changes: [number, number][]; __gaps: number[] };
+        const w = window as unknown as { __busy: number; __changes: [number, number][]; __gaps: number[] };
         w.__busy = 0;
-        w.__levels = [window.__stage!.view.frames.qualityLevel.level];
-        w.__changes = [[w.__levels[0], performance.now()]];
+        const start = window.__stage!.view.frames.qualityLevel.level;
+        w.__changes = [[start, performance.now()]];
         w.__gaps = [];
         let last = performance.now();
         const gap = (now: number) => {
@@ -111,7 +111,7 @@ describe("the renderer the shell names", () => {
           requestAnimationFrame(gap);
         };
         requestAnimationFrame(gap);
-        return w.__levels[0];
+        return start;
       });
       await page.waitForTimeout(15_000);
       const fast = await page.evaluate(() => {
