@@ -191,6 +191,22 @@ const PATCH = `const patch = (what, by) => view.scene.traverse((o) => {
   const m = o.material;
   if (m && m.uniforms && m.uniforms.uQuadrature && m.fragmentShader.includes(what)) { m.fragmentShader = m.fragmentShader.replace(what, by); m.needsUpdate = true; }
 });`;
+// What the schedules share: a task queue fed through a MessageChannel, one pass drawn at a time,
+// the jobs of one preparation (decoding, matrices, every pass but the output) and its showing.
+const PREPARATION = `const f = view.frames, comp = view.passes.pipeline.composer, r = view.renderer; const step0 = f.step.bind(f);
+    const queue = []; const ch = new MessageChannel();
+    ch.port1.onmessage = () => { const job = queue.shift(); if (job) job(); if (queue.length) ch.port2.postMessage(0); };
+    const post = (jobs) => { const idle = queue.length === 0; queue.push(...jobs); if (idle) ch.port2.postMessage(0); };
+    const runPass = (i) => { const pass = comp.passes[i]; if (!pass.enabled) return;
+      pass.renderToScreen = comp.renderToScreen && comp.isLastEnabledPass(i);
+      const shown = view.stage.visible; view.scene.matrixWorldAutoUpdate = false; view.stage.visible = false;
+      try { pass.render(r, comp.writeBuffer, comp.readBuffer, 0.016, false); } finally { view.stage.visible = shown; view.scene.matrixWorldAutoUpdate = true; }
+      if (pass.needsSwap) comp.swapBuffers(); r.setRenderTarget(null); };
+    const jobsFor = (job) => { const jobs = [() => { step0(job.now, false); job.version = view.valuesVersion(); }, () => { view.scene.updateMatrixWorld(); view.parts.sync(); view.beamInstances.sync(view.world); }];
+      for (let i = 0; i < comp.passes.length - 1; i++) jobs.push(() => runPass(i));
+      return jobs; };
+    const show = (p) => { runPass(comp.passes.length - 1); view.passes.warmup.hold.drawn();
+      view.still.drawn(p.now, { values: p.version, camera: view.camera, scene: view.textures.revision }); view.onFrameDrawn?.(p.now, p.version); };`;
 // The frame prepared in tasks (one for the decoding, one for the matrices, one per pass but the
 // output) and its output drawn in a later animation frame, so that DMX and input get in between
 // the tasks. An animation frame that comes before the preparation is done leaves the picture as
@@ -203,23 +219,6 @@ interface Preparation {
   oneTask?: boolean;
   startApart?: boolean;
 }
-// What the schedules share: a task queue fed through a MessageChannel, one pass drawn at a time,
-// the jobs of one preparation (decoding, matrices, every pass but the output) and its showing.
-const PREPARATION = `const f = view.frames, comp = view.passes.pipeline.composer, r = view.renderer; const step0 = f.step.bind(f);
-    const queue = []; const ch = new MessageChannel();
-    const run = () => { const job = queue.shift(); if (job) job(); if (queue.length) ch.port2.postMessage(0); };
-    ch.port1.onmessage = run;
-    const post = (jobs) => { const idle = queue.length === 0; queue.push(...jobs); if (idle) ch.port2.postMessage(0); };
-    const runPass = (i) => { const pass = comp.passes[i]; if (!pass.enabled) return;
-      pass.renderToScreen = comp.renderToScreen && comp.isLastEnabledPass(i);
-      const shown = view.stage.visible; view.scene.matrixWorldAutoUpdate = false; view.stage.visible = false;
-      try { pass.render(r, comp.writeBuffer, comp.readBuffer, 0.016, false); } finally { view.stage.visible = shown; view.scene.matrixWorldAutoUpdate = true; }
-      if (pass.needsSwap) comp.swapBuffers(); r.setRenderTarget(null); };
-    const jobsFor = (job) => { const jobs = [() => { step0(job.now, false); job.version = view.valuesVersion(); }, () => { view.scene.updateMatrixWorld(); view.parts.sync(); view.beamInstances.sync(view.world); }];
-      for (let i = 0; i < comp.passes.length - 1; i++) jobs.push(() => runPass(i));
-      return jobs; };
-    const show = (p) => { runPass(comp.passes.length - 1); view.passes.warmup.hold.drawn();
-      view.still.drawn(p.now, { values: p.version, camera: view.camera, scene: view.textures.revision }); view.onFrameDrawn?.(p.now, p.version); };`;
 const preparedInTasks = ({ finishLate = false, oneTask = false, startApart = false }: Preparation) =>
   `${PREPARATION}
     let prepared = null, preparing = false;
