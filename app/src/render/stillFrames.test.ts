@@ -41,6 +41,18 @@ describe("which frames the stage draws", () => {
     expect(told.need(16, resting)).toBe("full");
   });
 
+  it("draws two frames after the drawing buffer changed size, then rests again", () => {
+    const still = drawnAt(0);
+    still.resized();
+    const drawn: number[] = [];
+    for (let tick = 1; tick <= 4; tick++) {
+      if (still.need(tick * 16, resting) === "none") continue;
+      drawn.push(tick);
+      still.drawn(tick * 16, resting);
+    }
+    expect(drawn).toEqual([1, 2]);
+  });
+
   it("draws drifting haze alone at a quarter of 60 Hz", () => {
     const drifting = { ...resting, drifting: true };
     const still = drawnAt(0, drifting);

@@ -31,10 +31,20 @@ export class StillFrames {
   private scene = -1;
   private readonly matrices = new Float64Array(32);
   private lastDrawn = -Infinity;
+  // Frames still to draw after the next one, whatever changes.
+  private followers = 0;
 
-  // Something changed that the next frame must show (fixtures, space, haze, quality, size...).
+  // Something changed that the next frame must show (fixtures, space, haze, quality...).
   invalidate(): void {
     this.invalid = true;
+  }
+
+  // The drawing buffer changed size. WebKit painting the page with the CPU shows the first
+  // frame drawn after that only once another frame follows it (alone, it leaves the stage
+  // blank until the next change), so two frames are drawn.
+  resized(): void {
+    this.invalid = true;
+    this.followers = 1;
   }
 
   need(now: number, state: FrameState): FrameNeed {
@@ -45,7 +55,8 @@ export class StillFrames {
   }
 
   drawn(now: number, state: Pick<FrameState, "values" | "camera" | "scene">): void {
-    this.invalid = false;
+    this.invalid = this.followers > 0;
+    this.followers = Math.max(0, this.followers - 1);
     this.values = state.values;
     this.scene = state.scene;
     this.lastDrawn = now;

@@ -124,6 +124,30 @@ describe("the stage in the real program", () => {
     expect(turned.beam[2]).toBeGreaterThan(2 * turned.beam[0]);
   });
 
+  // A stage at rest draws only what changes. Here WebKit paints the page with the CPU, and the
+  // first frame drawn after the drawing buffer changed size reaches the screen only once
+  // another follows it: alone, it left the stage blank.
+  it("still shows the beam after its drawing buffer changes size while nothing moves", async () => {
+    if (sender) clearInterval(sender);
+    sender = null;
+    // The lowest rung, held: its air is flat, so no drifting haze keeps frames coming.
+    await program.session.execute(
+      `const view = window.__lumvikStage.view; view.frames.budget = null;
+       const rungs = view.passes.ladder().rungs; view.frames.applyRung(rungs[rungs.length - 1]);`,
+    );
+    await new Promise((done) => setTimeout(done, 1500));
+    const resting = await look();
+    expect(resting.beam[2]).toBeGreaterThan(2 * resting.beam[0]);
+    for (const ratio of [0.35, 0.25]) {
+      await program.session.execute(`window.__lumvikStage.view.passes.setPixelRatio(arguments[0]);`, ratio);
+      await new Promise((done) => setTimeout(done, 1500));
+      const resized = await look();
+      expect(resized.beam[2], `the beam at a pixel ratio of ${ratio}`).toBeGreaterThan(0.6 * resting.beam[2]);
+      expect(resized.beam[2]).toBeGreaterThan(2 * resized.beam[0]);
+    }
+    await program.session.execute(`window.__lumvikStage.view.frames.rebuildLadder();`);
+  });
+
   // WebKit masks the renderer's name from the page; the shell tells it. This machine has no
   // GPU, so the program must say software, and slow frames must then take the drawing buffer
   // below the window's size (a step adaptive resolution has only without a GPU).

@@ -9,6 +9,7 @@ import type { RoomLights } from "../lights/roomLights";
 import type { PartBatches } from "../partBatches";
 import type { BeamInstances } from "../beams/beamInstances";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
+import type { StillFrames } from "../stillFrames";
 import type { ObjectLayer, StageQuality } from "./stageTypes";
 
 // The stage's passes (scene, beams, air, bloom, output in pipeline.ts, and the mirror floor)
@@ -34,6 +35,7 @@ export interface PassHost {
   readonly roomLight: number;
   readonly objectLayer: ObjectLayer | null;
   readonly frames: { rebuildLadder(): void };
+  readonly still: Pick<StillFrames, "resized">;
   // The editing and aiming marks, which the mirror floor leaves out of its reflection.
   readonly editor: { readonly marks: readonly THREE.Object3D[] };
   setRoomLight(level: number): void;
@@ -188,7 +190,7 @@ export class PassChain {
   }
 
   canvasCleared(): void {
-    this.view.invalidate();
+    this.view.still.resized();
     this.warmup.hold.cleared();
   }
 

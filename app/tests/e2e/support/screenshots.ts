@@ -8,7 +8,7 @@ import type { ProgramInTest } from "./useProgram";
  * evaluates to the answer.
  */
 export async function measureScreenshot<T>(program: ProgramInTest, measure: string, width = 0, height = 0): Promise<T> {
-  const png = (await program.driver.request("GET", `/session/${program.session.id}/screenshot`)) as string;
+  const png = (await program.session.screenshot()).toString("base64");
   return program.session.executeAsync(
     `const done = arguments[arguments.length - 1];
      const image = new Image();
