@@ -31,8 +31,8 @@ export class StillFrames {
   private scene = -1;
   private readonly matrices = new Float64Array(32);
   private lastDrawn = -Infinity;
-  // Frames still to draw after the next one, whatever changes.
-  private followers = 0;
+  // Whether the frame after the next one is drawn too, whatever changes.
+  private followUp = false;
 
   // Something changed that the next frame must show (fixtures, space, haze, quality...).
   invalidate(): void {
@@ -44,7 +44,7 @@ export class StillFrames {
   // blank until the next change), so two frames are drawn.
   resized(): void {
     this.invalid = true;
-    this.followers = 1;
+    this.followUp = true;
   }
 
   need(now: number, state: FrameState): FrameNeed {
@@ -55,8 +55,8 @@ export class StillFrames {
   }
 
   drawn(now: number, state: Pick<FrameState, "values" | "camera" | "scene">): void {
-    this.invalid = this.followers > 0;
-    this.followers = Math.max(0, this.followers - 1);
+    this.invalid = this.followUp;
+    this.followUp = false;
     this.values = state.values;
     this.scene = state.scene;
     this.lastDrawn = now;
