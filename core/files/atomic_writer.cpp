@@ -80,7 +80,7 @@ fs::path json_tmp_path(const fs::path& path) {
 Result<void> write_via_json_tmp(const fs::path& path, std::string_view text) {
   LUMVIK_TRY_VOID(check_write_path(path));
   fs::path temporary = json_tmp_path(path);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = open_fresh_file(temporary.c_str());
   if (fd < 0) return fail_system(errno);
   return finish_temporary(fd, temporary, path, as_bytes(text));
 }

@@ -24,8 +24,8 @@ Result<void> write_atomic(const std::filesystem::path& path, std::span<const std
 Result<void> write_atomic(const std::filesystem::path& path, std::string_view text);
 
 // The program's JSON files: the text goes to the sibling whose extension is "json.tmp"
-// (created or truncated, so a stale one from a crash is simply replaced), is flushed and
-// renamed into place.
+// (made afresh, so a stale one from a crash, or a link or second name there, is replaced
+// and never written through), is flushed and renamed into place.
 Result<void> write_via_json_tmp(const std::filesystem::path& path, std::string_view text);
 
 // The most write_json_file writes.

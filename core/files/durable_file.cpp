@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/files/bounded_read.h"
+#include "core/files/write_all.h"
 
 namespace lumvik {
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ void flush_folder_of(const fs::path& path) {
 }  // namespace
 
 Result<void> write_file_flushed(const fs::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open_fresh_file(path.c_str());
   if (fd < 0) return fail_system(errno);
   Result<void> outcome;
   while (!bytes.empty()) {

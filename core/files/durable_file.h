@@ -10,8 +10,8 @@
 
 namespace lumvik {
 
-// Creates or truncates the file, writes the bytes and flushes them to disk. Errors carry
-// the system's message only.
+// Makes the file afresh (a link or second name there is replaced, never written through),
+// writes the bytes and flushes them to disk. Errors carry the system's message only.
 Result<void> write_file_flushed(const std::filesystem::path& path, std::string_view bytes);
 
 // Renames over the target, then flushes the folder so the new name survives a power loss.

@@ -15,4 +15,9 @@ namespace lumvik {
 Result<void> write_all(int fd, std::span<const std::uint8_t> bytes);
 Result<void> write_all(int fd, std::string_view text);
 
+// Opens a new, empty file for writing under `path`, removing first whatever name was there:
+// a link or a second name of another file is replaced, never written through. Returns the
+// descriptor (close-on-exec), or -1 with errno set.
+int open_fresh_file(const char* path);
+
 }  // namespace lumvik

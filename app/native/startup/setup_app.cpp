@@ -18,9 +18,9 @@
 #include "app/native/startup/first_start.h"
 #include "app/native/startup/menu_bar_setup.h"
 #include "app/native/startup/program.h"
+#include "app/native/startup/stale_sweep.h"
 #include "app/native/windows/mini_window.h"
 #include "audio/pulse/music_support.h"
-#include "core/files/stale_temporaries.h"
 
 namespace lumvik {
 namespace {
@@ -43,16 +43,6 @@ std::unique_ptr<UpdateState> make_update_state(const AppContext& context, const 
   auto state = std::make_unique<UpdateState>(skipped, std::move(updater));
   state->whats_new_url = context.services.whats_new_url;
   return state;
-}
-
-// What a write killed halfway left in the program's folders: older than this start, so no
-// write of this run owns it. The website data folder is WebKit's and is left out.
-void remove_stale_temporaries_of(const AppPaths& paths, std::filesystem::file_time_type started) {
-  const std::pair<std::filesystem::path, int> swept[] = {
-      {paths.data_dir, 0},      {paths.shows_dir, 1},      {paths.fixtures_dir, 0},
-      {paths.gdtf_share_dir, 1}, {paths.data_dir / "soundswitch-backups", 2},
-  };
-  for (const auto& [folder, depth] : swept) remove_stale_temporaries(folder, depth, started);
 }
 
 }  // namespace
@@ -79,7 +69,8 @@ Result<void> setup_app(Program& program, ShellHost& host) {
 
   // 3-5. Folders; UpdateState.
   LUMVIK_TRY(paths, resolve_app_paths(context.identifier, context.product_name));
-  remove_stale_temporaries_of(paths, started);
+  // What a write killed halfway left: older than this start, so no write of this run owns it.
+  remove_program_stale_temporaries(paths.data_dir, started);
   program.update = make_update_state(context, paths.skipped_update);
   program.update->restart = [&program](const std::filesystem::path& next) {
     program.restart_into = next;

@@ -1,5 +1,15 @@
 import { spawnSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, readFileSync, truncateSync, utimesSync, writeFileSync } from "node:fs";
+import {
+  copyFileSync,
+  existsSync,
+  linkSync,
+  mkdirSync,
+  readFileSync,
+  symlinkSync,
+  truncateSync,
+  utimesSync,
+  writeFileSync,
+} from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -92,21 +102,49 @@ function resetPeak(pid: number): void {
   writeFileSync(`/proc/${pid}/clear_refs`, "5");
 }
 
-// What a write killed halfway left behind before this start.
-const staleTemporary = (home: string) => join(home, "data", "app.lumvik", "shows", "club", "show.json.tmp");
+// Planted before this start, an hour old: what a write killed halfway left (beside the file
+// it was writing), and what is not the program's to remove: a fixtures folder that is a link
+// to a folder elsewhere with old temporaries in it, a user's notes.tmp and a second name of
+// an outside file named as a temporary.
+const dataDir = (home: string) => join(home, "data", "app.lumvik");
+const outsideDir = (home: string) => join(home, "elsewhere");
+const ownLeftovers = ["preferences.json.tmp", "soundswitch-backups/path-1/log.json.4242-0.tmp"];
+const notOurs = (home: string) => [
+  join(outsideDir(home), "old-elsewhere.json"),
+  join(outsideDir(home), "old-elsewhere.json.tmp"),
+  join(outsideDir(home), "user-doc.tmp"),
+  join(outsideDir(home), "shared.txt"),
+  join(dataDir(home), "notes.tmp"),
+  join(dataDir(home), "shows", "notes.tmp"),
+  join(dataDir(home), "soundswitch-backups", "path-1", "log.json.tmp"),
+  join(dataDir(home), "preferences.json.4242-0.tmp"),
+];
+const plantedText = (path: string) => `planted ${path}`;
 
 function plant(home: string): void {
-  mkdirSync(dirname(staleTemporary(home)), { recursive: true });
-  writeFileSync(staleTemporary(home), "{");
   const hourAgo = new Date(Date.now() - 3_600_000);
-  utimesSync(staleTemporary(home), hourAgo, hourAgo);
+  const write = (path: string, text = plantedText(path)) => {
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, text);
+    utimesSync(path, hourAgo, hourAgo);
+  };
+  for (const path of notOurs(home)) write(path);
+  symlinkSync(outsideDir(home), join(dataDir(home), "fixtures"));
+  linkSync(join(outsideDir(home), "shared.txt"), join(dataDir(home), "shows", "index.json.tmp"));
+  write(join(dataDir(home), "preferences.json"), "{}");
+  write(join(dataDir(home), "soundswitch-backups", "path-1", "log.json"), "[]");
+  for (const name of ownLeftovers) write(join(dataDir(home), name), "{");
 }
 
 describe("hostile sizes in the real program", () => {
   const program = useProgram("lumvik://app/settings.html", { prepare: plant });
 
-  it("removes a temporary file older than its start", () => {
-    expect(existsSync(staleTemporary(program.home))).toBe(false);
+  it("removes its own temporaries older than its start and nothing else, following no link", () => {
+    for (const name of ownLeftovers) expect(existsSync(join(dataDir(program.home), name)), name).toBe(false);
+    for (const path of notOurs(program.home)) expect(readFileSync(path, "utf8"), path).toBe(plantedText(path));
+    expect(readFileSync(join(dataDir(program.home), "shows", "index.json.tmp"), "utf8")).toBe(
+      plantedText(join(outsideDir(program.home), "shared.txt")),
+    );
   });
 
   beforeAll(async () => {

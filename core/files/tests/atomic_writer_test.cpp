@@ -87,5 +87,19 @@ TEST(WriteJsonFile, writes_pretty_json_in_key_order_over_a_stale_tmp_sibling) {
   EXPECT_TRUE(fs::is_empty(dir / "x.ssproj"));
 }
 
+// A temporary name that is a link or a second name of another file is replaced: the other
+// file keeps its bytes.
+TEST(WriteJsonFile, never_writes_through_a_link_or_second_name_at_its_temporary_name) {
+  TempFolder dir;
+  write_text(dir / "theirs.txt", "theirs");
+  fs::create_symlink(dir / "theirs.txt", dir / "preferences.json.tmp");
+  fs::create_hard_link(dir / "theirs.txt", dir / "stats.json.tmp");
+  ASSERT_TRUE(write_via_json_tmp(dir / "preferences.json", "{}"));
+  ASSERT_TRUE(write_via_json_tmp(dir / "stats.json", "[]"));
+  EXPECT_EQ(read_text(dir / "theirs.txt"), "theirs");
+  EXPECT_EQ(read_text(dir / "preferences.json"), "{}");
+  EXPECT_EQ(read_text(dir / "stats.json"), "[]");
+}
+
 }  // namespace
 }  // namespace lumvik
