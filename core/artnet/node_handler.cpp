@@ -80,9 +80,10 @@ void handle_dmx(NodeShared& node, const ArtDmx& dmx, const Endpoint& source) {
   {
     std::lock_guard lock(node.mutex);
     NodeState& state = node.state;
+    note_heard(state, dmx.port_address, now);
     auto last = state.last_frames.find(dmx.port_address);
     if (last == state.last_frames.end()) {
-      if (!make_room_for_universe(state, now)) {  // bounded: new port addresses wait for a quiet one
+      if (!make_room_for_universe(state, node.config, dmx.port_address, now)) {  // bounded: see kMaxPortAddresses
         count_drop(node, DropReason::too_many_universes);
         return;
       }

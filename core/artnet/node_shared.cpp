@@ -31,8 +31,33 @@ void push_node_error(NodeState& state, std::string line) {
   while (state.errors.size() > kMaxNodeErrors) state.errors.pop_front();
 }
 
-bool make_room_for_universe(NodeState& state, NodeClock::time_point now) {
-  if (state.last_frames.size() < kMaxPortAddresses) return true;
+void note_heard(NodeState& state, std::uint16_t port_address, NodeClock::time_point now) {
+  if (now < state.heard_halved_at || now - state.heard_halved_at >= kHeardHalvesEvery) {
+    for (std::uint16_t& count : state.heard) count = static_cast<std::uint16_t>(count / 2);
+    state.heard_halved_at = now;
+    state.least_heard.reset();
+  }
+  std::uint16_t& count = state.heard[port_address % kPortAddressSpace];
+  if (count < UINT16_MAX) ++count;
+}
+
+namespace {
+
+bool is_configured(const NodeConfig& config, std::uint16_t port_address) {
+  return std::find(config.port_addresses.begin(), config.port_addresses.end(), port_address) !=
+         config.port_addresses.end();
+}
+
+std::uint16_t heard_count(const NodeState& state, std::uint16_t port_address) {
+  return state.heard[port_address % kPortAddressSpace];
+}
+
+// "Clearly more often": half as much again, and a few frames besides.
+bool outdoes(std::uint16_t newcomer, std::uint16_t incumbent) {
+  return newcomer >= kMinHeardToOutdo && newcomer > incumbent + incumbent / 2 + 2;
+}
+
+bool replace_longest_quiet_universe(NodeState& state, NodeClock::time_point now) {
   if (now < state.universes_full_until) return false;
   const auto quietest = std::min_element(state.last_frames.begin(), state.last_frames.end(),
                                          [](const auto& a, const auto& b) { return a.second.time < b.second.time; });
@@ -43,6 +68,46 @@ bool make_room_for_universe(NodeState& state, NodeClock::time_point now) {
   }
   forget_universe(state, quietest->first);
   return true;
+}
+
+void look_up_least_heard(NodeState& state, const NodeConfig& config) {
+  state.least_heard.reset();
+  for (const auto& entry : state.last_frames) {
+    const std::uint16_t port_address = entry.first;
+    if (is_configured(config, port_address)) continue;
+    if (!state.least_heard || heard_count(state, port_address) < state.least_heard_count) {
+      state.least_heard = port_address;
+      state.least_heard_count = heard_count(state, port_address);
+    }
+  }
+}
+
+bool replace_least_heard_universe(NodeState& state, const NodeConfig& config, std::uint16_t port_address,
+                                  NodeClock::time_point now) {
+  const std::uint16_t newcomer = heard_count(state, port_address);
+  if (newcomer < kMinHeardToOutdo) return false;
+  const bool stale = !state.least_heard || !state.last_frames.contains(*state.least_heard) ||
+                     heard_count(state, *state.least_heard) != state.least_heard_count;
+  if (stale && now >= state.next_least_heard_lookup) {
+    look_up_least_heard(state, config);
+    state.next_least_heard_lookup = now + std::chrono::milliseconds(1);
+  }
+  if (!state.least_heard || !state.last_frames.contains(*state.least_heard) ||
+      !outdoes(newcomer, heard_count(state, *state.least_heard))) {
+    return false;
+  }
+  forget_universe(state, *state.least_heard);
+  state.least_heard.reset();
+  return true;
+}
+
+}  // namespace
+
+bool make_room_for_universe(NodeState& state, const NodeConfig& config, std::uint16_t port_address,
+                            NodeClock::time_point now) {
+  if (state.last_frames.size() < kMaxPortAddresses) return true;
+  if (is_configured(config, port_address)) return true;
+  return replace_longest_quiet_universe(state, now) || replace_least_heard_universe(state, config, port_address, now);
 }
 
 bool make_room_for_controller(NodeState& state, NodeClock::time_point now) {

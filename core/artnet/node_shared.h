@@ -41,6 +41,15 @@ inline constexpr std::size_t kMaxSequenceSendersPerUniverse = 8;
 inline constexpr std::chrono::seconds kUniverseQuietToReplace{3};
 inline constexpr std::chrono::seconds kForgetUniverseAfter{60};
 inline constexpr std::chrono::seconds kControllerQuietToReplace{10};
+// A flood that never goes quiet is outdone by frequency: every ArtDmx counts for its
+// port-address, the counts halve every second, and a newcomer heard clearly more often than
+// the least-heard entry of a full table takes that entry's place. A real universe (tens of
+// frames a second) gets in within a second; a flood spread over thousands of port-addresses
+// heard a few times a second each does not push it out; entries a flood filled and stopped
+// refreshing go first. Configured port-addresses are always let in.
+inline constexpr std::size_t kPortAddressSpace = 1 << 15;
+inline constexpr std::chrono::seconds kHeardHalvesEvery{1};
+inline constexpr std::uint16_t kMinHeardToOutdo = 5;
 inline constexpr std::chrono::seconds kForgetControllerAfter{30};
 // The status lists at most this many of the most recently heard.
 inline constexpr std::size_t kMaxUniversesListed = 128;
@@ -97,6 +106,14 @@ struct NodeState {
   // While the universe table is full and nothing in it has been quiet long enough, a new
   // port-address is dropped without looking again until this instant.
   NodeClock::time_point universes_full_until{};
+  // How often each port-address was heard lately (see kHeardHalvesEvery), and the
+  // least-heard entry of the table as last looked up with its count then (looked up again
+  // when that changed, at most once a millisecond).
+  std::vector<std::uint16_t> heard = std::vector<std::uint16_t>(kPortAddressSpace);
+  NodeClock::time_point heard_halved_at{};
+  std::optional<std::uint16_t> least_heard;
+  std::uint16_t least_heard_count = 0;
+  NodeClock::time_point next_least_heard_lookup{};
   PollReplyLimiter reply_limiter;
 };
 
@@ -125,9 +142,18 @@ inline void count_drop(NodeShared& node, DropReason reason) {
 // Adds a line unless it equals the newest; keeps the last five. The caller holds the node lock.
 void push_node_error(NodeState& state, std::string line);
 
-// Frees a place in a full universe or controller table by dropping its longest-quiet entry
-// when that has been quiet long enough; whether there is room now. The caller holds the node lock.
-bool make_room_for_universe(NodeState& state, NodeClock::time_point now);
+// Counts one ArtDmx for its port-address (halving every count when a second has passed).
+// The caller holds the node lock.
+void note_heard(NodeState& state, std::uint16_t port_address, NodeClock::time_point now);
+
+// Whether a new port-address may enter the universe table: there is room, it is one the
+// node is configured for, the longest-quiet entry has been quiet long enough to go, or it
+// was heard clearly more often than the least-heard entry, which goes. The caller holds
+// the node lock.
+bool make_room_for_universe(NodeState& state, const NodeConfig& config, std::uint16_t port_address,
+                            NodeClock::time_point now);
+// Frees a place in a full controller table by dropping its longest-quiet entry when that
+// has been quiet long enough; whether there is room now. The caller holds the node lock.
 bool make_room_for_controller(NodeState& state, NodeClock::time_point now);
 
 // Drops universes and controllers quiet past kForgetUniverseAfter / kForgetControllerAfter.

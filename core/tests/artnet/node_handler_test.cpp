@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -201,6 +203,51 @@ TEST(ArtNetReceive, ForgetsWhatHasGoneQuietSoAFloodCannotLockOutARealSender) {
   ASSERT_EQ(status.controllers.size(), 1u);
   EXPECT_EQ(status.controllers[0].ip, real.address);
   EXPECT_EQ(f.node->state.last_frames.size(), 1u);
+}
+
+// A flood of new port-addresses that never goes quiet (16 to 32767 round and round, about
+// 113,000 datagrams a second, so a few frames a second each): a universe flowing before it
+// keeps flowing, and a new real universe (30 frames a second) and a configured one not seen
+// before both get in within a second, while the table stays bounded.
+TEST(ArtNetReceive, NewRealAndConfiguredUniversesGetInDuringAFloodThatNeverGoesQuiet) {
+  NodeFixture f;
+  const std::uint16_t flowing = 9, real_new = 6, configured = 3;
+  const auto flood_gap = std::chrono::nanoseconds(1'000'000'000 / 113'000);
+  const auto frame_gap = std::chrono::nanoseconds(1'000'000'000 / 30);
+  const auto started = f.clock.now;
+  std::optional<std::chrono::nanoseconds> first_real, first_configured;
+  std::uint32_t flood_pa = 16;
+  auto next_frame = started;
+  std::uint8_t value = 0;
+  std::size_t flowing_frames = 0, flowing_sent = 0;
+  while (f.clock.now - started < 3s) {
+    f.receive(test::art_dmx(static_cast<std::uint16_t>(flood_pa), {1}), Endpoint{Ipv4{0x0A000000u + flood_pa}, 6454});
+    flood_pa = flood_pa == 32767 ? 16 : flood_pa + 1;
+    if (f.clock.now >= next_frame) {
+      next_frame += frame_gap;
+      ++value;
+      const std::size_t before = f.delivered.size();
+      f.receive(test::art_dmx(flowing, {value}));
+      ++flowing_sent;
+      flowing_frames += f.delivered.size() - before;
+      if (f.clock.now - started >= 1s) {  // the new ones start a second into the flood
+        for (const std::uint16_t pa : {real_new, configured}) {
+          const std::size_t had = f.delivered.size();
+          f.receive(test::art_dmx(pa, {value}));
+          auto& first = pa == real_new ? first_real : first_configured;
+          if (f.delivered.size() > had && !first) first = f.clock.now - started - 1s;
+        }
+      }
+    }
+    f.clock.advance(flood_gap);
+  }
+  ASSERT_TRUE(first_real && first_configured);
+  std::printf("during the flood: the new universe in after %.0f ms, the configured one after %.0f ms\n",
+              first_real->count() / 1e6, first_configured->count() / 1e6);
+  EXPECT_LT(*first_real, 1s);
+  EXPECT_LT(*first_configured, frame_gap);  // its first frame
+  EXPECT_EQ(flowing_frames, flowing_sent);
+  EXPECT_LE(f.node->state.last_frames.size(), kMaxPortAddresses + 1);  // the configured one beside the bound
 }
 
 TEST(ArtNetReceive, CountsEachDroppedDatagramUnderItsReasonInTheStatus) {
