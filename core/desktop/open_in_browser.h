@@ -1,6 +1,7 @@
 #pragma once
 // Opening an address in the user's browser: xdg-open run with the address as its one
-// argument (never through a shell) in a session of its own, and left to run: the opener may
+// argument (never through a shell) in a session of its own, with no descriptor of this
+// process past the standard three, and left to run: the opener may
 // start the browser itself and stay until it closes, so nothing waits for it. A small
 // detached thread collects its exit, whose status is not looked at.
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -51,6 +53,24 @@ TEST(OpenInBrowser, answers_while_the_opener_still_runs) {
   write_text(go, "");
   wait_for(done);
   EXPECT_TRUE(std::filesystem::exists(done));
+}
+
+// Files a library opened without close-on-exec stay behind: the opener has only 0, 1 and 2
+// (its shell may hold the script open besides).
+TEST(OpenInBrowser, the_opener_inherits_no_descriptor_past_the_standard_three) {
+  TempFolder folder;
+  const int leaked = ::open("/dev/urandom", O_RDONLY);  // as a library opens it: no close-on-exec
+  ASSERT_GE(leaked, 3);
+  const auto opener = folder / "opener";
+  const auto seen = folder / "seen";
+  write_text(opener, "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done > '" + seen.string() +
+                         ".part' && mv '" + seen.string() + ".part' '" + seen.string() + "'\n");
+  ::chmod(opener.c_str(), 0755);
+  ASSERT_TRUE(open_in_browser("https://example.org/", opener.c_str()));
+  wait_for(seen);
+  ::close(leaked);
+  const std::string listed = read_text(seen);
+  EXPECT_EQ(listed.find("/dev/urandom"), std::string::npos) << listed;
 }
 
 TEST(OpenInBrowser, fails_with_the_systems_text_when_the_program_cannot_start) {
