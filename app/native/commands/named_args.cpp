@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include "core/base/format_text.h"
 
+#include "app/native/commands/command_table.h"
 #include "core/base/json_read.h"
 
 namespace lumvik {
@@ -27,12 +28,25 @@ Result<void> read_required(const json& record, std::string_view key, Read read, 
   return read_member(record, key, read, out);
 }
 
+// Bounds of the texts and collections these arguments hold, like every text argument's.
+constexpr std::size_t kMaxEntries = 1024;
+
+bool too_long(std::string_view text) { return text.size() > kDefaultMaxTextBytes; }
+
+// A text measured in place, before it is copied.
+Result<std::string> bounded_text(const json& value) {
+  if (value.is_string() && too_long(value.get_ref<const std::string&>())) return fail("too long");
+  return read_json_text(value);
+}
+
 template <typename Read>
 auto map_of(Read read) {
   return [read](const json& value) -> Result<std::map<std::string, typename decltype(read(value))::value_type>> {
     if (!value.is_object()) return std::unexpected(invalid_type(value, "a map"));
+    if (value.size() > kMaxEntries) return fail(format_text("more than {} entries", kMaxEntries));
     std::map<std::string, typename decltype(read(value))::value_type> items;
     for (const auto& [key, element] : value.items()) {
+      if (too_long(key)) return fail("too long");
       LUMVIK_TRY(item, read(element));
       items[key] = std::move(item);
     }
@@ -42,9 +56,10 @@ auto map_of(Read read) {
 
 Result<std::vector<std::string>> texts(const json& value) {
   if (!value.is_array()) return std::unexpected(invalid_type(value, "a sequence"));
+  if (value.size() > kMaxEntries) return fail(format_text("more than {} entries", kMaxEntries));
   std::vector<std::string> items;
   for (const auto& element : value) {
-    LUMVIK_TRY(item, read_json_text(element));
+    LUMVIK_TRY(item, bounded_text(element));
     items.push_back(std::move(item));
   }
   return items;
@@ -76,7 +91,7 @@ Result<std::string> outcome(const json& value) {
 Result<MenuState> read_menu_state(const json& value) {
   LUMVIK_TRY(record, read_json_record(value, "MenuState", {"labels", "enabled"}));
   MenuState state;
-  LUMVIK_TRY_VOID(read_member(record, "labels", map_of([](const json& v) { return read_json_text(v); }), state.labels));
+  LUMVIK_TRY_VOID(read_member(record, "labels", map_of(bounded_text), state.labels));
   LUMVIK_TRY_VOID(read_member(record, "enabled", map_of([](const json& v) { return read_json_bool(v); }), state.enabled));
   return state;
 }
@@ -92,8 +107,8 @@ Result<Usage> read_usage(const json& value) {
   LUMVIK_TRY_VOID(read_member(record, "movingHeads", [](const json& v) { return read_json_bool(v); }, usage.moving_heads));
   LUMVIK_TRY_VOID(read_member(record, "screenWidth", read_json_u32, usage.screen_width));
   LUMVIK_TRY_VOID(read_member(record, "screenHeight", read_json_u32, usage.screen_height));
-  LUMVIK_TRY_VOID(read_member(record, "gpu", [](const json& v) { return read_json_text(v); }, usage.gpu));
-  LUMVIK_TRY_VOID(read_member(record, "language", [](const json& v) { return read_json_text(v); }, usage.language));
+  LUMVIK_TRY_VOID(read_member(record, "gpu", bounded_text, usage.gpu));
+  LUMVIK_TRY_VOID(read_member(record, "language", bounded_text, usage.language));
   return usage;
 }
 
