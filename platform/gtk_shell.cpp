@@ -249,68 +249,6 @@ void GtkShell::connect_window_signals(WebWindow& window) {
   connect_signal<void(GtkWidget*)>(window.window, "destroy", [this, label](GtkWidget*) { on_destroyed(label); });
 }
 
-bool GtkShell::on_script_message(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply) {
-  WebWindow* window = find(view);
-  JSCContext* jsc = jsc_value_get_context(value);
-  char* raw = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-  const std::size_t raw_size = raw ? std::strlen(raw) : 0;
-  // A message longer or nested deeper than any command takes is refused before it becomes a value.
-  if (raw_size > kMaxRequestBytes) {
-    g_free(raw);
-    std::make_shared<ScriptReply>(std::string(), reply, jsc)->reject(json_string_literal("malformed request: too long"));
-    return true;
-  }
-  auto parsed = raw ? parse_json_text(std::string_view(raw, raw_size)) : Result<nlohmann::json>(nlohmann::json());
-  g_free(raw);
-  if (!parsed && parsed.error().message == too_deep_text()) {
-    std::make_shared<ScriptReply>(std::string(), reply, jsc)->reject(json_string_literal("malformed request: " + too_deep_text()));
-    return true;
-  }
-  nlohmann::json message = parsed ? std::move(*parsed) : nlohmann::json();
-  std::string command = message.is_object() && message.contains("cmd") && message["cmd"].is_string()
-                            ? message["cmd"].get<std::string>()
-                            : std::string();
-  auto responder = std::make_shared<ScriptReply>(command, reply, jsc);
-  if (!window || command.empty()) {
-    responder->reject(json_string_literal("malformed request"));
-    return true;
-  }
-  // Moved, not copied: a big request is held once.
-  nlohmann::json args = message.contains("args") ? std::move(message["args"]) : nlohmann::json::object();
-  if (command == kChannelOpenMessage) {
-    const nlohmann::json* id = args.is_object() && args.contains("id") ? &args["id"] : nullptr;
-    if (id == nullptr || !id->is_number_unsigned()) {
-      responder->reject(json_string_literal("malformed request"));
-      return true;
-    }
-    window->page->opened.add(id->get<std::uint64_t>());
-    responder->resolve("null");
-    return true;
-  }
-  if (command.starts_with("plugin:")) {
-    run_shell_operation(*window, command, args, std::move(responder));
-    return true;
-  }
-  CommandRequest request{window->spec.label, std::move(command), std::move(args), std::move(responder), raw_size};
-  auto dispatch = hooks_.dispatch;
-  requests_->post([dispatch, request = std::move(request)]() mutable { dispatch(std::move(request)); });
-  return true;
-}
-
-void GtkShell::run_shell_operation(WebWindow& window, const std::string& operation, const nlohmann::json& args,
-                                   std::shared_ptr<Responder> responder) {
-  if (hooks_.refuse_shell_operation) {
-    if (auto refusal = hooks_.refuse_shell_operation(operation, window.spec.label)) {
-      responder->reject(json_string_literal(*refusal));
-      return;
-    }
-  }
-  if (operation == "plugin:menu|popup") return popup_menu(window, args, std::move(responder));
-  if (run_dialog(window.window, operation, args, responder, hooks_.save_path_chosen)) return;
-  if (run_window_operation(window.window, window.minimised, operation, args, *responder)) return;
-  responder->reject(json_string_literal("Command " + operation + " not found"));
-}
-
 gboolean GtkShell::on_delete(WebWindow& window) {
   if (!hooks_.window_event) return FALSE;
   auto decision = hooks_.window_event({window.spec.label, WindowEventKind::close_requested});

@@ -12,6 +12,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <expected>
 #include <future>
 #include <map>
 #include <memory>
@@ -19,11 +20,14 @@
 #include <string>
 
 #include "app/native/shell/page_channel.h"
+#include "app/native/shell/page_message.h"
 #include "app/native/shell/shell_hooks.h"
 #include "core/tasks/task_pool.h"
 #include "platform/gl_probe.h"
 
 namespace lumvik {
+
+class ScriptReply;
 
 struct WebWindow {
   WindowSpec spec;
@@ -99,6 +103,11 @@ class GtkShell final : public ShellHost {
   WebWindow* active_window();
   void run_shell_operation(WebWindow& window, const std::string& operation, const nlohmann::json& args,
                            std::shared_ptr<Responder> responder);
+  // A page request once read (gtk_shell_requests.cpp): the shell's own operations on the
+  // main loop, commands on the request thread. `on_main_loop` says where it runs now.
+  void route_page_message(const std::string& window, std::expected<PageMessage, std::string> read,
+                          std::shared_ptr<ScriptReply> responder, std::size_t message_bytes, bool on_main_loop);
+  void run_page_operation(const std::string& window, PageMessage message, std::shared_ptr<Responder> responder);
 
   ShellHooks hooks_;
   GtkApplication* app_;

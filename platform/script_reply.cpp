@@ -11,6 +11,8 @@ namespace lumvik {
 ScriptReply::ScriptReply(std::string command, WebKitScriptMessageReply* reply, JSCContext* jsc)
     : command_(quoted_prefix(command)), reply_(webkit_script_message_reply_ref(reply)), jsc_(JSC_CONTEXT(g_object_ref(jsc))) {}
 
+void ScriptReply::name_command(const std::string& command) { command_ = quoted_prefix(command); }
+
 ScriptReply::~ScriptReply() {
   if (!answered_.load()) finish("err", json_string_literal("command " + command_ + " gave no answer"));
 }

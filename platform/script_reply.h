@@ -19,6 +19,9 @@ class ScriptReply final : public Responder {
   ScriptReply(const ScriptReply&) = delete;
   ScriptReply& operator=(const ScriptReply&) = delete;
 
+  // Names the command in the answers' texts; called once, before the reply is handed on.
+  void name_command(const std::string& command);
+
   // Any thread.
   void resolve(std::string json_value) override { finish("ok", std::move(json_value)); }
   void reject(std::string json_error) override { finish("err", std::move(json_error)); }

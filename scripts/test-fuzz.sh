@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The node and the JSON readers under sanitizers:
 #  1. the Art-Net fuzz target (clang, libFuzzer, ASan, UBSan) over the packet parser and
-#     handler, the JSON fuzz target over every reader of JSON from outside, and the command
-#     fuzz target over argument decoding and error replies;
+#     handler, the JSON fuzz target over every reader of JSON from outside, the command
+#     fuzz target over argument decoding and error replies, and the page message fuzz target
+#     over the bounded reader of page requests;
 #  2. the SoundSwitch readers' fuzz targets (clang 16: see soundswitch/fuzz), seeded from the
 #     project generator, the send's venue-file section readers and look edit among them, and
 #     the send's read-then-rewrite of autoloop and index files;
@@ -19,7 +20,7 @@ fuzz_dir=build-fuzz
 sanitize_dir=build-sanitize
 soundswitch_fuzz_dir=build-fuzz-soundswitch
 soundswitch_targets=(container index autoloop ssproj preferences text_guid send_sections rewrite)
-fuzz_seconds=$(( ${LUMVIK_FUZZ_BUDGET:-300} / (3 + ${#soundswitch_targets[@]}) ))
+fuzz_seconds=$(( ${LUMVIK_FUZZ_BUDGET:-300} / (4 + ${#soundswitch_targets[@]}) ))
 [ "$fuzz_seconds" -ge 1 ] || fuzz_seconds=1
 
 # Runs a fuzz target in the background, no more at once than there are processors; its
@@ -70,7 +71,7 @@ echo "-- node tests under ASan/UBSan (g++)"
 sanitized=0
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$sanitize_dir/core/lumvik_node_tests" \
-  --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*:Utf8Text*:ByteFields*:Base64*:StrictJson*:JsonLimits*' || sanitized=$?
+  --gtest_filter='ArtNet*:ArtNetNode*:ArtNetReceive*:ArtNetPacket*:PollReply*:NetInterfaces*:DmxStore*:DmxSinks*:DmxMessage*:Pump*:ActivityFlags*:Heartbeat*:Utf8Text*:ByteFields*:Base64*:StrictJson*:JsonLimits*:BoundedJson*' || sanitized=$?
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$sanitize_dir/soundswitch/lumvik_soundswitch_tests" || sanitized=$?
 
@@ -108,6 +109,21 @@ printf '\x39{"path":"/p","looks":[{"venue":"00112233-4455-6677-8899-aabbccddeeff
 printf '\x3b{"path":"/p","autoloops":[{"venue":"x","slot":1,"name":"L","bars":8,"tracks":[{"node":1,"intensity":[{"start":0,"end":9,"points":[{"time":0,"level":1}]}]}]}]}' > "$command_seeds/autoloops"
 fuzz command "$fuzz_dir/command_args_fuzz" -max_total_time="$fuzz_seconds" -max_len=8192 -print_final_stats=1 \
   -artifact_prefix="$fuzz_dir/command-" "$command_corpus" "$command_seeds"
+
+# Page message seeds (the first byte sets the bound, in 32-byte steps): a request, and
+# requests made of many tiny values of each kind, past the bound and within it.
+message_seeds="$fuzz_dir/message-seeds"
+message_corpus="$fuzz_dir/message-corpus"
+rm -rf "$message_corpus" "$message_seeds" && mkdir -p "$message_seeds" "$message_corpus"
+printf '\xff{"cmd":"save_show","args":{"id":"club","show":{"version":3,"name":"Club"}}}' > "$message_seeds/request"
+for shape in '{}' '[]' '0' '""'; do
+  for count in 3 400; do
+    { printf '\x40{"cmd":"save_show","args":{"id":"a","show":['; for _ in $(seq "$count"); do printf '%s,' "$shape"; done
+      printf '%s]}}' "$shape"; } > "$message_seeds/tiny-$count-$(printf '%s' "$shape" | od -An -tx1 | tr -d ' ')"
+  done
+done
+fuzz page_message "$fuzz_dir/page_message_fuzz" -max_total_time="$fuzz_seconds" -max_len=8192 -print_final_stats=1 \
+  -artifact_prefix="$fuzz_dir/message-" "$message_corpus" "$message_seeds"
 
 ss_seeds="$soundswitch_fuzz_dir/seeds"
 rm -rf "$ss_seeds" && "$soundswitch_fuzz_dir/soundswitch_fuzz_seeds" "$ss_seeds"
