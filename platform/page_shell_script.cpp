@@ -40,6 +40,8 @@ constexpr std::string_view kScript = R"JS(
         return Promise.reject(String(error && error.message ? error.message : error));
       }
       if (!ipc) return Promise.reject("the native shell is not reachable");
+      // Refused here, before the web view copies it over to the native side.
+      if (message.length > __MAX_REQUEST_CHARS__) return Promise.reject("malformed request: too long");
       return ipc.postMessage(message).then((reply) => {
         const outcome = JSON.parse(reply);
         if (Object.prototype.hasOwnProperty.call(outcome, "ok")) return outcome.ok;
@@ -109,6 +111,8 @@ std::string page_shell_script(std::string_view window_label, std::string_view re
       renderer.empty() ? std::string("null")
                        : nlohmann::json(std::string(renderer)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   script.replace(script.find("__RENDERER__"), std::string_view("__RENDERER__").size(), renderer_literal);
+  const std::string_view max_marker = "__MAX_REQUEST_CHARS__";
+  script.replace(script.find(max_marker), max_marker.size(), std::to_string(kMaxRequestBytes));
   return script;
 }
 

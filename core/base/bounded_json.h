@@ -16,7 +16,7 @@
 namespace lumvik {
 
 // Far above what any request of the pages holds once read (a large show takes a few MB).
-inline constexpr std::uint64_t kMaxReadValueBytes = 64 * 1024 * 1024;
+inline constexpr std::uint64_t kMaxReadValueBytes = 48 * 1024 * 1024;
 
 // "holds too many values"
 std::string too_many_values_text();

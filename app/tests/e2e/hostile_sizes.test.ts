@@ -10,6 +10,7 @@ import {
   utimesSync,
   writeFileSync,
 } from "node:fs";
+import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -120,6 +121,8 @@ const notOurs = (home: string) => [
   join(dataDir(home), "preferences.json.4242-0.tmp"),
 ];
 const plantedText = (path: string) => `planted ${path}`;
+// Named as the atomic writer names its temporaries, beside the file it would be writing.
+const secondName = (home: string) => join(dataDir(home), "soundswitch-backups", "path-1", "log.json.4243-0.tmp");
 
 function plant(home: string): void {
   const hourAgo = new Date(Date.now() - 3_600_000);
@@ -130,7 +133,7 @@ function plant(home: string): void {
   };
   for (const path of notOurs(home)) write(path);
   symlinkSync(outsideDir(home), join(dataDir(home), "fixtures"));
-  linkSync(join(outsideDir(home), "shared.txt"), join(dataDir(home), "shows", "index.json.tmp"));
+  linkSync(join(outsideDir(home), "shared.txt"), secondName(home));
   write(join(dataDir(home), "preferences.json"), "{}");
   write(join(dataDir(home), "soundswitch-backups", "path-1", "log.json"), "[]");
   for (const name of ownLeftovers) write(join(dataDir(home), name), "{");
@@ -142,7 +145,7 @@ describe("hostile sizes in the real program", () => {
   it("removes its own temporaries older than its start and nothing else, following no link", () => {
     for (const name of ownLeftovers) expect(existsSync(join(dataDir(program.home), name)), name).toBe(false);
     for (const path of notOurs(program.home)) expect(readFileSync(path, "utf8"), path).toBe(plantedText(path));
-    expect(readFileSync(join(dataDir(program.home), "shows", "index.json.tmp"), "utf8")).toBe(
+    expect(readFileSync(secondName(program.home), "utf8")).toBe(
       plantedText(join(outsideDir(program.home), "shared.txt")),
     );
   });
@@ -213,12 +216,61 @@ describe("hostile sizes in the real program", () => {
     expect(after.rssKb - before.rssKb, `resident ${before.rssKb} kB before, ${after.rssKb} kB after`).toBeLessThan(100 * 1024);
   }, 300_000);
 
+  // The message path's figures in the real program (the benchmark bench/page_message_bench
+  // gives them for the program's own part): a request under the length bound made of tens of
+  // millions of tiny values, sent as the bridge sends it. It is refused, get_status right
+  // behind it answers, and memory stays near what the web view's own copies of the text take
+  // (its transfer and its script string, both in this process). The times include the web
+  // view's own sending and receiving of the text, which hold up the page and the transfer
+  // behind it. Figures printed; the bounds here only tell a steady program from one that
+  // stalls or balloons.
+  it("refuses 10, 60 and 80 MB requests of tiny values with the status event and memory steady", async () => {
+    const { session } = program;
+    const { pid } = programRss();
+    for (const [value, megabytes] of [["{}", 10], ["{}", 60], ["{}", 80], ["0", 80], ['""', 80], ["[]", 80]] as const) {
+      const rest = programRss().rssKb;
+      resetPeak(pid);
+      const result = await session.executeAsync<{ err: string; ms: number; statusMs: number; longestGapMs: number }>(
+        `const [value, megabytes] = arguments;
+         const done = arguments[arguments.length - 1];
+         const ipc = window.webkit.messageHandlers.ipc;
+         const count = Math.floor((megabytes * 1e6) / (value.length + 1));
+         const text = '{"cmd":"save_show","args":{"id":"x","show":[' + (value + ",").repeat(count) + value + "]}}";
+         let last = performance.now();
+         let longestGapMs = 0;
+         const stop = window.__lumvik.listen("lumvik://status", () => {
+           const now = performance.now();
+           longestGapMs = Math.max(longestGapMs, now - last);
+           last = now;
+         });
+         const started = performance.now();
+         const call = ipc.postMessage(text).then((reply) => JSON.parse(reply).err, (error) => String(error));
+         const status = window.__lumvik.invoke("get_status").then(() => performance.now() - started);
+         Promise.all([call, status]).then(([err, statusMs]) => {
+           const ms = performance.now() - started;
+           setTimeout(() => { stop(); done({ err, ms, statusMs, longestGapMs }); }, 1200);
+         });`,
+        value,
+        megabytes,
+      );
+      const peakMb = Math.round((programRss().peakKb - rest) / 1024);
+      console.log(
+        `${megabytes} MB of ${value}: refused after ${Math.round(result.ms)} ms, get_status behind it ${Math.round(result.statusMs)} ms, ` +
+          `longest status gap ${Math.round(result.longestGapMs)} ms, native peak ${peakMb} MB above rest ` +
+          `(the web view holds ${megabytes} MB of text itself; load ${loadavg().map((l) => l.toFixed(1)).join(" ")})`,
+      );
+      expect(result.err).toBe("malformed request: holds too many values");
+      expect(result.statusMs).toBeLessThan(60_000);
+      expect(peakMb).toBeLessThan(1000);
+    }
+  });
+
   it("refuses an autoloop of a million intensity points at once, and a channel never opened", async () => {
     const build: Build = { points: 1_000_000 };
     const timed = await program.session.executeAsync<Timed>(CALL_IN_PAGE, "soundswitch_send_autoloops", { path: "/tmp" }, "autoloops", build);
     // The page itself takes seconds to build and write out a million points; the program
-    // answers from the counts, before building any.
-    expect(timed.err).toBe("invalid args `autoloops` for command `soundswitch_send_autoloops`: a list of 1000000 entries, more than 65536");
+    // refuses the message once what it holds passes its bound, before building the rest.
+    expect(timed.err).toBe("malformed request: holds too many values");
 
     const neverOpened = await invoke(program.session, "subscribe_dmx", { onFrames: "__CHANNEL__:424242" });
     expect(neverOpened.err).toBe(
