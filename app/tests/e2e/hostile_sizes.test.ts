@@ -230,7 +230,7 @@ describe("hostile sizes in the real program", () => {
     for (const [value, megabytes] of [["{}", 10], ["{}", 60], ["{}", 80], ["0", 80], ['""', 80], ["[]", 80]] as const) {
       const rest = programRss().rssKb;
       resetPeak(pid);
-      const result = await session.executeAsync<{ err: string; ms: number; statusMs: number; longestGapMs: number }>(
+      const result = await session.executeAsync<{ err: string; ms: number; statusMs: number; longestGapMs: number; sendMs: number }>(
         `const [value, megabytes] = arguments;
          const done = arguments[arguments.length - 1];
          const ipc = window.webkit.messageHandlers.ipc;
@@ -245,10 +245,11 @@ describe("hostile sizes in the real program", () => {
          });
          const started = performance.now();
          const call = ipc.postMessage(text).then((reply) => JSON.parse(reply).err, (error) => String(error));
+         const sendMs = performance.now() - started;  // the web view's own sending, which holds up the page
          const status = window.__lumvik.invoke("get_status").then(() => performance.now() - started);
          Promise.all([call, status]).then(([err, statusMs]) => {
            const ms = performance.now() - started;
-           setTimeout(() => { stop(); done({ err, ms, statusMs, longestGapMs }); }, 1200);
+           setTimeout(() => { stop(); done({ err, ms, statusMs, longestGapMs, sendMs }); }, 1200);
          });`,
         value,
         megabytes,
@@ -256,7 +257,8 @@ describe("hostile sizes in the real program", () => {
       const peakMb = Math.round((programRss().peakKb - rest) / 1024);
       console.log(
         `${megabytes} MB of ${value}: refused after ${Math.round(result.ms)} ms, get_status behind it ${Math.round(result.statusMs)} ms, ` +
-          `longest status gap ${Math.round(result.longestGapMs)} ms, native peak ${peakMb} MB above rest ` +
+          `longest status gap ${Math.round(result.longestGapMs)} ms (the page's own sending ${Math.round(result.sendMs)} ms of it), ` +
+          `native peak ${peakMb} MB above rest ` +
           `(the web view holds ${megabytes} MB of text itself; load ${loadavg().map((l) => l.toFixed(1)).join(" ")})`,
       );
       expect(result.err).toBe("malformed request: holds too many values");
