@@ -42,13 +42,14 @@ inline constexpr std::chrono::seconds kUniverseQuietToReplace{3};
 inline constexpr std::chrono::seconds kForgetUniverseAfter{60};
 inline constexpr std::chrono::seconds kControllerQuietToReplace{10};
 // A flood that never goes quiet is outdone by frequency: every ArtDmx counts for its
-// port-address, the counts halve every second, and a newcomer heard clearly more often than
-// the least-heard entry of a full table takes that entry's place. A real universe (tens of
-// frames a second) gets in within a second; a flood spread over thousands of port-addresses
-// heard a few times a second each does not push it out; entries a flood filled and stopped
-// refreshing go first. Configured port-addresses are always let in.
+// port-address, the counts halve every quarter second (so they follow the last half second
+// or so: a newcomer need not outlast what a flood piled up before it), and a newcomer heard
+// clearly more often than the least-heard entry of a full table takes that entry's place. A
+// real universe (tens of frames a second) gets in within a second; a flood spread over
+// thousands of port-addresses heard a few times a second each does not push it out; entries
+// a flood filled and stopped refreshing go first. Configured port-addresses are always let in.
 inline constexpr std::size_t kPortAddressSpace = 1 << 15;
-inline constexpr std::chrono::seconds kHeardHalvesEvery{1};
+inline constexpr std::chrono::milliseconds kHeardHalvesEvery{250};
 inline constexpr std::uint16_t kMinHeardToOutdo = 5;
 inline constexpr std::chrono::seconds kForgetControllerAfter{30};
 // The status lists at most this many of the most recently heard.
@@ -142,7 +143,7 @@ inline void count_drop(NodeShared& node, DropReason reason) {
 // Adds a line unless it equals the newest; keeps the last five. The caller holds the node lock.
 void push_node_error(NodeState& state, std::string line);
 
-// Counts one ArtDmx for its port-address (halving every count when a second has passed).
+// Counts one ArtDmx for its port-address (halving every count once kHeardHalvesEvery passed).
 // The caller holds the node lock.
 void note_heard(NodeState& state, std::uint16_t port_address, NodeClock::time_point now);
 
