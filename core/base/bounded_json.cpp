@@ -11,17 +11,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What each part of a value costs once built, roughly as the library lays it out: a value
-// slot with its share of the container's spare room; a container's own allocation; an
-// object member's tree node with its key; a text's allocation, and its bytes past the
-// short-text buffer.
+// What each part of a value's structure costs once built, roughly as the library lays it
+// out: a value slot with its share of the container's spare room; a container's own
+// allocation; an object member's tree node with its key; a text's allocation. The bytes of
+// the texts themselves are not counted: the text's length bounds them, one byte each, while
+// the structure is what tiny values multiply.
 constexpr std::uint64_t kValueCost = 32;
 constexpr std::uint64_t kContainerCost = 64;
 constexpr std::uint64_t kMemberCost = 80;
 constexpr std::uint64_t kTextCost = 48;
-constexpr std::size_t kShortText = 15;
-
-std::uint64_t long_text_cost(std::size_t size) { return size > kShortText ? size + 1 : 0; }
 
 enum class Stop { none, too_deep, too_many };
 
@@ -42,16 +40,14 @@ class CountingReader {
     return value(kValueCost) && (!builder_ || builder_->number_float(v, s));
   }
   bool string(Json::string_t& v) {
-    return value(kValueCost + kTextCost + long_text_cost(v.size())) && (!builder_ || builder_->string(v));
+    return value(kValueCost + kTextCost) && (!builder_ || builder_->string(v));
   }
-  bool binary(Json::binary_t& v) { return value(kValueCost + v.size()) && (!builder_ || builder_->binary(v)); }
+  bool binary(Json::binary_t& v) { return value(kValueCost + kTextCost) && (!builder_ || builder_->binary(v)); }
   bool start_object(std::size_t n) { return open() && (!builder_ || builder_->start_object(n)); }
   bool end_object() { return close() && (!builder_ || builder_->end_object()); }
   bool start_array(std::size_t n) { return open() && (!builder_ || builder_->start_array(n)); }
   bool end_array() { return close() && (!builder_ || builder_->end_array()); }
-  bool key(Json::string_t& v) {
-    return value(kMemberCost + long_text_cost(v.size()) - kValueCost) && (!builder_ || builder_->key(v));
-  }
+  bool key(Json::string_t& v) { return value(kMemberCost - kValueCost) && (!builder_ || builder_->key(v)); }
   bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& error) {
     invalid_ = true;
     return !builder_ || builder_->parse_error(at, token, error);

@@ -34,7 +34,8 @@ TEST(BoundedJson, reads_what_stays_within_the_bound_and_refuses_the_rest_by_reas
       {"zeros past", array_of("0", 1000), 10'000, "holds too many values"},
       {"empty texts past", array_of("\"\"", 1000), 10'000, "holds too many values"},
       {"empty arrays past", array_of("[]", 1000), 10'000, "holds too many values"},
-      {"long keys count", R"({")" + std::string(1000, 'k') + R"(":1})", 900, "holds too many values"},
+      {"a long text is bounded by its length, not counted", R"({")" + std::string(1000, 'k') + R"(":")" +
+       std::string(1 << 20, 't') + R"("})", 224, ""},
       {"512 levels", std::string(512, '[') + std::string(512, ']'), 1 << 20, ""},
       {"513 levels", std::string(513, '[') + std::string(513, ']'), 1 << 20, "nested deeper than 512 levels"},
       {"not JSON", "{\"a\":", 1024, "not valid JSON"},
