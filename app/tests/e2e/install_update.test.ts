@@ -1,0 +1,141 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { existsSync, mkdirSync, readdirSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { invoke, isolateHome, makeTestCertificates, reportServices, startHttpsStandIn, startProgram, testServices, type HttpsStandIn, type RunningProgram } from "./support";
+import {
+  clickOnScreen,
+  currentVersionFolder,
+  installRelease,
+  installTree,
+  processesRunningFrom,
+  quitProgramsFrom,
+  screenshotDisplay,
+  serveRelease,
+  testReleases,
+  until,
+} from "./support/releases";
+
+// A release installed for a user, as release.sh and install.sh make it, updating itself to
+// the next release through its own screen: the capsule in the top bar, the update sheet, the
+// download's progress, "Restart to Update" or the install at quit.
+const services = testServices();
+const reports = reportServices();
+const releases = testReleases();
+const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url));
+const button = (text: string) => `//*[contains(@class,'update-sheet')]//button[normalize-space(.)='${text}']`;
+
+describe.skipIf(!services || !reports || !releases)("an installed release updates itself to the next", () => {
+  const { older, newer, folder } = releases!;
+  let standIn: HttpsStandIn;
+  let home: ReturnType<typeof isolateHome>;
+  const launcher = () => join(home.home, ".local", "bin", "lumvik");
+  const versionFolder = (version: string) => join(installTree(), `lumvik-${version}`);
+  const asked = (version: string) =>
+    standIn.requests.some((request) => request.path === new URL(reports!.updateEndpoint).pathname && request.headers["user-agent"] === `lumvik/${version}`);
+
+  beforeAll(async () => {
+    standIn = await startHttpsStandIn(makeTestCertificates(dirname(services!.caFile)), Number(new URL(reports!.updateEndpoint).port));
+    home = isolateHome();
+    mkdirSync(resultsDir, { recursive: true });
+  });
+  afterAll(async () => {
+    await quitProgramsFrom(installTree());
+    await standIn?.close();
+    await home?.remove();
+  });
+
+  async function startInstalled(): Promise<RunningProgram> {
+    const program = await startProgram(undefined, launcher());
+    expect(processesRunningFrom(versionFolder(older.version)).length + processesRunningFrom(versionFolder(newer.version)).length).toBeGreaterThan(0);
+    return program;
+  }
+  // The session's program may have become another (the restart): the driver goes, the program is ended by its folder.
+  async function close(program: RunningProgram): Promise<void> {
+    await program.session.delete();
+    program.driver.stop();
+    await quitProgramsFrom(installTree());
+  }
+
+  // The page's own check, a few seconds after the start, puts the update into the top bar;
+  // the user opens the sheet from there and downloads.
+  async function downloadThroughTheSheet(program: RunningProgram): Promise<number[]> {
+    const { session } = program;
+    await clickOnScreen(session, ".update-capsule");
+    await session.waitFor(`return !!document.querySelector(".update-sheet");`);
+    await clickOnScreen(session, button("Update Now"));
+    const shown: number[] = [];
+    for (const deadline = Date.now() + 120_000; ; ) {
+      const state = await session.execute<{ percent: number | null; ready: boolean }>(
+        `const bar = document.querySelector(".update-sheet [role=progressbar]");
+         return { percent: bar && bar.hasAttribute("aria-valuenow") ? Number(bar.getAttribute("aria-valuenow")) : null,
+                  ready: document.querySelector("#update-title")?.textContent === arguments[0] };`,
+        `lumvik ${newer.version} is ready`,
+      );
+      if (state.percent !== null && (shown.length === 0 || shown.at(-1) !== state.percent)) {
+        shown.push(state.percent);
+        if (state.percent > 30 && state.percent < 70 && !existsSync(join(resultsDir, "install-update-downloading.png"))) {
+          screenshotDisplay(join(resultsDir, "install-update-downloading.png"));
+        }
+      }
+      if (state.ready) return shown;
+      if (Date.now() > deadline) throw new Error(`the download did not finish (progress seen: ${shown.join(", ")})`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+
+  it("finds the next release, downloads it with its progress shown, restarts into it and removes the old one", async () => {
+    installRelease(home.home, join(folder, "A", older.archiveName));
+    expect(currentVersionFolder()).toBe(`lumvik-${older.version}`);
+    serveRelease(standIn, reports!.updateEndpoint, newer);
+    const program = await startInstalled();
+    try {
+      const shown = await downloadThroughTheSheet(program);
+      // The bar moved through the download, not only to its end.
+      expect(shown.some((percent) => percent > 0 && percent < 100)).toBe(true);
+      expect(shown).toEqual([...shown].sort((a, b) => a - b));
+      expect(currentVersionFolder()).toBe(`lumvik-${older.version}`); // nothing installed yet
+
+      await clickOnScreen(program.session, button("Restart to Update"));
+      // The program that comes back is the new release: it runs from its folder and asks
+      // for updates as that version.
+      await until(() => processesRunningFrom(versionFolder(newer.version)).length > 0, "the new release to run");
+      await until(() => asked(newer.version), "the new release to ask for updates", 90_000);
+      expect(currentVersionFolder()).toBe(`lumvik-${newer.version}`);
+      await until(() => !existsSync(versionFolder(older.version)), "the old release's folder to go");
+      expect(processesRunningFrom(versionFolder(older.version))).toEqual([]);
+      expect(readdirSync(installTree()).filter((name) => name.startsWith("lumvik-") || name.startsWith("."))).toEqual([
+        ".install-lock",
+        `lumvik-${newer.version}`,
+      ]);
+      await new Promise((resolve) => setTimeout(resolve, 2_000));
+      screenshotDisplay(join(resultsDir, "install-update-restarted.png"));
+    } finally {
+      await close(program);
+    }
+  });
+
+  it("installs the downloaded release when the program quits, and the next start runs it", async () => {
+    installRelease(home.home, join(folder, "A", older.archiveName));
+    expect(existsSync(versionFolder(newer.version))).toBe(false);
+    const program = await startInstalled();
+    try {
+      await downloadThroughTheSheet(program);
+      expect(currentVersionFolder()).toBe(`lumvik-${older.version}`);
+    } finally {
+      await close(program); // quits as a log-out does: the exit installs what waits
+    }
+    expect(currentVersionFolder()).toBe(`lumvik-${newer.version}`);
+
+    const again = await startProgram(undefined, launcher());
+    try {
+      expect(processesRunningFrom(versionFolder(newer.version)).length).toBeGreaterThan(0);
+      const status = (await invoke(again.session, "get_status")).ok as { appVersion: string };
+      expect(status.appVersion).toBe(newer.version);
+      await until(() => !existsSync(versionFolder(older.version)), "the old release's folder to go");
+    } finally {
+      await close(again);
+    }
+  });
+});
