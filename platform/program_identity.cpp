@@ -9,14 +9,13 @@
 
 namespace lumvik {
 
-void set_program_identity() {
-  // WM_CLASS is (prgname, program class); left to GTK, the class would be "Lumvik" and the
-  // name whatever the program was started as.
+void set_program_name() {
+  // Left to GLib, the name would be whatever path the program was started by.
   g_set_prgname(kWindowClass);
-  gdk_set_program_class(kWindowClass);
 }
 
-void set_default_window_icon() {
+void set_window_class_and_icon() {
+  gdk_set_program_class(kWindowClass);
   GList* icons = nullptr;
   for (int size : {16, 32, 48, 64, 128, 256}) {
     GInputStream* stream = g_memory_input_stream_new_from_data(kProgramIconSvg, std::strlen(kProgramIconSvg), nullptr);

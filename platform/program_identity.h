@@ -10,12 +10,13 @@ namespace lumvik {
 // WM_CLASS of every window, both its name and its class; the desktop entry's StartupWMClass.
 inline constexpr const char* kWindowClass = "lumvik";
 
-// Before GTK starts: the program's name and window class.
-void set_program_identity();
+// Before GTK starts: the program's name (WM_CLASS's first half).
+void set_program_name();
 
-// After GTK starts: the icon of every window made from now on. Without an SVG loader in
-// GdkPixbuf the windows keep the desktop's default icon.
-void set_default_window_icon();
+// Once GTK has started, before any window: the window class (which GTK's start sets from the
+// name, capitalised) and the icon of every window. Without an SVG loader in GdkPixbuf the
+// windows keep the desktop's default icon.
+void set_window_class_and_icon();
 
 // Writes the icon drawing as `<folder>/<name>.svg` for the menu-bar item, which takes an
 // icon by name from a folder. False when it cannot be written.

@@ -32,7 +32,8 @@ done
 sleep 8 # the page draws
 
 xprop -id "$window" WM_CLASS > "$out/wm-class"
-xprop -id "$window" _NET_WM_ICON | head -c 200 > "$out/wm-icon"
+xprop -id "$window" _NET_WM_ICON > "$out/wm-icon.all"
+head -n 2 "$out/wm-icon.all" > "$out/wm-icon" && rm "$out/wm-icon.all"
 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$out/launched.png"
 kill -TERM "$pid"
 for _ in $(seq 100); do

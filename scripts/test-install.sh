@@ -101,6 +101,22 @@ check "a second install at once is refused" bash -c '[ "$0" -ne 0 ] && grep -q "
   "$status" "$work/second.log"
 check "and changes nothing" test "$(readlink "$data/lumvik/current")" = "lumvik-$older"
 
+# A user who is not root, lacking a package the program runs on, is told the one line that
+# installs it, and nothing is installed.
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -p "$work/lacking/share" "$work/lacking/home" && chown 65534 "$work/lacking/home"
+  cp "$archive_a" "$work/lacking/release.zip"
+  { unzip -p "$archive_a" share/runtime-packages; echo lumvik-test-absent-package; } > "$work/lacking/share/runtime-packages"
+  (cd "$work/lacking" && zip -q release.zip share/runtime-packages)
+  chmod -R a+rX "$work/lacking"
+  status=0
+  setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH="$PATH" HOME="$work/lacking/home" \
+    scripts/install.sh "$work/lacking/release.zip" > "$work/lacking.log" 2>&1 || status=$?
+  check "a user lacking a package is given the apt-get line, and nothing is installed" bash -c \
+    '[ "$0" -ne 0 ] && grep -qx "    sudo apt-get install lumvik-test-absent-package" "$1" && [ ! -e "$2/.local/share/lumvik/current" ]' \
+    "$status" "$work/lacking.log" "$work/lacking/home"
+fi
+
 echo "-- Started from its desktop entry"
 # Under a display of its own with a window manager (which draws the window's icon in its
 # title bar), in a network of its own where namespaces are allowed (the program binds UDP 6454).

@@ -3,7 +3,7 @@ import { existsSync, mkdirSync, readdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { invoke, isolateHome, makeTestCertificates, reportServices, startHttpsStandIn, startProgram, testServices, type HttpsStandIn, type RunningProgram } from "./support";
+import { chooseMenuItem, invoke, isolateHome, makeTestCertificates, reportServices, startHttpsStandIn, startProgram, testServices, type HttpsStandIn, type RunningProgram } from "./support";
 import {
   clickOnScreen,
   currentVersionFolder,
@@ -60,8 +60,9 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
 
   // The page's own check, a few seconds after the start, puts the update into the top bar;
   // the user opens the sheet from there and downloads.
-  async function downloadThroughTheSheet(program: RunningProgram): Promise<number[]> {
+  async function downloadThroughTheSheet(program: RunningProgram, before: number): Promise<number[]> {
     const { session } = program;
+    await until(() => standIn.requests.slice(before).some((request) => request.path === new URL(reports!.updateEndpoint).pathname), "the program's own check", 90_000);
     await clickOnScreen(session, ".update-capsule");
     await session.waitFor(`return !!document.querySelector(".update-sheet");`);
     await clickOnScreen(session, button("Update Now"));
@@ -89,9 +90,10 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
     installRelease(home.home, join(folder, "A", older.archiveName));
     expect(currentVersionFolder()).toBe(`lumvik-${older.version}`);
     serveRelease(standIn, reports!.updateEndpoint, newer);
+    const before = standIn.requests.length;
     const program = await startInstalled();
     try {
-      const shown = await downloadThroughTheSheet(program);
+      const shown = await downloadThroughTheSheet(program, before);
       // The bar moved through the download, not only to its end.
       expect(shown.some((percent) => percent > 0 && percent < 100)).toBe(true);
       expect(shown).toEqual([...shown].sort((a, b) => a - b));
@@ -119,12 +121,16 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
   it("installs the downloaded release when the program quits, and the next start runs it", async () => {
     installRelease(home.home, join(folder, "A", older.archiveName));
     expect(existsSync(versionFolder(newer.version))).toBe(false);
+    const before = standIn.requests.length;
     const program = await startInstalled();
     try {
-      await downloadThroughTheSheet(program);
+      await downloadThroughTheSheet(program, before);
       expect(currentVersionFolder()).toBe(`lumvik-${older.version}`);
+      // "Quit lumvik" from the menu: the exit installs what waits.
+      chooseMenuItem("sys:quit");
+      await until(() => processesRunningFrom(versionFolder(older.version)).length === 0, "the program to quit");
     } finally {
-      await close(program); // quits as a log-out does: the exit installs what waits
+      await close(program);
     }
     expect(currentVersionFolder()).toBe(`lumvik-${newer.version}`);
 

@@ -135,19 +135,20 @@ export function slowly(bytes: Buffer, cutAt = bytes.length): StandInAnswer {
 }
 
 /**
- * Clicks the element `selector` of the page as a person would: the X pointer moved onto it
+ * Clicks the element `selector` (CSS, or XPath when it starts with "/") of the page as a person would: the X pointer moved onto it
  * and pressed (xdotool), in the visible window of class "lumvik" that is the page's own.
  */
-export async function clickOnScreen(session: Session, selector: string): Promise<void> {
+export async function clickOnScreen(session: Session, selector: string, timeoutMs = 60_000): Promise<void> {
   const spot = await session.waitFor<{ x: number; y: number; top: number; width: number; height: number }>(
-    `const found = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue
-       ?? document.querySelector(arguments[0]);
+    `const found = arguments[0].startsWith("/")
+       ? document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue
+       : document.querySelector(arguments[0]);
      if (!found || found.disabled) return null;
      const r = found.getBoundingClientRect();
      if (r.width === 0) return null;
      return { x: r.left + r.width / 2, y: r.top + r.height / 2, top: window.outerHeight - window.innerHeight,
               width: window.outerWidth, height: window.outerHeight };`,
-    30_000,
+    timeoutMs,
     selector,
   );
   const window = mainWindowGeometry(spot.width, spot.height);
