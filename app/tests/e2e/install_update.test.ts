@@ -1,20 +1,23 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import { existsSync, mkdirSync, readdirSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { chooseMenuItem, invoke, isolateHome, makeTestCertificates, reportServices, startHttpsStandIn, startProgram, testServices, type HttpsStandIn, type RunningProgram } from "./support";
+import { chooseMenuItem, invoke, reportServices, testServices, type RunningProgram } from "./support";
 import {
   clickOnScreen,
+  closeInstalled,
   currentVersionFolder,
   installRelease,
   installTree,
   processesRunningFrom,
-  quitProgramsFrom,
   screenshotDisplay,
   serveRelease,
+  sheetButton,
+  startInstalled,
   testReleases,
   until,
+  useUpdateService,
 } from "./support/releases";
 
 // A release installed for a user, as release.sh and install.sh make it, updating itself to
@@ -24,48 +27,25 @@ const services = testServices();
 const reports = reportServices();
 const releases = testReleases();
 const resultsDir = fileURLToPath(new URL("../../test-results", import.meta.url));
-const button = (text: string) => `//*[contains(@class,'update-sheet')]//button[normalize-space(.)='${text}']`;
 
 describe.skipIf(!services || !reports || !releases)("an installed release updates itself to the next", () => {
   const { older, newer, folder } = releases!;
-  let standIn: HttpsStandIn;
-  let home: ReturnType<typeof isolateHome>;
-  const launcher = () => join(home.home, ".local", "bin", "lumvik");
+  const service = useUpdateService(services!.caFile, reports!.updateEndpoint);
   const versionFolder = (version: string) => join(installTree(), `lumvik-${version}`);
   const asked = (version: string) =>
-    standIn.requests.some((request) => request.path === new URL(reports!.updateEndpoint).pathname && request.headers["user-agent"] === `lumvik/${version}`);
-
-  beforeAll(async () => {
-    standIn = await startHttpsStandIn(makeTestCertificates(dirname(services!.caFile)), Number(new URL(reports!.updateEndpoint).port));
-    home = isolateHome();
-    mkdirSync(resultsDir, { recursive: true });
-  });
-  afterAll(async () => {
-    await quitProgramsFrom(installTree());
-    await standIn?.close();
-    await home?.remove();
-  });
-
-  async function startInstalled(): Promise<RunningProgram> {
-    const program = await startProgram(undefined, launcher());
-    expect(processesRunningFrom(versionFolder(older.version)).length + processesRunningFrom(versionFolder(newer.version)).length).toBeGreaterThan(0);
-    return program;
-  }
-  // The session's program may have become another (the restart): the driver goes, the program is ended by its folder.
-  async function close(program: RunningProgram): Promise<void> {
-    await program.session.delete();
-    program.driver.stop();
-    await quitProgramsFrom(installTree());
-  }
+    service.standIn.requests.some(
+      (request) => request.path === new URL(reports!.updateEndpoint).pathname && request.headers["user-agent"] === `lumvik/${version}`,
+    );
+  beforeAll(() => void mkdirSync(resultsDir, { recursive: true }));
 
   // The page's own check, a few seconds after the start, puts the update into the top bar;
   // the user opens the sheet from there and downloads.
   async function downloadThroughTheSheet(program: RunningProgram, before: number): Promise<number[]> {
     const { session } = program;
-    await until(() => standIn.requests.slice(before).some((request) => request.path === new URL(reports!.updateEndpoint).pathname), "the program's own check", 90_000);
+    await until(() => service.standIn.requests.slice(before).some((request) => request.path === new URL(reports!.updateEndpoint).pathname), "the program's own check", 90_000);
     await clickOnScreen(session, ".update-capsule");
     await session.waitFor(`return !!document.querySelector(".update-sheet");`);
-    await clickOnScreen(session, button("Update Now"));
+    await clickOnScreen(session, sheetButton("Update Now"));
     const shown: number[] = [];
     for (const deadline = Date.now() + 120_000; ; ) {
       const state = await session.execute<{ percent: number | null; ready: boolean }>(
@@ -87,11 +67,12 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
   }
 
   it("finds the next release, downloads it with its progress shown, restarts into it and removes the old one", async () => {
-    installRelease(home.home, join(folder, "A", older.archiveName));
+    installRelease(service.home, join(folder, "A", older.archiveName));
     expect(currentVersionFolder()).toBe(`lumvik-${older.version}`);
-    serveRelease(standIn, reports!.updateEndpoint, newer);
-    const before = standIn.requests.length;
-    const program = await startInstalled();
+    serveRelease(service.standIn, reports!.updateEndpoint, newer);
+    const before = service.standIn.requests.length;
+    const program = await startInstalled(service.home);
+    expect(processesRunningFrom(versionFolder(older.version)).length).toBeGreaterThan(0);
     try {
       const shown = await downloadThroughTheSheet(program, before);
       // The bar moved through the download, not only to its end.
@@ -99,7 +80,7 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
       expect(shown).toEqual([...shown].sort((a, b) => a - b));
       expect(currentVersionFolder()).toBe(`lumvik-${older.version}`); // nothing installed yet
 
-      await clickOnScreen(program.session, button("Restart to Update"));
+      await clickOnScreen(program.session, sheetButton("Restart to Update"));
       // The program that comes back is the new release: it runs from its folder and asks
       // for updates as that version.
       await until(() => processesRunningFrom(versionFolder(newer.version)).length > 0, "the new release to run");
@@ -114,15 +95,16 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
       await new Promise((resolve) => setTimeout(resolve, 2_000));
       screenshotDisplay(join(resultsDir, "install-update-restarted.png"));
     } finally {
-      await close(program);
+      await closeInstalled(program);
     }
   });
 
   it("installs the downloaded release when the program quits, and the next start runs it", async () => {
-    installRelease(home.home, join(folder, "A", older.archiveName));
+    installRelease(service.home, join(folder, "A", older.archiveName));
     expect(existsSync(versionFolder(newer.version))).toBe(false);
-    const before = standIn.requests.length;
-    const program = await startInstalled();
+    const before = service.standIn.requests.length;
+    const program = await startInstalled(service.home);
+    expect(processesRunningFrom(versionFolder(older.version)).length).toBeGreaterThan(0);
     try {
       await downloadThroughTheSheet(program, before);
       expect(currentVersionFolder()).toBe(`lumvik-${older.version}`);
@@ -130,18 +112,18 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
       chooseMenuItem("sys:quit");
       await until(() => processesRunningFrom(versionFolder(older.version)).length === 0, "the program to quit");
     } finally {
-      await close(program);
+      await closeInstalled(program);
     }
     expect(currentVersionFolder()).toBe(`lumvik-${newer.version}`);
 
-    const again = await startProgram(undefined, launcher());
+    const again = await startInstalled(service.home);
     try {
       expect(processesRunningFrom(versionFolder(newer.version)).length).toBeGreaterThan(0);
       const status = (await invoke(again.session, "get_status")).ok as { appVersion: string };
       expect(status.appVersion).toBe(newer.version);
       await until(() => !existsSync(versionFolder(older.version)), "the old release's folder to go");
     } finally {
-      await close(again);
+      await closeInstalled(again);
     }
   });
 });

@@ -3,20 +3,23 @@ import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 
-import { chooseMenuItem, isolateHome, makeTestCertificates, reportServices, startHttpsStandIn, startProgram, testServices, type HttpsStandIn, type RunningProgram } from "./support";
+import { chooseMenuItem, reportServices, testServices, type RunningProgram } from "./support";
 import {
   clickOnScreen,
+  closeInstalled,
   currentVersionFolder,
   installRelease,
   installTree,
   processesRunningFrom,
-  quitProgramsFrom,
   serveRelease,
+  sheetButton,
   slowly,
+  startInstalled,
   testReleases,
   until,
+  useUpdateService,
 } from "./support/releases";
 
 // Updates that must not happen: an archive that is not what the manifest says, one cut off
@@ -25,7 +28,6 @@ import {
 const services = testServices();
 const reports = reportServices();
 const releases = testReleases();
-const button = (text: string) => `//*[contains(@class,'update-sheet')]//button[normalize-space(.)='${text}']`;
 const sha256 = (bytes: Buffer) => createHash("sha256").update(bytes).digest("hex");
 
 // A minisign signature of `bytes` by a key made here, not the one the release trusts.
@@ -43,34 +45,24 @@ function signedByAnotherKey(bytes: Buffer): string {
 
 describe.skipIf(!services || !reports || !releases)("an installed release refuses a bad update and stays whole", () => {
   const { older, newer, folder } = releases!;
-  let standIn: HttpsStandIn;
-  let home: ReturnType<typeof isolateHome>;
+  const service = useUpdateService(services!.caFile, reports!.updateEndpoint);
   let program: RunningProgram | undefined;
   let installedProgram = "";
   const olderFolder = () => join(installTree(), `lumvik-${older.version}`);
 
-  beforeAll(async () => {
-    standIn = await startHttpsStandIn(makeTestCertificates(dirname(services!.caFile)), Number(new URL(reports!.updateEndpoint).port));
-    home = isolateHome();
-    installRelease(home.home, join(folder, "A", older.archiveName));
+  beforeAll(() => {
+    installRelease(service.home, join(folder, "A", older.archiveName));
     installedProgram = sha256(readFileSync(join(olderFolder(), "lumvik")));
   });
-  afterAll(async () => {
-    await close();
-    await standIn?.close();
-    await home?.remove();
-  });
+  afterAll(() => close());
 
   async function start(): Promise<RunningProgram> {
-    program = await startProgram(undefined, join(home.home, ".local", "bin", "lumvik"));
+    program = await startInstalled(service.home);
     return program;
   }
   async function close(): Promise<void> {
-    if (!program) return;
-    await program.session.delete();
-    program.driver.stop();
+    if (program) await closeInstalled(program);
     program = undefined;
-    await quitProgramsFrom(installTree());
   }
   // The installed release runs, "current" names it, its program is the one installed, and
   // nothing else lies in the tree (no half-unpacked folder).
@@ -97,29 +89,29 @@ describe.skipIf(!services || !reports || !releases)("an installed release refuse
     const tampered = Buffer.from(newer.archive);
     tampered[tampered.length >> 1] ^= 0xff;
     let answer = () => slowly(tampered);
-    serveRelease(standIn, reports!.updateEndpoint, newer, { archive: () => answer() });
+    serveRelease(service.standIn, reports!.updateEndpoint, newer, { archive: () => answer() });
     const { session } = await start();
     await clickOnScreen(session, ".update-capsule");
-    await clickOnScreen(session, button("Update Now"));
+    await clickOnScreen(session, sheetButton("Update Now"));
     await errorShown(/The update archive does not match its SHA-256/);
     expectOlderRunningAndWhole();
 
     answer = () => slowly(newer.archive, newer.archive.length >> 1);
-    await clickOnScreen(session, button("Try Again"));
+    await clickOnScreen(session, sheetButton("Try Again"));
     await errorShown(/Download request failed/);
     expectOlderRunningAndWhole();
   });
 
   it("refuses an archive signed by another key, showing why", async () => {
     await close();
-    serveRelease(standIn, reports!.updateEndpoint, newer, {
+    serveRelease(service.standIn, reports!.updateEndpoint, newer, {
       change: (manifest) => {
         for (const platform of Object.values(manifest.platforms)) platform.signature = signedByAnotherKey(newer.archive);
       },
     });
     const { session } = await start();
     await clickOnScreen(session, ".update-capsule");
-    await clickOnScreen(session, button("Update Now"));
+    await clickOnScreen(session, sheetButton("Update Now"));
     await errorShown(/The signature verification failed/);
     expectOlderRunningAndWhole();
   });
@@ -128,10 +120,10 @@ describe.skipIf(!services || !reports || !releases)("an installed release refuse
     await close();
     const endpoint = new URL(reports!.updateEndpoint).pathname;
     const [major, minor] = older.version.split(".").map(Number);
-    const before = standIn.requests.length;
-    serveRelease(standIn, reports!.updateEndpoint, older, { change: (manifest) => void (manifest.version = `${major}.${minor! - 1}.0`) });
+    const before = service.standIn.requests.length;
+    serveRelease(service.standIn, reports!.updateEndpoint, older, { change: (manifest) => void (manifest.version = `${major}.${minor! - 1}.0`) });
     const { session } = await start();
-    await until(() => standIn.requests.slice(before).some((request) => request.path === endpoint), "the program's own check");
+    await until(() => service.standIn.requests.slice(before).some((request) => request.path === endpoint), "the program's own check");
     chooseMenuItem("app:check-updates");
     await session.waitFor(`return document.body.innerText.includes("You have the latest version.");`, 60_000);
     expect(await session.execute(`return document.querySelector(".update-capsule") === null;`)).toBe(true);

@@ -1,9 +1,12 @@
 import { execFileSync, spawnSync } from "node:child_process";
 import { readdirSync, readFileSync, readlinkSync } from "node:fs";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import type { HttpsStandIn, StandInAnswer } from "./httpsStandIn";
+import { afterAll, beforeAll } from "vitest";
+
+import { makeTestCertificates, startHttpsStandIn, type HttpsStandIn, type StandInAnswer } from "./httpsStandIn";
+import { isolateHome, startProgram, type RunningProgram } from "./program";
 import type { Session } from "./webdriver";
 
 // Releases made by scripts/release.sh and installed by scripts/install.sh, as a user gets
@@ -40,6 +43,45 @@ export function testReleases(): Releases | null {
   const folder = process.env.LUMVIK_RELEASES ?? "";
   if (!folder) return null;
   return { older: readRelease(join(folder, "A")), newer: readRelease(join(folder, "B")), folder };
+}
+
+/**
+ * For the tests of one file: a fresh home, and the update service's stand-in listening at the
+ * build's update endpoint (`caFile` and `endpoint` are the test build's). Programs still
+ * running from the home's install tree are ended after the tests.
+ */
+export function useUpdateService(caFile: string, endpoint: string): { readonly standIn: HttpsStandIn; readonly home: string } {
+  let standIn: HttpsStandIn | undefined;
+  let home: ReturnType<typeof isolateHome> | undefined;
+  beforeAll(async () => {
+    standIn = await startHttpsStandIn(makeTestCertificates(dirname(caFile)), Number(new URL(endpoint).port));
+    home = isolateHome();
+  });
+  afterAll(async () => {
+    await quitProgramsFrom(installTree());
+    await standIn?.close();
+    await home?.remove();
+  });
+  return {
+    get standIn() {
+      return standIn!;
+    },
+    get home() {
+      return home!.home;
+    },
+  };
+}
+
+/** The installed program started from the launcher install.sh wrote, under WebDriver. */
+export function startInstalled(home: string): Promise<RunningProgram> {
+  return startProgram(undefined, join(home, ".local", "bin", "lumvik"));
+}
+
+/** Ends the session and every program of the install tree (the session's may have become another by a restart). */
+export async function closeInstalled(program: RunningProgram): Promise<void> {
+  await program.session.delete();
+  program.driver.stop();
+  await quitProgramsFrom(installTree());
 }
 
 /** Runs scripts/install.sh with `archive` for the user whose home is `home`; its output. */
@@ -133,6 +175,9 @@ export function slowly(bytes: Buffer, cutAt = bytes.length): StandInAnswer {
     },
   };
 }
+
+/** The update sheet's button that reads `text`, as an XPath for clickOnScreen. */
+export const sheetButton = (text: string) => `//*[contains(@class,'update-sheet')]//button[normalize-space(.)='${text}']`;
 
 /**
  * Clicks the element `selector` (CSS, or XPath when it starts with "/") of the page as a person would: the X pointer moved onto it
