@@ -47,7 +47,7 @@ if [ "$archive_only" -eq 0 ]; then
   key=${LUMVIK_RELEASE_SECRET_KEY:-}
   [ -n "$key" ] && [ -f "$key" ] || { echo "release.sh: LUMVIK_RELEASE_SECRET_KEY must name the minisign secret key" >&2; exit 2; }
   case "$(realpath "$key")" in
-    "$PWD"/build*|"$PWD"/release/*) ;;  # made here by a test, inside an ignored folder
+    "$PWD"/build*) ;;  # made by the tests, inside their ignored build folder
     "$PWD"/*) echo "release.sh: keep the secret key outside the project, not at $key" >&2; exit 2 ;;
   esac
 fi

@@ -73,6 +73,9 @@ check "B's manifest offers $newer with the archive's size and SHA-256" node -e '
   const sha256 = require("crypto").createHash("sha256").update(archive).digest("hex");
   process.exit(manifest.version === process.argv[3] && entry.size === archive.length && entry.sha256 === sha256 ? 0 : 1);' \
   "$work/releases/B/latest.json" "$archive_b" "$newer"
+check "release.sh refuses a secret key kept inside the project" bash -c \
+  'cp "$0" .release-key-test.sec && trap "rm -f .release-key-test.sec" EXIT &&
+   ! LUMVIK_RELEASE_SECRET_KEY=.release-key-test.sec scripts/release.sh 9.9.9 2>/dev/null' "$LUMVIK_RELEASE_SECRET_KEY"
 
 echo "-- Installed for a user"
 home="$work/home"
