@@ -5,20 +5,17 @@
 #   scripts/runtime-packages.sh <program>
 set -euo pipefail
 program=$1
-# dpkg knows a file under the path its package ships it at: /lib or /usr/lib (usrmerge).
-owner() {
-  local path
-  for path in "$1" "${1#/usr}" "/usr$1" "$(realpath "$1")"; do
-    dpkg-query -S "$path" 2>/dev/null | sed -n '1s/^\([^:,]*\).*/\1/p' | grep . && return
-  done
-  echo "no Debian package holds $1" >&2
-  return 1
-}
+found=$(ldd "$program")
+paths=()
+for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  path=$(awk -v name="$soname" '$1 == name && $3 ~ /^\// { print $3 }' <<< "$found")
+  [ -n "$path" ] || { echo "the loader finds no $soname" >&2; exit 1; }
+  # dpkg knows a file under the path its package ships it at: /lib or /usr/lib (usrmerge).
+  paths+=("$path" "${path#/usr}" "/usr$path")
+done
 {
-  found=$(ldd "$program")
-  for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    owner "$(awk -v name="$soname" '$1 == name && $3 ~ /^\// { print $3 }' <<< "$found")"
-  done
+  # One query for all (each one reads every package's file list).
+  dpkg-query -S "${paths[@]}" 2>/dev/null | sed -n 's/^\([^:,]*\).*/\1/p' || true
   echo librsvg2-common
   echo ca-certificates
 } | sort -u
