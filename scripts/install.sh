@@ -45,7 +45,10 @@ refresh_caches() {
 }
 
 if [ "${1:-}" = "--uninstall" ]; then
-  [ -d "$root" ] || die "lumvik is not installed for $USER."
+  if [ ! -L "$root/current" ]; then
+    rm -f "$root/.install-lock" && rmdir "$root" 2>/dev/null || true
+    die "lumvik is not installed for $(id -un) (no $root/current)."
+  fi
   if runs_from "$root"; then die "lumvik is running; quit it first."; fi
   # The list the install wrote: exactly its own files (the user's data lives elsewhere, in
   # $XDG_DATA_HOME/app.lumvik, and stays).

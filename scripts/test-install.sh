@@ -140,6 +140,10 @@ check "the tree, launcher, entry, metainfo and icons are gone" bash -c \
   '[ ! -e "$0/lumvik" ] && [ ! -e "$1/.local/bin/lumvik" ] && [ ! -e "$0/applications/app.lumvik.desktop" ] &&
    [ ! -e "$0/metainfo/app.lumvik.metainfo.xml" ] && [ -z "$(find "$0/icons" -name "app.lumvik*")" ]' "$data" "$home"
 check "the user's shows stay" test -f "$data/app.lumvik/shows/show.json"
+status=0
+as_user scripts/install.sh --uninstall > "$work/uninstall-again.log" 2>&1 || status=$?
+check "a second uninstall fails, saying lumvik is not installed" bash -c \
+  '[ "$0" -ne 0 ] && grep -q "lumvik is not installed" "$1"' "$status" "$work/uninstall-again.log"
 
 echo "-- From one release to the next, in the real program"
 e2e=0
