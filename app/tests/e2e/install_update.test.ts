@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, it } from "vitest";
-import { existsSync, mkdirSync, readdirSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -36,7 +36,11 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
     service.standIn.requests.some(
       (request) => request.path === new URL(reports!.updateEndpoint).pathname && request.headers["user-agent"] === `lumvik/${version}`,
     );
-  beforeAll(() => void mkdirSync(resultsDir, { recursive: true }));
+  const downloadingShot = join(resultsDir, "install-update-downloading.png");
+  beforeAll(() => {
+    mkdirSync(resultsDir, { recursive: true });
+    rmSync(downloadingShot, { force: true }); // taken once a run, mid-download
+  });
 
   // The page's own check, a few seconds after the start, puts the update into the top bar;
   // the user opens the sheet from there and downloads.
@@ -56,8 +60,8 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
       );
       if (state.percent !== null && (shown.length === 0 || shown.at(-1) !== state.percent)) {
         shown.push(state.percent);
-        if (state.percent > 30 && state.percent < 70 && !existsSync(join(resultsDir, "install-update-downloading.png"))) {
-          screenshotDisplay(join(resultsDir, "install-update-downloading.png"));
+        if (state.percent > 30 && state.percent < 70 && !existsSync(downloadingShot)) {
+          screenshotDisplay(downloadingShot);
         }
       }
       if (state.ready) return shown;
