@@ -8,10 +8,8 @@
 #ifdef LUMVIK_HAS_TRAY
 #include <libayatana-appindicator/app-indicator.h>
 
-#include <cairo.h>
-#include <glib/gstdio.h>
-
 #include "platform/g_callbacks.h"
+#include "platform/program_identity.h"
 #endif
 
 namespace lumvik {
@@ -19,28 +17,12 @@ namespace lumvik {
 #ifdef LUMVIK_HAS_TRAY
 namespace {
 
-constexpr int kIconSize = 44;
-
-// The icon: the program's own drawing, black on transparent (a spotlight and its beam),
-// written as a PNG where the indicator can name it.
+// The icon: the program's own drawing, the window's icon, where the indicator can name it.
+// (A black template drawing would vanish on the dark panels most Linux desktops have, which
+// draw an item's icon as it is.)
 std::string write_tray_icon(const std::string& application_id) {
   std::string folder = std::string(g_get_user_cache_dir()) + "/" + application_id + "/tray";
-  g_mkdir_with_parents(folder.c_str(), 0700);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kIconSize, kIconSize);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  cairo_arc(cr, 22, 11, 7, 0, 2 * G_PI);
-  cairo_fill(cr);
-  cairo_move_to(cr, 17, 15);
-  cairo_line_to(cr, 27, 15);
-  cairo_line_to(cr, 38, 40);
-  cairo_line_to(cr, 6, 40);
-  cairo_close_path(cr);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_write_to_png(surface, (folder + "/lumvik-tray.png").c_str());
-  cairo_surface_destroy(surface);
+  write_program_icon(folder, "lumvik-tray");
   return folder;
 }
 

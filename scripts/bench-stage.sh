@@ -7,6 +7,7 @@
 # a network namespace of its own where other programs may share the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/use-node.sh
 build_dir=build-test
 if [ $# -gt 0 ] && [ -d "$1" ]; then build_dir=$1; shift; fi
 binary=$(realpath "$build_dir/app/native/lumvik" 2>/dev/null || true)

@@ -7,6 +7,7 @@ build_dir=${1:-build}
 shift || true
 
 scripts/deps.sh
+. scripts/use-node.sh
 
 # The pages again only when something they are built from is newer than the last build:
 # their sources, the build's tools and the fixture libraries the build bundles.

@@ -15,6 +15,7 @@ packages=(
   pulseaudio pulseaudio-utils
   xvfb xauth webkit2gtk-driver chromium dbus-daemon procps iproute2 openbox
   qlcplus-data poppler-utils
+  zip unzip librsvg2-bin desktop-file-utils appstream libgtk-3-bin xdotool x11-utils x11-apps netpbm
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
 
@@ -36,12 +37,27 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The browser driver and the PDF reader need Node 20 or newer; Debian 12's own is 18, which
-# would fail later in ways that do not say why.
-node_major=$(node -p 'process.versions.node.split(".")[0]')
-if [ "$node_major" -lt 20 ]; then
-  echo "lumvik's web half needs Node.js 20 or newer; this machine's node is $(node --version)." >&2
-  exit 1
+# The browser driver and the PDF reader need Node 20 or newer; Debian 12's own is 18. Where
+# the system's is older, Node 20 comes from the npm registry (the node-linux-<arch> package
+# carries the program) into a folder of the project that the scripts put first on PATH
+# (scripts/use-node.sh); where the system's is new enough, that folder goes.
+node_pinned=20.20.2
+node_dir=${LUMVIK_NODE_DIR:-$PWD/.node}
+node_major() { "$1" -p 'process.versions.node.split(".")[0]'; }
+if [ "$(node_major node)" -lt 20 ]; then
+  if [ ! -x "$node_dir/bin/node" ] || [ "$("$node_dir/bin/node" --version)" != "v$node_pinned" ]; then
+    case "$(uname -m)" in x86_64) node_arch=x64 ;; aarch64) node_arch=arm64 ;; *) node_arch=$(uname -m) ;; esac
+    echo "This machine's node is $(node --version); fetching Node.js $node_pinned into $node_dir"
+    fetched=$(mktemp -d)
+    (cd "$fetched" && npm pack --silent "node-linux-$node_arch@$node_pinned" >/dev/null)
+    rm -rf "$node_dir" && mkdir -p "$node_dir"
+    tar -xzf "$fetched"/node-linux-*.tgz -C "$node_dir" --strip-components=1 package/bin/node package/LICENSE
+    rm -rf "$fetched"
+  fi
+  export PATH="$node_dir/bin:$PATH"
+  [ "$(node_major node)" -ge 20 ] || { echo "Node.js $node_pinned from the npm registry did not run here." >&2; exit 1; }
+elif [ -z "${LUMVIK_NODE_DIR:-}" ] && [ -d "$node_dir" ] && [ "$(command -v node)" != "$node_dir/bin/node" ]; then
+  rm -rf "$node_dir"
 fi
 
 # npm ci only when the lock changed since the last install.

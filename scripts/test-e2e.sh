@@ -10,6 +10,7 @@
 # four: each program draws in software on several threads, so more would only queue.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/use-node.sh
 build_dir=${1:-build-test}
 shift || true
 binary=$(realpath "$build_dir/app/native/lumvik")

@@ -16,6 +16,7 @@
 # lowest priority, so that the builds take what the other test stages leave of the processors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/use-node.sh
 fuzz_dir=build-fuzz
 sanitize_dir=build-sanitize
 soundswitch_fuzz_dir=build-fuzz-soundswitch

@@ -39,6 +39,7 @@ trap summary EXIT
 # Everything below uses the packages, the key maker first.
 stage "Packages"
 scripts/deps.sh
+. scripts/use-node.sh
 
 # Every command the README gives still runs on a machine that has nothing installed yet.
 stage "Fresh-machine check"

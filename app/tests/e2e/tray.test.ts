@@ -17,6 +17,7 @@ import {
   recordedEvents,
   sendArtDmx,
   startTrayWatcher,
+  trayIconFile,
   trayMenu,
   useProgram,
   waitForProgramExit,
@@ -76,8 +77,11 @@ describe("with a tray", () => {
   it("keeps running hidden on close, shows the mini stage and the main window, and quits with 0", async () => {
     const { session } = program;
     await session.waitFor(`return !!window.__lumvik;`, 30_000);
-    const menu = trayMenu(await watcher!.item());
+    const item = await watcher!.item();
+    const menu = trayMenu(item);
     expect(Object.keys(menu.labels())).toEqual(["Open lumvik", "Show Mini Stage", "Quit lumvik"]);
+    // Its icon is the program's own drawing, the one the install puts into the icon theme.
+    expect(readFileSync(trayIconFile(item), "utf8")).toBe(readFileSync(new URL("../../../packaging/app.lumvik.svg", import.meta.url), "utf8"));
 
     const editor = await session.windowHandle();
     const mini = await miniWindow(session, editor);

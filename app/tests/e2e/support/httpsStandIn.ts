@@ -1,5 +1,6 @@
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import type { ServerResponse } from "node:http";
 import { createServer, type Server } from "node:https";
 import type { AddressInfo } from "node:net";
 import { join } from "node:path";
@@ -51,6 +52,8 @@ export interface StandInAnswer {
   status: number;
   headers?: Record<string, string>;
   body?: string | Buffer;
+  /** Writes the body itself, after the head (slowly, or cut short): in place of `body`. */
+  write?: (response: ServerResponse) => void;
 }
 
 export type StandInRoute = (request: StandInRequest) => StandInAnswer | Promise<StandInAnswer>;
@@ -84,7 +87,8 @@ export async function startHttpsStandIn(certificates: TestCertificates, port = 0
         const route = routes.get(`${request.method} ${request.path}`);
         const answer: StandInAnswer = route ? await route(request) : { status: 404, body: "no route" };
         response.writeHead(answer.status, answer.headers ?? {});
-        response.end(answer.body ?? "");
+        if (answer.write) answer.write(response);
+        else response.end(answer.body ?? "");
       });
     },
   );

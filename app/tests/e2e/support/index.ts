@@ -49,7 +49,7 @@ export {
 // The menu bar over the session bus, as GtkApplication exports it.
 export { chooseMenuItem, menuAction, menuActionsEnabled, menuLabels } from "./gtkApplication";
 // A stand-in tray (status-notifier host) and the menu of the item it holds.
-export { startTrayWatcher, trayMenu, type TrayItem, type TrayWatcher } from "./trayWatcher";
+export { startTrayWatcher, trayIconFile, trayMenu, type TrayItem, type TrayWatcher } from "./trayWatcher";
 export { miniWindow } from "./windows";
 export { clickToPaint } from "./clickToPaint";
 // The native file dialogs answered through a stand-in portal on the session bus.

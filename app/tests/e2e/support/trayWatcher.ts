@@ -83,3 +83,10 @@ export function trayMenu(item: TrayItem): { labels(): Record<string, number>; cl
     },
   };
 }
+
+/** The file of the item's icon: its theme folder and icon name, as a tray finds it. */
+export function trayIconFile(item: TrayItem): string {
+  const property = (name: string) =>
+    /<'([^']*)'>/.exec(gdbus(item.name, item.path, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", name))?.[1] ?? "";
+  return `${property("IconThemePath")}/${property("IconName")}.svg`;
+}
