@@ -1,4 +1,4 @@
-import { spawn, type ChildProcess } from "node:child_process";
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { createSocket } from "node:dgram";
 import { isolateHome, startProgram } from "../../tests/e2e/support/program";
 import { artDmx } from "../../tests/e2e/support/artnet";
@@ -37,11 +37,18 @@ const WATCH = `
   if (window.__startWatch) return;
   const w = (window.__startWatch = { shownAt: null, ticks: [], liveAt: null, calls: [] });
   // With tracing on, the stage's own long calls, to tell its blocks from the rest.
+  // The program in use, named by three.js's record of it (its material's type or name).
+  let using = null;
+  const programName = () => {
+    const programs = window.__lumvikStage?.view.renderer.info.programs ?? [];
+    return programs.find((p) => p.program === using)?.name ?? "?";
+  };
   const trace = (owner, name, label) => {
     const f = owner[name];
     owner[name] = function (...args) {
+      if (name === "useProgram") using = args[0];
       const t0 = Date.now();
-      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= 30) w.calls.push([t0, ms, label]); }
+      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= 30) w.calls.push([t0, ms, name.startsWith("draw") ? label + " (" + programName() + ")" : label]); }
     };
   };
   let traced = !${TRACE};
@@ -91,6 +98,8 @@ async function startOnce(): Promise<StartupFigures> {
     await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
     const watch = await session.execute<{ ticks: number[]; liveAt: number | null; calls: [number, number, string][] }>(`return window.__startWatch;`);
     if (TRACE) {
+      const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
+      if (marks) console.log(`marks (ms after the top bar): ${marks.map(([what, t]) => `${what} ${t - shownAt}`).join(", ")}`);
       const gaps = watch.ticks.slice(1).map((t, i) => [watch.ticks[i], t - watch.ticks[i]]).filter(([, gap]) => gap > BLOCK_MS);
       console.log(`blocks (ms after the top bar, length): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}`).join(" ")}`);
       console.log(`long calls: ${watch.calls.map(([t, ms, what]) => `${what} ${t - shownAt}+${ms}`).join(", ")}`);
@@ -133,6 +142,9 @@ export async function measureStartup(spin = 0): Promise<{ cold: StartupFigures; 
   try {
     const cold = await startOnce();
     await sleep(1000);
+    // Where the web process left Mesa's cache: the user's cache folder, kept for the next start.
+    const cache = spawnSync("sh", ["-c", `du -sh "${home.home}"/cache/mesa_shader_cache* 2>/dev/null || echo none`], { encoding: "utf8" }).stdout.trim();
+    console.log(`Mesa's shader cache after the cold start: ${cache.replaceAll(home.home, "~")}`);
     const warm = await startOnce();
     return { cold, warm };
   } finally {
