@@ -99,6 +99,10 @@ async function startOnce(): Promise<StartupFigures> {
     const watch = await session.execute<{ ticks: number[]; liveAt: number | null; calls: [number, number, string][] }>(`return window.__startWatch;`);
     if (TRACE) {
       const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
+      const programs = await session.execute<string[]>(`return (window.__lumvikStage?.view.renderer.info.programs ?? []).map((p) => p.name);`);
+      const parallel = await session.execute<boolean>(`return !!document.createElement("canvas").getContext("webgl2")?.getExtension("KHR_parallel_shader_compile");`);
+      console.log(`KHR_parallel_shader_compile offered: ${parallel}`);
+      console.log(`programs at 15 s (${programs.length}): ${programs.join(", ")}`);
       if (marks) console.log(`marks (ms after the top bar): ${marks.map(([what, t]) => `${what} ${t - shownAt}`).join(", ")}`);
       const gaps = watch.ticks.slice(1).map((t, i) => [watch.ticks[i], t - watch.ticks[i]]).filter(([, gap]) => gap > BLOCK_MS);
       console.log(`blocks (ms after the top bar, length): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}`).join(" ")}`);

@@ -103,6 +103,21 @@ describe("compiling the stage's programs one per task", () => {
     expect(compiled).toEqual(["room", "room", "room"]);
   });
 
+  it("drops a job whose compile throws and goes on with the rest", () => {
+    const { queue, compiled, job, runTask } = setup();
+    const broken = job("broken");
+    Object.defineProperty(broken.material, "name", {
+      get() {
+        throw new Error("lost context");
+      },
+    });
+    queue.add([broken, job("room")]);
+    expect(() => runTask()).toThrow("lost context");
+    expect(queue.isQueued(broken.material)).toBe(false);
+    runTask();
+    expect(compiled).toEqual(["room"]);
+  });
+
   it("stops its tasks when cleared", () => {
     const { queue, tasks, job } = setup();
     queue.add([job("room"), job("beams")]);

@@ -48,6 +48,11 @@ export class ProgramQueue {
     return this.compiledFor.get(material) === this.key(material);
   }
 
+  // Whether the material's job still waits in the queue.
+  isQueued(material: THREE.Material): boolean {
+    return this.queued.has(material);
+  }
+
   // Adds the jobs whose material has no program for its present state, after those queued.
   add(jobs: Iterable<ProgramJob>): number {
     let added = 0;
@@ -101,10 +106,18 @@ export class ProgramQueue {
     this.cancel = null;
     const until = this.compiler.now() + TASK_MS;
     let made = false;
-    while (this.jobs.length > 0 && !made && this.compiler.now() < until) made = this.runOne();
-    if (made && this.jobs.length > 0) this.onProgress(false);
-    if (this.jobs.length > 0) this.cancel = this.compiler.schedule(this.run);
-    else this.onProgress(true);
+    try {
+      while (this.jobs.length > 0 && !made && this.compiler.now() < until) made = this.runOne();
+    } finally {
+      // A job that threw is dropped (its objects are drawn, and compile, as three.js does
+      // without a queue); the rest go on.
+      if (this.jobs.length > 0) {
+        this.cancel = this.compiler.schedule(this.run);
+        if (made) this.onProgress(false);
+      } else {
+        this.onProgress(true);
+      }
+    }
   };
 
   private runOne(): boolean {

@@ -196,9 +196,9 @@ export class ShaderWarmup {
     this.objectsDirty = true;
   }
 
-  // True while a frame must wait: the output pass has no program yet.
+  // True while a frame must wait: the output pass's program is still queued.
   get waiting(): boolean {
-    return this.needed !== null && !this.programs.isReady(this.needed);
+    return this.needed !== null && this.programs.isQueued(this.needed);
   }
 
   // Before a frame: queues the programs of what changed, to compile one per task into the
