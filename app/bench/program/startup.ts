@@ -114,9 +114,11 @@ async function startOnce(): Promise<StartupFigures> {
     let longest = 0;
     let blocked = 0;
     let blocks = 0;
-    const ticks = watch.ticks.filter((t) => t <= shownAt + WATCH_MS);
-    for (let i = 1; i < ticks.length; i++) {
-      const gap = ticks[i] - ticks[i - 1];
+    // A block that runs past the watch counts up to its end.
+    const end = shownAt + WATCH_MS;
+    const ticks = watch.ticks;
+    for (let i = 1; i < ticks.length && ticks[i - 1] < end; i++) {
+      const gap = Math.min(ticks[i], end) - ticks[i - 1];
       longest = Math.max(longest, gap - TICK_MS);
       if (gap > BLOCK_MS) {
         blocked += gap - TICK_MS;

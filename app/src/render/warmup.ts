@@ -147,7 +147,6 @@ export class ShaderWarmup {
   private lights = -1;
   private lightState = "";
   private holding: number | null = null;
-  private drawnSinceProgram = true;
   private scene: THREE.Scene | null = null;
   private camera: THREE.Camera | null = null;
   // The output pass's material: no frame is drawn without its program.
@@ -180,7 +179,6 @@ export class ShaderWarmup {
       now: () => performance.now(),
     });
     this.programs.onProgress = (done) => {
-      this.drawnSinceProgram = false;
       if (done && this.holding !== null) this.hold.finished(this.holding);
       if (done) this.holding = null;
       this.onCompiled();
@@ -229,15 +227,8 @@ export class ShaderWarmup {
   // Draws with the programs that are ready.
   drawReady(draw: () => void): void {
     this.programs.drawReady(draw);
-    this.drawnSinceProgram = true;
   }
 
-  // While programs compile, and in the frame that first draws the last of them (a software
-  // renderer finishes a program in its first draw), frames are slow for a while: they say
-  // nothing of what the stage costs, so the quality ladder does not count them.
-  get settling(): boolean {
-    return this.programs.pending > 0 || !this.drawnSinceProgram;
-  }
 
   // When the number of visible lights changed, compiles plain furniture-like meshes against
   // them, so objects placed later need no new programs.

@@ -141,9 +141,9 @@ export class FrameLoop {
     if (!hidden) this.advanceCamera(now);
     const need = hidden ? "none" : this.view.still.need(now, this.frameState());
     const passes = this.view.passes;
-    // Frame times count only frames drawn back to back; a skipped frame, or one held or slowed
-    // while shaders compile, starts them afresh.
-    const counted = need === "full" && !passes.warmup.hold.held(now) && !passes.warmup.settling;
+    // Frame times count only frames drawn back to back; a skipped frame, or one held while
+    // shaders compile, starts them afresh.
+    const counted = need === "full" && !passes.warmup.hold.held(now);
     this.view.frameTimes?.sample(now, !counted);
     // A frame far over the budget steps down before the next one is drawn.
     if (this.budget?.sample(now, !counted, given) != null) this.applyRung(this.budget.rung);
