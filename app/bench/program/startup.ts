@@ -96,7 +96,8 @@ async function startOnce(): Promise<StartupFigures> {
     send();
     sender = setInterval(send, 1000 / 44);
     await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
-    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; calls: [number, number, string][] }>(`return window.__startWatch;`);
+    // Read when the page's thread is free again: the reading's own time ends a block still under way.
+    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; calls: [number, number, string][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
     if (TRACE) {
       const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
       const programs = await session.execute<string[]>(`return (window.__lumvikStage?.view.renderer.info.programs ?? []).map((p) => p.name);`);
