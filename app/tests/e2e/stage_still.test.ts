@@ -45,7 +45,8 @@ describe("the stage shows every change made while it rests", () => {
     return program.session.waitFor<[number, number]>(`return window.__offset;`, 10_000);
   }
 
-  // A point on the screen where a click picks the fixture: near its root, as drawn now.
+  // A point on the screen where a click picks the fixture: the middle of the points near its
+  // root that pick it, so a pixel either way still does.
   async function screenPointOf(id: string, offset: [number, number]): Promise<[number, number]> {
     const at = await program.session.execute<[number, number] | null>(
       `const view = window.__lumvikStage.view;
@@ -54,10 +55,13 @@ describe("the stage shows every change made while it rests", () => {
        root.getWorldPosition(p).project(view.camera);
        const r = view.canvas.getBoundingClientRect();
        const x0 = r.left + ((p.x + 1) / 2) * r.width, y0 = r.top + ((1 - p.y) / 2) * r.height;
-       for (let d = 0; d <= 40; d += 4)
-         for (const [dx, dy] of [[0, d], [0, -d], [d, 0], [-d, 0]])
-           if (view.editor.editing.pickAt({ clientX: x0 + dx, clientY: y0 + dy }) === arguments[0]) return [x0 + dx, y0 + dy];
-       return null;`,
+       const hits = [];
+       for (let dy = -40; dy <= 40; dy += 2)
+         for (let dx = -40; dx <= 40; dx += 2)
+           if (view.editor.editing.pickAt({ clientX: x0 + dx, clientY: y0 + dy }) === arguments[0]) hits.push([x0 + dx, y0 + dy]);
+       if (hits.length === 0) return null;
+       const middle = (i) => hits.map((h) => h[i]).sort((a, b) => a - b)[hits.length >> 1];
+       return [middle(0), middle(1)];`,
       id,
     );
     if (!at) throw new Error(`no point of the stage picks ${id}`);
