@@ -20,6 +20,7 @@ import type { DrawCost } from "./drawCosts";
 import { measureLatency, measureMessageCost, measurePageThread } from "./program/latency";
 import { cpuShares, frameHandOver, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
 import { RigSender } from "./program/rigSender";
+import { measureStartup, startupRow, STARTUP_HEADER } from "./program/startup";
 
 const env = process.env;
 const list = (value: string | undefined, fallback: string) => (value ?? fallback).split(",").filter(Boolean);
@@ -426,13 +427,29 @@ async function draws(): Promise<void> {
   );
 }
 
-const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile, pictures, tasks, draws };
+// The first seconds after the program starts, cold and warm shader cache, on a quiet machine and
+// with STAGE_BENCH_SPINNERS (default 8) processes spinning beside it (0 leaves that out).
+async function startup(): Promise<void> {
+  const spin = Number(env.STAGE_BENCH_SPINNERS ?? 8);
+  const rows: string[] = [];
+  for (const busy of spin > 0 ? [0, spin] : [0]) {
+    const { cold, warm } = await measureStartup(busy);
+    const beside = busy ? `, ${busy} spinning` : "";
+    rows.push(startupRow(`cold cache${beside}`, cold), startupRow(`warm cache${beside}`, warm));
+    console.log(rows.slice(-2).join("\n"));
+  }
+  console.log(`\nStart-up, the real program with a fresh home (its default show), the page's thread watched by a 20 ms timer for 15 s from the top bar; ArtDmx at 44 Hz from 2 s`);
+  console.log(STARTUP_HEADER.join("\n"));
+  for (const r of rows) console.log(r);
+}
+
+const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile, pictures, tasks, draws, startup };
 
 async function main(): Promise<void> {
   const wanted = process.argv.slice(2);
   for (const name of wanted.length ? wanted : ["table", "latency", "idle"]) {
     const mode = modes[name];
-    if (!mode) throw new Error(`unknown part "${name}" (table, latency, idle, soak, profile, pictures, tasks, draws)`);
+    if (!mode) throw new Error(`unknown part "${name}" (${Object.keys(modes).join(", ")})`);
     await mode();
   }
 }

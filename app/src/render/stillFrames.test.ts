@@ -6,17 +6,23 @@ describe("which frames the stage draws", () => {
   const camera = new THREE.PerspectiveCamera();
   const resting: FrameState = { values: 3, camera, scene: 0, moving: false, drifting: false };
 
+  // A stage at rest after a frame drawn at `now` and the one that presents it.
   function drawnAt(now: number, state: FrameState = resting): StillFrames {
     const still = new StillFrames();
-    still.drawn(now, state);
+    for (let i = 0; i < 2; i++) {
+      still.need(now, state);
+      still.drawn(now, state);
+    }
     return still;
   }
 
-  it("draws the first frame, then nothing while nothing can change", () => {
+  it("draws the first frame and the one that presents it, then nothing while nothing can change", () => {
     const still = new StillFrames();
     expect(still.need(0, resting)).toBe("full");
     still.drawn(0, resting);
-    expect(still.need(16, resting)).toBe("none");
+    expect(still.need(16, resting)).toBe("full");
+    still.drawn(16, resting);
+    expect(still.need(32, resting)).toBe("none");
     expect(still.need(60_000, resting)).toBe("none");
   });
 
@@ -41,16 +47,36 @@ describe("which frames the stage draws", () => {
     expect(told.need(16, resting)).toBe("full");
   });
 
-  it("draws two frames after the drawing buffer changed size, then rests again", () => {
-    const still = drawnAt(0);
-    still.resized();
+  // Frame by frame from a stage at rest: which of the 16 ms ticks 1..8 draw after `change` at tick 1.
+  function ticksDrawn(change: (still: StillFrames) => void, state: (tick: number) => FrameState = () => resting): number[] {
+    const still = drawnAt(0, state(0));
     const drawn: number[] = [];
-    for (let tick = 1; tick <= 4; tick++) {
-      if (still.need(tick * 16, resting) === "none") continue;
+    for (let tick = 1; tick <= 8; tick++) {
+      if (tick === 1) change(still);
+      if (still.need(tick * 16, state(tick)) === "none") continue;
       drawn.push(tick);
-      still.drawn(tick * 16, resting);
+      still.drawn(tick * 16, state(tick));
     }
-    expect(drawn).toEqual([1, 2]);
+    return drawn;
+  }
+
+  // A frame drawn alone at rest is not presented in WebKit's CPU-painted path: every change,
+  // whoever tells of it, gets the frame that follows it, and then the stage rests.
+  it.each([
+    ["a change it is told of (selection, tool, show)", (still: StillFrames) => still.invalidate()],
+    ["a new size of the drawing buffer", (still: StillFrames) => still.resized()],
+  ])("draws one frame more after %s, then rests", (_name, change) => {
+    expect(ticksDrawn(change)).toEqual([1, 2]);
+  });
+
+  it("adds no frame while changes keep coming, and one after the last", () => {
+    expect(ticksDrawn(() => {}, (tick) => ({ ...resting, values: tick <= 3 ? 10 + tick : 13 }))).toEqual([1, 2, 3, 4]);
+  });
+
+  it("adds no frame after drifting haze alone, and one after a change in it", () => {
+    const drifting = (): FrameState => ({ ...resting, drifting: true });
+    expect(ticksDrawn(() => {}, drifting)).toEqual([5]);
+    expect(ticksDrawn((still) => still.invalidate(), drifting)).toEqual([1, 2, 7]);
   });
 
   it("draws drifting haze alone at a quarter of 60 Hz", () => {

@@ -6,6 +6,11 @@ import type * as THREE from "three";
 // change to the scene. A lit, hazed stage whose lights hold still only shows the haze drifting,
 // which moves a few millimetres a frame: that is drawn at DRIFT_FPS, where it looks the same.
 // Pure bookkeeping: the caller passes the frame clock and what it knows.
+//
+// WebKit painting the page with the CPU shows a frame only once another one follows it: a
+// frame drawn alone, at rest, stays off screen until the next change (a new selection, tool,
+// show or size would not show). So every frame drawn for a change is followed by one more,
+// here, whoever asked for it; a stage that keeps changing draws no extra frame.
 
 export const DRIFT_FPS = 15;
 // A frame interval is a little under the nominal one; this keeps 60 Hz ticks at every fourth.
@@ -31,32 +36,40 @@ export class StillFrames {
   private scene = -1;
   private readonly matrices = new Float64Array(32);
   private lastDrawn = -Infinity;
-  // Whether the frame after the next one is drawn too, whatever changes.
-  private followUp = false;
+  // Whether the last frame drawn showed a change, so one more frame is owed to present it.
+  private owed = false;
+  // Why need() last asked for a frame: a change, only the owed frame, or drifting haze.
+  private asked: "change" | "owed" | "drift" = "change";
 
-  // Something changed that the next frame must show (fixtures, space, haze, quality...).
+  // Something changed that the next frame must show (selection, tool, fixtures, space, haze,
+  // quality...).
   invalidate(): void {
     this.invalid = true;
   }
 
-  // The drawing buffer changed size. WebKit painting the page with the CPU shows the first
-  // frame drawn after that only once another frame follows it (alone, it leaves the stage
-  // blank until the next change), so two frames are drawn.
+  // The drawing buffer changed size (its picture is gone): a change like any other.
   resized(): void {
-    this.invalid = true;
-    this.followUp = true;
+    this.invalidate();
   }
 
   need(now: number, state: FrameState): FrameNeed {
+    this.asked = "change";
     if (this.invalid || state.moving || state.values === null || state.values !== this.values || state.scene !== this.scene) return "full";
     if (!this.sameCamera(state.camera)) return "full";
+    if (this.owed) {
+      this.asked = "owed";
+      return "full";
+    }
+    this.asked = "drift";
     if (state.drifting) return now - this.lastDrawn >= DRIFT_FRAME_MS ? "drift" : "none";
     return "none";
   }
 
   drawn(now: number, state: Pick<FrameState, "values" | "camera" | "scene">): void {
-    this.invalid = this.followUp;
-    this.followUp = false;
+    this.invalid = false;
+    // Drifting haze draws again a moment later, which presents this frame.
+    this.owed = this.asked === "change";
+    this.asked = "change";
     this.values = state.values;
     this.scene = state.scene;
     this.lastDrawn = now;

@@ -2,10 +2,15 @@ import * as THREE from "three";
 import type { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer.js";
 import { OutputPass } from "three/examples/jsm/postprocessing/OutputPass.js";
 import { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
+import type { Pass } from "three/examples/jsm/postprocessing/Pass.js";
+import { BEAM_LAYER } from "./beams/beamMesh";
+import { ProgramQueue, type ProgramJob } from "./programQueue";
 
-// Shaders are compiled ahead of use, so a new fixture, space or quality level does not stall
-// the show on a compile: while new programs compile, drawing holds (the last picture stays on
-// screen) for at most a second.
+// Shaders are compiled ahead of use, one program per task (programQueue.ts), so neither the
+// first picture nor a new fixture, space or quality level holds the page's thread for the
+// seconds a software renderer spends on a stage's programs. While new programs compile, drawing
+// holds (the last picture stays on screen) for at most a second; then, and when there is no
+// picture yet, frames draw what is ready and leave the rest out.
 
 export const SHADER_HOLD_MS = 1000;
 
@@ -17,10 +22,11 @@ export class ShaderHold {
   private generation = 0;
   private pending: { generation: number; until: number } | null = null;
 
-  // A compilation that created new programs starts; returns its generation.
+  // A compilation that created new programs starts; returns its generation. With no picture
+  // on screen yet there is none to keep: frames draw what is ready meanwhile.
   begin(now: number): number {
     this.generation++;
-    this.pending = { generation: this.generation, until: now + SHADER_HOLD_MS };
+    this.pending = this.picture === "drawn" ? { generation: this.generation, until: now + SHADER_HOLD_MS } : null;
     return this.generation;
   }
 
@@ -60,13 +66,13 @@ function highestProgramId(renderer: THREE.WebGLRenderer): number {
   return id;
 }
 
-// The full-screen materials of the composer's passes that run now: the air, the bloom's
-// (when on) and the output's, the last given its defines when it has none yet.
-export function passMaterials(composer: EffectComposer, renderer: THREE.WebGLRenderer): THREE.Material[] {
-  const out: THREE.Material[] = [];
+// The full-screen materials of the composer's passes that run now, each with its pass: the
+// air, the bloom's (when on) and the output's, the last given its defines when it has none yet.
+export function passMaterials(composer: EffectComposer, renderer: THREE.WebGLRenderer): { pass: Pass; material: THREE.Material }[] {
+  const out: { pass: Pass; material: THREE.Material }[] = [];
   for (const pass of composer.passes) {
     if (pass instanceof UnrealBloomPass) {
-      if (pass.enabled) out.push(pass.materialHighPassFilter, ...pass.separableBlurMaterials, pass.compositeMaterial, pass.blendMaterial);
+      if (pass.enabled) for (const material of [pass.materialHighPassFilter, ...pass.separableBlurMaterials, pass.compositeMaterial, pass.blendMaterial]) out.push({ pass, material });
     } else if (pass instanceof OutputPass) {
       const material = pass.material;
       if (!material.defines || Object.keys(material.defines).length === 0) {
@@ -75,36 +81,108 @@ export function passMaterials(composer: EffectComposer, renderer: THREE.WebGLRen
         if (renderer.toneMapping === THREE.ACESFilmicToneMapping) material.defines.ACES_FILMIC_TONE_MAPPING = "";
         material.needsUpdate = true;
       }
-      out.push(material);
+      out.push({ pass, material });
     } else {
       const material = (pass as { material?: unknown }).material;
-      if (material instanceof THREE.Material) out.push(material);
+      if (material instanceof THREE.Material) out.push({ pass, material });
     }
   }
   return out;
 }
 
+// Whether a material's program depends on the lights it is drawn with (as three.js decides).
+function lit(material: THREE.Material): boolean {
+  const m = material as THREE.Material & { lights?: boolean; isShaderMaterial?: boolean };
+  if (m.isShaderMaterial) return m.lights === true;
+  return material instanceof THREE.MeshStandardMaterial || material instanceof THREE.MeshLambertMaterial || material instanceof THREE.MeshPhongMaterial || material instanceof THREE.MeshToonMaterial || material instanceof THREE.ShadowMaterial;
+}
+
+// The lights a lit program is made for: how many of each kind are shown.
+function lightsOf(scene: THREE.Scene): string {
+  const counts = new Map<string, number>();
+  scene.traverseVisible((o) => {
+    const light = o as THREE.Light & { map?: unknown };
+    if (!light.isLight) return;
+    const kind = `${light.type}${light.castShadow ? "+shadow" : ""}${light.map ? "+map" : ""}`;
+    counts.set(kind, (counts.get(kind) ?? 0) + 1);
+  });
+  return [...counts].sort().join(",");
+}
+
+// What a material's program is drawn with first: the lit surfaces (the room, bodies, objects),
+// then plain ones, then the shader-made beams, halos and glows.
+function rank(material: THREE.Material): number {
+  if (lit(material)) return 0;
+  return (material as { isShaderMaterial?: boolean }).isShaderMaterial ? 2 : 1;
+}
+
+// A job for each material drawn under `root` (in the camera's or the beams' layers), with every
+// object that wears it, the lit ones first.
+function jobsIn(root: THREE.Object3D, camera: THREE.Camera): ProgramJob[] {
+  const layers = new THREE.Layers();
+  layers.mask = camera.layers.mask;
+  layers.enable(BEAM_LAYER);
+  const found = new Map<THREE.Material, { object: THREE.Object3D; material: THREE.Material; hide: THREE.Object3D[] }>();
+  root.traverseVisible((o) => {
+    const drawn = o as THREE.Mesh;
+    if (!drawn.material || !(drawn.isMesh || (o as THREE.Points).isPoints || (o as THREE.Line).isLine || (o as THREE.Sprite).isSprite)) return;
+    if (!o.layers.test(layers)) return;
+    for (const material of Array.isArray(drawn.material) ? drawn.material : [drawn.material]) {
+      if (!material.visible) continue;
+      const job = found.get(material);
+      if (job) job.hide.push(o);
+      else found.set(material, { object: o, material, hide: [o] });
+    }
+  });
+  return [...found.values()].sort((a, b) => rank(a.material) - rank(b.material));
+}
+
 export class ShaderWarmup {
   readonly hold = new ShaderHold();
+  readonly programs: ProgramQueue;
+  // A program became ready: a frame can show more.
+  onCompiled: () => void = () => {};
   private sceneDirty = true;
   private objectsDirty = false;
   private lights = -1;
+  private lightState = "";
+  private holding: number | null = null;
+  private scene: THREE.Scene | null = null;
+  private camera: THREE.Camera | null = null;
+  // The output pass's material: no frame is drawn without its program.
+  private needed: THREE.Material | null = null;
   private readonly quadScene = new THREE.Scene();
   private readonly quadGeometry = new THREE.PlaneGeometry(2, 2);
   private readonly warmGroup = new THREE.Group();
   private readonly warmGeometry = new THREE.BoxGeometry(0.1, 0.1, 0.1);
-  private readonly warmMaterial = new THREE.MeshStandardMaterial({ color: 0xffffff });
+  // One material a mesh: each of the three makes a program of its own.
+  private readonly warmMaterials = [0, 1, 2].map(() => new THREE.MeshStandardMaterial({ color: 0xffffff }));
   private readonly warmInstanced: THREE.InstancedMesh[];
 
   constructor(
     private readonly renderer: THREE.WebGLRenderer,
     private readonly composer: EffectComposer,
   ) {
-    const plain = new THREE.InstancedMesh(this.warmGeometry, this.warmMaterial, 1);
-    const coloured = new THREE.InstancedMesh(this.warmGeometry, this.warmMaterial, 1);
+    const [single, instanced, colouredInstanced] = this.warmMaterials;
+    const plain = new THREE.InstancedMesh(this.warmGeometry, instanced, 1);
+    const coloured = new THREE.InstancedMesh(this.warmGeometry, colouredInstanced, 1);
     coloured.setColorAt(0, new THREE.Color(0xffffff));
     this.warmInstanced = [plain, coloured];
-    this.warmGroup.add(new THREE.Mesh(this.warmGeometry, this.warmMaterial), plain, coloured);
+    this.warmGroup.add(new THREE.Mesh(this.warmGeometry, single), plain, coloured);
+    this.programs = new ProgramQueue({
+      compile: (job) => this.compileJob(job),
+      schedule: (task) => {
+        const timer = setTimeout(task, 0);
+        return () => clearTimeout(timer);
+      },
+      state: (material) => (lit(material) ? this.lightState : ""),
+      now: () => performance.now(),
+    });
+    this.programs.onProgress = (done) => {
+      if (done && this.holding !== null) this.hold.finished(this.holding);
+      if (done) this.holding = null;
+      this.onCompiled();
+    };
   }
 
   // The scene's set of shaders may have changed (a visual added or removed, a space, a quality).
@@ -116,27 +194,41 @@ export class ShaderWarmup {
     this.objectsDirty = true;
   }
 
-  // Before a frame: compiles ahead what changed, asynchronously, into the composer's read
-  // buffer; a compilation that made new programs holds drawing. True when it compiled.
+  // True while a frame must wait: the output pass's program is still queued.
+  get waiting(): boolean {
+    return this.needed !== null && this.programs.isQueued(this.needed);
+  }
+
+  // Before a frame: queues the programs of what changed, to compile one per task into the
+  // composer's read buffer; new programs hold drawing. True when something was looked at.
   compileAhead(now: number, scene: THREE.Scene, camera: THREE.Camera, objects: THREE.Object3D | null): boolean {
     if (!this.sceneDirty && !this.objectsDirty) return false;
-    const before = highestProgramId(this.renderer);
-    let done: Promise<unknown>;
+    this.scene = scene;
+    this.camera = camera;
+    this.lightState = lightsOf(scene);
+    const jobs: ProgramJob[] = [];
     if (this.sceneDirty) {
-      this.fillQuads(passMaterials(this.composer, this.renderer));
-      done = Promise.all([this.compile(scene, camera, null), this.compile(this.quadScene, camera, null)]);
-    } else {
-      done = objects ? this.compile(objects, camera, scene) : Promise.resolve();
+      const passes = passMaterials(this.composer, this.renderer);
+      this.fillQuads(passes.map((p) => p.material));
+      const quads = this.quadScene.children;
+      const output = passes.findIndex((p) => p.pass instanceof OutputPass);
+      this.needed = output >= 0 ? passes[output].material : null;
+      const passJobs = passes.map(({ pass, material }, i) => ({ object: quads[i], material, hide: pass instanceof OutputPass ? [] : [pass] }));
+      jobs.push(...passJobs.filter((_, i) => i === output), ...jobsIn(scene, camera), ...passJobs.filter((_, i) => i !== output));
+    } else if (objects) {
+      jobs.push(...jobsIn(objects, camera));
     }
     this.sceneDirty = false;
     this.objectsDirty = false;
-    if (highestProgramId(this.renderer) > before) {
-      const generation = this.hold.begin(now);
-      const end = () => this.hold.finished(generation);
-      done.then(end, end);
-    }
+    if (this.programs.add(jobs) > 0 && this.holding === null) this.holding = this.hold.begin(now);
     return true;
   }
+
+  // Draws with the programs that are ready.
+  drawReady(draw: () => void): void {
+    this.programs.drawReady(draw);
+  }
+
 
   // When the number of visible lights changed, compiles plain furniture-like meshes against
   // them, so objects placed later need no new programs.
@@ -147,18 +239,24 @@ export class ShaderWarmup {
     });
     if (lights === this.lights) return;
     this.lights = lights;
-    void this.compile(this.warmGroup, camera, scene).catch(() => {});
+    this.scene = scene;
+    this.camera = camera;
+    this.lightState = lightsOf(scene);
+    this.programs.add(this.warmGroup.children.map((object) => ({ object, material: (object as THREE.Mesh).material as THREE.Material, hide: [] })));
   }
 
-  private compile(what: THREE.Object3D, camera: THREE.Camera, lightsFrom: THREE.Scene | null): Promise<unknown> {
-    const renderer = this.renderer;
+  private compileJob(job: ProgramJob): boolean {
+    const { renderer, scene, camera } = this;
+    if (!scene || !camera) return false;
+    const before = highestProgramId(renderer);
     const previous = renderer.getRenderTarget();
     renderer.setRenderTarget(this.composer.readBuffer);
     try {
-      return renderer.compileAsync(what, camera, lightsFrom);
+      renderer.compile(job.object, camera, scene);
     } finally {
       renderer.setRenderTarget(previous);
     }
+    return highestProgramId(renderer) > before;
   }
 
   private fillQuads(materials: THREE.Material[]): void {
@@ -170,11 +268,12 @@ export class ShaderWarmup {
   }
 
   dispose(): void {
+    this.programs.clear();
     this.quadScene.clear();
     this.quadGeometry.dispose();
     for (const mesh of this.warmInstanced) mesh.dispose();
     this.warmGroup.clear();
     this.warmGeometry.dispose();
-    this.warmMaterial.dispose();
+    for (const material of this.warmMaterials) material.dispose();
   }
 }

@@ -17,24 +17,56 @@ export const hazeUniforms = {
 export const hazeContrast = (haze: number) => 0.48 - 0.26 * Math.min(1, Math.max(0, haze));
 
 let noise: THREE.Data3DTexture | null = null;
+let builder: Worker | null = null;
 
-// The page's haze noise, built on first use and kept for the page.
+function noiseTexture(data: Uint8Array, size: number): THREE.Data3DTexture {
+  const texture = new THREE.Data3DTexture(data, size, size, size);
+  texture.format = THREE.RedFormat;
+  texture.type = THREE.UnsignedByteType;
+  texture.minFilter = THREE.LinearFilter;
+  texture.magFilter = THREE.LinearFilter;
+  texture.wrapS = texture.wrapT = texture.wrapR = THREE.RepeatWrapping;
+  texture.generateMipmaps = false;
+  texture.unpackAlignment = 1;
+  texture.needsUpdate = true;
+  return texture;
+}
+
+function startBuilder(): Worker | null {
+  if (typeof Worker === "undefined") return null;
+  try {
+    return new Worker(new URL("./hazeNoise.worker.ts", import.meta.url), { type: "module" });
+  } catch {
+    return null;
+  }
+}
+
+// The page's haze noise, built on first use (in a worker where there is one: until it
+// arrives the haze is even, at the noise's mean) and kept for the page.
 export const HazeNoise = {
   use(): void {
     if (!noise) {
-      noise = new THREE.Data3DTexture(buildHazeNoise(), HAZE_NOISE_SIZE, HAZE_NOISE_SIZE, HAZE_NOISE_SIZE);
-      noise.format = THREE.RedFormat;
-      noise.type = THREE.UnsignedByteType;
-      noise.minFilter = THREE.LinearFilter;
-      noise.magFilter = THREE.LinearFilter;
-      noise.wrapS = noise.wrapT = noise.wrapR = THREE.RepeatWrapping;
-      noise.generateMipmaps = false;
-      noise.unpackAlignment = 1;
-      noise.needsUpdate = true;
+      builder = startBuilder();
+      if (builder) {
+        noise = noiseTexture(new Uint8Array([128]), 1);
+        const worker = builder;
+        worker.onmessage = (event: MessageEvent<Uint8Array>) => {
+          worker.terminate();
+          if (builder !== worker) return;
+          builder = null;
+          noise?.dispose();
+          noise = noiseTexture(event.data, HAZE_NOISE_SIZE);
+          hazeUniforms.uHazeNoise.value = noise;
+        };
+      } else {
+        noise = noiseTexture(buildHazeNoise(), HAZE_NOISE_SIZE);
+      }
     }
     hazeUniforms.uHazeNoise.value = noise;
   },
   dispose(): void {
+    builder?.terminate();
+    builder = null;
     noise?.dispose();
     noise = null;
     hazeUniforms.uHazeNoise.value = null;

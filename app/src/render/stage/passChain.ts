@@ -72,6 +72,7 @@ export class PassChain {
     this.mirror = new MirrorFloor(scene, () => view.editor.marks);
     this.pipeline = new StagePipeline(renderer, scene, camera, this.policy, light, this.ratio);
     this.warmup = new ShaderWarmup(renderer, this.pipeline.composer);
+    this.warmup.onCompiled = () => view.invalidate();
   }
 
   get quality(): StageQuality {
@@ -164,9 +165,12 @@ export class PassChain {
     scene.matrixWorldAutoUpdate = false;
     stage.visible = false;
     try {
-      if (this.current.mirror) this.mirror.render(renderer, camera);
-      else this.mirror.off();
-      this.pipeline.render();
+      // What still waits for its program is left out (warmup.ts).
+      this.warmup.drawReady(() => {
+        if (this.current.mirror) this.mirror.render(renderer, camera);
+        else this.mirror.off();
+        this.pipeline.render();
+      });
     } finally {
       stage.visible = stageShown;
       scene.matrixWorldAutoUpdate = true;
@@ -180,7 +184,7 @@ export class PassChain {
   // the last picture stays on screen.
   holdForShaders(now: number): boolean {
     this.compileAhead(now);
-    return this.warmup.hold.held(now);
+    return this.warmup.hold.held(now) || this.warmup.waiting;
   }
 
   compileAhead(now: number): void {

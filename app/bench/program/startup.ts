@@ -1,0 +1,171 @@
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { createSocket } from "node:dgram";
+import { isolateHome, startProgram } from "../../tests/e2e/support/program";
+import { artDmx } from "../../tests/e2e/support/artnet";
+import { loadAverage } from "./processes";
+
+// The program's first seconds as a new user meets them: started with a fresh home (and Mesa's
+// shader cache where a user's would be, in that home's cache folder), a 20 ms timer in the page
+// from the moment the top bar is there finds how long the page's thread was blocked; 2 s after
+// that a 44 Hz ArtDmx stream starts, and the time until the top bar says "Live" is taken.
+// The same home is started again for the warm shader cache.
+
+const WATCH_MS = 15_000;
+const DMX_AFTER_MS = 2_000;
+const TICK_MS = 20;
+// A gap of the timer longer than this is the thread blocked (a long task's usual bound).
+const BLOCK_MS = 50;
+// STAGE_BENCH_TRACE=1 also lists the stage's calls of 30 ms and more.
+const TRACE = process.env.STAGE_BENCH_TRACE === "1";
+
+export interface StartupFigures {
+  // The longest single gap of the timer, less its own interval, in ms.
+  longest: number;
+  // The blocked time within the watch, in ms (gaps over BLOCK_MS, less the interval).
+  blocked: number;
+  blocks: number;
+  // From the first ArtDmx sent to "Live" shown, in ms (null: not within the watch).
+  live: number | null;
+  // From the program started to the top bar there, in ms.
+  shown: number;
+  load: string;
+}
+
+// Installed as soon as the page answers: it notes when the top bar appears, each tick's
+// time from then on, and when the connection turns live.
+const WATCH = `
+  if (window.__startWatch) return;
+  const w = (window.__startWatch = { shownAt: null, ticks: [], liveAt: null, calls: [] });
+  // With tracing on, the stage's own long calls, to tell its blocks from the rest.
+  // The program in use, named by three.js's record of it (its material's type or name).
+  let using = null;
+  const programName = () => {
+    const programs = window.__lumvikStage?.view.renderer.info.programs ?? [];
+    return programs.find((p) => p.program === using)?.name ?? "?";
+  };
+  const trace = (owner, name, label) => {
+    const f = owner[name];
+    owner[name] = function (...args) {
+      if (name === "useProgram") using = args[0];
+      const t0 = Date.now();
+      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= 30) w.calls.push([t0, ms, name.startsWith("draw") ? label + " (" + programName() + ")" : label]); }
+    };
+  };
+  let traced = !${TRACE};
+  if (!traced) {
+    const gl = WebGL2RenderingContext.prototype;
+    for (const name of ["compileShader", "linkProgram", "getProgramParameter", "getShaderParameter", "useProgram", "drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced", "texImage2D", "texImage3D", "texSubImage2D", "readPixels", "clear"]) trace(gl, name, "gl " + name);
+    trace(HTMLCanvasElement.prototype, "getContext", "getContext");
+    trace(JSON, "parse", "JSON.parse");
+  }
+  const tick = () => {
+    const now = Date.now();
+    if (!traced && window.__lumvikStage) {
+      traced = true;
+      const v = window.__lumvikStage.view;
+      trace(v.frames, "step", "frame");
+      trace(v.passes, "compileAhead", "compile ahead");
+      trace(v.renderer, "compile", "one compile");
+      trace(v.renderer, "render", "render");
+    }
+    if (w.shownAt === null && document.querySelector(".top-bar")) w.shownAt = now;
+    if (w.shownAt !== null) {
+      w.ticks.push(now);
+      if (w.liveAt === null && document.querySelector(".conn-capsule.conn-live")) w.liveAt = now;
+      if (now - w.shownAt > ${WATCH_MS + 2000}) return;
+    }
+    setTimeout(tick, ${TICK_MS});
+  };
+  tick();`;
+
+const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+
+async function startOnce(): Promise<StartupFigures> {
+  const started = Date.now();
+  const program = await startProgram();
+  const { session } = program;
+  const socket = createSocket("udp4");
+  let sender: NodeJS.Timeout | null = null;
+  try {
+    await session.execute(WATCH);
+    const shownAt = await session.waitFor<number>(`return window.__startWatch.shownAt;`, 60_000);
+    await sleep(Math.max(0, shownAt + DMX_AFTER_MS - Date.now()));
+    const firstSent = Date.now();
+    let n = 0;
+    const send = () => socket.send(artDmx(0, Array.from({ length: 512 }, (_, i) => (i + n++) & 0xff)), 6454, "127.0.0.1");
+    send();
+    sender = setInterval(send, 1000 / 44);
+    await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
+    // Read when the page's thread is free again: the reading's own time ends a block still under way.
+    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; calls: [number, number, string][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
+    if (TRACE) {
+      const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
+      const programs = await session.execute<string[]>(`return (window.__lumvikStage?.view.renderer.info.programs ?? []).map((p) => p.name);`);
+      const parallel = await session.execute<boolean>(`return !!document.createElement("canvas").getContext("webgl2")?.getExtension("KHR_parallel_shader_compile");`);
+      console.log(`KHR_parallel_shader_compile offered: ${parallel}`);
+      console.log(`programs at 15 s (${programs.length}): ${programs.join(", ")}`);
+      if (marks) console.log(`marks (ms after the top bar): ${marks.map(([what, t]) => `${what} ${t - shownAt}`).join(", ")}`);
+      const gaps = watch.ticks.slice(1).map((t, i) => [watch.ticks[i], t - watch.ticks[i]]).filter(([, gap]) => gap > BLOCK_MS);
+      console.log(`blocks (ms after the top bar, length): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}`).join(" ")}`);
+      console.log(`long calls: ${watch.calls.map(([t, ms, what]) => `${what} ${t - shownAt}+${ms}`).join(", ")}`);
+      const sums = new Map<string, number>();
+      for (const [, ms, what] of watch.calls) sums.set(what, (sums.get(what) ?? 0) + ms);
+      console.log(`long calls by kind (ms): ${[...sums].map(([what, ms]) => `${what} ${ms}`).join(", ")}`);
+    }
+    let longest = 0;
+    let blocked = 0;
+    let blocks = 0;
+    // A block that runs past the watch counts up to its end.
+    const end = shownAt + WATCH_MS;
+    const ticks = watch.ticks;
+    for (let i = 1; i < ticks.length && ticks[i - 1] < end; i++) {
+      const gap = Math.min(ticks[i], end) - ticks[i - 1];
+      longest = Math.max(longest, gap - TICK_MS);
+      if (gap > BLOCK_MS) {
+        blocked += gap - TICK_MS;
+        blocks++;
+      }
+    }
+    return { longest, blocked, blocks, live: watch.liveAt === null ? null : watch.liveAt - firstSent, shown: shownAt - started, load: loadAverage() };
+  } finally {
+    if (sender) clearInterval(sender);
+    socket.close();
+    await program.close();
+  }
+}
+
+// Processes spinning on every core, to measure a busy machine beside the quiet one.
+function spinners(count: number): ChildProcess[] {
+  return Array.from({ length: count }, () => spawn(process.execPath, ["-e", "for (;;);"], { stdio: "ignore" }));
+}
+
+// Cold then warm, in a fresh home; with `spin` processes spinning meanwhile when given.
+export async function measureStartup(spin = 0): Promise<{ cold: StartupFigures; warm: StartupFigures }> {
+  const home = isolateHome();
+  // Mesa's cache where a user's is: in the home's cache folder, empty at first.
+  delete process.env.MESA_SHADER_CACHE_DISABLE;
+  delete process.env.MESA_SHADER_CACHE_DIR;
+  const spinning = spinners(spin);
+  try {
+    const cold = await startOnce();
+    await sleep(1000);
+    // Where the web process left Mesa's cache: the user's cache folder, kept for the next start.
+    const cache = spawnSync("sh", ["-c", `du -sh "${home.home}"/cache/mesa_shader_cache* 2>/dev/null || echo none`], { encoding: "utf8" }).stdout.trim();
+    console.log(`Mesa's shader cache after the cold start: ${cache.replaceAll(home.home, "~")}`);
+    const warm = await startOnce();
+    return { cold, warm };
+  } finally {
+    for (const child of spinning) child.kill("SIGKILL");
+    await home.remove();
+  }
+}
+
+export function startupRow(what: string, f: StartupFigures): string {
+  const live = f.live === null ? `none in ${WATCH_MS / 1000} s` : f.live.toFixed(0);
+  return `| ${what} | ${f.longest.toFixed(0)} | ${f.blocked.toFixed(0)} | ${f.blocks} | ${live} | ${f.shown.toFixed(0)} | ${f.load} |`;
+}
+
+export const STARTUP_HEADER = [
+  `| start | longest block ms | blocked ms in ${WATCH_MS / 1000} s | blocks over ${BLOCK_MS} ms | first ArtDmx to "Live" ms | program start to top bar ms | load average |`,
+  "|---|---|---|---|---|---|---|",
+];

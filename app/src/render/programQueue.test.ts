@@ -1,0 +1,128 @@
+import * as THREE from "three";
+import { describe, expect, it } from "vitest";
+import { ProgramQueue, type ProgramJob } from "./programQueue";
+
+// A compiler whose tasks run when the test says, whose programs exist once compiled for the
+// material's version and the lights of the moment, and whose clock moves only by compiling.
+function setup() {
+  const tasks: (() => void)[] = [];
+  const made = new Set<string>();
+  const compiled: string[] = [];
+  let clock = 0;
+  const world = { lights: "2 spots" };
+  const queue = new ProgramQueue({
+    compile: (job) => {
+      const key = `${job.material.name}@${job.material.version}/${world.lights}`;
+      if (made.has(key)) {
+        clock += 0.1;
+        return false;
+      }
+      made.add(key);
+      compiled.push(job.material.name);
+      clock += 200;
+      return true;
+    },
+    schedule: (task) => {
+      tasks.push(task);
+      return () => tasks.splice(tasks.indexOf(task), 1);
+    },
+    state: () => world.lights,
+    now: () => clock,
+  });
+  const job = (name: string, ...hide: ProgramJob["hide"][number][]): ProgramJob => {
+    const material = new THREE.MeshBasicMaterial({ name });
+    return { object: new THREE.Mesh(undefined, material), material, hide };
+  };
+  const runTask = () => tasks.shift()?.();
+  return { queue, tasks, compiled, world, job, runTask, made };
+}
+
+describe("compiling the stage's programs one per task", () => {
+  it("compiles one new program per task, in the order given, and tells when all are ready", () => {
+    const { queue, tasks, compiled, job, runTask } = setup();
+    const progress: boolean[] = [];
+    queue.onProgress = (done) => progress.push(done);
+    queue.add(["room", "bodies", "beams"].map((name) => job(name)));
+    expect(compiled).toEqual([]);
+    runTask();
+    expect(compiled).toEqual(["room"]);
+    runTask();
+    runTask();
+    expect(compiled).toEqual(["room", "bodies", "beams"]);
+    expect(progress).toEqual([false, false, true]);
+    expect(tasks).toHaveLength(0);
+  });
+
+  it("runs on through jobs whose program is already made, within one task", () => {
+    const { queue, compiled, job, runTask, made } = setup();
+    const cheap = [job("a"), job("b"), job("c")];
+    for (const j of cheap) made.add(`${j.material.name}@${j.material.version}/2 spots`);
+    queue.add([...cheap, job("new"), job("later")]);
+    runTask();
+    expect(compiled).toEqual(["new"]);
+    expect(queue.pending).toBe(1);
+  });
+
+  it("draws with what is ready: what waits is left out of the frame, and shown again after it", () => {
+    const { queue, job, runTask } = setup();
+    const bodies = new THREE.Object3D();
+    const alreadyHidden = new THREE.Object3D();
+    alreadyHidden.visible = false;
+    const bloom = { enabled: true };
+    queue.add([job("room"), job("bodies", bodies, alreadyHidden), job("bloom", bloom)]);
+    runTask();
+    const seen: unknown[] = [];
+    queue.drawReady(() => seen.push(bodies.visible, alreadyHidden.visible, bloom.enabled));
+    expect(seen).toEqual([false, false, false]);
+    expect([bodies.visible, alreadyHidden.visible, bloom.enabled]).toEqual([true, false, true]);
+    runTask();
+    seen.length = 0;
+    queue.drawReady(() => seen.push(bodies.visible, bloom.enabled));
+    expect(seen).toEqual([true, false]);
+    // Restored even when the frame throws.
+    expect(() =>
+      queue.drawReady(() => {
+        throw new Error("lost context");
+      }),
+    ).toThrow();
+    expect(bloom.enabled).toBe(true);
+  });
+
+  it("queues a material again when its defines or the lights it is drawn with changed, not before", () => {
+    const { queue, compiled, world, job, runTask } = setup();
+    const room = job("room");
+    queue.add([room]);
+    runTask();
+    expect(queue.add([room])).toBe(0);
+    world.lights = "no spots";
+    expect(queue.add([room])).toBe(1);
+    runTask();
+    room.material.needsUpdate = true;
+    expect(queue.add([room, room])).toBe(1);
+    runTask();
+    expect(compiled).toEqual(["room", "room", "room"]);
+  });
+
+  it("drops a job whose compile throws and goes on with the rest", () => {
+    const { queue, compiled, job, runTask } = setup();
+    const broken = job("broken");
+    Object.defineProperty(broken.material, "name", {
+      get() {
+        throw new Error("lost context");
+      },
+    });
+    queue.add([broken, job("room")]);
+    expect(() => runTask()).toThrow("lost context");
+    expect(queue.isQueued(broken.material)).toBe(false);
+    runTask();
+    expect(compiled).toEqual(["room"]);
+  });
+
+  it("stops its tasks when cleared", () => {
+    const { queue, tasks, job } = setup();
+    queue.add([job("room"), job("beams")]);
+    queue.clear();
+    expect(tasks).toHaveLength(0);
+    expect(queue.pending).toBe(0);
+  });
+});
