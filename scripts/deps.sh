@@ -13,7 +13,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev libgles-dev libayatana-appindicator3-dev libsecret-1-dev
   libpulse-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   pulseaudio pulseaudio-utils
-  xvfb xauth webkit2gtk-driver chromium dbus-daemon procps iproute2 openbox
+  xvfb xauth webkit2gtk-driver chromium dbus-daemon procps iproute2 openbox xdotool x11-apps
   qlcplus-data poppler-utils
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
