@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { useProgram } from "./support";
-import { clickPagePoint, PAGE_BOX, pageOrigin, programWindow, saveWindowLook, xdotool } from "./support/xScreen";
+import { clickPagePoint, PAGE_BOX, pageOrigin, programWindow, saveWindowLook, useProgram, xdotool } from "./support";
 
 // Every interface size the settings offer, in the editor's default window and at its smallest:
 // each control of the top bar and of the stage's toolbar is on screen and takes a click of the
@@ -29,70 +28,81 @@ describe("the top bar and the stage's toolbar at every interface size", () => {
       zoom,
     );
 
+  // The floor plan shown or hidden by its key (P) on the X keyboard (the focus on no field).
+  async function showPlan(on: boolean): Promise<void> {
+    const { session } = program;
+    if ((await session.execute<boolean>(`document.activeElement?.blur(); return !!document.querySelector(".floor-plan");`)) === on) return;
+    xdotool("key", "p");
+    await session.waitFor(`return !!document.querySelector(".floor-plan") === arguments[0];`, 10_000, on);
+  }
+
   it.each(WINDOWS)("keeps every control visible and clickable in a %i × %i window", async (width, height) => {
     const { session } = program;
     await session.waitFor(`return !!document.querySelector(".top-bar .camera-views") && !!document.querySelector(".stage-tools");`, 60_000);
-    // Presses caught before the page acts on them, while a control's click is being checked.
+    // Presses caught before the page acts on them while the controls are checked: each press
+    // notes which control (by its place in the list) it reached.
     await session.execute(
       `if (window.__catchInstalled) return;
        window.__catchInstalled = true;
-       window.__caught = null;
        const catchPress = (e) => {
-         if (!window.__catching) return;
+         if (!window.__caught) return;
          e.preventDefault();
          e.stopPropagation();
-         if (e.type === "mousedown") window.__caught = e.target;
+         // A cancelled pointer press sends no mouse press after it: the pointer's is noted.
+         if (e.type !== "pointerdown") return;
+         const controls = ${CONTROLS};
+         const index = controls.findIndex((c) => c === e.target || c.contains(e.target) || (c.tagName === "INPUT" && e.target.contains(c)));
+         window.__caught.push(index >= 0 ? index : "missed: " + (e.target.closest("[class]")?.getAttribute("class") || e.target.tagName));
        };
        for (const type of ["mousedown", "mouseup", "click", "pointerdown", "pointerup"]) window.addEventListener(type, catchPress, { capture: true });`,
     );
     const window = programWindow();
     const failures: string[] = [];
-    {
-      xdotool("windowsize", window.id, String(width), String(height));
-      await session.waitFor(`return Math.abs(innerWidth - arguments[0]) < 2;`, 15_000, width);
-      for (const zoom of SIZES) {
-        await setSize(zoom);
-        // Laid out: the bar's layout and the stage's toolbar follow within a few frames.
-        await sleep(600);
-        const origin = await pageOrigin(session);
-        saveWindowLook(`topbar-${Math.round(zoom * 100)}-${width}x${height}`);
-        const count = await session.execute<number>(`return ${CONTROLS}.length;`);
-        expect(count, `controls at ${zoom} in ${width} × ${height}`).toBeGreaterThan(8);
-        for (let i = 0; i < count; i++) {
-          const control = await session.execute<{ name: string; at: [number, number]; inside: boolean }>(
-            `${PAGE_BOX}
-             const e = ${CONTROLS}[arguments[0]];
-             const r = pageBox(e);
-             const name = e.getAttribute("aria-label") || e.title || e.textContent.trim() || e.tagName;
-             return { name, at: [r.left + r.width / 2, r.top + r.height / 2], inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight && r.width > 4 && r.height > 4 };`,
-            i,
-          );
-          const where = `"${control.name}" at ${zoom * 100} % in ${width} × ${height}`;
-          if (!control.inside) {
-            failures.push(`${where}: not wholly on screen`);
-            continue;
-          }
-          await session.execute(`window.__caught = null; window.__catching = true;`);
-          await clickPagePoint(session, control.at, origin);
-          const hit = await session
-            .waitFor<string>(
-              `const caught = window.__caught;
-               if (!caught) return null;
-               const e = ${CONTROLS}[arguments[0]];
-               return e === caught || e.contains(caught) || (e.tagName === "INPUT" && caught.contains(e)) ? "hit" : "missed: " + (caught.closest("[class]")?.className || caught.tagName);`,
-              2_000,
-              i,
-            )
-            .catch(() => "no press reached the page");
-          await session.execute(`window.__catching = false;`);
-          if (hit !== "hit") failures.push(`${where}: ${hit}`);
+    xdotool("windowsize", window.id, String(width), String(height));
+    await session.waitFor(`return Math.abs(innerWidth - arguments[0]) < 2;`, 15_000, width);
+    const origin = await pageOrigin(session);
+    // The stage, and above 110 % the floor plan too (its tools take the toolbar's place).
+    const views = SIZES.flatMap((zoom) => (zoom > 1.1 ? [[zoom, "stage"] as const, [zoom, "plan"] as const] : [[zoom, "stage"] as const]));
+    for (const [zoom, view] of views) {
+      await setSize(zoom);
+      await showPlan(view === "plan");
+      // Laid out: the bar's layout and the stage's toolbar follow within a few frames.
+      await sleep(500);
+      saveWindowLook(`topbar-${Math.round(zoom * 100)}-${width}x${height}${view === "plan" ? "-plan" : ""}`);
+      const controls = await session.execute<{ name: string; at: [number, number]; inside: boolean }[]>(
+        `${PAGE_BOX}
+         return ${CONTROLS}.map((e) => {
+           const r = pageBox(e);
+           const name = e.getAttribute("aria-label") || e.title || e.textContent.trim() || e.tagName;
+           return { name, at: [r.left + r.width / 2, r.top + r.height / 2], inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight && r.width > 4 && r.height > 4 };
+         });`,
+      );
+      const where = (i: number) => `"${controls[i].name}" at ${zoom * 100} % in ${width} × ${height}${view === "plan" ? " over the plan" : ""}`;
+      expect(controls.length, `controls at ${zoom} in ${width} × ${height}`).toBeGreaterThan(8);
+      await session.execute(`window.__caught = [];`);
+      const clicked: number[] = [];
+      for (const [i, control] of controls.entries()) {
+        if (!control.inside) {
+          failures.push(`${where(i)}: not wholly on screen`);
+          continue;
         }
+        await clickPagePoint(session, control.at, origin);
+        clicked.push(i);
+        await sleep(150);
       }
+      const caught = await session.waitFor<(number | string)[]>(`return window.__caught.length >= arguments[0] && window.__caught;`, 10_000, clicked.length).catch(
+        () => session.execute<(number | string)[]>(`return window.__caught;`),
+      );
+      await session.execute(`window.__caught = null;`);
+      clicked.forEach((i, n) => {
+        if (caught[n] !== i) failures.push(`${where(i)}: ${caught[n] === undefined ? "no press reached the page" : typeof caught[n] === "number" ? `reached "${controls[caught[n] as number].name}"` : caught[n]}`);
+      });
     }
+    await showPlan(false);
     await setSize(1);
     xdotool("windowsize", window.id, "1280", "720");
     expect(failures).toEqual([]);
-  }, 900_000);
+  }, 420_000);
 
   it("at 150 % in the default window, the 2D button shows the floor plan and Front brings back the stage", async () => {
     const { session } = program;

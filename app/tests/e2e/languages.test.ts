@@ -3,8 +3,7 @@ import { fileURLToPath } from "node:url";
 
 import { describe, expect, it } from "vitest";
 
-import { useProgram } from "./support";
-import { programWindow, saveWindowLook, xdotool } from "./support/xScreen";
+import { programWindow, saveWindowLook, useProgram, xdotool } from "./support";
 
 // Each language as a person switches to it in the settings while the editor is open: every text
 // on screen (titles and names included, and texts put together from parts) is in that language,
@@ -33,10 +32,10 @@ const SHOWN_TEXTS = `
 // The labels that must fit: the element and the room it has (its own box or its bar's).
 const CLIPPED = `
   const out = [];
-  const labelled = document.querySelectorAll(".sidebar-tabs button, .scenes-kind button, .top-bar button, .top-bar select, .stage-tools button, .panel-top button");
+  const labelled = document.querySelectorAll(".sidebar-tabs button, .scenes-kind button, .top-bar button, .top-bar select, .stage-tools button, .panel-top button, .guide-stepper li");
   for (const e of labelled) {
     if (e.getClientRects().length === 0) continue;
-    const bar = e.closest(".sidebar-tabs, .scenes-kind, .top-bar, .stage-tools, .panel-top").getBoundingClientRect();
+    const bar = e.closest(".sidebar-tabs, .scenes-kind, .top-bar, .stage-tools, .panel-top, .guide-stepper").getBoundingClientRect();
     const r = e.getBoundingClientRect();
     const cut = e.scrollWidth > e.clientWidth + 1 || [...e.querySelectorAll("span")].some((s) => s.scrollWidth > s.clientWidth + 1 && getComputedStyle(s).overflow !== "visible" && !s.classList.contains("scene-name") && !s.classList.contains("show-name"));
     const outside = r.left < bar.left - 1 || r.right > bar.right + 1 || r.right > innerWidth;

@@ -1,10 +1,6 @@
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-
 import { describe, expect, it } from "vitest";
 
-import { useProgram } from "./support";
-import { clickElement, PAGE_BOX, pageOrigin, pressKey, programWindow, readScreen, saveWindowLook, xdotool, type ScreenImage } from "./support/xScreen";
+import { clickElement, PAGE_BOX, pageOrigin, plantShow, pressKey, programWindow, readScreen, saveWindowLook, useProgram, xdotool, type ScreenImage } from "./support";
 
 // Menus and pop-overs as a person reads them on a display without a compositing manager (Xvfb):
 // the page's own, which the page paints with the CPU and no blur behind them; and the native
@@ -13,11 +9,8 @@ import { clickElement, PAGE_BOX, pageOrigin, pressKey, programWindow, readScreen
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 function plant(home: string): void {
-  const folder = join(home, "data", "app.lumvik", "shows", "club");
-  mkdirSync(folder, { recursive: true });
-  writeFileSync(join(home, "data", "app.lumvik", "shows", "index.json"), JSON.stringify({ active: "club", shows: [{ id: "club", name: "Club" }] }));
   const fixtures = [0, 1, 2].map((i) => ({ id: `f${i}`, name: `Par ${i + 1}`, fixtureId: "test/unknown", modeId: "8ch", universe: 0, address: 1 + 8 * i, position: [-2 + 2 * i, 0, 1], rotation: [0, 0, 0] }));
-  writeFileSync(join(folder, "show.json"), JSON.stringify({ version: 15, fixtures, haze: 0.35, updatedAt: "2026-01-01T00:00:00.000Z" }));
+  plantShow(home, "club", "Club", { fixtures });
 }
 
 // Mean difference, per colour channel, between two screen images over an area.
@@ -90,7 +83,7 @@ describe("menus and pop-overs on a display without a compositor", () => {
        const covered = [];
        for (let i = 1; i < 8; i++) for (let j = 1; j < 8; j++) {
          const hit = document.elementFromPoint(r.left + (r.width * i) / 8, r.top + (r.height * j) / 8);
-         if (hit && !e.contains(hit)) covered.push(hit.closest("[class]")?.className ?? hit.tagName);
+         if (hit && !e.contains(hit)) covered.push(hit.closest("[class]")?.getAttribute("class") ?? hit.tagName);
        }
        for (const child of e.children) child.style.visibility = "hidden";
        return { rect: [r.left, r.top, r.width, r.height], covered: [...new Set(covered)] };`,

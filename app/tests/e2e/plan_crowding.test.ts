@@ -1,10 +1,6 @@
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-
 import { describe, expect, it } from "vitest";
 
-import { openAddObject, useProgram } from "./support";
-import { clickElement, saveWindowLook } from "./support/xScreen";
+import { clickElement, openAddObject, plantShow, saveWindowLook, useProgram } from "./support";
 
 // A crowded floor plan as a new user meets it, the guide still open: six heads with long names
 // side by side, whose labels must not run into each other; the plan's zoom buttons and the
@@ -12,11 +8,8 @@ import { clickElement, saveWindowLook } from "./support/xScreen";
 
 const button = (text: string) => `//button[normalize-space(.)='${text}']`;
 
-function plant(home: string, fixtures: number): void {
-  const folder = join(home, "data", "app.lumvik", "shows", "club");
-  mkdirSync(folder, { recursive: true });
-  writeFileSync(join(home, "data", "app.lumvik", "shows", "index.json"), JSON.stringify({ active: "club", shows: [{ id: "club", name: "Club" }] }));
-  const heads = Array.from({ length: fixtures }, (_, i) => ({
+function plant(home: string, count: number): void {
+  const fixtures = Array.from({ length: count }, (_, i) => ({
     id: `h${i}`,
     name: `RGBW moving head wash ${i + 1}`,
     fixtureId: "test/unknown",
@@ -26,7 +19,7 @@ function plant(home: string, fixtures: number): void {
     position: [-1.5 + 0.6 * i, 2.5, -1],
     rotation: [0, 0, 0],
   }));
-  writeFileSync(join(folder, "show.json"), JSON.stringify({ version: 15, fixtures: heads, haze: 0.35, updatedAt: "2026-01-01T00:00:00.000Z" }));
+  plantShow(home, "club", "Club", { fixtures });
 }
 
 // The rectangles two selectors' shown elements cover that overlap, as text.

@@ -68,11 +68,6 @@ export async function clickElement(session: Session, selector: string, text?: st
   await clickPagePoint(session, point);
 }
 
-/** Types text where the keyboard focus is, by the X keyboard. */
-export function typeKeys(text: string): void {
-  xdotool("type", "--delay", "40", text);
-}
-
 /** Presses one key (an X key name: "Escape", "Return", "ctrl+k") by the X keyboard. */
 export function pressKey(key: string): void {
   xdotool("key", key);
