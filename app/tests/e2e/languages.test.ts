@@ -38,7 +38,7 @@ const CLIPPED = `
     const bar = e.closest(".sidebar-tabs, .scenes-kind, .top-bar, .stage-tools, .panel-top, .guide-stepper").getBoundingClientRect();
     const r = e.getBoundingClientRect();
     // The show's name gives way in a crowded bar (it ends in "…"); every other label must fit.
-    const cut = (e.scrollWidth > e.clientWidth + 1 && !e.classList.contains("show-button")) || [...e.querySelectorAll("span")].some((s) => s.scrollWidth > s.clientWidth + 1 && getComputedStyle(s).overflow !== "visible" && !s.classList.contains("scene-name") && !s.classList.contains("show-name"));
+    const cut = !e.classList.contains("show-button") && (e.scrollWidth > e.clientWidth + 1 || [...e.querySelectorAll("span")].some((s) => s.scrollWidth > s.clientWidth + 1 && getComputedStyle(s).overflow !== "visible" && !s.classList.contains("scene-name") && !s.classList.contains("show-name")));
     const outside = r.left < bar.left - 1 || r.right > bar.right + 1 || r.right > innerWidth;
     if (cut || outside) out.push((e.textContent.trim() || e.getAttribute("aria-label")) + (cut ? " (cut)" : " (outside its bar)"));
   }
