@@ -106,9 +106,16 @@ shard() {
 }
 # One file under a display and D-Bus session of its own, into the log named.
 run_file() {
+  # The display keeps its screen in a file there, which the tests read for what it shows:
+  # reading it back through the X server (GetImage) gives GTK's pop-up menus as black boxes.
+  local screen_dir="$run_dir/screens/$(basename "$2" .test.ts)" status=0
+  mkdir -p "$screen_dir"
   # Display numbers apart per shard, so shards starting at once do not race for one.
-  timeout 600 xvfb-run -a -n $((100 + 20 * $1)) -s "-screen 0 1920x1080x24" \
-    dbus-run-session -- npx vitest run --config tests/e2e/vitest.config.ts "$2" > "$3" 2>&1
+  LUMVIK_E2E_SCREEN="$screen_dir/Xvfb_screen0" timeout 600 xvfb-run -a -n $((100 + 20 * $1)) \
+    -s "-screen 0 1920x1080x24 -fbdir $screen_dir" \
+    dbus-run-session -- npx vitest run --config tests/e2e/vitest.config.ts "$2" > "$3" 2>&1 || status=$?
+  rm -rf "$screen_dir"
+  return $status
 }
 services_dir=""
 if [ -n "$LUMVIK_TEST_CA_FILE" ]; then

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useLibraryVersion } from "../library/useLibraryVersion";
-import { translate } from "../base/i18n";
+import { translate, useLanguage } from "../base/i18n";
 import { fixtureLibrary } from "../library/shared";
 import { bridge } from "../base/bridge/bridge";
 import { installShowModeInput, setShowModeFlag } from "../base/bridge/showMode";
@@ -178,6 +178,8 @@ export function StageViewport(props: StageViewportProps) {
 // What the stage's quality ladder gave up, kept as the view reports it.
 function useGivenUp(viewRef: RefObject<StageView | null>, started: boolean): readonly string[] {
   const [givenUp, setGivenUp] = useState<readonly string[]>([]);
+  // The list is put in words when read: read again in a new language.
+  const language = useLanguage();
   useEffect(() => {
     const view = viewRef.current;
     if (!view || !started) return;
@@ -186,6 +188,6 @@ function useGivenUp(viewRef: RefObject<StageView | null>, started: boolean): rea
     return () => {
       view.onQualityLevel = () => {};
     };
-  }, [viewRef, started]);
+  }, [viewRef, started, language]);
   return givenUp;
 }

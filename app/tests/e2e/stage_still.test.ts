@@ -4,7 +4,7 @@ import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 
 import { invoke, useProgram } from "./support";
-import { difference, grabScreen, savePng, xdotool, type ScreenImage } from "./support/xScreen";
+import { difference, readScreen, saveScreenPng, xdotool, type ScreenImage } from "./support/xScreen";
 
 // Changes made while nothing on the stage moves (no DMX, no haze drifting), each made with the
 // X server's own pointer and keys and each looked for on the X display itself: WebKit painting
@@ -78,9 +78,9 @@ describe("the stage shows every change made while it rests", () => {
   // kept in test-results to look at.
   async function settled(name: string): Promise<ScreenImage> {
     await sleep(2500);
-    const image = grabScreen();
+    const image = readScreen();
     mkdirSync(resultsDir, { recursive: true });
-    savePng(image, join(resultsDir, `${name}.png`));
+    saveScreenPng(join(resultsDir, `${name}.png`), image);
     return image;
   }
 

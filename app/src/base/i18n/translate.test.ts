@@ -99,4 +99,28 @@ describe("the catalogue check", () => {
       expect.stringContaining("has placeholders {{1}} instead of {{0}}"),
     ]);
   });
+
+  it("lists texts that reach the screen in English whatever the language", () => {
+    const root = mkdtempSync(join(tmpdir(), "lumvik-i18n-"));
+    mkdirSync(join(root, "src"));
+    mkdirSync(join(root, "catalogues"));
+    writeFileSync(
+      join(root, "src", "a.tsx"),
+      [
+        "const a = translate(`${count} fixtures`);",
+        'const b = translate("Added " + name);',
+        'const c = <p className="x">No fixtures yet.</p>;',
+        'const d = <button title="Close the panel">{translate("Close")}</button>;',
+        "const e = <h4>GDTF Share</h4>;",
+        "const f = n > 2 && m < 3;",
+      ].join("\n"),
+    );
+    writeFileSync(join(root, "catalogues", "de.json"), JSON.stringify({ Close: "Schließen", "Added ": "Hinzugefügt: " }));
+    expect(checkCatalogues({ sourceDir: join(root, "src"), catalogueDir: join(root, "catalogues") })).toEqual([
+      expect.stringMatching(/^put together inside translate\(\): translate\(`\$\{… \(.*a\.tsx:1\)$/),
+      expect.stringMatching(/^put together inside translate\(\): translate\("Added " \+… \(.*a\.tsx:2\)$/),
+      expect.stringMatching(/^written into the markup: "No fixtures yet\." \(.*a\.tsx:3\)$/),
+      expect.stringMatching(/^written into the markup: "Close the panel" \(.*a\.tsx:4\)$/),
+    ]);
+  });
 });

@@ -2,7 +2,7 @@
 // problems, and buttons to hide or lock it. The host owns the selection and the edits; the
 // panel shows them and reports what the user does.
 import { memo, useRef, type MouseEvent } from "react";
-import { translate } from "../../base/i18n";
+import { translate, useLanguage } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
 import { fixtureLibrary } from "../../library/shared";
 import { lightValueSources } from "../../live/lightValues";
@@ -49,6 +49,8 @@ const footprintOf = (light: ShowFixture) =>
   fixtureLibrary.mode(light.fixtureId, fixtureLibrary.currentModeId(light.fixtureId, light.modeId))?.footprint ?? 1;
 
 export const LightsPanel = memo(function LightsPanel(props: LightsPanelProps) {
+  // Kept from re-rendering by memo: the language is read here so that a change of it still is.
+  useLanguage();
   const { lights, filter, selectedId } = props;
   const selected = lights.find((light) => light.id === selectedId);
   const collapsed = useCollapsedGroups(selected ? { id: selected.id, key: lightsGroupKey(groupOf(categoryOf(selected.fixtureId))) } : null);

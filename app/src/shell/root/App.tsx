@@ -432,8 +432,10 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
         {!guideShown && showError && conn.kind === "error" && (
           <ListeningProblem message={conn.message} onRetry={() => void runAction(() => bridge.restartNode()).then(take)} />
         )}
-        {/* The footer card and the guide card share the stage's foot, never overlapping. */}
-        <div className="stage-bottom">
+        {/* The footer card and the guide card share the stage's foot, never overlapping; a
+            guide card in the middle of the stage takes the room above the footer card. */}
+        <div className={guideShown && guideCentred ? "stage-bottom guide-centred" : "stage-bottom"}>
+          {guideShown && guideCentred && <div className="stage-corner centered">{slots.guideCard?.(context)}</div>}
           {status && (
             <div className="stage-footer">
               <FooterCard
@@ -450,7 +452,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           )}
           {guideShown && !guideCentred && <div className="stage-corner">{slots.guideCard?.(context)}</div>}
         </div>
-        {guideShown && guideCentred && <div className="stage-corner centered">{slots.guideCard?.(context)}</div>}
       </div>
       {playing && slots.transport?.(context)}
       {dock.open && (

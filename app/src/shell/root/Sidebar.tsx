@@ -35,17 +35,10 @@ export function Sidebar(props: SidebarProps) {
   ];
   return (
     <>
+      {/* The tab's add button sits beside the panel's toggle, leaving the tabs the panel's width:
+          their names in every language fit there. */}
       <div className="panel-top" data-drag-region>
         <PanelToggle panel="sidebar" shown onToggle={props.onHide} />
-      </div>
-      <div className="sidebar-head">
-        <div className="segmented sidebar-tabs" role="tablist">
-          {tabs.map(([id, label]) => (
-            <button key={id} type="button" role="tab" className="small" aria-selected={tab === id} aria-pressed={tab === id} onClick={() => props.onTab(id)}>
-              {label}
-            </button>
-          ))}
-        </div>
         {tab === "scenes" ? (
           props.onNewScene !== undefined && (
             <button
@@ -68,6 +61,15 @@ export function Sidebar(props: SidebarProps) {
         ) : (
           <AddMenu onAddLights={props.onAddLights} onAddObject={props.onAddObject} onImportSoundSwitch={props.onImportSoundSwitch} onOpenChange={props.onAddMenuOpen} align="end" />
         )}
+      </div>
+      <div className="sidebar-head">
+        <div className="segmented sidebar-tabs" role="tablist">
+          {tabs.map(([id, label]) => (
+            <button key={id} type="button" role="tab" className="small" aria-selected={tab === id} aria-pressed={tab === id} onClick={() => props.onTab(id)}>
+              {label}
+            </button>
+          ))}
+        </div>
       </div>
       {tab === "scenes" && (
         <div className="segmented scenes-kind" role="group" aria-label={translate("Scenes or autoloops")}>

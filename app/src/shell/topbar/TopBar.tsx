@@ -2,7 +2,7 @@
 // connection, recording, Describe, the "More" menu and a known update. It is also the
 // window's drag area.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import { translate } from "../../base/i18n";
+import { translate, useLanguage } from "../../base/i18n";
 import type { ConnectionKind } from "../../base/bridge/connection";
 import type { Panels } from "../EditorLayout";
 import { Icon } from "../../base/ui/Icon";
@@ -66,6 +66,8 @@ export function TopBar(props: TopBarProps) {
   const bar = useRef<HTMLElement | null>(null);
   const tools = useRef<HTMLDivElement | null>(null);
   const zoom = useUiZoom();
+  // Labels of another length may no longer fit in a row.
+  const language = useLanguage();
 
   // Busy while any popover of the bar is open.
   const [open, setOpen] = useState<ReadonlySet<Popover>>(new Set());
@@ -85,19 +87,27 @@ export function TopBar(props: TopBarProps) {
   useEffect(() => onBusy.current?.(open.size > 0), [open]);
   const popoverReports = useRef({ connection: tell("connection"), record: tell("record"), add: tell("add"), more: tell("more") }).current;
 
-  // Layout: wrapped when zoomed in on a narrow bar; then the stage learns the bar's height.
+  // Layout: wrapped when zoomed in on a narrow bar, or on one whose tools did not fit in a row
+  // (at this width or less: so that the wrapped bar, whose tools fit, does not flip back); then
+  // the stage learns the bar's height.
   useLayoutEffect(() => {
     const element = bar.current;
     if (!element) return;
     const appRoot = element.closest<HTMLElement>(".app");
     let frame: number | null = null;
+    let rowTooNarrowAt = 0;
     const apply = () => {
       frame = null;
-      const wrapped = zoom > 1 && element.getBoundingClientRect().width < WRAP_BELOW_PX;
+      const width = element.getBoundingClientRect().width;
+      const row = tools.current;
+      if (element.dataset.layout === "row" && row && row.scrollWidth > row.clientWidth + 1) rowTooNarrowAt = Math.max(rowTooNarrowAt, width);
+      const wrapped = (zoom > 1 && width < WRAP_BELOW_PX) || width <= rowTooNarrowAt;
       element.dataset.layout = wrapped ? "wrapped" : "row";
       if (wrapped) appRoot?.style.setProperty("--topbar-screen-height", `${element.getBoundingClientRect().height}px`);
       else appRoot?.style.removeProperty("--topbar-screen-height");
       if (tools.current) fitSceneName(element, tools.current);
+      // Laid out again in a row that overflows: wrap in the next frame.
+      if (!wrapped && row && row.scrollWidth > row.clientWidth + 1) schedule();
     };
     const schedule = () => {
       if (frame === null) frame = requestAnimationFrame(apply);
@@ -110,7 +120,7 @@ export function TopBar(props: TopBarProps) {
       if (frame !== null) cancelAnimationFrame(frame);
       appRoot?.style.removeProperty("--topbar-screen-height");
     };
-  }, [zoom]);
+  }, [zoom, language]);
   useLayoutEffect(() => {
     if (bar.current && tools.current) fitSceneName(bar.current, tools.current);
   }, [props.previewing, status?.activeShow]);

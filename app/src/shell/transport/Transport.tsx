@@ -162,7 +162,7 @@ function RecordingsList({
                     <Icon name="music" size={12} title={translate("With its music")} />
                   </span>
                 )}
-                {meta.source === "phase0-capture" && <span className="tag">phase 0</span>}
+                {meta.source === "phase0-capture" && <span className="tag">{translate("phase 0")}</span>}
               </td>
               <td>{typeof meta.created === "string" ? formatCreated(meta.created) : ""}</td>
               <td className="num">{formatElapsed(Number(recording.durationMs) || 0)}</td>

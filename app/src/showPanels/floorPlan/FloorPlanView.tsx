@@ -17,7 +17,7 @@ import { movableFootprints } from "../../show/editing/planItems";
 import { spaceKey } from "../../show/showDocument";
 import type { Box } from "../../show/plan/planGeometry";
 import { usePlanSettings } from "../../show/plan/planSettings";
-import { drawScreenPlan, symbolRadius, type PlanMark } from "./drawScreenPlan";
+import { drawScreenPlan, measureLabel, symbolRadius, type PlanMark } from "./drawScreenPlan";
 import { dragSelection, turnHandle, turnTowards } from "./planDrag";
 import { planMeasureMarks } from "./planMeasures";
 import { planScene, type SceneItem } from "./planScene";
@@ -150,7 +150,7 @@ export function FloorPlanView(context: EditorContext) {
       const lines = settings.labels === "both" ? [item.name, item.address] : [item.address];
       return [{ id: item.id, x, y, r: symbolRadius(item.plan, view.zoom), lines }];
     });
-    return screenLabels(symbols, view.zoom);
+    return screenLabels(symbols, view.zoom, measureLabel);
   }, [scene, view, size, settings.labels, moved]);
 
   const marks = useMemo(() => {
@@ -316,7 +316,7 @@ export function FloorPlanView(context: EditorContext) {
         data-zoom={view ? view.zoom.toFixed(3) : undefined}
         data-x={view ? view.x.toFixed(4) : undefined}
         data-z={view ? view.z.toFixed(4) : undefined}
-        data-labels={JSON.stringify(labels.map(({ id, x, y, w, h }) => ({ id, x, y, w, h })))}
+        data-labels={JSON.stringify(labels.map(({ id, x, y, w, h, lines }) => ({ id, x, y, w, h, lines })))}
         data-marks={JSON.stringify(marks.map((m) => m.label))}
         onPointerDown={onPointerDown}
         onPointerMove={onPointerMove}

@@ -48,6 +48,18 @@ const COLOURS = {
 };
 
 /** A symbol's half size in pixels. */
+/** The font the fixtures' labels are drawn in. */
+export const LABEL_FONT = "11px Inter Variable, Inter, sans-serif";
+
+/** A label text's width as drawn (with a pixel to spare on each side). */
+export function measureLabel(text: string): number {
+  measuring ??= document.createElement("canvas").getContext("2d");
+  if (!measuring) return text.length * 6;
+  measuring.font = LABEL_FONT;
+  return measuring.measureText(text).width + 2;
+}
+let measuring: CanvasRenderingContext2D | null | undefined;
+
 export function symbolRadius(item: FixturePlanItem, zoom: number): number {
   return Math.max(3, Math.max(item.halfW, item.halfD) * zoom) * (item.symbol === "head" ? 1.25 : 1);
 }
@@ -119,7 +131,7 @@ export function drawScreenPlan(ctx: CanvasRenderingContext2D, frame: PlanFrame):
   for (const item of scene.items) if (item.kind === "object") drawObject(ctx, item, place(item), frame);
   for (const item of scene.items) if (item.kind === "fixture") drawFixture(ctx, item, place(item), frame);
 
-  ctx.font = "11px Inter Variable, Inter, sans-serif";
+  ctx.font = LABEL_FONT;
   ctx.textAlign = "center";
   ctx.textBaseline = "top";
   for (const label of frame.labels) {
@@ -222,7 +234,7 @@ function drawMarks(ctx: CanvasRenderingContext2D, marks: readonly PlanMark[], co
   ctx.strokeStyle = colour;
   ctx.fillStyle = colour;
   ctx.lineWidth = 1;
-  ctx.font = "11px Inter Variable, Inter, sans-serif";
+  ctx.font = LABEL_FONT;
   ctx.textAlign = "center";
   ctx.textBaseline = "bottom";
   for (const m of marks) {

@@ -1,4 +1,5 @@
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 
 import type { Session } from "./webdriver";
 
@@ -74,4 +75,12 @@ export async function waitForJsonFile(path: string, ready: (value: any) => boole
     if (Date.now() > deadline) throw new Error(`${path} never held what was expected`);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+}
+
+/** Puts a show in a fresh home before the program starts, as the active show. */
+export function plantShow(home: string, id: string, name: string, show: object): void {
+  const shows = join(home, "data", "app.lumvik", "shows");
+  mkdirSync(join(shows, id), { recursive: true });
+  writeFileSync(join(shows, "index.json"), JSON.stringify({ active: id, shows: [{ id, name }] }));
+  writeFileSync(join(shows, id, "show.json"), JSON.stringify({ version: 15, haze: 0.35, updatedAt: "2026-01-01T00:00:00.000Z", ...show }));
 }

@@ -57,4 +57,18 @@ export { startFileChooserPortal, type FileChooserPortal } from "./fileChooserPor
 // A small GDTF description to serve or import.
 export { gdtfDescription } from "./gdtfDescription";
 // Steps the editor's tests share.
-export { clickStageToPlace, openAddFixtures, openAddObject, setField, waitForJsonFile } from "./editorSteps";
+export { clickStageToPlace, openAddFixtures, openAddObject, plantShow, setField, waitForJsonFile } from "./editorSteps";
+// The X display as a person meets it: its pointer and keys, and what the display shows.
+export {
+  clickElement,
+  clickPagePoint,
+  PAGE_BOX,
+  pageOrigin,
+  pressKey,
+  programWindow,
+  readScreen,
+  saveScreenPng,
+  saveWindowLook,
+  xdotool,
+  type ScreenImage,
+} from "./xScreen";

@@ -1,7 +1,7 @@
 // The quick test under the editor's preview: fixed looks ("All on", a colour, "Off"), a
 // slider a channel, and the look of the focused rows of the channel table alone.
 import { memo, useCallback, useMemo, useRef, useState } from "react";
-import { translatable, translate } from "../../../base/i18n";
+import { translatable, translate, useLanguage } from "../../../base/i18n";
 import { linearToCss } from "../../../library/colour";
 import type { Slot } from "../../../library/compile";
 import { decodeLight } from "../../../library/decode";
@@ -43,6 +43,7 @@ interface SliderProps {
 
 /** One channel's slider; it draws again only when its own label or value changes. */
 const Slider = memo(function Slider({ label, offset, value, onValue }: SliderProps) {
+  useLanguage();
   return (
     <label className="quick-test-slider">
       <span>{label}</span>

@@ -1,7 +1,7 @@
 // One row of the channel table: a handle that moves it, its number, its function, what its
 // values do, and buttons that insert a channel before it or remove it.
 import { memo, useState } from "react";
-import { translate } from "../../../base/i18n";
+import { translate, useLanguage } from "../../../base/i18n";
 import type { Block, FixtureProfile, Mode } from "../../../library/profile";
 import { readableName } from "../../../library/readableName";
 import type { DialogText } from "../dialogProblems";
@@ -91,6 +91,7 @@ function sameRow(a: ChannelRowProps, b: ChannelRowProps): boolean {
 }
 
 export const ChannelRow = memo(function ChannelRow(props: ChannelRowProps) {
+  useLanguage();
   const { draft, mode, block, at, index, name, number, position, problems, actions } = props;
   const category = blockCategory(draft, block);
   const pixel = block.part === "cells";
