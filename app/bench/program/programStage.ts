@@ -2,6 +2,7 @@ import { build } from "esbuild";
 import { fileURLToPath } from "node:url";
 import { invoke } from "../../tests/e2e/support/program";
 import type { Session } from "../../tests/e2e/support/webdriver";
+import { stageSimilarity } from "../../tests/e2e/support/stageSimilarity";
 import type { PassCosts } from "../passProfile";
 import { rigOf, type RigKind } from "./rig";
 
@@ -184,4 +185,26 @@ export const holdRungScript = (level: number) =>
 
 export function holdRung(session: Session, level: number): Promise<void> {
   return session.execute(holdRungScript(level));
+}
+
+// How blocky the settled picture looks: the stage held still at its rung (the DMX stopped,
+// the ladder off) against the same rung drawn at the chosen quality's pixel ratio, as the
+// similarity of the two screenshots over the stage (1: alike). The ladder and DMX resume after.
+export async function blockiness(session: Session, dmx: { stop(): void; start(): void }): Promise<number> {
+  const still = () => new Promise((done) => setTimeout(done, 2500));
+  dmx.stop();
+  try {
+    await session.execute(`const f = window.__lumvikStage.view.frames; window.__lumvikHeldBudget = f.budget; f.budget = null;`);
+    await still();
+    const settled = await session.screenshot();
+    await session.execute(`const v = window.__lumvikStage.view; v.frames.applyRung({ ...v.passes.rung, ratio: v.passes.topRung().ratio });`);
+    await still();
+    const full = await session.screenshot();
+    return await stageSimilarity(session, settled, full);
+  } finally {
+    await session.execute(
+      `const v = window.__lumvikStage.view, f = v.frames; f.budget = window.__lumvikHeldBudget; f.applyRung(f.budget ? f.budget.rung : v.passes.topRung());`,
+    );
+    dmx.start();
+  }
 }

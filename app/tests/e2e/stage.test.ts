@@ -4,6 +4,7 @@ import { fileURLToPath } from "node:url";
 import { afterAll, describe, expect, it } from "vitest";
 
 import { invoke, measureScreenshot, useProgram, sendArtDmx } from "./support";
+import { stageSimilarity } from "./support/stageSimilarity";
 
 // The editor's stage inside the real program: a show with one moving head in the generic
 // stage, lit by ArtDmx sent to 127.0.0.1:6454; the window's own screenshots show its beam.
@@ -148,6 +149,28 @@ describe("the stage in the real program", () => {
     await program.session.execute(`window.__lumvikStage.view.frames.rebuildLadder();`);
   });
 
+  // WebKit scales a canvas whose drawing buffer is smaller than its place pixel by pixel: the
+  // lowest rung looked like blocks of 4 × 4 (similarity 0.73 with one beam here). The picture
+  // comes to the canvas's size before WebKit sees it.
+  it("shows the lowest rung smooth, like the same rung drawn at full resolution", async () => {
+    const held = async (full: boolean) => {
+      await program.session.execute(
+        `const view = window.__lumvikStage.view; view.frames.budget = null;
+         const rungs = view.passes.ladder().rungs; const low = rungs[rungs.length - 1];
+         view.frames.applyRung(arguments[0] ? { ...low, ratio: rungs[0].ratio } : low);`,
+        full,
+      );
+      await new Promise((done) => setTimeout(done, 2000));
+      return program.session.screenshot();
+    };
+    const low = await held(false);
+    const full = await held(true);
+    mkdirSync(resultsDir, { recursive: true });
+    writeFileSync(join(resultsDir, "e2e-stage-lowest-rung.png"), low);
+    expect(await stageSimilarity(program.session, low, full)).toBeGreaterThan(0.9);
+    await program.session.execute(`window.__lumvikStage.view.frames.rebuildLadder();`);
+  });
+
   // WebKit masks the renderer's name from the page; the shell tells it. This machine has no
   // GPU, so the program must say software, and slow frames must then take the drawing buffer
   // below the window's size (a step adaptive resolution has only without a GPU).
@@ -156,23 +179,20 @@ describe("the stage in the real program", () => {
     const renderer = await program.session.execute<string | null>(`return window.__lumvik.renderer;`);
     if (!gpu) expect(renderer).toMatch(/llvmpipe|softpipe|software/i);
 
-    // The wash turns all the time, so every frame is drawn; 40 ms of the page's own work per
-    // frame makes the frames slow on any machine.
+    // The wash turns all the time, so every frame is drawn; up to 40 ms of the page's own work
+    // per frame, less as the resolution drops, makes the frames slow on any machine.
     let pan = 0;
     if (sender) clearInterval(sender);
     sender = setInterval(() => sendArtDmx(0x0000, [pan++ % 256, 128, 0, 255, 255, 255, 0, 0, 0]), 20);
     await program.session.execute(
-      `const busy = () => { const until = performance.now() + 40; while (performance.now() < until); requestAnimationFrame(busy); };
+      `const passes = window.__lumvikStage.view.passes;
+       const busy = () => { const until = performance.now() + 40 * passes.pixelRatio ** 2; while (performance.now() < until); requestAnimationFrame(busy); };
        requestAnimationFrame(busy);`,
     );
     const start = Date.now();
-    const lowered = await program.session.waitFor<{ buffer: number; window: number }>(
-      `const c = document.querySelector(".editor-stage canvas");
-       return c.width < window.innerWidth * devicePixelRatio ? { buffer: c.width, window: window.innerWidth } : null;`,
-      10_000,
-    );
+    const lowered = await program.session.waitFor<number>(`const ratio = window.__lumvikStage.view.passes.pixelRatio; return ratio < 1 ? ratio : null;`, 10_000);
     expect(Date.now() - start).toBeLessThan(10_500);
-    expect(lowered.buffer).toBeLessThan(lowered.window);
+    expect(lowered).toBeLessThan(1);
   });
 
   // The window's screenshot as a grid of mean colours, 32 cells across and 18 down.
