@@ -10,10 +10,11 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/support/program";
+import { stageSimilarity } from "../tests/e2e/support/stageSimilarity";
 import { rigOf, type RigKind } from "./program/rig";
 import { measureClickToPaint } from "./program/clickLatency";
 import { measurePointerClicks } from "./program/pointerClick";
-import { blockiness, createBenchShow, loadRig, measurePlain, holdRung, holdRungScript, measureStage, pageBundle, profileStage, setQuality, waitForEditor, withPlainBeams, type FrameFigures } from "./program/programStage";
+import { blockiness, createBenchShow, heldPicture, loadRig, measurePlain, holdRung, holdRungScript, measureStage, pageBundle, profileStage, setQuality, waitForEditor, withPlainBeams, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
 import type { TaskShare } from "./taskShare";
 import type { DrawCost } from "./drawCosts";
@@ -330,7 +331,9 @@ async function profile(): Promise<void> {
 }
 
 // One screenshot per rung of the quality ladder, of the same still scene (30 heads of the first
-// rig asked for, standard quality, the DMX held), into STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
+// rig asked for, standard quality, the DMX held), each beside the same rung at full resolution
+// with how alike the two look, then the gizmo on a selected head at the lowest rung, into
+// STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
 async function pictures(): Promise<void> {
   const dir = env.STAGE_BENCH_PICTURES ?? "/tmp/lumvik-ladder";
   mkdirSync(dir, { recursive: true });
@@ -339,31 +342,35 @@ async function pictures(): Promise<void> {
     await loadRig(session, show, 30, RIGS[0]);
     const sender = new RigSender(30, 0, 44, RIGS[0]);
     sender.start();
-    await sleep(3000);
-    sender.stop();
+    // Long enough for the lamps to come up and the frames to settle.
+    await sleep(10_000);
+    // The lights stay where they are, their signal kept.
+    sender.hold(true);
     await setQuality(session, "standard");
+    await session.waitFor(`return !!window.__lumvikStage?.view;`, 60_000);
     const rungs = await session.execute<number>(
       `const view = window.__lumvikStage.view; view.frames.rebuildLadder(); const rungs = view.frames.budget.rungs; view.frames.budget = null; window.__lumvikRungs = rungs; return rungs.length;`,
     );
     for (let level = 0; level < rungs; level++) {
-      const label = await session.execute<string>(
-        `const view = window.__lumvikStage.view; const rung = window.__lumvikRungs[arguments[0]]; view.frames.applyRung(rung); return rung.label + " " + rung.ratio;`,
-        level,
-      );
-      await sleep(2500);
+      const label = await session.execute<string>(`const rung = window.__lumvikRungs[arguments[0]]; return rung.label + " " + rung.ratio;`, level);
       const file = join(dir, `level-${String(level).padStart(2, "0")}.png`);
-      writeFileSync(file, await session.screenshot());
-      console.log(`${file}: ${label}`);
+      const shot = await heldPicture(session, `window.__lumvikRungs[${level}]`);
+      writeFileSync(file, shot);
+      // The same rung at the chosen quality's resolution, and how alike the two look.
+      const full = await heldPicture(session, `{ ...window.__lumvikRungs[${level}], ratio: window.__lumvikRungs[0].ratio }`);
+      writeFileSync(file.replace(".png", "-full.png"), full);
+      console.log(`${file}: ${label}, similarity to full resolution ${(await stageSimilarity(session, shot, full)).toFixed(3)}`);
     }
+    await heldPicture(session, `window.__lumvikRungs[window.__lumvikRungs.length - 1]`);
     // The gizmo and the outline on a selected head, at the lowest rung.
     await session.execute(
-      `const view = window.__lumvikStage.view; view.editor.editing.setSelected(arguments[0]); view.outlines.select(arguments[0]); view.invalidate();`,
+      `const view = window.__lumvikStage.view; view.editor.editing.setSelected(arguments[0]); view.outlines.select(arguments[0]);`,
       rigOf(30, RIGS[0]).show.fixtures[0].id,
     );
-    await sleep(2500);
     const file = join(dir, "gizmo-lowest.png");
-    writeFileSync(file, await session.screenshot());
+    writeFileSync(file, await heldPicture(session, `window.__lumvikRungs[window.__lumvikRungs.length - 1]`));
     console.log(`${file}: a selected head at the lowest rung`);
+    sender.stop();
   });
 }
 

@@ -117,6 +117,8 @@ export async function measureStage(session: Session, ms: number): Promise<FrameF
   return figuresOf(r.gaps, r.ratio, r.tries, r.level ?? NaN);
 }
 
+const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+
 const bundles = new Map<string, string>();
 
 // A module of the benchmarks (with what it imports, three.js included) as one script that the
@@ -187,24 +189,31 @@ export function holdRung(session: Session, level: number): Promise<void> {
   return session.execute(holdRungScript(level));
 }
 
-// How blocky the settled picture looks: the stage held still at its rung (the DMX stopped,
-// the ladder off) against the same rung drawn at the chosen quality's pixel ratio, as the
-// similarity of the two screenshots over the stage (1: alike). The ladder and DMX resume after.
-export async function blockiness(session: Session, dmx: { stop(): void; start(): void }): Promise<number> {
-  const still = () => new Promise((done) => setTimeout(done, 2500));
-  dmx.stop();
+// The stage drawn at `rung` (a page expression) at one held moment: its frame loop paused and
+// the clock fixed, so that two pictures differ only in how they were drawn. Drawn twice (WebKit
+// may leave out the first frame after the drawing buffer changed size).
+export async function heldPicture(session: Session, rung: string): Promise<Buffer> {
+  await session.execute(
+    `window.__lumvikHeldAt ??= performance.now(); const f = window.__lumvikStage.view.frames; f.setActive(false); f.budget = null; f.applyRung(${rung}); f.step(window.__lumvikHeldAt);`,
+  );
+  await sleep(500);
+  await session.execute(`window.__lumvikStage.view.frames.step(window.__lumvikHeldAt);`);
+  await sleep(1500);
+  return session.screenshot();
+}
+
+// How blocky the settled picture looks: the rung the ladder settled at, held still, against
+// the same rung drawn at the chosen quality's pixel ratio, as the similarity of the two
+// screenshots over the stage (1: alike). The ladder and the frame loop resume after.
+export async function blockiness(session: Session, dmx: { hold(held: boolean): void }): Promise<number> {
+  dmx.hold(true);
+  await session.execute(`window.__lumvikHeldBudget = window.__lumvikStage.view.frames.budget;`);
   try {
-    await session.execute(`const f = window.__lumvikStage.view.frames; window.__lumvikHeldBudget = f.budget; f.budget = null;`);
-    await still();
-    const settled = await session.screenshot();
-    await session.execute(`const v = window.__lumvikStage.view; v.frames.applyRung({ ...v.passes.rung, ratio: v.passes.topRung().ratio });`);
-    await still();
-    const full = await session.screenshot();
+    const settled = await heldPicture(session, "window.__lumvikHeldBudget.rung");
+    const full = await heldPicture(session, "{ ...window.__lumvikHeldBudget.rung, ratio: window.__lumvikHeldBudget.rungs[0].ratio }");
     return await stageSimilarity(session, settled, full);
   } finally {
-    await session.execute(
-      `const v = window.__lumvikStage.view, f = v.frames; f.budget = window.__lumvikHeldBudget; f.applyRung(f.budget ? f.budget.rung : v.passes.topRung());`,
-    );
-    dmx.start();
+    await session.execute(`const f = window.__lumvikStage.view.frames; f.budget = window.__lumvikHeldBudget; f.applyRung(f.budget.rung); f.setActive(true); window.__lumvikHeldAt = undefined;`);
+    dmx.hold(false);
   }
 }
