@@ -108,7 +108,9 @@ async function table(): Promise<void> {
               const r = await measureStage(session, MEASURE_MS);
               const latency = TABLE_LATENCY_FRAMES > 0 ? await latencyOf(session, sender) : "-";
               const plain = PLAIN ? await measurePlain(session, count, r.ratio, 3000, MEASURE_MS) : NO_FIGURES;
-              const similarity = BLOCKINESS ? await blockiness(session, sender) : NaN;
+              const pictures = env.STAGE_BENCH_PICTURES;
+              if (pictures) mkdirSync(pictures, { recursive: true });
+              const similarity = BLOCKINESS ? await blockiness(session, sender, pictures && join(pictures, `${kind}-${count}-${quality}`)) : NaN;
               rows.push(row(what, count, r, plain, latency, loadAverage(), similarity));
               console.log(rows[rows.length - 1]);
               // Back to the ladder for the next variant.
@@ -344,8 +346,8 @@ async function pictures(): Promise<void> {
     sender.start();
     // Long enough for the lamps to come up and the frames to settle.
     await sleep(10_000);
-    // The lights stay where they are, their signal kept.
-    sender.hold(true);
+    // The lights stay where they are, their signal kept, at the same moment in every run.
+    sender.hold(true, 8);
     await setQuality(session, "standard");
     await session.waitFor(`return !!window.__lumvikStage?.view;`, 60_000);
     const rungs = await session.execute<number>(

@@ -1,4 +1,5 @@
 import { build } from "esbuild";
+import { writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { invoke } from "../../tests/e2e/support/program";
 import type { Session } from "../../tests/e2e/support/webdriver";
@@ -205,12 +206,17 @@ export async function heldPicture(session: Session, rung: string): Promise<Buffe
 // How blocky the settled picture looks: the rung the ladder settled at, held still, against
 // the same rung drawn at the chosen quality's pixel ratio, as the similarity of the two
 // screenshots over the stage (1: alike). The ladder and the frame loop resume after.
-export async function blockiness(session: Session, dmx: { hold(held: boolean): void }): Promise<number> {
+// `save`: a file name the two pictures are written to (with "-settled" and "-full"), if any.
+export async function blockiness(session: Session, dmx: { hold(held: boolean): void }, save?: string): Promise<number> {
   dmx.hold(true);
   await session.execute(`window.__lumvikHeldBudget = window.__lumvikStage.view.frames.budget;`);
   try {
     const settled = await heldPicture(session, "window.__lumvikHeldBudget.rung");
     const full = await heldPicture(session, "{ ...window.__lumvikHeldBudget.rung, ratio: window.__lumvikHeldBudget.rungs[0].ratio }");
+    if (save) {
+      writeFileSync(`${save}-settled.png`, settled);
+      writeFileSync(`${save}-full.png`, full);
+    }
     return await stageSimilarity(session, settled, full);
   } finally {
     await session.execute(`const f = window.__lumvikStage.view.frames; f.budget = window.__lumvikHeldBudget; f.applyRung(f.budget.rung); f.setActive(true); window.__lumvikHeldAt = undefined;`);

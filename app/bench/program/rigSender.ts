@@ -59,9 +59,10 @@ export class RigSender {
     tick();
   }
 
-  // Keeps sending, the values of the last send (a still picture that still has its signal).
-  hold(held: boolean): void {
-    this.heldAt = held ? this.lastAt : null;
+  // Keeps sending, the values of the last send or of the moment `at` (seconds after the
+  // start): a still picture that still has its signal.
+  hold(held: boolean, at = this.lastAt): void {
+    this.heldAt = held ? at : null;
   }
 
   stop(): void {
