@@ -191,15 +191,16 @@ export function holdRung(session: Session, level: number): Promise<void> {
 }
 
 // The stage drawn at `rung` (a page expression) at one held moment: its frame loop paused and
-// the clock fixed, so that two pictures differ only in how they were drawn. The lights are
-// first brought to their DMX over 5 s of frames not drawn (frames on a loaded machine come too
-// seldom for lamps and motors to get there). Drawn twice (WebKit may leave out the first frame
-// after the drawing buffer changed size).
+// the clock fixed, so that two pictures differ only in how they were drawn. Before the first
+// picture of a moment the lights are brought to their DMX over 5 s of frames not drawn (frames
+// on a loaded machine come too seldom for lamps and motors to get there). Drawn twice (WebKit
+// may leave out the first frame after the drawing buffer changed size).
 export async function heldPicture(session: Session, rung: string): Promise<Buffer> {
   await session.execute(
-    `window.__lumvikHeldAt ??= performance.now(); const at = window.__lumvikHeldAt; const f = window.__lumvikStage.view.frames;
+    `const first = window.__lumvikHeldAt === undefined; window.__lumvikHeldAt ??= performance.now();
+     const at = window.__lumvikHeldAt; const f = window.__lumvikStage.view.frames;
      f.setActive(false); f.budget = null; f.applyRung(${rung});
-     for (let t = at - 5000; t < at; t += 100) f.step(t, false);
+     if (first) for (let t = at - 5000; t < at; t += 100) f.step(t, false);
      f.step(at);`,
   );
   await sleep(500);
