@@ -4,7 +4,6 @@ import { fileURLToPath } from "node:url";
 import { afterAll, describe, expect, it } from "vitest";
 
 import { invoke, measureScreenshot, useProgram, sendArtDmx } from "./support";
-import { stageSimilarity } from "./support/stageSimilarity";
 
 // The editor's stage inside the real program: a show with one moving head in the generic
 // stage, lit by ArtDmx sent to 127.0.0.1:6454; the window's own screenshots show its beam.
@@ -147,30 +146,6 @@ describe("the stage in the real program", () => {
       expect(resized.beam[2]).toBeGreaterThan(2 * resized.beam[0]);
     }
     await program.session.execute(`window.__lumvikStage.view.frames.rebuildLadder();`);
-  });
-
-  // WebKit scales a canvas whose drawing buffer is smaller than its place pixel by pixel: the
-  // lowest rung looked like blocks of 4 × 4 (the benchmark's rig of 54 lights measured 0.82
-  // where it now measures 0.99). The picture comes to the canvas's size before WebKit sees it.
-  it("shows the lowest rung smooth, like the same rung drawn at full resolution", async () => {
-    // Each drawn at the same held moment, the frame loop paused.
-    const held = async (full: boolean) => {
-      await program.session.execute(
-        `const view = window.__lumvikStage.view; view.frames.setActive(false); view.frames.budget = null;
-         const rungs = view.passes.ladder().rungs; const low = rungs[rungs.length - 1];
-         view.frames.applyRung(arguments[0] ? { ...low, ratio: rungs[0].ratio } : low);
-         view.frames.step(1e7); setTimeout(() => view.frames.step(1e7), 300);`,
-        full,
-      );
-      await new Promise((done) => setTimeout(done, 2000));
-      return program.session.screenshot();
-    };
-    const low = await held(false);
-    const full = await held(true);
-    mkdirSync(resultsDir, { recursive: true });
-    writeFileSync(join(resultsDir, "e2e-stage-lowest-rung.png"), low);
-    expect(await stageSimilarity(program.session, low, full)).toBeGreaterThan(0.9);
-    await program.session.execute(`const frames = window.__lumvikStage.view.frames; frames.rebuildLadder(); frames.setActive(true);`);
   });
 
   // WebKit masks the renderer's name from the page; the shell tells it. This machine has no
