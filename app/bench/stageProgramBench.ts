@@ -10,10 +10,11 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { isolateHome, startProgram, type RunningProgram } from "../tests/e2e/support/program";
-import type { RigKind } from "./program/rig";
+import { stageSimilarity } from "../tests/e2e/support/stageSimilarity";
+import { rigOf, type RigKind } from "./program/rig";
 import { measureClickToPaint } from "./program/clickLatency";
 import { measurePointerClicks } from "./program/pointerClick";
-import { createBenchShow, loadRig, measurePlain, holdRung, holdRungScript, measureStage, pageBundle, profileStage, setQuality, waitForEditor, withPlainBeams, type FrameFigures } from "./program/programStage";
+import { blockiness, createBenchShow, heldPicture, loadRig, measurePlain, holdRung, holdRungScript, measureStage, pageBundle, profileStage, setQuality, waitForEditor, withPlainBeams, type FrameFigures } from "./program/programStage";
 import { formatCosts } from "./passProfile";
 import type { TaskShare } from "./taskShare";
 import type { DrawCost } from "./drawCosts";
@@ -34,6 +35,8 @@ const TABLE_LATENCY_FRAMES = Number(env.STAGE_BENCH_TABLE_LATENCY_FRAMES ?? 150)
 const SOAK_MINUTES = Number(env.STAGE_BENCH_SOAK_MINUTES ?? 10);
 // STAGE_BENCH_PLAIN=0 leaves the plain scene out (for a build whose stage cannot be paused).
 const PLAIN = env.STAGE_BENCH_PLAIN !== "0";
+// STAGE_BENCH_BLOCKINESS=0 leaves out each row's picture against the same rung at full resolution.
+const BLOCKINESS = env.STAGE_BENCH_BLOCKINESS !== "0";
 const NO_FIGURES: FrameFigures = { fps: NaN, p99: NaN, p95: NaN, ratio: NaN, tries: 0, frames: 0, level: NaN };
 const RIGS = list(env.STAGE_BENCH_RIGS ?? env.STAGE_BENCH_RIG, "heads,mixed") as RigKind[];
 // STAGE_BENCH_BEFORE=1 adds, for each row, the stage as it drew before the quality ladder (the
@@ -55,8 +58,8 @@ async function applyVariant(session: RunningProgram["session"]): Promise<void> {
   await session.execute(`const view = window.__lumvikStage.view; ${PATCH} ${scripts.join("\n")}`);
 }
 
-function row(what: string, count: number, r: FrameFigures, plain: FrameFigures, latency: string, load: string): string {
-  return `| ${what.padEnd(16)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p95.toFixed(1).padStart(7)} | ${r.p99.toFixed(1).padStart(7)} | ${r.ratio.toFixed(2).padStart(5)} | ${String(r.level).padStart(5)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} | ${latency} | ${String(r.tries).padStart(7)} | ${load} |`;
+function row(what: string, count: number, r: FrameFigures, plain: FrameFigures, latency: string, load: string, similarity: number): string {
+  return `| ${what.padEnd(16)} | ${String(count).padStart(5)} | ${r.fps.toFixed(1).padStart(5)} | ${r.p95.toFixed(1).padStart(7)} | ${r.p99.toFixed(1).padStart(7)} | ${r.ratio.toFixed(2).padStart(5)} | ${String(r.level).padStart(5)} | ${similarity.toFixed(3).padStart(6)} | ${plain.fps.toFixed(1).padStart(9)} | ${(r.fps / plain.fps).toFixed(2).padStart(5)} | ${latency} | ${String(r.tries).padStart(7)} | ${load} |`;
 }
 
 // DMX sent to the first frame drawn with it, p50 and p99 in ms, over a few hundred frames.
@@ -106,7 +109,10 @@ async function table(): Promise<void> {
               const r = await measureStage(session, MEASURE_MS);
               const latency = TABLE_LATENCY_FRAMES > 0 ? await latencyOf(session, sender) : "-";
               const plain = PLAIN ? await measurePlain(session, count, r.ratio, 3000, MEASURE_MS) : NO_FIGURES;
-              rows.push(row(what, count, r, plain, latency, loadAverage()));
+              const pictures = env.STAGE_BENCH_PICTURES;
+              if (pictures) mkdirSync(pictures, { recursive: true });
+              const similarity = BLOCKINESS ? await blockiness(session, sender, pictures && join(pictures, `${kind}-${count}-${quality}`)) : NaN;
+              rows.push(row(what, count, r, plain, latency, loadAverage(), similarity));
               console.log(rows[rows.length - 1]);
               // Back to the ladder for the next variant.
               if (script) await session.execute(`window.__lumvikStage.view.frames.rebuildLadder();`);
@@ -119,8 +125,8 @@ async function table(): Promise<void> {
     }
   });
   console.log(`\nStage benchmark, the real program (WebKitGTK, frames handed over by ${handOver}), 1280 x 720, haze 0.35; rigs: heads = moving heads with beams, mixed = moving heads among derbies, lasers, uplights and tubes (a fifth as many each), over a glossy dance floor`);
-  console.log("| rig, quality | heads | fps | p95 ms | p99 ms | pixel ratio settled | ladder level | plain fps at that ratio | fps / plain | DMX to frame p50 / p99 ms | rung changes while measured | load average |");
-  console.log("|---|---|---|---|---|---|---|---|---|---|---|---|");
+  console.log("| rig, quality | heads | fps | p95 ms | p99 ms | pixel ratio settled | ladder level | similarity to full resolution | plain fps at that ratio | fps / plain | DMX to frame p50 / p99 ms | rung changes while measured | load average |");
+  console.log("|---|---|---|---|---|---|---|---|---|---|---|---|---|");
   for (const r of rows) console.log(r);
 }
 
@@ -284,6 +290,9 @@ const VARIANTS: Record<string, string> = {
     "const s = view.renderer.domElement.style; s.transformOrigin = '0 0'; s.transform = 'scale(0.5)';",
   "page: all shown again": "document.querySelectorAll('body *').forEach((e) => { if (e.style.visibility === 'hidden') e.style.visibility = ''; });",
   "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
+  // The canvas's drawing buffer at the rung's resolution, scaled up by WebKit, as before the
+  // passes drew into a picture of their own that the output pass brings up to the canvas.
+  "canvas: at the rung's resolution": "view.passes.upscaled = false; view.passes.setPixelRatio(view.passes.pixelRatio);",
 };
 
 // Where a frame's time goes, at 1 and at 100 heads, each quality (STAGE_PROFILE_COUNTS narrows),
@@ -325,7 +334,9 @@ async function profile(): Promise<void> {
 }
 
 // One screenshot per rung of the quality ladder, of the same still scene (30 heads of the first
-// rig asked for, standard quality, the DMX held), into STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
+// rig asked for, standard quality, the DMX held), each beside the same rung at full resolution
+// with how alike the two look, then the gizmo on a selected head at the lowest rung, into
+// STAGE_BENCH_PICTURES (default /tmp/lumvik-ladder).
 async function pictures(): Promise<void> {
   const dir = env.STAGE_BENCH_PICTURES ?? "/tmp/lumvik-ladder";
   mkdirSync(dir, { recursive: true });
@@ -334,22 +345,35 @@ async function pictures(): Promise<void> {
     await loadRig(session, show, 30, RIGS[0]);
     const sender = new RigSender(30, 0, 44, RIGS[0]);
     sender.start();
-    await sleep(3000);
-    sender.stop();
+    // Long enough for the lamps to come up and the frames to settle.
+    await sleep(10_000);
+    // The lights stay where they are, their signal kept, at the same moment in every run.
+    sender.hold(true, 8);
     await setQuality(session, "standard");
+    await session.waitFor(`return !!window.__lumvikStage?.view;`, 60_000);
     const rungs = await session.execute<number>(
       `const view = window.__lumvikStage.view; view.frames.rebuildLadder(); const rungs = view.frames.budget.rungs; view.frames.budget = null; window.__lumvikRungs = rungs; return rungs.length;`,
     );
     for (let level = 0; level < rungs; level++) {
-      const label = await session.execute<string>(
-        `const view = window.__lumvikStage.view; const rung = window.__lumvikRungs[arguments[0]]; view.frames.applyRung(rung); return rung.label + " " + rung.ratio;`,
-        level,
-      );
-      await sleep(2500);
+      const label = await session.execute<string>(`const rung = window.__lumvikRungs[arguments[0]]; return rung.label + " " + rung.ratio;`, level);
       const file = join(dir, `level-${String(level).padStart(2, "0")}.png`);
-      writeFileSync(file, await session.screenshot());
-      console.log(`${file}: ${label}`);
+      const shot = await heldPicture(session, `window.__lumvikRungs[${level}]`);
+      writeFileSync(file, shot);
+      // The same rung at the chosen quality's resolution, and how alike the two look.
+      const full = await heldPicture(session, `{ ...window.__lumvikRungs[${level}], ratio: window.__lumvikRungs[0].ratio }`);
+      writeFileSync(file.replace(".png", "-full.png"), full);
+      console.log(`${file}: ${label}, similarity to full resolution ${(await stageSimilarity(session, shot, full)).toFixed(3)}`);
     }
+    await heldPicture(session, `window.__lumvikRungs[window.__lumvikRungs.length - 1]`);
+    // The gizmo and the outline on a selected head, at the lowest rung.
+    await session.execute(
+      `const view = window.__lumvikStage.view; view.editor.editing.setSelected(arguments[0]); view.outlines.select(arguments[0]);`,
+      rigOf(30, RIGS[0]).show.fixtures[0].id,
+    );
+    const file = join(dir, "gizmo-lowest.png");
+    writeFileSync(file, await heldPicture(session, `window.__lumvikRungs[window.__lumvikRungs.length - 1]`));
+    console.log(`${file}: a selected head at the lowest rung`);
+    sender.stop();
   });
 }
 

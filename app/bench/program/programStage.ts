@@ -1,7 +1,9 @@
 import { build } from "esbuild";
+import { writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { invoke } from "../../tests/e2e/support/program";
 import type { Session } from "../../tests/e2e/support/webdriver";
+import { stageSimilarity } from "../../tests/e2e/support/stageSimilarity";
 import type { PassCosts } from "../passProfile";
 import { rigOf, type RigKind } from "./rig";
 
@@ -116,6 +118,8 @@ export async function measureStage(session: Session, ms: number): Promise<FrameF
   return figuresOf(r.gaps, r.ratio, r.tries, r.level ?? NaN);
 }
 
+const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+
 const bundles = new Map<string, string>();
 
 // A module of the benchmarks (with what it imports, three.js included) as one script that the
@@ -184,4 +188,44 @@ export const holdRungScript = (level: number) =>
 
 export function holdRung(session: Session, level: number): Promise<void> {
   return session.execute(holdRungScript(level));
+}
+
+// The stage drawn at `rung` (a page expression) at one held moment: its frame loop paused and
+// the clock fixed, so that two pictures differ only in how they were drawn. Before the first
+// picture of a moment the lights are brought to their DMX over 5 s of frames not drawn (frames
+// on a loaded machine come too seldom for lamps and motors to get there). Drawn twice (WebKit
+// may leave out the first frame after the drawing buffer changed size).
+export async function heldPicture(session: Session, rung: string): Promise<Buffer> {
+  await session.execute(
+    `const first = window.__lumvikHeldAt === undefined; window.__lumvikHeldAt ??= performance.now();
+     const at = window.__lumvikHeldAt; const f = window.__lumvikStage.view.frames;
+     f.setActive(false); f.budget = null; f.applyRung(${rung});
+     if (first) for (let t = at - 5000; t < at; t += 100) f.step(t, false);
+     f.step(at);`,
+  );
+  await sleep(500);
+  await session.execute(`window.__lumvikStage.view.frames.step(window.__lumvikHeldAt);`);
+  await sleep(1500);
+  return session.screenshot();
+}
+
+// How blocky the settled picture looks: the rung the ladder settled at, held still, against
+// the same rung drawn at the chosen quality's pixel ratio, as the similarity of the two
+// screenshots over the stage (1: alike). The ladder and the frame loop resume after.
+// `save`: a file name the two pictures are written to (with "-settled" and "-full"), if any.
+export async function blockiness(session: Session, dmx: { hold(held: boolean): void }, save?: string): Promise<number> {
+  dmx.hold(true);
+  await session.execute(`window.__lumvikHeldBudget = window.__lumvikStage.view.frames.budget;`);
+  try {
+    const settled = await heldPicture(session, "window.__lumvikHeldBudget.rung");
+    const full = await heldPicture(session, "{ ...window.__lumvikHeldBudget.rung, ratio: window.__lumvikHeldBudget.rungs[0].ratio }");
+    if (save) {
+      writeFileSync(`${save}-settled.png`, settled);
+      writeFileSync(`${save}-full.png`, full);
+    }
+    return await stageSimilarity(session, settled, full);
+  } finally {
+    await session.execute(`const f = window.__lumvikStage.view.frames; f.budget = window.__lumvikHeldBudget; f.applyRung(f.budget.rung); f.setActive(true); window.__lumvikHeldAt = undefined;`);
+    dmx.hold(false);
+  }
 }

@@ -16,6 +16,9 @@ export class RigSender {
   private socket: Socket | null = null;
   private timer: NodeJS.Timeout | null = null;
   private sequence = 0;
+  // The moment the rig's values stay at while held, else null (they follow the clock).
+  private heldAt: number | null = null;
+  private lastAt = 0;
 
   private readonly rig: Rig;
 
@@ -34,7 +37,8 @@ export class RigSender {
     const t0 = wallNow();
     let next = performance.now();
     const tick = () => {
-      const t = (wallNow() - t0) / 1000;
+      const t = this.heldAt ?? (wallNow() - t0) / 1000;
+      this.lastAt = t;
       const sequence = ++this.sequence;
       for (let u = 0; u < Math.max(this.universes, this.rig.universes); u++) {
         const data = this.rig.universe(u, t);
@@ -53,6 +57,12 @@ export class RigSender {
       this.timer = setTimeout(tick, Math.max(0, next - performance.now()));
     };
     tick();
+  }
+
+  // Keeps sending, the values of the last send or of the moment `at` (seconds after the
+  // start): a still picture that still has its signal.
+  hold(held: boolean, at = this.lastAt): void {
+    this.heldAt = held ? at : null;
   }
 
   stop(): void {

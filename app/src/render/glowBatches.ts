@@ -152,9 +152,10 @@ export function glowDots(batch: VertexBatch, sprite: THREE.Texture): THREE.Point
   dots.frustumCulled = false;
   dots.raycast = () => {};
   const size = new THREE.Vector2();
-  // As a points material is scaled: half the drawing's height in pixels.
+  // As a points material is scaled: half the height in pixels of what it is drawn into.
   dots.onBeforeRender = (renderer) => {
-    material.uniforms.uScale.value = renderer.getPixelRatio() * renderer.getSize(size).height * 0.5;
+    const target = renderer.getRenderTarget();
+    material.uniforms.uScale.value = (target ? target.height : renderer.getPixelRatio() * renderer.getSize(size).height) * 0.5;
   };
   return dots;
 }

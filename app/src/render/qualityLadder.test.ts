@@ -81,8 +81,8 @@ describe("the frame budget", () => {
 
   it("steps back up when there is room, and stops swinging between a rung just too slow and the one below", () => {
     const budget = new FrameBudget(rungs);
-    // Slow for a while (every frame 50 ms), then fast.
-    const slow = run(budget, 200, () => 50);
+    // Slow for a while (over the budget on every rung, each rung 15 % quicker), then fast.
+    const slow = run(budget, 400, (level) => 200 * 0.85 ** level);
     expect(budget.level).toBe(rungs.length - 1);
     const fast = run(budget, 3000, () => 12, slow.end);
     expect(fast.levels[fast.levels.length - 1]).toBe(0);
@@ -115,6 +115,21 @@ describe("the frame budget", () => {
     }
   });
 
+  it("goes no lower than where a step stops buying time, until frames there grow", () => {
+    // Rungs 0-2 are over the budget; each step below rung 2 buys 5 %.
+    const flat = (level: number) => (level <= 2 ? [60, 50, 42][level] : 42 * 0.95 ** (level - 2));
+    const budget = new FrameBudget(rungs);
+    const settled = run(budget, 1500, flat);
+    expect(settled.levels[settled.levels.length - 1]).toBe(2);
+    expect(Math.max(...settled.levels)).toBe(3);
+    expect(reversals(settled.levels)).toBe(1);
+    // The rig grows: frames there half as long again, and each rung below buys 30 %.
+    const grown = run(budget, 1500, (level) => (level <= 2 ? 63 : 63 * 0.7 ** (level - 2)), settled.end);
+    expect(grown.levels[grown.levels.length - 1]).toBe(4);
+    // Frames that no rung shortens stay at the top.
+    expect(run(new FrameBudget(rungs), 1500, () => 50).levels.every((l) => l <= 1)).toBe(true);
+  });
+
   it("takes frames of seconds each as slow, not as pauses", () => {
     const budget = new FrameBudget(rungs);
     const { levels } = run(budget, 8, () => 2500);
@@ -134,11 +149,11 @@ describe("the frame budget", () => {
   });
 
   it("leaves out of a frame's time what was given to something else", () => {
-    // Frames of 30 ms, each after a display interval left undrawn: 47 ms apart.
+    // Frames of 30 ms, each after a display interval left undrawn: 47 ms apart (23 below the top).
     const level = (given: number) => {
       const budget = new FrameBudget(rungs);
       let now = 0;
-      for (let i = 0; i < 200; i++) budget.sample((now += 47), false, given);
+      for (let i = 0; i < 200; i++) budget.sample((now += budget.level === 0 ? 47 : 40), false, given);
       return budget.level;
     };
     expect(level(17)).toBe(0);

@@ -106,6 +106,10 @@ const ROOM_WINDOWS_START = 4;
 const ROOM_WINDOWS_MAX = 256;
 // A failed try of a rung: how much longer the next waits.
 const ROOM_WINDOWS_GROWTH = 4;
+// A step down that shortens frames by less than this share is not worth its picture: the
+// ladder steps back and goes no lower, until frames there grow by FLOOR_LIFT (a bigger rig).
+const MIN_GAIN = 0.1;
+const FLOOR_LIFT = 1.25;
 
 // Steps down the ladder on slow frames, at once on a frame far over the budget, and back up
 // after sustained room. A rung stepped up to and found too slow again asks for four times the
@@ -131,9 +135,20 @@ export class FrameBudget {
   private probing: number | null = null;
   // Windows that rung has held since.
   private probeWindows = 0;
+  // The frame time a step down was asked for by, until its first window is judged.
+  private stepFrom: number | null = null;
+  // The lowest rung the ladder goes to, and the frame time there that lifts that limit.
+  private bottom: number;
+  private bottomLift = Infinity;
 
   constructor(readonly rungs: readonly Rung[]) {
     this.needed = rungs.map(() => ROOM_WINDOWS_START);
+    this.bottom = rungs.length - 1;
+  }
+
+  // The lowest rung the ladder steps down to now.
+  get lowest(): number {
+    return this.bottom;
   }
 
   get rung(): Rung {
@@ -153,14 +168,18 @@ export class FrameBudget {
     this.lastGap = gap;
     if (gap > PAUSE_MS && !sustained) return null;
     if (now < this.settleUntil) return null;
-    if (gap > OVERRUN && sustained && this.level < this.rungs.length - 1) return this.down(gap, overrunSteps(gap));
+    if (gap > OVERRUN && sustained && this.level < this.bottom) return this.down(gap, overrunSteps(gap));
     this.window.push(gap);
     if (this.window.length < WINDOW_FRAMES) return null;
     const median = this.window.sort((a, b) => a - b)[WINDOW_FRAMES >> 1];
     this.window.length = 0;
+    const stepFrom = this.stepFrom;
+    this.stepFrom = null;
+    if (stepFrom !== null && median > stepFrom * (1 - MIN_GAIN)) return this.stepBack(median);
+    if (this.level === this.bottom && median > this.bottomLift) this.liftBottom();
     // A window over the budget among ones under is a busy moment, two in a row a slow rung.
     if (median > OVER) {
-      if (++this.slowWindows >= SLOW_WINDOWS && this.level < this.rungs.length - 1) return this.down(median);
+      if (++this.slowWindows >= SLOW_WINDOWS && this.level < this.bottom) return this.down(median);
       return null;
     }
     this.slowWindows = 0;
@@ -202,6 +221,7 @@ export class FrameBudget {
     this.previous = null;
     this.probing = null;
     this.needed.fill(ROOM_WINDOWS_START);
+    this.liftBottom();
     this.changed();
   }
 
@@ -209,8 +229,24 @@ export class FrameBudget {
   private down(frame: number, rungs = 1): number {
     if (this.probing === this.level) this.needed[this.level] = Math.min(ROOM_WINDOWS_MAX, this.needed[this.level] * ROOM_WINDOWS_GROWTH);
     this.probing = null;
-    this.level = Math.min(this.rungs.length - 1, this.level + rungs);
+    this.level = Math.min(this.bottom, this.level + rungs);
+    const level = this.changed(frame);
+    this.stepFrom = frame;
+    return level;
+  }
+
+  // The last step down bought too little: back to the rung above, which becomes the lowest.
+  private stepBack(frame: number): number {
+    this.level--;
+    this.bottom = this.level;
+    this.bottomLift = frame * FLOOR_LIFT;
+    this.probing = null;
     return this.changed(frame);
+  }
+
+  private liftBottom(): void {
+    this.bottom = this.rungs.length - 1;
+    this.bottomLift = Infinity;
   }
 
   private up(frame: number): number {
@@ -225,6 +261,7 @@ export class FrameBudget {
     this.settleUntil = Infinity;
     this.costRun = true;
     this.reference = frame;
+    this.stepFrom = null;
     this.window.length = 0;
     this.slowWindows = 0;
     this.roomWindows = 0;

@@ -156,23 +156,20 @@ describe("the stage in the real program", () => {
     const renderer = await program.session.execute<string | null>(`return window.__lumvik.renderer;`);
     if (!gpu) expect(renderer).toMatch(/llvmpipe|softpipe|software/i);
 
-    // The wash turns all the time, so every frame is drawn; 40 ms of the page's own work per
-    // frame makes the frames slow on any machine.
+    // The wash turns all the time, so every frame is drawn; up to 40 ms of the page's own work
+    // per frame, less as the resolution drops, makes the frames slow on any machine.
     let pan = 0;
     if (sender) clearInterval(sender);
     sender = setInterval(() => sendArtDmx(0x0000, [pan++ % 256, 128, 0, 255, 255, 255, 0, 0, 0]), 20);
     await program.session.execute(
-      `const busy = () => { const until = performance.now() + 40; while (performance.now() < until); requestAnimationFrame(busy); };
+      `const passes = window.__lumvikStage.view.passes;
+       const busy = () => { const until = performance.now() + 40 * passes.pixelRatio ** 2; while (performance.now() < until); requestAnimationFrame(busy); };
        requestAnimationFrame(busy);`,
     );
     const start = Date.now();
-    const lowered = await program.session.waitFor<{ buffer: number; window: number }>(
-      `const c = document.querySelector(".editor-stage canvas");
-       return c.width < window.innerWidth * devicePixelRatio ? { buffer: c.width, window: window.innerWidth } : null;`,
-      10_000,
-    );
+    const lowered = await program.session.waitFor<number>(`const ratio = window.__lumvikStage.view.passes.pixelRatio; return ratio < 1 ? ratio : null;`, 10_000);
     expect(Date.now() - start).toBeLessThan(10_500);
-    expect(lowered.buffer).toBeLessThan(lowered.window);
+    expect(lowered).toBeLessThan(1);
   });
 
   // The window's screenshot as a grid of mean colours, 32 cells across and 18 down.

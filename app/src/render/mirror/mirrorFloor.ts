@@ -87,10 +87,11 @@ export class MirrorFloor {
     this.uniforms.mirrorOn.value = 0;
   }
 
-  render(renderer: THREE.WebGLRenderer, camera: THREE.PerspectiveCamera): void {
+  // `size`: the picture's drawing size in pixels, which the floor's screen positions are read in.
+  render(renderer: THREE.WebGLRenderer, camera: THREE.PerspectiveCamera, size: THREE.Vector2): void {
     const beams: THREE.Mesh[] = [];
     if (!this.prepare(beams)) return this.off();
-    renderer.getDrawingBufferSize(this.size);
+    this.size.copy(size);
     this.resize();
     this.placeCamera(camera);
 

@@ -1,4 +1,5 @@
 import type * as THREE from "three";
+import { Vector2 } from "three";
 import { ladderFrom, sameRung, type Rung, FrameBudget } from "../qualityLadder";
 import { StagePipeline } from "../pipeline";
 import { policyFor, type RendererPolicy } from "../rendererPolicy";
@@ -16,6 +17,12 @@ import type { ObjectLayer, StageQuality } from "./stageTypes";
 // and what the quality ladder's rung turns on and off in them: the chosen quality is the top
 // rung, the frame loop's budget picks the one in force. Also the drawing size and the shader
 // warm-up that keeps a changed pass from stalling its first frames.
+//
+// The canvas keeps the top rung's resolution whatever the rung: the passes draw at the rung's
+// and the output pass brings the picture up to the canvas with a bilinear read, so a low rung
+// looks soft, not blocky (WebKit scales a small canvas up pixel by pixel, and paints the
+// stage's area on screen either way). What must stay legible — the gizmo, the outlines, the
+// editing and aiming marks — is drawn after it, over the picture, at the canvas's resolution.
 
 // What the pass chain needs of the stage view.
 export interface PassHost {
@@ -38,6 +45,7 @@ export interface PassHost {
   readonly still: Pick<StillFrames, "resized">;
   // The editing and aiming marks, which the mirror floor leaves out of its reflection.
   readonly editor: { readonly marks: readonly THREE.Object3D[] };
+  readonly outlines: { readonly group: THREE.Object3D };
   setRoomLight(level: number): void;
   invalidate(): void;
   releaseRetiredSpace(): void;
@@ -53,6 +61,10 @@ export class PassChain {
   private ratio: number;
   private chosen: StageQuality = "standard";
   cssSize = { width: 1, height: 1 };
+  // Whether the canvas holds the top rung's resolution while the passes draw at the rung's
+  // (off: the canvas follows the rung, as a plain page would).
+  upscaled = true;
+  private readonly drawingSize = new Vector2();
 
   constructor(
     private readonly view: PassHost,
@@ -135,9 +147,14 @@ export class PassChain {
 
   setPixelRatio(ratio: number): void {
     this.ratio = ratio;
-    this.view.renderer.setPixelRatio(ratio);
+    this.view.renderer.setPixelRatio(this.canvasRatio);
     this.pipeline.setPixelRatio(ratio);
     this.resize();
+  }
+
+  // The canvas's drawing buffer per CSS pixel: the top rung's, or the rung's when not upscaled.
+  get canvasRatio(): number {
+    return this.upscaled ? Math.max(this.ratio, this.topRung().ratio) : this.ratio;
   }
 
   resize(): void {
@@ -162,20 +179,45 @@ export class PassChain {
   render(): void {
     const { renderer, camera, scene, stage } = this.view;
     const stageShown = stage.visible;
+    const overlays = this.shownOverlays();
     scene.matrixWorldAutoUpdate = false;
     stage.visible = false;
+    for (const overlay of overlays) overlay.visible = false;
     try {
+      const { width, height } = this.cssSize;
       // What still waits for its program is left out (warmup.ts).
       this.warmup.drawReady(() => {
-        if (this.current.mirror) this.mirror.render(renderer, camera);
+        if (this.current.mirror) this.mirror.render(renderer, camera, this.drawingSize.set(Math.floor(width * this.ratio), Math.floor(height * this.ratio)));
         else this.mirror.off();
         this.pipeline.render();
+        for (const overlay of overlays) overlay.visible = true;
+        this.drawOverlays(overlays);
       });
     } finally {
+      for (const overlay of overlays) overlay.visible = true;
       stage.visible = stageShown;
       scene.matrixWorldAutoUpdate = true;
     }
     this.warmup.hold.drawn();
+  }
+
+  // The marks drawn over the picture, those shown, in the order they are drawn (the gizmo last).
+  private shownOverlays(): THREE.Object3D[] {
+    return [this.view.outlines.group, ...this.view.editor.marks].filter((o) => o.visible);
+  }
+
+  // Straight onto the canvas after the output pass: they draw without depth, so nothing of
+  // the scene is needed but the camera; three tone-maps them as the output pass does.
+  private drawOverlays(overlays: readonly THREE.Object3D[]): void {
+    const renderer = this.view.renderer;
+    const autoClear = renderer.autoClear;
+    renderer.autoClear = false;
+    renderer.setRenderTarget(null);
+    try {
+      for (const overlay of overlays) renderer.render(overlay, this.view.camera);
+    } finally {
+      renderer.autoClear = autoClear;
+    }
   }
 
   // ---- Shader warm-up (warmup.ts)

@@ -34,8 +34,9 @@ describe("the renderer the shell names", () => {
       expect(await page.evaluate(() => document.body.dataset.error ?? null)).toBeNull();
       const channel = (await double.channelsOf("subscribe_dmx"))[0];
       // A wash moving all the time (so that every frame is drawn), frames made slow on any
-      // machine by 60 ms of the page's own work each while `__busy` is set, and the ladder's
-      // levels recorded as they change.
+      // machine by 200 ms of the page's own work each while `__busy` is set, 15 % less on each
+      // rung down (a step that buys nothing is taken back), and the ladder's levels recorded as
+      // they change.
       await page.evaluate(
         ([id, wash]) => {
           const w = window as unknown as { __lumvik: { channel(id: number, b64: string): void }; __busy: number; __levels: number[] };
@@ -48,10 +49,10 @@ describe("the renderer the shell names", () => {
             for (const b of universe) text += String.fromCharCode(b);
             w.__lumvik.channel(id, btoa(text));
           }, 20);
-          w.__busy = 60;
+          w.__busy = 200;
           w.__levels = [0];
           const busy = () => {
-            const until = performance.now() + w.__busy;
+            const until = performance.now() + w.__busy * 0.85 ** window.__stage!.view.frames.qualityLevel.level;
             while (performance.now() < until);
             const level = window.__stage!.view.frames.qualityLevel.level;
             if (level !== w.__levels[w.__levels.length - 1]) w.__levels.push(level);
@@ -85,7 +86,9 @@ describe("the renderer the shell names", () => {
         expect(slow.rungs).toBe(1);
         return;
       }
-      expect(slow.buffer).toBeLessThan(slow.window);
+      // The picture drawn smaller; the canvas keeps its size.
+      expect(slow.ratio).toBeLessThan(1);
+      expect(slow.buffer).toBe(slow.window);
       expect(slow.givenUp.length).toBeGreaterThan(0);
       // Only ever down while the frames are slow.
       const down = await page.evaluate(() => (window as unknown as { __levels: number[] }).__levels);

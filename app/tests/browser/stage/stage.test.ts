@@ -232,8 +232,9 @@ describe("stage view in a browser", () => {
     }
   });
 
-  // Adaptive resolution only helps when every pass shrinks with the pixel ratio.
-  it("shrinks the beams and bloom targets with a pixel ratio below 1", async () => {
+  // Adaptive resolution only helps when every pass shrinks with the pixel ratio; the canvas
+  // keeps its size, the output pass bringing the picture up to it.
+  it("shrinks the picture, beams and bloom targets with a pixel ratio below 1, not the canvas", async () => {
     const sizes = await page.evaluate(() => {
       const view = window.__stage!.view;
       const passes = view.passes.pipeline.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
@@ -243,7 +244,8 @@ describe("stage view in a browser", () => {
       const at = (ratio: number) => {
         view.passes.setPixelRatio(ratio);
         view.frames.step(500_000 + ratio);
-        return { canvas: view.canvas.width / css, beams: beams.width / css, bloom: bloom.width / css };
+        const picture = view.passes.pipeline.composer.readBuffer;
+        return { canvas: view.canvas.width / css, picture: Math.floor(picture.width) / css, beams: beams.width / css, bloom: bloom.width / css };
       };
       const result = { full: at(1), half: at(0.5) };
       at(1);
@@ -251,8 +253,8 @@ describe("stage view in a browser", () => {
     });
     // SwiftShader: beams at half the canvas, bloom's first target at half of what it blooms,
     // which below full resolution is half the drawing buffer.
-    expect(sizes.full).toEqual({ canvas: 1, beams: 0.5, bloom: 0.5 });
-    expect(sizes.half).toEqual({ canvas: 0.5, beams: 0.25, bloom: 0.125 });
+    expect(sizes.full).toEqual({ canvas: 1, picture: 1, beams: 0.5, bloom: 0.5 });
+    expect(sizes.half).toEqual({ canvas: 1, picture: 0.5, beams: 0.25, bloom: 0.125 });
   });
 
   it("releases every geometry and texture of removed fixtures", async () => {
