@@ -62,8 +62,10 @@ export class PassChain {
   private chosen: StageQuality = "standard";
   cssSize = { width: 1, height: 1 };
   // Whether the canvas holds the top rung's resolution while the passes draw at the rung's
-  // (off: the canvas follows the rung, as a plain page would).
-  upscaled = true;
+  // (off: the canvas follows the rung, as a plain page would). Off for now: in WebKit's
+  // CPU-painted path a full-size canvas is read back and painted whole every frame, which
+  // halved the frame rate of 100 mixed heads at the lowest rung (8.8 against 16.8 fps).
+  upscaled = false;
   private readonly drawingSize = new Vector2();
 
   constructor(
