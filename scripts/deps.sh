@@ -14,6 +14,7 @@ packages=(
   libpulse-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   pulseaudio pulseaudio-utils
   xvfb xauth webkit2gtk-driver chromium dbus-daemon procps iproute2 openbox
+  xdotool x11-apps
   qlcplus-data poppler-utils
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )

@@ -1,7 +1,8 @@
 // The editor page's slots this folder fills: the lights panel in the Fixtures tab, the
 // library dialog, the SoundSwitch import, and the DMX monitor's channel names. Edits go through the show document's
 // history; selection through the root's.
-import { useCallback, useEffect, useMemo, useRef } from "react";
+import { useEffect, useMemo } from "react";
+import { useSteady } from "../base/ui/useSteady";
 import { useLibraryVersion } from "../library/useLibraryVersion";
 import type { FixtureProfile } from "../library/profile";
 import { fixtureLibrary } from "../library/shared";
@@ -23,13 +24,6 @@ import { bridgeUserFixtures } from "./addFixtures/services";
 
 /** The show model's patch operations on the page's fixture library. */
 export const showPatch: ShowPatchOps = showPatchOps(fixtureLibrary);
-
-/** A callback that keeps one identity while calling the latest function. */
-function useSteady<A extends unknown[]>(fn: (...args: A) => void): (...args: A) => void {
-  const latest = useRef(fn);
-  latest.current = fn;
-  return useCallback((...args: A) => latest.current(...args), []);
-}
 
 const renamed = (show: ShowDocument, id: string, name: string): ShowDocument => ({
   ...show,

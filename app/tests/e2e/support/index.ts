@@ -58,3 +58,5 @@ export { startFileChooserPortal, type FileChooserPortal } from "./fileChooserPor
 export { gdtfDescription } from "./gdtfDescription";
 // Steps the editor's tests share.
 export { clickStageToPlace, openAddFixtures, openAddObject, setField, waitForJsonFile } from "./editorSteps";
+// The X server's own pointer and keys aimed at the page's elements, and the display's picture.
+export { xScreen, xwdToPng, type XScreen } from "./xScreen";
