@@ -21,6 +21,7 @@ import { FixtureEditorModal } from "./fixtureEditor/dialog/FixtureEditorModal";
 import { pageTester, startTest, useTesterRetain, useTesterVersion } from "./fixtureEditor/tester/pageTester";
 import { translate } from "../base/i18n";
 import { bridgeUserFixtures } from "./addFixtures/services";
+import { announceSaved } from "./addFixtures/savedFixture";
 
 /** The show model's patch operations on the page's fixture library. */
 export const showPatch: ShowPatchOps = showPatchOps(fixtureLibrary);
@@ -153,6 +154,7 @@ function FixtureEditorDialog(context: DialogSlotProps) {
       userFixtures={userFixtures}
       onSaved={(profile) => {
         if (document.show.customFixtures?.some((f) => f.id === profile.id)) document.commit((s) => takeFixtureUpdate(s, profile));
+        announceSaved(profile.id);
         onClose();
       }}
       onClose={onClose}

@@ -68,9 +68,9 @@ describe("FixtureLibrary layers", () => {
     expect([lib.currentModeId("user/r", "3ch"), lib.currentModeId("user/r", "old"), lib.currentModeId("user/r", "nope")]).toEqual(["3ch", "3ch", "nope"]);
   });
 
-  it("searches entries by every word, in any order, whole words of the model and kind first", () => {
+  it("searches entries by every word, in any order, whole words of the model and kind first, then the shorter model", () => {
     const lib = new FixtureLibrary(BUILT_IN_PROFILES);
-    expect(lib.searchEntries("  RGB    par ").map((e) => e.id)).toEqual(["generic/par-rgb", "generic/par-bar-4", "generic/par-rgbw", "generic/effect-bar"]);
+    expect(lib.searchEntries("  RGB    par ").map((e) => e.id)).toEqual(["generic/par-rgb", "generic/par-rgbw", "generic/par-bar-4", "generic/effect-bar"]);
     expect(lib.searchEntries("par rgb")).toEqual(lib.searchEntries("RGB par"));
     expect(lib.searchEntries("")).toHaveLength(12);
     expect(lib.search("RGB  LED par").map((p) => p.id)).toEqual(["generic/par-rgb"]);

@@ -82,6 +82,8 @@ export function searchRank(entry: { model: string; category: string }, words: re
   return words.reduce((n, w) => n + (modelWords.has(w) ? 2 : 0) + (categoryWords.has(w) ? 1 : 0), 0);
 }
 
+const wordCount = (text: string): number => normalise(text).split(" ").length;
+
 function compileLayer(layer: LibraryLayer, profile: FixtureProfile): void {
   layer.byId.set(profile.id, profile);
   for (const mode of profile.modes) layer.compiled.set(`${profile.id}#${mode.id}`, compileMode(mode, profile));
@@ -290,7 +292,10 @@ export class FixtureLibrary {
     return [...new Set(this.entryList.map((e) => e.manufacturer))];
   }
 
-  /** The entries holding every word of the text, those that name it best first (`searchRank`), else in the library's order. */
+  /**
+   * The entries holding every word of the text, those that name it best first (`searchRank`),
+   * then those of the shorter model, else in the library's order.
+   */
   searchEntries(text: string): LibraryEntry[] {
     const words = normalise(text).split(" ").filter((w) => w !== "");
     if (words.length === 0) return this.entryList;
@@ -298,7 +303,8 @@ export class FixtureLibrary {
       const hay = normalise([e.manufacturer, e.model, e.description, e.category].join(" "));
       return words.every((w) => hay.includes(w));
     });
-    const rank = new Map(found.map((e) => [e, searchRank(e, words)]));
+    // Equal ranks: the model of fewer words (more of it is what was asked for) first.
+    const rank = new Map(found.map((e) => [e, searchRank(e, words) - wordCount(e.model) / 1000]));
     return found.sort((a, b) => rank.get(b)! - rank.get(a)!);
   }
 

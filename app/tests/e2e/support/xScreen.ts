@@ -64,11 +64,15 @@ export async function xScreen(session: Session): Promise<XScreen> {
   const centre = async (selector: string, offset: [number, number] = [0, 0]) => {
     const rect = await session.waitFor<{ x: number; y: number } | null>(
       `const s = arguments[0];
-       const el = s.startsWith("//") ? document.evaluate(s, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue : document.querySelector(s);
+       const found = s.startsWith("//")
+         ? (() => { const r = document.evaluate(s, document, null, XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null); return Array.from({ length: r.snapshotLength }, (_, i) => r.snapshotItem(i)); })()
+         : [...document.querySelectorAll(s)];
+       // The first that is on screen: a control may be drawn twice, one copy hidden.
+       const el = found.find((e) => e.getClientRects().length > 0 && e.getBoundingClientRect().width > 0);
        if (!el) return null;
        el.scrollIntoView({ block: "nearest" });
        const r = el.getBoundingClientRect();
-       return r.width > 0 ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null;`,
+       return { x: r.left + r.width / 2, y: r.top + r.height / 2 };`,
       15_000,
       selector,
     );
