@@ -3,6 +3,7 @@
 // history; selection through the root's.
 import { useEffect, useMemo } from "react";
 import { useSteady } from "../base/ui/useSteady";
+import { useHostRowActions } from "../base/ui/SidebarList";
 import { useLibraryVersion } from "../library/useLibraryVersion";
 import type { FixtureProfile } from "../library/profile";
 import { fixtureLibrary } from "../library/shared";
@@ -40,18 +41,14 @@ function LightsList(context: ListSlotProps) {
   useTesterRetain(show);
   const updates = useMemo(() => customFixtureUpdates(show, (id) => fixtureLibrary.latest(id)).ask, [show, version]);
   const problems = useMemo(() => showPatch.patchProblems(show.fixtures), [show.fixtures, version]);
-  const onSelect = useSteady((id: string) => context.select(id));
-  const onSelectRange = useSteady((ids: string[]) => context.selectRange?.(ids));
-  const onToggleSelect = useSteady((id: string) => context.toggleSelect(id));
+  const hostActions = useHostRowActions(context);
   const onRename = useSteady((id: string, name: string) => document.commit((s) => renamed(s, id, name)));
-  const onContextMenu = useSteady((id: string) => context.openContextMenu(id));
   const onToggle = useSteady((id: string, flag: LightFlag) => {
     const on = !document.show.fixtures.find((f) => f.id === id)?.[flag];
     document.commit((s) => landedOperations.setFlag(s, [id], flag, on));
   });
   const onUpdateFixture = useSteady((def: FixtureProfile) => document.commit((s) => takeFixtureUpdate(s, def)));
   const onKeepFixture = useSteady((def: FixtureProfile) => document.commit((s) => declineFixtureUpdate(s, def)));
-  const onHover = useSteady((id: string | null) => context.hover(id));
   if (!document.loaded) return null;
   return (
     <LightsPanel
@@ -63,12 +60,8 @@ function LightsList(context: ListSlotProps) {
       problems={problems}
       objects={show.objects}
       updates={updates}
-      onSelect={onSelect}
-      onSelectRange={onSelectRange}
-      onToggleSelect={onToggleSelect}
+      {...hostActions}
       onRename={onRename}
-      onHover={onHover}
-      onContextMenu={onContextMenu}
       onToggle={onToggle}
       onUpdateFixture={onUpdateFixture}
       onKeepFixture={onKeepFixture}

@@ -58,6 +58,16 @@ describe("typing and clicking in the editor", () => {
     writeFileSync(join(resultsDir, `${name}.png`), screen.screenshot());
   };
   const settle = () => new Promise((resolve) => setTimeout(resolve, 1500));
+  // What a test before left open is closed with Escape, as a person would.
+  const closeDialogs = async () => {
+    for (let i = 0; i < 6 && (await program.session.execute<boolean>(`return !!document.querySelector(".modal-backdrop");`)); i++) {
+      // The fixture editor asks before it drops a changed draft.
+      const asked = await program.session.execute<boolean>(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === "Discard");`);
+      if (asked) await screen.click(button("Discard"));
+      else screen.key("Escape");
+      await new Promise((resolve) => setTimeout(resolve, 700));
+    }
+  };
   // A failed step leaves the display's picture behind to look at.
   afterEach((context) => {
     if (context.task.result?.state === "fail" && screen) shot(`failed-${context.task.name.slice(0, 40).replace(/[^a-z0-9]+/gi, "-")}`);
@@ -65,7 +75,8 @@ describe("typing and clicking in the editor", () => {
 
   it("keeps a search typed in Add Fixtures whole, and lists the generic moving heads first", async () => {
     const { session } = program;
-    await session.waitFor(`return document.querySelector(".editor-stage")?.dataset.fixtures === "1";`, 30_000);
+    // A first start on a busy machine (six programs drawing without a GPU) is slow.
+    await session.waitFor(`return document.querySelector(".editor-stage")?.dataset.fixtures === "1";`, 120_000);
     screen = await xScreen(session);
     await screen.clickUntil(`//button[@aria-haspopup='menu' and @title='Add fixtures or objects']`, `return !!document.querySelector("[role=menuitem]");`);
     await screen.clickUntil(`//*[@role='menuitem' and normalize-space(.)='Add Fixtures…']`, `return !!document.querySelector(".add-fixtures .library-search");`);
@@ -84,13 +95,8 @@ describe("typing and clicking in the editor", () => {
     shot("library-moving-head");
   });
 
-  it("leaves the fixture chooser, and keeps a model name typed just before a click in the model", async () => {
+  it("keeps a model name typed just before a click in the model, and chooses the saved fixture in Add Fixtures", async () => {
     const { session } = program;
-    await screen.click(button("Create a Fixture"));
-    await session.waitFor(`return document.querySelector(".new-fixture")?.textContent.includes("What kind of fixture is it?");`, 10_000);
-    await screen.click(button("Cancel", "//*[contains(@class,'new-fixture')]"));
-    await session.waitFor(`return !document.querySelector(".new-fixture") && !!document.querySelector(".add-fixtures");`, 10_000);
-
     await screen.click(button("Create a Fixture"));
     await screen.click(`.new-fixture .kind-tile[data-kind="par"]`);
     await session.waitFor(`return !!document.querySelector(".new-fixture-channels input[inputmode=numeric]");`, 10_000);
@@ -120,12 +126,24 @@ describe("typing and clicking in the editor", () => {
     expect(chosen).toContain("RGB Par 3");
     expect(await session.execute(`return document.querySelector(".add-fixtures .library-source.active")?.textContent;`)).toMatch(/^My Fixtures/);
     shot("library-saved-fixture");
+  });
+
+  it("leaves the fixture chooser by its Cancel button", async () => {
+    const { session } = program;
+    await closeDialogs();
+    await screen.clickUntil(`//button[@aria-haspopup='menu' and @title='Add fixtures or objects']`, `return !!document.querySelector("[role=menuitem]");`);
+    await screen.clickUntil(`//*[@role='menuitem' and normalize-space(.)='Add Fixtures…']`, `return !!document.querySelector(".add-fixtures");`);
+    await screen.click(button("Create a Fixture"));
+    await session.waitFor(`return document.querySelector(".new-fixture")?.textContent.includes("What kind of fixture is it?");`, 10_000);
+    await screen.click(button("Cancel", "//*[contains(@class,'new-fixture')]"));
+    await session.waitFor(`return !document.querySelector(".new-fixture") && !!document.querySelector(".add-fixtures");`, 10_000);
     screen.key("Escape");
     await session.waitFor(`return !document.querySelector(".add-fixtures");`, 10_000);
   });
 
   it("gives each head of a fixture of two heads its own aiming pad in the tester", async () => {
     const { session } = program;
+    await closeDialogs();
     await screen.clickUntil(`//button[@role='tab' and normalize-space(.)='Fixtures']`, `return !!document.querySelector('.light-row[data-id="twin"]');`);
     // The light's menu at the pointer: Focus, then Test Channels.
     await screen.click(`.light-row[data-id="twin"] .light-name`, { button: 3 });
@@ -143,6 +161,7 @@ describe("typing and clicking in the editor", () => {
 
   it("keeps the Describe sentence of a new show after the box closes offline, and says Describe needs the internet", async () => {
     const { session } = program;
+    await closeDialogs();
     await screen.clickUntil(".show-button", `return !!document.evaluate("//button[normalize-space(.)='New Show…']", document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;`);
     await screen.click(button("New Show…"));
     await screen.click("#show-name");

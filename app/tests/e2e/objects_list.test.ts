@@ -50,7 +50,7 @@ describe("the Objects tab", () => {
 
   it("lists the show's objects by kind, and a click, a Ctrl-click and the filter work on them", async () => {
     const { session } = program;
-    await session.waitFor(`return !!document.querySelector(".sidebar-tabs") && !!document.querySelector(".editor-stage");`, 30_000);
+    await session.waitFor(`return !!document.querySelector(".sidebar-tabs") && !!document.querySelector(".editor-stage");`, 120_000);
     screen = await xScreen(session);
     await screen.clickUntil(`//button[@role='tab' and normalize-space(.)='Objects']`, `return document.querySelectorAll(".object-row").length === 4;`);
     expect(await session.execute(`return [...document.querySelectorAll(".objects-group-label")].map((l) => l.textContent);`)).toEqual([

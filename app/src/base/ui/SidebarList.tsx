@@ -5,6 +5,7 @@ import { useRef, type MouseEvent, type ReactNode } from "react";
 import { translate } from "../i18n";
 import { Icon } from "./Icon";
 import { RenameBox, type KeyboardList } from "./keyboardList";
+import { useSteady } from "./useSteady";
 import "./sidebarList.css";
 
 export type ListFlag = "hidden" | "locked";
@@ -46,6 +47,26 @@ export interface ListRowActions {
   onHover(id: string | null): void;
   onContextMenu(id: string): void;
   onToggle(id: string, flag: ListFlag): void;
+}
+
+/** What the page's root offers a list for its selection, its menus and hovering. */
+export interface ListHost {
+  select(id: string | null): void;
+  selectRange?(ids: readonly string[]): void;
+  toggleSelect(id: string): void;
+  openContextMenu(id: string): void;
+  hover(id: string | null): void;
+}
+
+/** The row callbacks that go straight to the host, each keeping one identity (the lists are memoised). */
+export function useHostRowActions(host: ListHost) {
+  return {
+    onSelect: useSteady((id: string) => host.select(id)),
+    onSelectRange: useSteady((ids: string[]) => host.selectRange?.(ids)),
+    onToggleSelect: useSteady((id: string) => host.toggleSelect(id)),
+    onContextMenu: useSteady((id: string) => host.openContextMenu(id)),
+    onHover: useSteady((id: string | null) => host.hover(id)),
+  };
 }
 
 export interface ListRowProps {

@@ -2,7 +2,7 @@
 import { landedOperations } from "../../show/editing/showOperations";
 import type { ListSlotProps } from "../../slots/editorSlots";
 import { useRecentlyAdded } from "../../editor/recentlyAdded";
-import type { ListFlag } from "../../base/ui/SidebarList";
+import { useHostRowActions, type ListFlag } from "../../base/ui/SidebarList";
 import { useSteady } from "../../base/ui/useSteady";
 import { renameItem } from "../inspector/inspectorEdits";
 import { ObjectList } from "./ObjectList";
@@ -10,12 +10,8 @@ import { ObjectList } from "./ObjectList";
 export function ObjectListSlot(context: ListSlotProps) {
   const { document, selection } = context;
   const added = useRecentlyAdded();
-  const onSelect = useSteady((id: string) => context.select(id));
-  const onSelectRange = useSteady((ids: string[]) => context.selectRange?.(ids));
-  const onToggleSelect = useSteady((id: string) => context.toggleSelect(id));
+  const hostActions = useHostRowActions(context);
   const onRename = useSteady((id: string, name: string) => document.commit((s) => renameItem(s, id, name)));
-  const onContextMenu = useSteady((id: string) => context.openContextMenu(id));
-  const onHover = useSteady((id: string | null) => context.hover(id));
   const onToggle = useSteady((id: string, flag: ListFlag) => {
     const on = !document.show.objects?.find((o) => o.id === id)?.[flag];
     document.commit((s) => landedOperations.setFlag(s, [id], flag, on));
@@ -28,12 +24,8 @@ export function ObjectListSlot(context: ListSlotProps) {
       selectedId={selection.primary}
       alsoSelected={selection.also}
       newIds={added}
-      onSelect={onSelect}
-      onSelectRange={onSelectRange}
-      onToggleSelect={onToggleSelect}
+      {...hostActions}
       onRename={onRename}
-      onHover={onHover}
-      onContextMenu={onContextMenu}
       onToggle={onToggle}
     />
   );
