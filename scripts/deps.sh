@@ -15,7 +15,7 @@ packages=(
   pulseaudio pulseaudio-utils
   xvfb xauth webkit2gtk-driver chromium dbus-daemon procps iproute2 openbox xdotool x11-apps
   qlcplus-data poppler-utils
-  zip unzip librsvg2-bin desktop-file-utils appstream libgtk-3-bin xdotool x11-utils x11-apps netpbm
+  zip unzip librsvg2-bin desktop-file-utils appstream libgtk-3-bin x11-utils netpbm
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
 

@@ -1,7 +1,9 @@
 // The editor page's slots this folder fills: the lights panel in the Fixtures tab, the
 // library dialog, the SoundSwitch import, and the DMX monitor's channel names. Edits go through the show document's
 // history; selection through the root's.
-import { useCallback, useEffect, useMemo, useRef } from "react";
+import { useEffect, useMemo } from "react";
+import { useSteady } from "../base/ui/useSteady";
+import { useHostRowActions } from "../base/ui/SidebarList";
 import { useLibraryVersion } from "../library/useLibraryVersion";
 import type { FixtureProfile } from "../library/profile";
 import { fixtureLibrary } from "../library/shared";
@@ -20,16 +22,10 @@ import { FixtureEditorModal } from "./fixtureEditor/dialog/FixtureEditorModal";
 import { pageTester, startTest, useTesterRetain, useTesterVersion } from "./fixtureEditor/tester/pageTester";
 import { translate } from "../base/i18n";
 import { bridgeUserFixtures } from "./addFixtures/services";
+import { announceSaved } from "./addFixtures/savedFixture";
 
 /** The show model's patch operations on the page's fixture library. */
 export const showPatch: ShowPatchOps = showPatchOps(fixtureLibrary);
-
-/** A callback that keeps one identity while calling the latest function. */
-function useSteady<A extends unknown[]>(fn: (...args: A) => void): (...args: A) => void {
-  const latest = useRef(fn);
-  latest.current = fn;
-  return useCallback((...args: A) => latest.current(...args), []);
-}
 
 const renamed = (show: ShowDocument, id: string, name: string): ShowDocument => ({
   ...show,
@@ -45,18 +41,14 @@ function LightsList(context: ListSlotProps) {
   useTesterRetain(show);
   const updates = useMemo(() => customFixtureUpdates(show, (id) => fixtureLibrary.latest(id)).ask, [show, version]);
   const problems = useMemo(() => showPatch.patchProblems(show.fixtures), [show.fixtures, version]);
-  const onSelect = useSteady((id: string) => context.select(id));
-  const onSelectRange = useSteady((ids: string[]) => context.selectRange?.(ids));
-  const onToggleSelect = useSteady((id: string) => context.toggleSelect(id));
+  const hostActions = useHostRowActions(context);
   const onRename = useSteady((id: string, name: string) => document.commit((s) => renamed(s, id, name)));
-  const onContextMenu = useSteady((id: string) => context.openContextMenu(id));
   const onToggle = useSteady((id: string, flag: LightFlag) => {
     const on = !document.show.fixtures.find((f) => f.id === id)?.[flag];
     document.commit((s) => landedOperations.setFlag(s, [id], flag, on));
   });
   const onUpdateFixture = useSteady((def: FixtureProfile) => document.commit((s) => takeFixtureUpdate(s, def)));
   const onKeepFixture = useSteady((def: FixtureProfile) => document.commit((s) => declineFixtureUpdate(s, def)));
-  const onHover = useSteady((id: string | null) => context.hover(id));
   if (!document.loaded) return null;
   return (
     <LightsPanel
@@ -68,12 +60,8 @@ function LightsList(context: ListSlotProps) {
       problems={problems}
       objects={show.objects}
       updates={updates}
-      onSelect={onSelect}
-      onSelectRange={onSelectRange}
-      onToggleSelect={onToggleSelect}
+      {...hostActions}
       onRename={onRename}
-      onHover={onHover}
-      onContextMenu={onContextMenu}
       onToggle={onToggle}
       onUpdateFixture={onUpdateFixture}
       onKeepFixture={onKeepFixture}
@@ -159,6 +147,7 @@ function FixtureEditorDialog(context: DialogSlotProps) {
       userFixtures={userFixtures}
       onSaved={(profile) => {
         if (document.show.customFixtures?.some((f) => f.id === profile.id)) document.commit((s) => takeFixtureUpdate(s, profile));
+        announceSaved(profile.id);
         onClose();
       }}
       onClose={onClose}

@@ -1,4 +1,5 @@
-// The lights added by the library dialog most recently, which the lights panel highlights.
+// What was added to the show most recently (lights from the library dialog or an import,
+// objects from Add Objects), which the sidebar's lists highlight.
 import { useSyncExternalStore } from "react";
 import { Subscribers } from "../base/localStore";
 

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { BUILT_IN_PROFILES } from "./builtin/index";
 import { gridPositions, gridShape, housingOf, makeUserId, openLibraryId, userSlug } from "./ids";
-import { FixtureLibrary, type OpenRow } from "./library";
+import { FixtureLibrary, searchRank, type OpenRow } from "./library";
 import type { FixtureProfile } from "./profile";
 
 function fixture(id: string, model = "Par", extra: Partial<FixtureProfile> = {}): FixtureProfile {
@@ -68,13 +68,22 @@ describe("FixtureLibrary layers", () => {
     expect([lib.currentModeId("user/r", "3ch"), lib.currentModeId("user/r", "old"), lib.currentModeId("user/r", "nope")]).toEqual(["3ch", "3ch", "nope"]);
   });
 
-  it("searches entries by every word, in any order", () => {
+  it("searches entries by every word, in any order, whole words of the model and kind first, then the shorter model", () => {
     const lib = new FixtureLibrary(BUILT_IN_PROFILES);
-    expect(lib.searchEntries("  RGB    par ").map((e) => e.id)).toEqual(["generic/par-bar-4", "generic/effect-bar", "generic/par-rgb", "generic/par-rgbw"]);
+    expect(lib.searchEntries("  RGB    par ").map((e) => e.id)).toEqual(["generic/par-rgb", "generic/par-rgbw", "generic/par-bar-4", "generic/effect-bar"]);
     expect(lib.searchEntries("par rgb")).toEqual(lib.searchEntries("RGB par"));
     expect(lib.searchEntries("")).toHaveLength(12);
     expect(lib.search("RGB  LED par").map((p) => p.id)).toEqual(["generic/par-rgb"]);
     expect(lib.makers()).toEqual(["Generic"]);
+  });
+
+  it.each<[string, { model: string; category: string }, string, number]>([
+    ["a whole word of the model and the kind", { model: "RGBW moving head wash", category: "moving-head-wash" }, "moving head", 6],
+    ["the kind alone", { model: "Intimidator Spot 360", category: "moving-head-spot" }, "moving head", 2],
+    ["a word only begun in the model", { model: "Headliner", category: "flash" }, "head", 0],
+    ["a word of a model written with signs", { model: "RGBWA+UV uplight", category: "uplight" }, "uv uplight", 5],
+  ])("ranks %s", (_, entry, query, rank) => {
+    expect(searchRank(entry, query.split(" "))).toBe(rank);
   });
 });
 

@@ -69,6 +69,21 @@ const byMaker = (a: { manufacturer: string; model: string }, b: { manufacturer: 
 
 const normalise = (text: string): string => text.toLowerCase().replace(/\s+/g, " ").trim();
 
+/**
+ * How well a fixture's own names hold the search's words (lower case): each that is a whole
+ * word of the model counts 2, of the category ("moving-head-wash") 1. A maker's name counts
+ * nothing, so "moving head" lists the moving heads before every model of a maker that merely
+ * mentions them.
+ */
+export function searchRank(entry: { model: string; category: string }, words: readonly string[]): number {
+  const model = normalise(entry.model);
+  const modelWords = new Set([...model.split(" "), ...model.split(/[^a-z0-9]+/)]);
+  const categoryWords = new Set(entry.category.split("-"));
+  return words.reduce((n, w) => n + (modelWords.has(w) ? 2 : 0) + (categoryWords.has(w) ? 1 : 0), 0);
+}
+
+const wordCount = (text: string): number => normalise(text).split(" ").length;
+
 function compileLayer(layer: LibraryLayer, profile: FixtureProfile): void {
   layer.byId.set(profile.id, profile);
   for (const mode of profile.modes) layer.compiled.set(`${profile.id}#${mode.id}`, compileMode(mode, profile));
@@ -277,13 +292,20 @@ export class FixtureLibrary {
     return [...new Set(this.entryList.map((e) => e.manufacturer))];
   }
 
+  /**
+   * The entries holding every word of the text, those that name it best first (`searchRank`),
+   * then those of the shorter model, else in the library's order.
+   */
   searchEntries(text: string): LibraryEntry[] {
     const words = normalise(text).split(" ").filter((w) => w !== "");
     if (words.length === 0) return this.entryList;
-    return this.entryList.filter((e) => {
+    const found = this.entryList.filter((e) => {
       const hay = normalise([e.manufacturer, e.model, e.description, e.category].join(" "));
       return words.every((w) => hay.includes(w));
     });
+    // Equal ranks: the model of fewer words (more of it is what was asked for) first.
+    const rank = new Map(found.map((e) => [e, searchRank(e, words) - wordCount(e.model) / 1000]));
+    return found.sort((a, b) => rank.get(b)! - rank.get(a)!);
   }
 
   manufacturers(): string[] {

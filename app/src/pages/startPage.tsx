@@ -1,5 +1,6 @@
 // Every page starts the same way: platform marks, its own loading steps, the appearance
-// watcher, UI zoom and error capture, then its root component inside the crash boundary.
+// watcher, UI zoom, keys kept in the field they were typed in and error capture, then its
+// root component inside the crash boundary.
 import "@fontsource-variable/inter";
 import "../shell/theme.css";
 import "../base/i18n";
@@ -9,6 +10,7 @@ import { bridge } from "../base/bridge/bridge";
 import { markPlatform, type PageKind } from "../base/bridge/platform";
 import { watchAppearance } from "../shell/appearance";
 import { installUiZoom } from "../base/preferences/zoom";
+import { installKeystrokeOrder } from "../base/ui/keystrokeOrder";
 import { installErrorCapture } from "../shell/errorCapture";
 import { CrashBoundary } from "../shell/CrashBoundary";
 
@@ -33,6 +35,7 @@ export async function startPage({ kind, readUserFixtures, loadOpenLibrary, root 
   loadOpenLibrary?.().catch((error: unknown) => console.warn("Could not load the open fixture libraries:", error));
   void watchAppearance(bridge);
   installUiZoom();
+  installKeystrokeOrder();
   installErrorCapture(bridge);
 
   const element = document.getElementById("root");

@@ -1,7 +1,7 @@
 // "Add Fixtures": the library dialog. Browse or search the library and GDTF Share, look at a
 // fixture, choose its mode, quantity and patch, and add the lights to the show; import,
 // export, copy and delete the user's own fixtures from here too.
-import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { useDeferredValue, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { translate, useLanguage } from "../../base/i18n";
 import { exportFixtureToFile, importFixtureFromFile } from "../../library/import/fixtureFiles/fixtureFileDialogs";
 import type { ImportResult } from "../../library/import/fixtureFiles/fixtureFile";
@@ -11,9 +11,11 @@ import type { ShowFixture } from "../../show/showDocument";
 import { GdtfShareView } from "../share/GdtfShareView";
 import { useLibrarySearch } from "../library/librarySearch";
 import { useFocusTrap } from "../../base/ui/focusTrap";
+import { useSteady } from "../../base/ui/useSteady";
 import { defaultHousingId, defaultModeId, isUserFixtureId, listing, makerOf, makerSource, type SourceId } from "./dialogChoices";
 import { FixtureDetails, type PatchState } from "./FixtureDetails";
 import { FixtureList } from "./FixtureList";
+import { useLastSaved } from "./savedFixture";
 import { importIntoLibrary, replaceInLibrary, type ImportOutcome } from "../../library/import/fixtureFiles/importIntoLibrary";
 import { channelsNeeded, patchPlan } from "./patchNote";
 import { pageServices, type AddFixturesServices, type EditorStart } from "./services";
@@ -81,9 +83,12 @@ export function AddFixtures(props: AddFixturesProps) {
     }
   }, [deleting]);
 
-  const searching = !isBlank(query);
+  // The list follows the search a render behind the field: the field echoes each key at once,
+  // and a search over thousands of fixtures never holds up the next key.
+  const listQuery = useDeferredValue(query);
+  const searching = !isBlank(listQuery);
   const shareActive = source === "share";
-  const search = useLibrarySearch(query, !shareActive, library);
+  const search = useLibrarySearch(listQuery, !shareActive, library);
   const entries = useMemo(() => {
     if (shareActive) return [];
     if (searching) return search.results ?? [];
@@ -100,13 +105,21 @@ export function AddFixtures(props: AddFixturesProps) {
   const firstListed = listed.groups[0]?.entries[0]?.id ?? null;
   const listedIds = useMemo(() => new Set(entries.map((e) => e.id)), [entries]);
   const lastList = useRef<string | null>(null);
+  const wanted = useRef<string | null>(null);
   useEffect(() => {
-    const listKey = `${source}\u0000${query}`;
+    const listKey = `${source}\u0000${listQuery}`;
     const changed = lastList.current !== null && lastList.current !== listKey;
     lastList.current = listKey;
     if (changed) listBox.current?.scrollTo?.({ top: 0 });
     if (shareActive) return;
     setSelectedId((held) => {
+      // A fixture to show (imported, saved, or first after a deletion) waits for the list it is in.
+      const shown = wanted.current;
+      if (shown !== null) {
+        if (!listedIds.has(library.rowOf(shown))) return held;
+        wanted.current = null;
+        return shown;
+      }
       if (held === null) {
         if (props.initialFixture && listedIds.has(library.rowOf(props.initialFixture))) return props.initialFixture;
         return source === "all" && !searching ? null : firstListed;
@@ -114,7 +127,7 @@ export function AddFixtures(props: AddFixturesProps) {
       if (changed && !listedIds.has(library.rowOf(held))) return firstListed;
       return held;
     });
-  }, [entries, source, query]); // runs when the list changes, not on every selection
+  }, [entries, source, listQuery]); // runs when the list changes, not on every selection
 
   const def = selectedId ? (library.inLayer("user", selectedId) ?? library.get(selectedId)) : undefined;
 
@@ -152,12 +165,28 @@ export function AddFixtures(props: AddFixturesProps) {
     setSelectedId(id);
   };
 
+  const chooseRow = useSteady((id: string) => void choose(id));
+  const openShareRow = useSteady((rid: number | undefined) => {
+    setShareRid(rid);
+    setSource("share");
+  });
+
   const showInMine = (id: string, isNew: boolean) => {
     setQuery("");
     setSource("user");
     setSelectedId(id);
+    wanted.current = id;
     if (isNew) setImported((held) => new Set(held).add(id));
   };
+
+  // A fixture the editor (opened from here) saved: shown among the user's fixtures, chosen.
+  const saved = useLastSaved();
+  const seenSaved = useRef(saved);
+  useEffect(() => {
+    if (saved === seenSaved.current) return;
+    seenSaved.current = saved;
+    if (saved) showInMine(saved.id, true);
+  }, [saved]);
 
   const applyOutcome = (outcome: ImportOutcome) => {
     if (outcome.show) showInMine(outcome.show.id, outcome.show.isNew);
@@ -201,7 +230,9 @@ export function AddFixtures(props: AddFixturesProps) {
     const next = stillThere ? makerSource(fixture.manufacturer) : "all";
     const rest = library.entries().filter((e) => !stillThere || e.manufacturer === fixture.manufacturer);
     setSource(next);
-    setSelectedId(listing(rest, next, false).groups[0]?.entries[0]?.id ?? null);
+    const first = listing(rest, next, false).groups[0]?.entries[0]?.id ?? null;
+    setSelectedId(first);
+    wanted.current = first;
   };
 
   const add = () => {
@@ -289,17 +320,14 @@ export function AddFixtures(props: AddFixturesProps) {
               <div className="library-list" ref={listBox}>
                 <FixtureList
                   listing={listed}
-                  query={query}
+                  query={listQuery}
                   activeRow={selectedId ? library.rowOf(selectedId) : null}
                   showMaker={searching || source === "user"}
                   importedIds={imported}
                   shareMatches={searching ? search.shareMatches : null}
                   shareLoaded={search.shareList !== null}
-                  onChoose={(id) => void choose(id)}
-                  onShareRow={(rid) => {
-                    setShareRid(rid);
-                    setSource("share");
-                  }}
+                  onChoose={chooseRow}
+                  onShareRow={openShareRow}
                 />
               </div>
               <div className="library-details">

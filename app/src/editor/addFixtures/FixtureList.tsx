@@ -1,6 +1,6 @@
 // The middle column of the library dialog: the listed fixtures in their groups, the GDTF Share
 // matches of a search, and what to do when nothing matches.
-import { useMemo } from "react";
+import { memo, useMemo } from "react";
 import { translate } from "../../base/i18n";
 import type { ShareFixture } from "../share/shareTypes";
 import { modeChannelsText } from "../share/shareText";
@@ -23,7 +23,8 @@ export interface FixtureListProps {
   onShareRow(rid: number | undefined): void;
 }
 
-export function FixtureList(props: FixtureListProps) {
+// Memoised: the dialog re-renders on every key typed in its search, and the list only when what it shows changed.
+export const FixtureList = memo(function FixtureList(props: FixtureListProps) {
   const { listing, query } = props;
   // One list per listing: a new one starts the chunks again.
   const all = useMemo(() => listing.groups.flatMap((g) => g.entries), [listing]);
@@ -84,4 +85,4 @@ export function FixtureList(props: FixtureListProps) {
       )}
     </>
   );
-}
+});

@@ -2,6 +2,27 @@
 // (and fine) channels.
 import { translate } from "../../base/i18n";
 import { toCoarseFine } from "../../library/aim";
+import type { CompiledMode } from "../../library/compile";
+
+/** The channels one pad drives: offsets within the light. */
+export interface AimChannels {
+  pan: number;
+  panFine?: number;
+  tilt: number;
+  tiltFine?: number;
+}
+
+/** An aiming pad for every head's pan that has a tilt of the same light (each head of a bar of heads), by its pan channel. */
+export function aimsOf(mode: CompiledMode): Map<number, AimChannels> {
+  const find = (attr: string, units?: number[]) => mode.slots.find((s) => s.part === "head" && s.attr === attr && String(s.units ?? []) === String(units ?? []));
+  const aims = new Map<number, AimChannels>();
+  for (const pan of mode.slots.filter((s) => s.part === "head" && s.attr === "pan")) {
+    const tilt = find("tilt", pan.units);
+    if (tilt) aims.set(pan.offset, { pan: pan.offset, panFine: find("panFine", pan.units)?.offset, tilt: tilt.offset, tiltFine: find("tiltFine", pan.units)?.offset });
+  }
+  return aims;
+}
+
 
 export const FULL = 65535;
 /** "Home": the beam straight out of the base. */

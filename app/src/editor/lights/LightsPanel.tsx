@@ -1,7 +1,7 @@
 // The show's lights, grouped by kind, each with its live swatch, name, patch, flags and
 // problems, and buttons to hide or lock it. The host owns the selection and the edits; the
 // panel shows them and reports what the user does.
-import { memo, useRef, type MouseEvent } from "react";
+import { memo } from "react";
 import { translate, useLanguage } from "../../base/i18n";
 import type { FixtureProfile } from "../../library/profile";
 import { fixtureLibrary } from "../../library/shared";
@@ -9,9 +9,10 @@ import { lightValueSources } from "../../live/lightValues";
 import type { FixtureUpdateOffer } from "../../show/fixtureUpdates";
 import type { ShowFixture, ShowObject } from "../../show/showDocument";
 import { Icon } from "../../base/ui/Icon";
-import { useCollapsedGroups } from "./collapsedGroups";
+import { useCollapsedGroups } from "../../base/ui/collapsedGroups";
+import { useKeyboardList } from "../../base/ui/keyboardList";
+import { ListEmpty, ListGroup, ListRow, type ListFlag, type ListRowActions } from "../../base/ui/SidebarList";
 import { FixtureUpdateNotices } from "./FixtureUpdateNotices";
-import { RenameBox, useKeyboardList } from "./keyboardList";
 import { groupOf, lightGroups, lightsGroupKey, patchText, sharesOneUniverse } from "./lightRows";
 import { useLiveSwatches } from "./liveSwatches";
 import "./lightsPanel.css";
@@ -22,7 +23,7 @@ export interface LightProblem {
   note?: boolean;
 }
 
-export type LightFlag = "hidden" | "locked";
+export type LightFlag = ListFlag;
 
 export interface LightsPanelProps {
   lights: readonly ShowFixture[];
@@ -68,81 +69,43 @@ export const LightsPanel = memo(function LightsPanel(props: LightsPanelProps) {
   });
   const showUniverse = !sharesOneUniverse(lights);
   const also = new Set(props.alsoSelected);
-  const menuOpening = useRef(false);
   const objectName = (id: string) => {
     const object = props.objects?.find((o) => o.id === id);
     return object?.name || translate("an object");
   };
 
+  const actions: ListRowActions = props;
+
   const body =
     lights.length === 0 ? (
-      <p className="lights-empty muted">{translate("No fixtures yet.")}</p>
+      <ListEmpty>{translate("No fixtures yet.")}</ListEmpty>
     ) : groups.length === 0 ? (
-      <p className="lights-empty muted">{translate("No matches.")}</p>
+      <ListEmpty>{translate("No matches.")}</ListEmpty>
     ) : (
       groups.map((group) => {
         const key = lightsGroupKey(group.key);
-        const open = isOpen(key);
         return (
-          <section key={group.key} className="lights-group" data-group={group.key}>
-            <button type="button" className="lights-group-head" aria-expanded={open} onClick={() => collapsed.toggle(key)}>
-              <span className="lights-group-label">{group.label}</span>
-              <span className="lights-group-count">{group.lights.length}</span>
-              <span className="lights-group-toggle">{open ? translate("Collapse") : translate("Expand")}</span>
-            </button>
-            {open && (
-              <ul className="lights-rows" role="listbox" aria-label={group.label} aria-multiselectable>
-                {group.lights.map((light) => {
-                  const problems = props.problems?.get(light.id) ?? [];
-                  const onlyNotes = problems.every((p) => p.note);
-                  const onRow = (event: MouseEvent) => {
-                    if (event.shiftKey || event.ctrlKey || event.metaKey) props.onToggleSelect(light.id);
-                    else props.onSelect(light.id);
-                  };
-                  const classes = [
-                    "light-row",
-                    light.id === selectedId && "selected",
-                    also.has(light.id) && "also-selected",
-                    light.hidden && "dimmed",
-                    props.newIds?.has(light.id) && "new",
-                  ];
-                  return (
-                    <li
-                      key={light.id}
-                      role="option"
-                      aria-selected={light.id === selectedId || also.has(light.id)}
-                      className={classes.filter(Boolean).join(" ")}
-                      data-id={light.id}
-                      {...keys.rowProps(light.id)}
-                      onClick={onRow}
-                      onDoubleClick={() => keys.startRename(light.id)}
-                      onContextMenu={(event) => {
-                        event.preventDefault();
-                        menuOpening.current = true;
-                        props.onContextMenu(light.id);
-                      }}
-                      onMouseEnter={() => {
-                        menuOpening.current = false;
-                        props.onHover(light.id);
-                      }}
-                      onMouseLeave={() => {
-                        if (!menuOpening.current) props.onHover(null);
-                      }}
-                    >
-                      <span className="light-swatch" ref={swatch(light)} />
-                      {keys.renaming === light.id ? (
-                        <RenameBox
-                          name={light.name}
-                          label={translate("Name")}
-                          onCommit={(name) => props.onRename(light.id, name)}
-                          onEnd={(focusRow) => keys.endRename(light.id, focusRow)}
-                        />
-                      ) : (
-                        <span className="light-name">{light.name}</span>
-                      )}
-                      {light.attach && <span className="light-on muted">{translate("On {0}", { 0: objectName(light.attach.to) })}</span>}
-                      {light.hidden && <span className="tag">{translate("Hidden")}</span>}
-                      {light.locked && <span className="tag">{translate("Locked")}</span>}
+          <ListGroup key={group.key} groupKey={group.key} label={group.label} count={group.lights.length} open={isOpen(key)} onToggle={() => collapsed.toggle(key)} prefix="lights">
+            {group.lights.map((light) => {
+              const problems = props.problems?.get(light.id) ?? [];
+              const onlyNotes = problems.every((p) => p.note);
+              return (
+                <ListRow
+                  key={light.id}
+                  id={light.id}
+                  name={light.name}
+                  hidden={!!light.hidden}
+                  locked={!!light.locked}
+                  selected={light.id === selectedId}
+                  alsoSelected={also.has(light.id)}
+                  isNew={!!props.newIds?.has(light.id)}
+                  keys={keys}
+                  actions={actions}
+                  prefix="light"
+                  lead={<span className="light-swatch" ref={swatch(light)} />}
+                  note={light.attach && <span className="light-on muted">{translate("On {0}", { 0: objectName(light.attach.to) })}</span>}
+                  tail={
+                    <>
                       {lightValueSources.tester?.has(light.id) && (
                         <span className="tag tag-testing" title={translate("Under test: ignores the show")}>
                           {translate("testing")}
@@ -154,38 +117,12 @@ export const LightsPanel = memo(function LightsPanel(props: LightsPanelProps) {
                         </span>
                       )}
                       <span className="light-patch">{patchText(light, footprintOf(light), showUniverse)}</span>
-                      <button
-                        type="button"
-                        className="light-button"
-                        tabIndex={-1}
-                        aria-label={light.hidden ? translate("Show {0}", { 0: light.name }) : translate("Hide {0}", { 0: light.name })}
-                        title={light.hidden ? translate("Unhide") : translate("Hide")}
-                        onClick={(event) => {
-                          event.stopPropagation();
-                          props.onToggle(light.id, "hidden");
-                        }}
-                      >
-                        <Icon name={light.hidden ? "show" : "eye"} size={13} />
-                      </button>
-                      <button
-                        type="button"
-                        className="light-button"
-                        tabIndex={-1}
-                        aria-label={light.locked ? translate("Unlock {0}", { 0: light.name }) : translate("Lock {0}", { 0: light.name })}
-                        title={light.locked ? translate("Unlock position") : translate("Lock position")}
-                        onClick={(event) => {
-                          event.stopPropagation();
-                          props.onToggle(light.id, "locked");
-                        }}
-                      >
-                        <Icon name={light.locked ? "lock" : "unlock"} size={13} />
-                      </button>
-                    </li>
-                  );
-                })}
-              </ul>
-            )}
-          </section>
+                    </>
+                  }
+                />
+              );
+            })}
+          </ListGroup>
         );
       })
     );

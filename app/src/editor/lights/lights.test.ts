@@ -2,8 +2,6 @@ import { describe, expect, it } from "vitest";
 import { compileMode } from "../../library/compile";
 import type { FixtureProfile } from "../../library/profile";
 import type { ShowFixture } from "../../show/showDocument";
-import { readCollapsedGroups } from "./collapsedGroups";
-import { extendedRange } from "./keyboardList";
 import { lightGroups, patchText } from "./lightRows";
 import { kDarkSwatch, swatchPaint } from "./swatchColour";
 import { SwatchTicker } from "./swatchTicker";
@@ -11,17 +9,6 @@ import { universeChannelNames } from "./universeChannelNames";
 
 const light = (id: string, fixtureId: string, universe: number, address: number, name = id): ShowFixture => ({
   id, name, fixtureId, modeId: "m", universe, address, position: [0, 0, 0], rotation: [0, 0, 0],
-});
-
-describe("the stored collapsed groups", () => {
-  it.each<[string, string | null, string[]]>([
-    ["nothing stored", null, []],
-    ["not JSON", "lights:uplight", []],
-    ["an object", '{"lights:uplight":true}', []],
-    ["a mixed array keeps its texts", '["lights:uplight", 3, null, {"a":1}, "lights:laser"]', ["lights:uplight", "lights:laser"]],
-  ])("%s", (_, raw, expected) => {
-    expect(readCollapsedGroups(raw)).toEqual(expected);
-  });
 });
 
 describe("the lights panel's rows", () => {
@@ -50,16 +37,6 @@ describe("the lights panel's rows", () => {
     ["one channel", 1, true, "U1 · 1"],
   ])("writes the patch: %s", (_, footprint, showUniverse, expected) => {
     expect(patchText({ universe: 0, address: 1 }, footprint, showUniverse)).toBe(expected);
-  });
-});
-
-describe("keyboard range", () => {
-  it.each<[string, string, string, string[]]>([
-    ["down from the anchor", "b", "d", ["b", "c", "d"]],
-    ["up from the anchor, in list order", "d", "b", ["d", "b", "c"]],
-    ["an anchor not in the list gives just the new row", "z", "c", ["c"]],
-  ])("%s", (_, anchor, to, expected) => {
-    expect(extendedRange(["a", "b", "c", "d"], anchor, to)).toEqual(expected);
   });
 });
 

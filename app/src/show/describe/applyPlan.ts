@@ -102,8 +102,9 @@ function usualUniverse(fixtures: readonly ShowFixture[]): number {
 }
 
 // Rotation of a new or moved light off a truss by its aim: only uplights tilt (the built-in
-// uplight lists its placements, and it is the one a wall wash is made of).
-function aimedRotation(profile: FixtureProfile, aim: Aim, spot: Spot, room: RoomBox): [number, number, number] {
+// uplight lists its placements, and it is the one a wall wash is made of). The SoundSwitch
+// import turns the uplights it puts along a wall by the same rule.
+export function aimedRotation(profile: FixtureProfile, aim: Aim, spot: Spot, room: RoomBox): [number, number, number] {
   if (profile.category !== "uplight") return [0, 0, 0];
   const beam = profile.physical?.beamAngleDeg;
   const b = Math.min(NO_BEAM_HALF_DEG, typeof beam === "number" && beam > 0 ? beam / 2 : NO_BEAM_HALF_DEG);

@@ -4,6 +4,8 @@ import { translatable, translate } from "../../base/i18n/translate";
 export interface DescribeError {
   title: string;
   hint: string;
+  /** Why it can't work as things are (offline: Describe needs the internet), said before the hint. */
+  reason?: string;
   // The usage outcome: only a missing plan is told apart from the other failures.
   outcome: "no_plan" | "failed";
 }
@@ -38,7 +40,12 @@ export function describeError(error: unknown): DescribeError {
     case "noPlan":
       return noPlanError(message);
     case "offline":
-      return { title: translate("Couldn't reach lumvik's server"), hint: translate("Check the internet connection and try again."), outcome: "failed" };
+      return {
+        title: translate("Couldn't reach lumvik's server"),
+        reason: translate("Describe needs the internet: lumvik's server makes the plans."),
+        hint: translate("Check the internet connection and try again."),
+        outcome: "failed",
+      };
     case "quota": {
       const date = resetsDate(record.resets);
       return { title: translate("Describe limit reached"), hint: date ? translate("More on {0}.", { 0: date }) : message, outcome: "failed" };

@@ -102,13 +102,13 @@ describe("DescribeFlow", () => {
   it.each([
     [{ code: "quota", message: "Used up.", resets: "2027-01-05" }, "Describe limit reached", "More on 5 Jan 2027.", "failed"],
     [{ code: "quota", message: "Used up." }, "Describe limit reached", "Used up.", "failed"],
-    [{ code: "offline", message: "x" }, "Couldn't reach lumvik's server", "Check the internet connection and try again.", "failed"],
+    [{ code: "offline", message: "x" }, "Couldn't reach lumvik's server", "Check the internet connection and try again.", "failed", "Describe needs the internet: lumvik's server makes the plans."],
     [{ code: "noPlan", message: "No lights named." }, "Couldn't make a plan for that", "No lights named.", "no_plan"],
     [{ code: "server", message: "x" }, "Couldn't make a plan right now", "Try again in a moment.", "failed"],
-  ])("shows the error %o", async (error, title, hint, outcome) => {
+  ])("shows the error %o", async (error, title, hint, outcome, reason?: string) => {
     const h = harness(() => Promise.reject(error));
     await h.flow.submit("anything");
-    expect(h.flow.state).toEqual({ kind: "error", title, hint });
+    expect(h.flow.state).toStrictEqual({ kind: "error", title, hint, ...(reason ? { reason } : {}) });
     expect(h.events).toEqual([{ event: "describe_plan", outcome, steps: 0 }]);
   });
 

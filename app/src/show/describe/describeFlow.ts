@@ -18,7 +18,7 @@ export type DescribeState =
   | { kind: "idle" }
   | { kind: "busy" }
   | { kind: "ask"; question: string; options: string[] }
-  | { kind: "error"; title: string; hint: string }
+  | { kind: "error"; title: string; hint: string; reason?: string }
   | { kind: "plan"; title: string; seconds: string; lines: PlanLine[]; on: boolean[]; added: string[]; changes: boolean };
 
 // What the flow needs of the page: the service, the show's history and what to send.
@@ -115,7 +115,7 @@ export class DescribeFlow {
       if (run !== this.run) return;
       const failure = describeError(error);
       this.track(failure.outcome, 0);
-      return this.set({ kind: "error", title: failure.title, hint: failure.hint });
+      return this.set({ kind: "error", title: failure.title, hint: failure.hint, ...(failure.reason ? { reason: failure.reason } : {}) });
     }
     if (run !== this.run) return;
     const checked = checkPlan((answer as { plan?: unknown } | null)?.plan);

@@ -89,6 +89,7 @@ export function DescribeBox({ flow, text, onText, onClose, onChange, inPlan = fa
       {state.kind === "error" && (
         <div className="describe-card describe-error" role="alert">
           <strong>{state.title}</strong>
+          {state.reason && <p>{state.reason}</p>}
           <p>{state.hint}</p>
         </div>
       )}

@@ -1,6 +1,6 @@
 // The editor's Describe slot: the box over the stage, wired to the show's history, the
 // selection, the fixture library and the native describe_plan command.
-import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { currentLanguage } from "../../base/i18n/language";
 import { fixtureLibrary } from "../../library/shared";
 import { Subscribers } from "../../base/localStore";
@@ -20,10 +20,31 @@ function queueSentence(sentence: string): void {
   queued.subscribers.notify();
 }
 
+// The box's text, kept for its next opening while the same show stays open: closing the box
+// (Escape, the top bar's button) must not lose a sentence the user typed or a new show brought.
+const kept = { show: null as string | null, text: "" };
+
+export function useKeptText(show: string | null): [string, (text: string) => void] {
+  const [text, setText] = useState(() => (kept.show === show ? kept.text : ""));
+  const keep = useCallback(
+    (next: string) => {
+      kept.show = show;
+      kept.text = next;
+      setText(next);
+    },
+    [show],
+  );
+  // Another show opened under the box: its text was the other show's.
+  useEffect(() => {
+    if (kept.show !== show) setText("");
+  }, [show]);
+  return [text, keep];
+}
+
 function DescribeSlot(props: DialogSlotProps) {
   const latest = useRef(props);
   latest.current = props;
-  const [text, setText] = useState("");
+  const [text, setText] = useKeptText(props.document.loadedFor);
   const flow = useMemo(
     () =>
       new DescribeFlow({
@@ -52,7 +73,7 @@ function DescribeSlot(props: DialogSlotProps) {
     queued.sentence = null;
     setText(waiting);
     void flow.submit(waiting);
-  }, [waiting, flow]);
+  }, [waiting, flow, setText]);
   return (
     <DescribeBox
       flow={flow}

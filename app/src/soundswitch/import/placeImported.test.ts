@@ -11,7 +11,9 @@ import { placeImported } from "./placeImported";
 
 const hangOnly = testProfile("test/hang-only", "moving-head-wash", { mount: "truss", placements: ["hanging", "floor"] });
 const bar = testProfile("test/bar", "multi", { model: "Bar" });
-const library = testLibrary([PROFILES.head, PROFILES.uplight, PROFILES.tube, hangOnly, bar]);
+// An uplight that lists where it may go, as the built-in ones do.
+const listsPlaces = testProfile("test/placed-uplight", "uplight", { placements: ["floor", "totem", "hanging", "truss-top", "stand"] });
+const library = testLibrary([PROFILES.head, PROFILES.uplight, PROFILES.tube, hangOnly, bar, listsPlaces]);
 
 const truss = (fields: Partial<ShowObject> = {}) => object("truss", "truss", { position: at(0, 0, -2.9), ...fields });
 const booth = object("booth", "booth", { position: at(0, 0, -2.55) });
@@ -54,6 +56,9 @@ describe("placing imported fixtures", () => {
     ["four uplights without a booth: a 4.5 m row on the back wall, tipped toward it", [], PROFILES.uplight.id, 4, (_show, fixtures) => {
       expect(fixtures.map((f) => f.position)).toEqual([-2.25, -0.75, 0.75, 2.25].map((x) => [x, 0, -3.75]));
       expect(fixtures.every((f) => f.rotation[0] === -14 && f.rotation[1] === 0)).toBe(true);
+    }],
+    ["uplights that list their placements: tipped toward the wall all the same", [], listsPlaces.id, 2, (_show, fixtures) => {
+      expect(fixtures.map((f) => f.rotation)).toEqual([[-14, 0, 0], [-14, 0, 0]]);
     }],
     ["two pixel tubes: beside the booth", [booth], PROFILES.tube.id, 2, (_show, fixtures) => {
       expect(fixtures.map((f) => f.position)).toEqual([[-1.9, 0, -2.2], [1.9, 0, -2.2]]);

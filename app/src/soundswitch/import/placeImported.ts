@@ -5,6 +5,7 @@
 // fixture. One new document, so one undoable edit.
 import type { FixtureProfile } from "../../library/profile";
 import { resolveAttachments } from "../../show/layout/attachments";
+import { aimedRotation } from "../../show/describe/applyPlan";
 import { layoutSpots } from "../../show/describe/layoutSpots";
 import type { Layout } from "../../show/describe/plan";
 import { r2, toLocal, turnOf } from "../../show/frames";
@@ -44,8 +45,6 @@ const BESIDE_WALL_M = 0.55;
 const BESIDE_CLEAR_M = 0.3;
 const BESIDE_FORWARD_M = 0.35;
 const NOT_IN_THE_WAY = new Set(["dance-floor", "riser", "booth"]);
-// Uplights against a wall tilt toward it by half their beam, at most this.
-const WALL_TILT_MAX_DEG = 14;
 
 // Describe's spots of a row layout, each with its place along the row.
 function rowSpots(layout: Layout, n: number, room: RoomBox, objects: readonly ShowObject[]): Spot[] {
@@ -137,14 +136,6 @@ function barSpots(n: number): Spot[] {
   });
 }
 
-// How an uplight against the wall is turned: tipped toward the wall by half its beam.
-function wallRotation(profile: FixtureProfile | undefined, turn: number): Vec3 {
-  if (profile?.category !== "uplight" || Array.isArray(profile.placements)) return [0, turn, 0];
-  const beam = profile.physical?.beamAngleDeg;
-  const tilt = typeof beam === "number" && Number.isFinite(beam) ? Math.min(WALL_TILT_MAX_DEG, beam / 2) : WALL_TILT_MAX_DEG;
-  return [-tilt, turn, 0];
-}
-
 export function placeImported(show: ShowDocument, library: ProfileSource, fixtures: readonly ShowFixture[]): ShowDocument {
   let next = addFixtures(show, fixtures);
   const objects = show.objects ?? [];
@@ -179,7 +170,9 @@ export function placeImported(show: ShowDocument, library: ProfileSource, fixtur
     const given = assignSpots(wall, spots, library);
     for (const f of wall) {
       const spot = given.get(f.id);
-      if (spot) moveTo(f, spot, wallRotation(profileOf(f), spot.turn));
+      const profile = profileOf(f);
+      // Facing the wall as a Describe plan aimed at the wall would turn them.
+      if (spot && profile) moveTo(f, spot, aimedRotation(profile, "wall", spot, room));
     }
   }
 

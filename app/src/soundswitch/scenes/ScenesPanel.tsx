@@ -4,8 +4,8 @@
 // panel shows them and reports what the user does.
 import { useState, type ReactNode } from "react";
 import { translate } from "../../base/i18n";
-import { RenameBox, useKeyboardList } from "../../editor/lights/keyboardList";
-import { useCollapsedGroups } from "../../editor/lights/collapsedGroups";
+import { RenameBox, useKeyboardList } from "../../base/ui/keyboardList";
+import { useCollapsedGroups } from "../../base/ui/collapsedGroups";
 import type { ScenesKind } from "../../slots/editorSlots";
 import type { ReadyMadeWaiting } from "./useReadyMade";
 import "./scenes.css";

@@ -69,6 +69,9 @@ export {
   readScreen,
   saveScreenPng,
   saveWindowLook,
+  screenPng,
   xdotool,
+  xScreen,
   type ScreenImage,
+  type XScreen,
 } from "./xScreen";

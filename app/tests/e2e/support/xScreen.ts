@@ -68,6 +68,80 @@ export async function clickElement(session: Session, selector: string, text?: st
   await clickPagePoint(session, point);
 }
 
+export interface XScreen {
+  /** Clicks the middle of the element (CSS, or XPath from "//"), with modifiers held ("ctrl", "shift"). */
+  click(selector: string, options?: { button?: 1 | 3; count?: number; hold?: readonly string[]; offset?: [number, number] }): Promise<void>;
+  /** Clicks the element until `done` (a page function body) holds, as a person clicks again when nothing happened. */
+  clickUntil(selector: string, done: string, tries?: number): Promise<void>;
+  /** Moves the pointer over the element's middle. */
+  hover(selector: string): Promise<void>;
+  /** Types text where the keyboard focus is, one key after another (`delayMs` between keys). */
+  type(text: string, delayMs?: number): void;
+  /** Presses keys where the focus is ("Escape", "ctrl+k", "Return"). */
+  key(...keys: string[]): void;
+  /** The whole display as PNG bytes. */
+  screenshot(): Buffer;
+}
+
+/** The X display's input and picture for this session's window, aimed at the page's elements. */
+export async function xScreen(session: Session): Promise<XScreen> {
+  const [ox, oy] = await pageOrigin(session);
+  const centre = async (selector: string, offset: [number, number] = [0, 0]) => {
+    const middle = await session.waitFor<[number, number]>(
+      `${PAGE_BOX}
+       const s = arguments[0];
+       const found = s.startsWith("//")
+         ? (() => { const r = document.evaluate(s, document, null, XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null); return Array.from({ length: r.snapshotLength }, (_, i) => r.snapshotItem(i)); })()
+         : [...document.querySelectorAll(s)];
+       // The first that is on screen: a control may be drawn twice, one copy hidden.
+       const el = found.find((e) => e.getClientRects().length > 0 && e.getBoundingClientRect().width > 0);
+       if (!el) return null;
+       el.scrollIntoView({ block: "nearest" });
+       const r = pageBox(el);
+       return [r.left + r.width / 2, r.top + r.height / 2];`,
+      15_000,
+      selector,
+    );
+    return { x: Math.round(ox + middle[0] + offset[0]), y: Math.round(oy + middle[1] + offset[1]) };
+  };
+  const screen: XScreen = {
+    async click(selector, options = {}) {
+      const at = await centre(selector, options.offset);
+      const hold = options.hold ?? [];
+      xdotool("mousemove", String(at.x), String(at.y));
+      await sleep(30);
+      for (const key of hold) xdotool("keydown", key);
+      xdotool("click", "--repeat", String(options.count ?? 1), "--delay", "90", String(options.button ?? 1));
+      for (const key of hold) xdotool("keyup", key);
+    },
+    async clickUntil(selector, done, tries = 3) {
+      for (let attempt = 1; ; attempt++) {
+        await screen.click(selector);
+        try {
+          await session.waitFor(done, 4_000);
+          return;
+        } catch (error) {
+          if (attempt >= tries) throw error;
+        }
+      }
+    },
+    async hover(selector) {
+      const at = await centre(selector);
+      xdotool("mousemove", String(at.x), String(at.y));
+    },
+    type(text, delayMs = 25) {
+      xdotool("type", "--delay", String(delayMs), "--", text);
+    },
+    key(...keys) {
+      for (const key of keys) xdotool("key", "--delay", "40", key);
+    },
+    screenshot() {
+      return screenPng();
+    },
+  };
+  return screen;
+}
+
 /** Presses one key (an X key name: "Escape", "Return", "ctrl+k") by the X keyboard. */
 export function pressKey(key: string): void {
   xdotool("key", key);
@@ -124,8 +198,8 @@ export function difference(a: ScreenImage, b: ScreenImage, box: { x: number; y: 
   return n ? sum / n : 0;
 }
 
-/** The screen's area as a PNG file, for a person to look at. */
-export function saveScreenPng(path: string, image: ScreenImage = readScreen(), area?: { x: number; y: number; w: number; h: number }): void {
+/** The screen's area as PNG bytes. */
+export function screenPng(image: ScreenImage = readScreen(), area?: { x: number; y: number; w: number; h: number }): Buffer {
   const { x, y, w, h } = area ?? { x: 0, y: 0, w: image.width, h: image.height };
   const raw = Buffer.alloc((w * 3 + 1) * h);
   for (let row = 0; row < h; row++) {
@@ -135,8 +209,13 @@ export function saveScreenPng(path: string, image: ScreenImage = readScreen(), a
   header.writeUInt32BE(w, 0);
   header.writeUInt32BE(h, 4);
   header.set([8, 2, 0, 0, 0], 8);
+  return Buffer.concat([PNG_SIGNATURE, chunk("IHDR", header), chunk("IDAT", deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+/** The screen's area as a PNG file, for a person to look at. */
+export function saveScreenPng(path: string, image: ScreenImage = readScreen(), area?: { x: number; y: number; w: number; h: number }): void {
   mkdirSync(dirname(path), { recursive: true });
-  writeFileSync(path, Buffer.concat([PNG_SIGNATURE, chunk("IHDR", header), chunk("IDAT", deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]));
+  writeFileSync(path, screenPng(image, area));
 }
 
 /** Where the program's window lies on the screen. */

@@ -7,6 +7,7 @@ import { CATEGORY_LABELS } from "../../../library/ids";
 import type { FixtureProfile } from "../../../library/profile";
 import type { ShowDocument } from "../../../show/showDocument";
 import { useFocusTrap } from "../../../base/ui/focusTrap";
+import { useEchoedText } from "../../../base/ui/useEchoedText";
 import { bodySummary } from "../bodyText";
 import { problemsForDialog, problemTarget, type DialogText } from "../dialogProblems";
 import { closeAsks, type EditorStart } from "../dialogStart";
@@ -105,13 +106,12 @@ export function FixtureEditor({ start, show, saved, store, onSaved, onClose, now
     return (
       <label className="field">
         <span>{label}</span>
-        <input
-          type="text"
-          data-target={field}
+        <NameInput
+          field={field}
           value={draft[field]}
-          aria-invalid={missing ? true : undefined}
-          onChange={(event) => editor.setDraft({ ...draft, [field]: event.target.value })}
-          onBlur={(event) => event.target.value.trim() === "" && setBlank((b) => ({ ...b, [field]: true }))}
+          invalid={!!missing}
+          onValue={editor.setName}
+          onBlank={() => setBlank((b) => ({ ...b, [field]: true }))}
         />
         {missing && <span className="error">{missing}</span>}
       </label>
@@ -255,5 +255,21 @@ export function FixtureEditor({ start, show, saved, store, onSaved, onClose, now
         )}
       </div>
     </div>
+  );
+}
+
+/** A name field: each key shows at once, the draft (and the whole editor drawn from it) follows. */
+function NameInput(props: { field: "manufacturer" | "model"; value: string; invalid: boolean; onValue(field: "manufacturer" | "model", text: string): void; onBlank(): void }) {
+  const { field, onValue } = props;
+  const [text, setText] = useEchoedText(props.value, (next) => onValue(field, next));
+  return (
+    <input
+      type="text"
+      data-target={field}
+      value={text}
+      aria-invalid={props.invalid ? true : undefined}
+      onChange={(event) => setText(event.target.value)}
+      onBlur={(event) => event.target.value.trim() === "" && props.onBlank()}
+    />
   );
 }

@@ -50,6 +50,8 @@ export function useEditorState(start: EditorStart) {
   return {
     state,
     setDraft: (draft: FixtureProfile) => apply(() => ({ draft })),
+    /** One of the names, on the draft as it stands when the change is made (changes may queue). */
+    setName: (field: "manufacturer" | "model", text: string) => apply((s) => ({ draft: { ...s.draft, [field]: text } })),
     /** A change to the active mode, its automatic name following its channel count. */
     patchActive: (changes: Partial<Mode>, edit?: RowEdit) =>
       apply((s) => {

@@ -1,7 +1,7 @@
 // "New Fixture": what kind of fixture it is and how many channels its mode has, then the
 // generic templates fitted to that count, library fixtures with a mode of that count, an
 // empty start, a search of the library and GDTF Share, or reading the manual.
-import { useMemo, useRef, useState } from "react";
+import { useDeferredValue, useMemo, useRef, useState } from "react";
 import { translate, useLanguage } from "../../../base/i18n";
 import type { FixtureLibrary, LibraryEntry } from "../../../library/library";
 import type { FixtureProfile } from "../../../library/profile";
@@ -112,7 +112,9 @@ export function NewFixtureDialog({ seed, library, builtIn, onStart, onRead, onUs
 
   const count = channelCount(countText);
   const finding = kind === "find";
-  const search = useLibrarySearch(query, step === "channels" && finding, library);
+  // The matches follow the search a render behind the field, so typing never waits for them.
+  const listQuery = useDeferredValue(query);
+  const search = useLibrarySearch(listQuery, step === "channels" && finding, library);
   const category = kind && !finding ? fixtureKind(kind)?.category : undefined;
   const templates = useMemo(() => (kind && !finding ? templateMatches(kind, count, builtIn) : []), [kind, finding, count, builtIn]);
   const libraryFound = useMemo(() => {
@@ -174,6 +176,9 @@ export function NewFixtureDialog({ seed, library, builtIn, onStart, onRead, onUs
       >
         <header>
           <h3>{translate("New Fixture")}</h3>
+          <button type="button" className="close" aria-label={translate("Close")} onClick={onClose}>
+            ×
+          </button>
         </header>
         {shareOpen ? (
           <div className="new-fixture-share">
@@ -240,7 +245,7 @@ export function NewFixtureDialog({ seed, library, builtIn, onStart, onRead, onUs
               ))}
             </ul>
             {libraryFound.length > LISTED && <p className="muted">{translate("{0} more. Add a word to narrow the search.", { 0: libraryFound.length - LISTED })}</p>}
-            {finding && query.trim() !== "" && search.shareList && shareRows.length > 0 && (
+            {finding && listQuery.trim() !== "" && search.shareList && shareRows.length > 0 && (
               <section className="share-matches">
                 <h4>GDTF Share</h4>
                 {shareRows.slice(0, SHARE_LISTED).map((row) => {
@@ -284,6 +289,9 @@ export function NewFixtureDialog({ seed, library, builtIn, onStart, onRead, onUs
                 {translate("Import from Manual…")}
               </button>
               <span className="spacer" />
+              <button type="button" onClick={onClose}>
+                {translate("Cancel")}
+              </button>
               {kind && (
                 <button type="button" className="primary" onClick={() => setStep("channels")}>
                   {translate("Next")}

@@ -2,6 +2,7 @@
 // grey disc, lit like a bright room, drawn from the quick test's DMX values. It turns
 // until the user drags it round. Without WebGL it says so instead.
 import { useEffect, useRef, useState } from "react";
+import { typedRecently } from "../../../base/ui/keystrokeOrder";
 import * as THREE from "three";
 import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
 import { translate } from "../../../base/i18n";
@@ -184,6 +185,12 @@ class PreviewScene {
 
   private readonly tick = (now: number): void => {
     this.frame = requestAnimationFrame(this.tick);
+    // While the user types, the keys come first: a frame drawn without a GPU takes long
+    // enough to hold them up, and the turning can wait.
+    if (typedRecently()) {
+      this.last = now;
+      return;
+    }
     const dt = Math.min(MAX_STEP_S, Math.max(0, (now - this.last) / 1000));
     this.last = now;
     const look = this.drawn;

@@ -4,12 +4,7 @@ import type { KeyboardEvent, PointerEvent } from "react";
 import { translate } from "../../../base/i18n";
 import { aimBytes, aimLabel, aimStep, aimValue, DEFAULT_PAN_DEG, DEFAULT_TILT_DEG, FULL, HOME, padAim } from "../aimPad";
 
-export interface AimChannels {
-  pan: number;
-  panFine?: number;
-  tilt: number;
-  tiltFine?: number;
-}
+import type { AimChannels } from "../aimPad";
 
 export function AimPad({ channels, values, panDeg = DEFAULT_PAN_DEG, tiltDeg = DEFAULT_TILT_DEG, onValues }: { channels: AimChannels; values: readonly number[]; panDeg?: number; tiltDeg?: number; onValues(changes: Map<number, number>): void }) {
   const fine = (offset: number | undefined): number | undefined => (offset === undefined ? undefined : (values[offset] ?? 0));

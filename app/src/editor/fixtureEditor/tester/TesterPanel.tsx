@@ -12,7 +12,8 @@ import { isEmitterSlot } from "../../../show/sceneLooks/sceneChannels";
 import type { FixtureTester } from "./fixtureTester";
 import { strobeHzOf, strobeOffMaxOf } from "../limits";
 import { channelRuns, channelSection, sectionTitle, TESTER_SECTIONS, type TesterSection } from "./testerSections";
-import { AimPad, type AimChannels } from "./AimPad";
+import { AimPad } from "./AimPad";
+import { aimsOf } from "../aimPad";
 import { ColorSwatches } from "./ColorSwatches";
 import { pageTester, startTest, useTesterVersion } from "./pageTester";
 import { TesterRow } from "./TesterRow";
@@ -32,13 +33,6 @@ export interface TesterPanelProps {
   library?: Pick<FixtureLibrary, "get" | "mode">;
 }
 
-function aimOf(mode: CompiledMode): AimChannels | undefined {
-  const find = (attr: string, units?: number[]) => mode.slots.find((s) => s.part === "head" && s.attr === attr && String(s.units ?? []) === String(units ?? []));
-  const pan = mode.slots.find((s) => s.part === "head" && s.attr === "pan");
-  const tilt = pan && find("tilt", pan.units);
-  if (!pan || !tilt) return undefined;
-  return { pan: pan.offset, panFine: find("panFine", pan.units)?.offset, tilt: tilt.offset, tiltFine: find("tiltFine", pan.units)?.offset };
-}
 
 export function TesterPanel({ light, tester = pageTester, library = fixtureLibrary }: TesterPanelProps) {
   useTesterVersion(tester);
@@ -55,8 +49,8 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
       </button>
     );
 
-  const aim = aimOf(mode);
-  const aimOffsets = new Set(aim ? [aim.pan, aim.panFine, aim.tilt, aim.tiltFine].filter((o): o is number => o !== undefined) : []);
+  const aims = aimsOf(mode);
+  const aimOffsets = new Set([...aims.values()].flatMap((aim) => [aim.pan, aim.panFine, aim.tilt, aim.tiltFine].filter((o): o is number => o !== undefined)));
   const colourGroups = colourGroupsOf(mode);
   const hasGobo = mode.slots.some((s) => s.attr === "gobo" || s.attr === "rotatingGobo");
   const projection = hasProjection(profile, mode);
@@ -118,9 +112,10 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
       );
     }
     return slots.map((slot) => {
-      if (aim && slot.offset === aim.pan)
+      const aim = aims.get(slot.offset);
+      if (aim)
         return (
-          <div key="aim" className="tester-aim">
+          <div key={`aim-${slot.offset}`} className="tester-aim">
             <AimPad
               channels={aim}
               values={values}
@@ -128,7 +123,10 @@ export function TesterPanel({ light, tester = pageTester, library = fixtureLibra
               tiltDeg={numberOr(profile.physical?.tiltDeg, 270)}
               onValues={(changes) => tester.setEach(light.id, changes)}
             />
-            {[...aimOffsets].sort((a, b) => a - b).map((o) => row(mode.slots.find((s) => s.offset === o)!, true))}
+            {[aim.pan, aim.panFine, aim.tilt, aim.tiltFine]
+              .filter((o): o is number => o !== undefined)
+              .sort((a, b) => a - b)
+              .map((o) => row(mode.slots.find((s) => s.offset === o)!, true))}
           </div>
         );
       if (aimOffsets.has(slot.offset)) return null;

@@ -3,7 +3,7 @@ import { head, mode } from "../../../library/builtin/common";
 import { spot } from "../../../library/builtin/heads";
 import { compileMode } from "../../../library/compile";
 import type { FixtureProfile, RangeTable, Wheel } from "../../../library/profile";
-import { HOME, aimBytes, aimStep, aimValue, padAim } from "../aimPad";
+import { HOME, aimBytes, aimStep, aimValue, aimsOf, padAim } from "../aimPad";
 import { FixtureTester } from "./fixtureTester";
 import { jumpTargets, rateText, valueMeaning } from "../valueMeaning";
 import { channelRuns, channelSection } from "./testerSections";
@@ -71,6 +71,19 @@ describe("the aiming pad", () => {
   it("sends Home to the middle: 128 and 0 with fine channels", () => {
     expect(aimBytes(HOME, true)).toEqual({ coarse: 128, fine: 0 });
     expect(aimBytes(HOME, false).coarse).toBe(128);
+  });
+
+  it("gives every head of a fixture of heads a pad of its own channels", () => {
+    const twoHeads = mode([
+      { part: "head", channels: ["pan", "tilt", "dimmer"], unit: "a" },
+      { part: "head", channels: ["pan", "panFine", "tilt", "tiltFine"], unit: "b" },
+    ]);
+    const units = (["a", "b"] as const).map((id) => ({ id, name: id.toUpperCase(), kind: "moving-head-spot" as const, positionMm: [0, 0, 0] as [number, number, number] }));
+    const profile: FixtureProfile = { ...spot, id: "user/two-heads", category: "multi", units, modes: [twoHeads] };
+    expect([...aimsOf(compileMode(twoHeads, profile)).values()]).toEqual([
+      { pan: 0, panFine: undefined, tilt: 1, tiltFine: undefined },
+      { pan: 3, panFine: 4, tilt: 5, tiltFine: 6 },
+    ]);
   });
 
   it("maps the pad's corners onto pan and tilt", () => {

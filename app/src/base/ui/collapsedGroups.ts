@@ -1,7 +1,7 @@
 // The groups the user collapsed, one set for every list of the page, kept in local storage.
 // The lights panel's keys are "lights:" and the kind; other lists use keys of their own.
 import { useCallback, useEffect, useSyncExternalStore } from "react";
-import { readStored, Subscribers, writeStored } from "../../base/localStore";
+import { readStored, Subscribers, writeStored } from "../localStore";
 
 export const kCollapsedGroupsKey = "lumvik-collapsed-groups";
 

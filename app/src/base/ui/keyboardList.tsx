@@ -2,7 +2,8 @@
 // selection where the list allows), Enter renames, Delete removes where the list allows; and
 // the rename box.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from "react";
-import { modalOpen } from "../../base/ui/focusTrap";
+import { modalOpen } from "./focusTrap";
+import "./sidebarList.css";
 
 export interface KeyboardListOptions {
   /** The row ids in list order. */
