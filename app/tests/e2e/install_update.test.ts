@@ -3,7 +3,7 @@ import { existsSync, mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { chooseMenuItem, invoke, reportServices, testServices, type RunningProgram } from "./support";
+import { chooseMenuItem, invoke, reportServices, saveScreenPng, testServices, type RunningProgram } from "./support";
 import {
   clickOnScreen,
   closeInstalled,
@@ -11,7 +11,6 @@ import {
   installRelease,
   installTree,
   processesRunningFrom,
-  screenshotDisplay,
   serveRelease,
   sheetButton,
   startInstalled,
@@ -61,7 +60,7 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
       if (state.percent !== null && (shown.length === 0 || shown.at(-1) !== state.percent)) {
         shown.push(state.percent);
         if (state.percent > 30 && state.percent < 70 && !existsSync(downloadingShot)) {
-          screenshotDisplay(downloadingShot);
+          saveScreenPng(downloadingShot);
         }
       }
       if (state.ready) return shown;
@@ -97,7 +96,7 @@ describe.skipIf(!services || !reports || !releases)("an installed release update
         `lumvik-${newer.version}`,
       ]);
       await new Promise((resolve) => setTimeout(resolve, 2_000));
-      screenshotDisplay(join(resultsDir, "install-update-restarted.png"));
+      saveScreenPng(join(resultsDir, "install-update-restarted.png"));
     } finally {
       await closeInstalled(program);
     }

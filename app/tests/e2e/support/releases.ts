@@ -214,8 +214,3 @@ function mainWindowGeometry(width: number, height: number): { x: number; y: numb
   if (!match) throw new Error("no visible window of class lumvik");
   return match;
 }
-
-/** The X display as it is now, as a PNG file at `path` (what a person would see). */
-export function screenshotDisplay(path: string): void {
-  execFileSync("bash", ["-c", `xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$0"`, path]);
-}
