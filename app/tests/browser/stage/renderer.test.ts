@@ -77,6 +77,7 @@ describe("the renderer the shell names", () => {
         ...window.__stage!.view.frames.stats(),
         buffer: window.__stage!.view.canvas.width,
         window: window.innerWidth,
+        upscaled: window.__stage!.view.passes.upscaled,
         rungs: window.__stage!.view.frames.qualityLevel.rungs,
         levels: (window as unknown as { __levels: number[] }).__levels,
       }));
@@ -86,9 +87,11 @@ describe("the renderer the shell names", () => {
         expect(slow.rungs).toBe(1);
         return;
       }
-      // The picture drawn smaller; the canvas keeps its size.
+      // The picture drawn smaller (the canvas with it, unless the output pass brings the
+      // picture up to a canvas kept at full size).
       expect(slow.ratio).toBeLessThan(1);
-      expect(slow.buffer).toBe(slow.window);
+      if (slow.upscaled) expect(slow.buffer).toBe(slow.window);
+      else expect(slow.buffer).toBeLessThan(slow.window);
       expect(slow.givenUp.length).toBeGreaterThan(0);
       // Only ever down while the frames are slow.
       const down = await page.evaluate(() => (window as unknown as { __levels: number[] }).__levels);

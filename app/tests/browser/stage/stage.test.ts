@@ -232,29 +232,32 @@ describe("stage view in a browser", () => {
     }
   });
 
-  // Adaptive resolution only helps when every pass shrinks with the pixel ratio; the canvas
-  // keeps its size, the output pass bringing the picture up to it.
-  it("shrinks the picture, beams and bloom targets with a pixel ratio below 1, not the canvas", async () => {
+  // Adaptive resolution only helps when every pass shrinks with the pixel ratio. The canvas
+  // follows the ratio, or keeps its size where the output pass brings the picture up to it.
+  it("shrinks the picture, beams and bloom targets with a pixel ratio below 1, and the canvas unless upscaled", async () => {
     const sizes = await page.evaluate(() => {
       const view = window.__stage!.view;
       const passes = view.passes.pipeline.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
       const beams = passes.find((p) => p.target)!.target!;
       const bloom = passes.find((p) => p.renderTargetBright)!.renderTargetBright!;
       const css = view.canvas.getBoundingClientRect().width;
-      const at = (ratio: number) => {
+      const shipped = view.passes.upscaled;
+      const at = (ratio: number, upscaled: boolean) => {
+        view.passes.upscaled = upscaled;
         view.passes.setPixelRatio(ratio);
         view.frames.step(500_000 + ratio);
         const picture = view.passes.pipeline.composer.readBuffer;
         return { canvas: view.canvas.width / css, picture: Math.floor(picture.width) / css, beams: beams.width / css, bloom: bloom.width / css };
       };
-      const result = { full: at(1), half: at(0.5) };
-      at(1);
+      const result = { full: at(1, false), half: at(0.5, false), halfUpscaled: at(0.5, true) };
+      at(1, shipped);
       return result;
     });
     // SwiftShader: beams at half the canvas, bloom's first target at half of what it blooms,
     // which below full resolution is half the drawing buffer.
     expect(sizes.full).toEqual({ canvas: 1, picture: 1, beams: 0.5, bloom: 0.5 });
-    expect(sizes.half).toEqual({ canvas: 1, picture: 0.5, beams: 0.25, bloom: 0.125 });
+    expect(sizes.half).toEqual({ canvas: 0.5, picture: 0.5, beams: 0.25, bloom: 0.125 });
+    expect(sizes.halfUpscaled).toEqual({ canvas: 1, picture: 0.5, beams: 0.25, bloom: 0.125 });
   });
 
   it("releases every geometry and texture of removed fixtures", async () => {
