@@ -39,7 +39,8 @@ fi
 
 # The files, paths from app/, the longest first: by the last run's seconds, else by size.
 files=("$@")
-[ ${#files[@]} -gt 0 ] || files=($(cd app && ls tests/e2e/*.test.ts))
+# The update tests need releases made first: scripts/test-install.sh makes them and runs those.
+[ ${#files[@]} -gt 0 ] || files=($(cd app && ls tests/e2e/*.test.ts | grep -v '^tests/e2e/install_update'))
 times_file="$(realpath "$build_dir")/e2e-times"
 ordered=($(cd app && for f in "${files[@]}"; do
   f=${f#app/}

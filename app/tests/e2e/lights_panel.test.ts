@@ -25,7 +25,13 @@ const isDark = (rgb: number[]) => rgb.every((v, i) => Math.abs(v - kDark[i]!) <=
 /** Searches, chooses the first row the selector finds, and waits for its details. */
 async function choose(program: ProgramInTest, search: string, rowSelector: string): Promise<string> {
   await program.session.type(`input[aria-label='Search fixtures']`, search);
-  const id = await program.session.waitFor<string>(`return document.querySelector(arguments[0])?.dataset.id;`, 30_000, rowSelector);
+  // The list follows the search field a render behind: the first row once the search applies.
+  const id = await program.session.waitFor<string>(
+    `const row = document.querySelector(arguments[0]); return row && row.textContent.toLowerCase().includes(arguments[1]) ? row.dataset.id : null;`,
+    30_000,
+    rowSelector,
+    search,
+  );
   await program.session.click(`.model-row[data-id='${id}']`);
   await program.session.waitFor(`return !!document.querySelector(".fixture-details h3");`, 15_000);
   return id;

@@ -106,6 +106,10 @@ describe("the stage shows every change made while it rests", () => {
     // The rung the ladder settles at first, then held: a rung changed between two looks would
     // change the whole picture.
     await sleep(4000);
+    // Every program the show needs compiled: on a cold shader cache the room is still left out
+    // of the first frames while its programs wait their turn.
+    await session.waitFor(`return window.__lumvikStage.view.passes.warmup.programs.pending === 0;`, 60_000);
+    await sleep(1000);
     await session.execute(`window.__lumvikStage.view.frames.budget = null;`);
 
     const offset = await pageOffset();
