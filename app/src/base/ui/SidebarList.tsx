@@ -4,6 +4,7 @@
 import { useRef, type MouseEvent, type ReactNode } from "react";
 import { translate } from "../i18n";
 import { Icon } from "./Icon";
+import type { IconName } from "./icons";
 import { RenameBox, type KeyboardList } from "./keyboardList";
 import { useSteady } from "./useSteady";
 import "./sidebarList.css";
@@ -130,32 +131,18 @@ export function ListRow(props: ListRowProps) {
       {hidden && <span className="tag">{translate("Hidden")}</span>}
       {locked && <span className="tag">{translate("Locked")}</span>}
       {props.tail}
-      <button
-        type="button"
-        className="list-button"
-        tabIndex={-1}
-        aria-label={hidden ? translate("Show {0}", { 0: name }) : translate("Hide {0}", { 0: name })}
+      <FlagButton
+        label={hidden ? translate("Show {0}", { 0: name }) : translate("Hide {0}", { 0: name })}
         title={hidden ? translate("Unhide") : translate("Hide")}
-        onClick={(event) => {
-          event.stopPropagation();
-          actions.onToggle(id, "hidden");
-        }}
-      >
-        <Icon name={hidden ? "show" : "eye"} size={13} />
-      </button>
-      <button
-        type="button"
-        className="list-button"
-        tabIndex={-1}
-        aria-label={locked ? translate("Unlock {0}", { 0: name }) : translate("Lock {0}", { 0: name })}
+        icon={hidden ? "show" : "eye"}
+        onPress={() => actions.onToggle(id, "hidden")}
+      />
+      <FlagButton
+        label={locked ? translate("Unlock {0}", { 0: name }) : translate("Lock {0}", { 0: name })}
         title={locked ? translate("Unlock position") : translate("Lock position")}
-        onClick={(event) => {
-          event.stopPropagation();
-          actions.onToggle(id, "locked");
-        }}
-      >
-        <Icon name={locked ? "lock" : "unlock"} size={13} />
-      </button>
+        icon={locked ? "lock" : "unlock"}
+        onPress={() => actions.onToggle(id, "locked")}
+      />
     </li>
   );
 }
@@ -163,4 +150,24 @@ export function ListRow(props: ListRowProps) {
 /** The text in place of the rows: nothing in the show yet, or nothing the filter lets through. */
 export function ListEmpty({ children }: { children: ReactNode }) {
   return <p className="list-empty muted">{children}</p>;
+}
+
+// A row's hide or lock button: out of the tab order (the row's keys do the same), and a press
+// that stays with the button rather than selecting the row.
+function FlagButton(props: { label: string; title: string; icon: IconName; onPress: () => void }) {
+  return (
+    <button
+      type="button"
+      className="list-button"
+      tabIndex={-1}
+      aria-label={props.label}
+      title={props.title}
+      onClick={(event) => {
+        event.stopPropagation();
+        props.onPress();
+      }}
+    >
+      <Icon name={props.icon} size={13} />
+    </button>
+  );
 }
