@@ -105,7 +105,11 @@ describe("importing a SoundSwitch venue in the real program", () => {
       ["Par right", "generic/par-rgb", "3ch", 0, 7],
     ]);
 
-    // The middle par (channels 4–6) goes red on the wall behind the booth.
+    // The middle par (channels 4–6) goes red on the wall behind the booth. The quality ladder
+    // is held at the chosen rung: the start's compiles can step it down to a rung whose room
+    // lighting leaves the fixtures out, and what the wall shows there is not this test's.
+    await session.waitFor(`return window.__lumvikStage?.view.passes.warmup.programs.pending === 0;`, 60_000);
+    await session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.frames.applyRung(view.passes.topRung());`);
     send([0, 0, 0, 0, 0, 0]);
     await new Promise((done) => setTimeout(done, 1500));
     const before = await wall();
