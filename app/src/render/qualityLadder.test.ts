@@ -160,6 +160,47 @@ describe("the frame budget", () => {
     expect(level(0)).toBeGreaterThan(0);
   });
 
+  // A stage at rest, frame by frame as the frame loop drives it: nothing drawn but the frames of
+  // a rung being tried, each `frameMs` long.
+  function rest(budget: FrameBudget, ms: number, frameMs: (level: number) => number, start: number): { levels: number[]; tries: number } {
+    let now = start;
+    const levels: number[] = [];
+    let tries = 0;
+    while (now < start + ms) {
+      if (budget.trying) {
+        budget.sample(now, false);
+        now += frameMs(budget.level);
+      } else {
+        budget.sample(now, true);
+        if (budget.rest(now) !== null && budget.trying) tries++;
+        now += 16;
+      }
+      levels.push(budget.level);
+    }
+    return { levels, tries };
+  }
+
+  it("climbs back at rest, a rung at a time, to the rung whose frames fit", () => {
+    // The start's compiles take it to the bottom; then the stage holds still.
+    const budget = new FrameBudget(rungs);
+    const start = run(budget, 6, () => 2500);
+    expect(budget.level).toBe(rungs.length - 1);
+    rest(budget, 20_000, () => 12, start.end);
+    expect(budget.level).toBe(0);
+
+    // Rungs above 4 are too slow: it settles at 4, and tries rung 3 ever more rarely.
+    const slowTop = new FrameBudget(rungs);
+    run(slowTop, 6, () => 2500);
+    const frame = (level: number) => (level < 4 ? 60 : 20);
+    const first = rest(slowTop, 30_000, frame, 100_000);
+    expect(slowTop.level).toBe(4);
+    expect(Math.min(...first.levels)).toBe(3);
+    const later = rest(slowTop, 30_000, frame, 200_000);
+    expect(later.tries).toBeLessThan(first.tries);
+    expect(later.tries).toBeLessThanOrEqual(1);
+    expect(slowTop.level).toBe(4);
+  });
+
   it("takes neither pauses nor frames after a skipped one as slow", () => {
     const budget = new FrameBudget(rungs);
     let now = 0;

@@ -110,10 +110,21 @@ const ROOM_WINDOWS_GROWTH = 4;
 // ladder steps back and goes no lower, until frames there grow by FLOOR_LIFT (a bigger rig).
 const MIN_GAIN = 0.1;
 const FLOOR_LIFT = 1.25;
+// A stage at rest draws no frames, so it never shows the room to step back up: one that stepped
+// down while the start compiled its programs, then held still, would keep its lowered picture
+// for good. After this long at rest the rung above is tried with a few frames of its own; a
+// rung found too slow waits TRY_GROWTH times longer for its next try.
+const REST_MS = 600;
+const REST_MAX_MS = 120_000;
+const TRY_GROWTH = 4;
+// The frames drawn for a try, the last of them judged: the first draws the rung's programs for
+// the first time, which a software renderer turns into machine code then.
+const TRY_FRAMES = 2;
 
 // Steps down the ladder on slow frames, at once on a frame far over the budget, and back up
-// after sustained room. A rung stepped up to and found too slow again asks for four times the
-// room before the next try, so that the level does not swing between two rungs.
+// after sustained room, or after a rest by trying the rung above. A rung stepped up to and
+// found too slow again asks for four times the room before the next try, so that the level
+// does not swing between two rungs.
 export class FrameBudget {
   level = 0;
   private previous: number | null = null;
@@ -140,10 +151,33 @@ export class FrameBudget {
   // The lowest rung the ladder goes to, and the frame time there that lifts that limit.
   private bottom: number;
   private bottomLift = Infinity;
+  // Since when the stage has been at rest, and per rung the rest that comes before trying it.
+  private restSince: number | null = null;
+  private readonly restNeeded: number[];
+  // While a rung is tried: the frames drawn for it so far.
+  private tryFrames: number | null = null;
 
   constructor(readonly rungs: readonly Rung[]) {
     this.needed = rungs.map(() => ROOM_WINDOWS_START);
+    this.restNeeded = rungs.map(() => REST_MS);
     this.bottom = rungs.length - 1;
+  }
+
+  // True while the rung above is being tried: frames are drawn, at rest too, to judge it.
+  get trying(): boolean {
+    return this.tryFrames !== null;
+  }
+
+  // A frame with nothing to draw. Gives the new level when the rest has lasted long enough to
+  // try the rung above, else null.
+  rest(now: number): number | null {
+    if (this.tryFrames !== null || this.level === 0) return null;
+    this.restSince ??= now;
+    if (now - this.restSince < this.restNeeded[this.level - 1]) return null;
+    this.level--;
+    const level = this.changed();
+    this.tryFrames = 0;
+    return level;
   }
 
   // The lowest rung the ladder steps down to now.
@@ -161,8 +195,11 @@ export class FrameBudget {
   sample(now: number, skipped: boolean, given = 0): number | null {
     const previous = this.previous;
     this.previous = skipped ? null : now;
-    if (skipped || previous === null) return null;
+    if (skipped) return null;
+    this.restSince = null;
+    if (previous === null) return null;
     const gap = now - previous - given;
+    if (this.tryFrames !== null) return this.judgeTry(gap);
     if (this.changeCost(now, gap)) return null;
     const sustained = this.lastGap > OVER;
     this.lastGap = gap;
@@ -215,12 +252,29 @@ export class FrameBudget {
     return false;
   }
 
+  // The tried rung held its frame within the budget: it stays, as a rung stepped up to. Too
+  // slow: back to the one below, and a longer rest before the next try.
+  private judgeTry(gap: number): number | null {
+    if (++this.tryFrames! < TRY_FRAMES) return null;
+    this.tryFrames = null;
+    if (gap <= OVER) {
+      this.restNeeded[this.level] = REST_MS;
+      this.probing = this.level;
+      this.probeWindows = 0;
+      return null;
+    }
+    this.restNeeded[this.level] = Math.min(REST_MAX_MS, this.restNeeded[this.level] * TRY_GROWTH);
+    this.level++;
+    return this.changed(gap);
+  }
+
   // Back to the top, as after a start or a new chosen quality.
   restart(): void {
     this.level = 0;
     this.previous = null;
     this.probing = null;
     this.needed.fill(ROOM_WINDOWS_START);
+    this.restNeeded.fill(REST_MS);
     this.liftBottom();
     this.changed();
   }
@@ -257,6 +311,8 @@ export class FrameBudget {
   }
 
   private changed(frame: number | null = null): number {
+    this.tryFrames = null;
+    this.restSince = null;
     this.settle = SETTLE_FRAMES;
     this.settleUntil = Infinity;
     this.costRun = true;

@@ -139,14 +139,18 @@ export class FrameLoop {
     this.pressAt = null;
     const hidden = typeof document !== "undefined" && document.hidden;
     if (!hidden) this.advanceCamera(now);
-    const need = hidden ? "none" : this.view.still.need(now, this.frameState());
+    let need = hidden ? "none" : this.view.still.need(now, this.frameState());
+    const budget = this.budget;
+    // A rung being tried draws its frames at rest too.
+    if (need !== "full" && !hidden && budget?.trying) need = "full";
     const passes = this.view.passes;
     // Frame times count only frames drawn back to back; a skipped frame, or one held while
-    // shaders compile, starts them afresh.
-    const counted = need === "full" && !passes.warmup.hold.held(now);
+    // shaders compile, starts them afresh. A tried rung is judged by whole frames only.
+    const counted = need === "full" && !passes.warmup.hold.held(now) && !(budget?.trying && passes.warmup.programs.pending > 0);
     this.view.frameTimes?.sample(now, !counted);
     // A frame far over the budget steps down before the next one is drawn.
-    if (this.budget?.sample(now, !counted, given) != null) this.applyRung(this.budget.rung);
+    if (budget?.sample(now, !counted, given) != null) this.applyRung(budget.rung);
+    else if (need !== "full" && !hidden && budget?.rest(now) != null) this.applyRung(budget.rung);
     if (need !== "none" && !passes.holdForShaders(now)) this.step(now);
   };
 
