@@ -18,11 +18,11 @@ import type { ObjectLayer, StageQuality } from "./stageTypes";
 // rung, the frame loop's budget picks the one in force. Also the drawing size and the shader
 // warm-up that keeps a changed pass from stalling its first frames.
 //
-// The canvas keeps the top rung's resolution whatever the rung: the passes draw at the rung's
-// and the output pass brings the picture up to the canvas with a bilinear read, so a low rung
-// looks soft, not blocky (WebKit scales a small canvas up pixel by pixel, and paints the
-// stage's area on screen either way). What must stay legible — the gizmo, the outlines, the
-// editing and aiming marks — is drawn after it, over the picture, at the canvas's resolution.
+// The passes draw at the rung's resolution. The canvas follows it, and the page scales it up
+// smoothly, except while a mark that must stay legible is on show (the gizmo, the outlines,
+// the editing and aiming marks): then the canvas holds the top rung's resolution, the output
+// pass brings the picture up to it with a bilinear read, and the marks are drawn after it,
+// over the picture, at the canvas's resolution.
 
 // What the pass chain needs of the stage view.
 export interface PassHost {
@@ -61,11 +61,13 @@ export class PassChain {
   private ratio: number;
   private chosen: StageQuality = "standard";
   cssSize = { width: 1, height: 1 };
-  // Whether the canvas holds the top rung's resolution while the passes draw at the rung's
-  // (off: the canvas follows the rung, as a plain page would). Off for now: in WebKit's
-  // CPU-painted path a full-size canvas is read back and painted whole every frame, which
-  // halved the frame rate of 100 mixed heads at the lowest rung (8.8 against 16.8 fps).
+  // Whether the canvas always holds the top rung's resolution while the passes draw at the
+  // rung's, not only while a mark is on show. Off: in WebKit's CPU-painted path a full-size
+  // canvas is read back and painted whole every frame, which halved the frame rate of 100
+  // mixed heads at the lowest rung (8.8 against 16.8 fps).
   upscaled = false;
+  // Whether a mark is on show, so the canvas holds the top rung's resolution.
+  private marksShown = false;
   private readonly drawingSize = new Vector2();
 
   constructor(
@@ -154,9 +156,19 @@ export class PassChain {
     this.resize();
   }
 
-  // The canvas's drawing buffer per CSS pixel: the top rung's, or the rung's when not upscaled.
+  // The canvas's drawing buffer per CSS pixel: the top rung's while upscaled or a mark is on
+  // show, else the rung's.
   get canvasRatio(): number {
-    return this.upscaled ? Math.max(this.ratio, this.topRung().ratio) : this.ratio;
+    return this.upscaled || this.marksShown ? Math.max(this.ratio, this.topRung().ratio) : this.ratio;
+  }
+
+  // Before a frame: the canvas takes the resolution its marks need (a new size clears it, and
+  // this frame draws it afresh).
+  private fitCanvasTo(overlays: readonly THREE.Object3D[]): void {
+    const shown = overlays.some(drawsSomething);
+    if (shown === this.marksShown) return;
+    this.marksShown = shown;
+    if (this.view.renderer.getPixelRatio() !== this.canvasRatio) this.setPixelRatio(this.ratio);
   }
 
   resize(): void {
@@ -182,6 +194,7 @@ export class PassChain {
     const { renderer, camera, scene, stage } = this.view;
     const stageShown = stage.visible;
     const overlays = this.shownOverlays();
+    this.fitCanvasTo(overlays);
     scene.matrixWorldAutoUpdate = false;
     stage.visible = false;
     for (const overlay of overlays) overlay.visible = false;
@@ -251,4 +264,14 @@ export class PassChain {
     this.pipeline.dispose();
     this.mirror.dispose();
   }
+}
+
+// Whether anything under the object is drawn: a mark's group stays visible with nothing in it.
+function drawsSomething(root: THREE.Object3D): boolean {
+  let found = false;
+  root.traverseVisible((o) => {
+    const d = o as Partial<THREE.Mesh & THREE.Line & THREE.Points & THREE.Sprite>;
+    if (d.isMesh || d.isLine || d.isPoints || d.isSprite) found = true;
+  });
+  return found;
 }

@@ -233,9 +233,10 @@ describe("stage view in a browser", () => {
   });
 
   // Adaptive resolution only helps when every pass shrinks with the pixel ratio. The canvas
-  // follows the ratio, or keeps its size where the output pass brings the picture up to it.
-  it("shrinks the picture, beams and bloom targets with a pixel ratio below 1, and the canvas unless upscaled", async () => {
-    const sizes = await page.evaluate(() => {
+  // follows the ratio, or keeps its size where the output pass brings the picture up to it:
+  // always when upscaled, else while a mark (here a selected fixture's outline) is on show.
+  it("shrinks the picture, beams and bloom targets with a pixel ratio below 1, and the canvas unless upscaled or marked", async () => {
+    const sizes = await page.evaluate((selected) => {
       const view = window.__stage!.view;
       const passes = view.passes.pipeline.composer.passes as unknown as { target?: { width: number }; renderTargetBright?: { width: number } }[];
       const beams = passes.find((p) => p.target)!.target!;
@@ -249,15 +250,21 @@ describe("stage view in a browser", () => {
         const picture = view.passes.pipeline.composer.readBuffer;
         return { canvas: view.canvas.width / css, picture: Math.floor(picture.width) / css, beams: beams.width / css, bloom: bloom.width / css };
       };
-      const result = { full: at(1, false), half: at(0.5, false), halfUpscaled: at(0.5, true) };
+      const result = { full: at(1, false), half: at(0.5, false), halfUpscaled: at(0.5, true), halfMarked: at(0.5, false), halfAfterMark: at(0.5, false) };
+      view.outlines.select(selected);
+      result.halfMarked = at(0.5, false);
+      view.outlines.select(null);
+      result.halfAfterMark = at(0.5, false);
       at(1, shipped);
       return result;
-    });
+    }, testShow.fixtures[0].id);
     // SwiftShader: beams at half the canvas, bloom's first target at half of what it blooms,
     // which below full resolution is half the drawing buffer.
     expect(sizes.full).toEqual({ canvas: 1, picture: 1, beams: 0.5, bloom: 0.5 });
     expect(sizes.half).toEqual({ canvas: 0.5, picture: 0.5, beams: 0.25, bloom: 0.125 });
     expect(sizes.halfUpscaled).toEqual({ canvas: 1, picture: 0.5, beams: 0.25, bloom: 0.125 });
+    expect(sizes.halfMarked).toEqual(sizes.halfUpscaled);
+    expect(sizes.halfAfterMark).toEqual(sizes.half);
   });
 
   it("releases every geometry and texture of removed fixtures", async () => {

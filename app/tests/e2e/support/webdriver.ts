@@ -184,10 +184,13 @@ export class Session {
       const ref = await this.element(selector);
       await this.call("POST", `/element/${elementId(ref)}/clear`, {});
       await this.call("POST", `/element/${elementId(ref)}/value`, { text });
-      // A controlled field that re-renders between the clear and the keys puts its old value
-      // back, and the keys land after it: clear and type again, as a user would.
+      // A controlled field that re-renders between the clear and the keys (a busy page) puts
+      // its old value back, before the keys or over them: clear and type again, as a user
+      // would. A field that shows what was typed in a form of its own ("1.6 m") is left so.
       const now = await this.execute<unknown>(`return arguments[0].value;`, ref);
-      if (attempt > 0 || typeof now !== "string" || now === text || !now.endsWith(text)) return;
+      if (typeof now !== "string" || now === text || attempt >= 2) return;
+      const typedOver = now.endsWith(text) || !now.includes(text);
+      if (!typedOver) return;
     }
   }
 
