@@ -282,6 +282,7 @@ describe("building a show by hand in the real program", () => {
     // The dark and lit looks are compared pixel by pixel: the quality ladder stays on the rung
     // it has reached, so no step between them changes the whole picture.
     await session.execute(`window.__lumvikStage.view.frames.budget = null;`);
+    await session.waitFor(`return window.__lumvikStage.view.passes.warmup.programs.pending === 0;`, 60_000);
     sendUniverse2([]);
     await new Promise((done) => setTimeout(done, 2000));
     const dark = await brightness(boxes);

@@ -103,14 +103,15 @@ describe("the stage shows every change made while it rests", () => {
     expect(await invoke(session, "save_show", { id: "still", show })).toEqual({ ok: null });
     await session.reload();
     await session.waitFor(`const s = document.querySelector(".editor-stage"); return s?.dataset.show === "still" && s.dataset.fixtures === "2" && !!window.__lumvikStage;`, 30_000);
-    // The rung the ladder settles at first, then held: a rung changed between two looks would
-    // change the whole picture.
+    // One rung held for every look, the chosen quality's: a rung changed between two looks
+    // would change the whole picture (the ladder also tries the rung above while the stage
+    // rests), and below the top a selection's marks bring the canvas to full resolution.
     await sleep(4000);
-    // Every program the show needs compiled: on a cold shader cache the room is still left out
-    // of the first frames while its programs wait their turn.
+    await session.execute(`const view = window.__lumvikStage.view; view.frames.budget = null; view.frames.applyRung(view.passes.topRung());`);
+    // Every program the held rung needs compiled: on a cold shader cache the room is still
+    // left out of the first frames while its programs wait their turn.
     await session.waitFor(`return window.__lumvikStage.view.passes.warmup.programs.pending === 0;`, 60_000);
     await sleep(1000);
-    await session.execute(`window.__lumvikStage.view.frames.budget = null;`);
 
     const offset = await pageOffset();
     const left = await screenPointOf("left", offset);

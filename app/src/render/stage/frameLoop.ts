@@ -150,7 +150,8 @@ export class FrameLoop {
     this.view.frameTimes?.sample(now, !counted);
     // A frame far over the budget steps down before the next one is drawn.
     if (budget?.sample(now, !counted, given) != null) this.applyRung(budget.rung);
-    else if (need !== "full" && !hidden && budget?.rest(now) != null) this.applyRung(budget.rung);
+    // At rest, once every program is compiled, the rung above may be tried.
+    else if (need !== "full" && !hidden && passes.warmup.programs.pending === 0 && budget?.rest(now) != null) this.applyRung(budget.rung);
     if (need !== "none" && !passes.holdForShaders(now)) this.step(now);
   };
 

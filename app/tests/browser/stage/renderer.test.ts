@@ -136,6 +136,36 @@ describe("the renderer the shell names", () => {
       await page.close();
     }
   }, 90_000);
+
+  // A stage that stepped down (as during a start's compiles) and then holds still draws no
+  // frames to show its room: after a rest it tries the rung above with frames of its own.
+  it("tries the rung above after a rest, drawing frames though nothing moves", async () => {
+    const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    try {
+      await installShellDouble(page, { renderer: "llvmpipe (LLVM 15.0.6, 256 bits)", replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
+      await page.goto(server.url + "index.html");
+      await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
+      await page.waitForFunction(() => window.__stage!.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
+      const bottom = await page.evaluate(() => {
+        const frames = window.__stage!.view.frames;
+        const budget = frames.budget!;
+        budget.level = budget.rungs.length - 1;
+        frames.applyRung(budget.rung);
+        const w = window as unknown as { __levels: number[] };
+        w.__levels = [budget.level];
+        const watch = () => {
+          const level = frames.qualityLevel.level;
+          if (level !== w.__levels[w.__levels.length - 1]) w.__levels.push(level);
+          requestAnimationFrame(watch);
+        };
+        requestAnimationFrame(watch);
+        return budget.level;
+      });
+      await page.waitForFunction((b) => (window as unknown as { __levels: number[] }).__levels.some((l) => l < b), bottom, { timeout: 15_000, polling: 100 });
+    } finally {
+      await page.close();
+    }
+  }, 60_000);
 });
 
 // From a run of [level, time] changes of the ladder: how often each rung was stepped up to, and
