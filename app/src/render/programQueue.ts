@@ -12,6 +12,9 @@ export interface ProgramJob {
   readonly material: THREE.Material;
   // What a frame leaves out while the program is not ready (objects, passes).
   readonly hide: readonly { visible?: boolean; enabled?: boolean }[];
+  // Drawn straight onto the canvas as a scene of its own (the marks over the picture), not
+  // into the passes' picture with the stage's lights.
+  readonly onCanvas?: boolean;
 }
 
 export interface ProgramCompiler {

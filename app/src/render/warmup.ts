@@ -137,6 +137,22 @@ function jobsIn(root: THREE.Object3D, camera: THREE.Camera): ProgramJob[] {
   return [...found.values()].sort((a, b) => rank(a.material) - rank(b.material));
 }
 
+// A job for each material under the marks, shown or not, drawn as the marks are: onto the
+// canvas, without the stage's lights.
+function markJobs(marks: readonly THREE.Object3D[]): ProgramJob[] {
+  const found = new Map<THREE.Material, ProgramJob>();
+  for (const mark of marks) {
+    mark.traverse((o) => {
+      const drawn = o as THREE.Mesh;
+      if (!drawn.material || !((drawn as Partial<THREE.Mesh>).isMesh || (o as Partial<THREE.Line>).isLine || (o as Partial<THREE.Points>).isPoints || (o as Partial<THREE.Sprite>).isSprite)) return;
+      for (const material of Array.isArray(drawn.material) ? drawn.material : [drawn.material]) {
+        if (!found.has(material)) found.set(material, { object: o, material, hide: [], onCanvas: true });
+      }
+    });
+  }
+  return [...found.values()];
+}
+
 export class ShaderWarmup {
   readonly hold = new ShaderHold();
   readonly programs: ProgramQueue;
@@ -201,7 +217,7 @@ export class ShaderWarmup {
 
   // Before a frame: queues the programs of what changed, to compile one per task into the
   // composer's read buffer; new programs hold drawing. True when something was looked at.
-  compileAhead(now: number, scene: THREE.Scene, camera: THREE.Camera, objects: THREE.Object3D | null): boolean {
+  compileAhead(now: number, scene: THREE.Scene, camera: THREE.Camera, objects: THREE.Object3D | null, marks: readonly THREE.Object3D[] = []): boolean {
     if (!this.sceneDirty && !this.objectsDirty) return false;
     this.scene = scene;
     this.camera = camera;
@@ -215,6 +231,9 @@ export class ShaderWarmup {
       this.needed = output >= 0 ? passes[output].material : null;
       const passJobs = passes.map(({ pass, material }, i) => ({ object: quads[i], material, hide: pass instanceof OutputPass ? [] : [pass] }));
       jobs.push(...passJobs.filter((_, i) => i === output), ...jobsIn(scene, camera), ...passJobs.filter((_, i) => i !== output));
+      // Last, the marks that nothing shows yet (the gizmo, a selection's outline), so that the
+      // first selection does not compile them in its frame.
+      jobs.push(...markJobs(marks));
     } else if (objects) {
       jobs.push(...jobsIn(objects, camera));
     }
@@ -250,9 +269,9 @@ export class ShaderWarmup {
     if (!scene || !camera) return false;
     const before = highestProgramId(renderer);
     const previous = renderer.getRenderTarget();
-    renderer.setRenderTarget(this.composer.readBuffer);
+    renderer.setRenderTarget(job.onCanvas ? null : this.composer.readBuffer);
     try {
-      renderer.compile(job.object, camera, scene);
+      renderer.compile(job.object, camera, job.onCanvas ? null : scene);
     } finally {
       renderer.setRenderTarget(previous);
     }

@@ -247,7 +247,7 @@ export class PassChain {
   compileAhead(now: number): void {
     const { scene, camera, objectLayer } = this.view;
     if (this.current.mirror) this.mirror.prepare();
-    if (this.warmup.compileAhead(now, scene, camera, objectLayer?.group ?? null)) this.view.releaseRetiredSpace();
+    if (this.warmup.compileAhead(now, scene, camera, objectLayer?.group ?? null, [this.view.outlines.group, ...this.view.editor.marks])) this.view.releaseRetiredSpace();
   }
 
   canvasCleared(): void {

@@ -137,6 +137,29 @@ describe("the renderer the shell names", () => {
     }
   }, 90_000);
 
+  // A first selection shows the gizmo and an outline: their programs are compiled in the queue
+  // after the stage's, not in that selection's frame.
+  it("has the marks' programs ready before the first selection", async () => {
+    const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    try {
+      await installShellDouble(page, { renderer: "llvmpipe (LLVM 15.0.6, 256 bits)", replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
+      await page.goto(server.url + "index.html");
+      await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
+      await page.waitForFunction(() => window.__stage!.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
+      const programs = await page.evaluate((id) => {
+        const view = window.__stage!.view;
+        const before = view.renderer.info.programs!.length;
+        view.editor.editing.setSelected(id);
+        view.outlines.select(id);
+        view.frames.step(900_000);
+        return { before, after: view.renderer.info.programs!.length };
+      }, testShow.fixtures[0].id);
+      expect(programs.after).toBe(programs.before);
+    } finally {
+      await page.close();
+    }
+  }, 60_000);
+
   // A stage that stepped down (as during a start's compiles) and then holds still draws no
   // frames to show its room: after a rest it tries the rung above with frames of its own.
   it("tries the rung above after a rest, drawing frames though nothing moves", async () => {
