@@ -45,6 +45,10 @@ const MARKS = [11, 22, 33, 44, 55, 66, 77];
 // Uneven on purpose: a replay that keeps only the order, or one even rhythm, shows up.
 const GAPS_MS = [150, 300, 150, 450, 200, 250];
 const TOLERANCE_MS = 40;
+// The page's own receipt adds the delivery to the web process, which on a machine loaded by
+// other programs was seen 46 ms late: still well within what tells the gaps above apart from
+// one even rhythm (100 ms and more) or a replay without spacing.
+const REPLAY_TOLERANCE_MS = 60;
 
 describe("recording and replay through the real shell", () => {
   // The settings page: no stage to draw, so the page's timing is the replay's.
@@ -117,7 +121,7 @@ describe("recording and replay through the real shell", () => {
     expect(seen.map((s) => s.mark)).toEqual(MARKS);
     const replayedGaps = seen.slice(1).map((s, i) => s.t - seen[i].t);
     replayedGaps.forEach((gap, i) =>
-      expect(Math.abs(gap - recordedGaps[i]), `replayed gap ${i}: ${gap.toFixed(1)} ms against ${recordedGaps[i]} ms`).toBeLessThanOrEqual(TOLERANCE_MS),
+      expect(Math.abs(gap - recordedGaps[i]), `replayed gap ${i}: ${gap.toFixed(1)} ms against ${recordedGaps[i]} ms`).toBeLessThanOrEqual(REPLAY_TOLERANCE_MS),
     );
 
     expect((await invoke(session, "stop_playback")).err).toBeUndefined();
