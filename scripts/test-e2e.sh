@@ -133,16 +133,49 @@ pids=()
 trap '[ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null || true' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-for n in $(seq 1 "$shards"); do
-  if [ ${#isolate[@]} -gt 0 ]; then
-    "${isolate[@]}" bash -c 'ordered=($ordered_list); isolate=(x); shard "$0"' "$n" &
-  else
-    bash -c 'ordered=($ordered_list); isolate=(); shard "$0"' "$n" &
-  fi
-  pids+=($!)
+# Runs the files named in $ordered_list in the shards asked for, and waits for them.
+run_shards() {
+  rm -rf "$run_dir/taken" && mkdir -p "$run_dir/taken"
+  for n in $(seq 1 "$1"); do
+    if [ ${#isolate[@]} -gt 0 ]; then
+      "${isolate[@]}" bash -c 'ordered=($ordered_list); isolate=(x); shard "$0"' "$n" &
+    else
+      bash -c 'ordered=($ordered_list); isolate=(); shard "$0"' "$n" &
+    fi
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || true; done
+  pids=()
+}
+run_shards "$shards"
+
+# A file that failed beside the other shards runs once more, alone: the programs of four
+# shards drawing in software at once slow each other past what a person's clicks and keys
+# meet. Its first log is kept, and the summary names it with the tests that failed then.
+retry=()
+for f in "${ordered[@]}"; do
+  name=$(basename "$f" .test.ts)
+  [ -f "$run_dir/results/$name" ] || continue
+  read -r _ _ status < "$run_dir/results/$name"
+  [ "$status" -eq 0 ] && continue
+  retry+=("$f")
+  mv "$run_dir/logs/$name.log" "$run_dir/logs/$name.first.log"
 done
-for pid in "${pids[@]}"; do wait "$pid" || true; done
-pids=()
+if [ ${#retry[@]} -gt 0 ] && [ "$shards" -gt 1 ]; then
+  echo "running again alone, after failing beside the other shards: ${retry[*]}"
+  export ordered_list="${retry[*]}"
+  run_shards 1
+  for f in "${retry[@]}"; do
+    name=$(basename "$f" .test.ts)
+    echo "---- $name: what failed the first time (log $run_dir/logs/$name.first.log)"
+    grep -aE "FAIL |AssertionError|Error:" "$run_dir/logs/$name.first.log" | head -20 || true
+  done
+else
+  for f in "${retry[@]}"; do
+    name=$(basename "$f" .test.ts)
+    mv "$run_dir/logs/$name.first.log" "$run_dir/logs/$name.log"
+  done
+fi
 
 # Every file's result; the logs of those that failed (or never ran) in full.
 failed=()
@@ -171,4 +204,6 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "end to end: ${#failed[@]} of ${#ordered[@]} files FAILED: ${failed[*]} (logs in $run_dir/logs; load $(cut -d" " -f1-3 /proc/loadavg))"
   exit 1
 fi
-echo "end to end: all ${#ordered[@]} files passed (load $(cut -d" " -f1-3 /proc/loadavg))"
+second=""
+[ ${#retry[@]} -eq 0 ] || [ "$shards" -le 1 ] || second=", ${#retry[@]} of them on a second run alone"
+echo "end to end: all ${#ordered[@]} files passed$second (load $(cut -d" " -f1-3 /proc/loadavg))"

@@ -115,9 +115,11 @@ describe("typing and clicking in the editor", () => {
       .waitFor(`return document.querySelector('.fixture-editor input[data-target="model"]').value.length >= 9;`, 15_000)
       .catch(() => undefined);
     await settle();
-    expect(await session.execute(value(`.fixture-editor input[data-target="manufacturer"]`))).toBe("Acme");
-    expect(await session.execute(value(`.fixture-editor input[data-target="model"]`))).toBe("RGB Par 3");
-    expect(await session.execute(value(".fixture-editor .custom-channel"))).toBe("Channel 1");
+    // All three at once: where a key went astray shows in which field it landed.
+    const fields = await session.execute<string[]>(
+      `return ['input[data-target="manufacturer"]', 'input[data-target="model"]', ".custom-channel"].map((s) => document.querySelector(".fixture-editor " + s)?.value ?? null);`,
+    );
+    expect(fields).toEqual(["Acme", "RGB Par 3", "Channel 1"]);
 
     // Saved, the new fixture is the one chosen in Add Fixtures, among the user's own.
     await screen.click(button("Save Fixture"));

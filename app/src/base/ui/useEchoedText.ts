@@ -1,7 +1,7 @@
 // A text field that echoes every key at once while the costly work the text drives (a whole
 // dialog drawn again) follows in a transition: the keystroke's own work stays small, so the
 // next key or click is never held behind it and a key always lands in the field it was typed in.
-import { startTransition, useRef, useState } from "react";
+import { startTransition, useEffect, useRef, useState } from "react";
 
 /**
  * The field's text and its change handler. `value` is the text as the owner holds it; a value
@@ -10,17 +10,18 @@ import { startTransition, useRef, useState } from "react";
 export function useEchoedText(value: string, onValue: (text: string) => void): [string, (text: string) => void] {
   const [text, setText] = useState(value);
   const [held, setHeld] = useState(value);
-  // The texts sent to the owner that it has not shown back yet, oldest first.
+  // The texts sent to the owner that it has not shown back yet, oldest first. Only the change
+  // handler and the effect below change it: a render may be thrown away and run again (a
+  // transition interrupted by the next key), and must find the list as it was.
   const sent = useRef<string[]>([]);
   if (value !== held) {
     setHeld(value);
-    const at = sent.current.indexOf(value);
-    if (at >= 0) sent.current = sent.current.slice(at + 1);
-    else {
-      sent.current = [];
-      setText(value);
-    }
+    if (!sent.current.includes(value)) setText(value);
   }
+  useEffect(() => {
+    const at = sent.current.indexOf(value);
+    sent.current = at >= 0 ? sent.current.slice(at + 1) : [];
+  }, [value]);
   const change = (next: string) => {
     setText(next);
     sent.current.push(next);

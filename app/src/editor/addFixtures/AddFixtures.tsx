@@ -72,6 +72,9 @@ export function AddFixtures(props: AddFixturesProps) {
   const dialog = useRef<HTMLDivElement>(null);
   const listBox = useRef<HTMLDivElement>(null);
   useFocusTrap(dialog);
+  // The library is most often opened to look for a fixture: the search takes the first key.
+  const searchField = useRef<HTMLInputElement>(null);
+  useEffect(() => searchField.current?.focus({ preventScroll: true }), []);
   // The delete question's buttons go with it: the dialog takes the focus back, so that its
   // keys (Escape, Tab) still work after the answer.
   const asked = useRef(false);
@@ -287,6 +290,7 @@ export function AddFixtures(props: AddFixturesProps) {
         <header>
           <h3>{translate("Add Fixtures")}</h3>
           <input
+            ref={searchField}
             type="search"
             className="library-search"
             placeholder={shareActive ? translate("Search GDTF Share") : translate("Search fixtures")}

@@ -41,9 +41,11 @@ describe("Add Fixtures", () => {
     await page.close();
   });
 
-  it("keeps Tab inside the dialog and closes on Escape", async () => {
+  it("opens on the search, keeps Tab inside the dialog and closes on Escape", async () => {
     const { page } = await openDialog();
     const inDialog = () => page.evaluate(() => !!document.activeElement?.closest("[role=dialog]"));
+    // Opened, the search takes the first key typed.
+    expect(await page.evaluate(() => document.activeElement?.getAttribute("type"))).toBe("search");
     await page.keyboard.press("Shift+Tab");
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Cancel"); // Add is disabled
     await page.keyboard.press("Tab");
