@@ -39,6 +39,7 @@ const WATCH = `
   // With tracing on, the stage's own long calls, to tell its blocks from the rest.
   // The program in use, named by three.js's record of it (its material's type or name).
   let using = null;
+  let drawing = "?";
   const programName = () => {
     const programs = window.__lumvikStage?.view.renderer.info.programs ?? [];
     return programs.find((p) => p.program === using)?.name ?? "?";
@@ -48,7 +49,7 @@ const WATCH = `
     owner[name] = function (...args) {
       if (name === "useProgram") using = args[0];
       const t0 = Date.now();
-      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= 30) w.calls.push([t0, ms, name.startsWith("draw") ? label + " (" + programName() + ")" : label]); }
+      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= 30) w.calls.push([t0, ms, name.startsWith("draw") ? label + " (" + programName() + " " + drawing + ")" : label]); }
     };
   };
   let traced = !${TRACE};
@@ -67,6 +68,12 @@ const WATCH = `
       trace(v.passes, "compileAhead", "compile ahead");
       trace(v.renderer, "compile", "one compile");
       trace(v.renderer, "render", "render");
+      // The object being drawn, to name a long draw by what it is.
+      const direct = v.renderer.renderBufferDirect;
+      v.renderer.renderBufferDirect = function (camera, scene, geometry, material, object, group) {
+        drawing = (object.name || object.type) + "/" + (material.name || material.type);
+        return direct.call(this, camera, scene, geometry, material, object, group);
+      };
     }
     if (w.shownAt === null && document.querySelector(".top-bar")) w.shownAt = now;
     if (w.shownAt !== null) {
