@@ -79,6 +79,18 @@ describe("which frames the stage draws", () => {
     expect(ticksDrawn((still) => still.invalidate(), drifting)).toEqual([1, 2, 7]);
   });
 
+  it("presents a frame drawn at rest for a change told of after the frame was asked for", () => {
+    // The quality ladder draws a tried rung's frames at rest and may step back, with a canvas
+    // of a new size, in the frame it judges; that frame must be followed by one more.
+    const still = drawnAt(0);
+    expect(still.need(16, resting)).toBe("none");
+    still.invalidate();
+    still.drawn(16, resting);
+    expect(still.need(32, resting)).toBe("full");
+    still.drawn(32, resting);
+    expect(still.need(48, resting)).toBe("none");
+  });
+
   it("draws drifting haze alone at a quarter of 60 Hz", () => {
     const drifting = { ...resting, drifting: true };
     const still = drawnAt(0, drifting);

@@ -43,8 +43,12 @@ export class StillFrames {
 
   // Something changed that the next frame must show (selection, tool, fixtures, space, haze,
   // quality...).
+  // A change told of between need() and drawn() (the quality ladder stepping back from a rung
+  // it tried in that very frame, with a canvas of a new size) is a change too: the frame that
+  // shows it is owed the one that presents it, whatever need() said before.
   invalidate(): void {
     this.invalid = true;
+    this.asked = "change";
   }
 
   // The drawing buffer changed size (its picture is gone): a change like any other.

@@ -189,6 +189,50 @@ describe("the renderer the shell names", () => {
       await page.close();
     }
   }, 60_000);
+
+  it("draws the frame that presents the picture after a tried rung is given up at rest", async () => {
+    const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    try {
+      await installShellDouble(page, { renderer: "llvmpipe (LLVM 15.0.6, 256 bits)", replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
+      await page.goto(server.url + "index.html");
+      await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
+      await page.waitForFunction(() => window.__stage!.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
+      // At the lowest rung, at rest; every frame of a tried rung is made too slow to keep.
+      await page.evaluate(() => {
+        const view = window.__stage!.view;
+        const frames = view.frames;
+        const budget = frames.budget!;
+        budget.level = budget.rungs.length - 1;
+        frames.applyRung(budget.rung);
+        const w = window as unknown as { __drawn: number[] };
+        w.__drawn = [];
+        const render = view.passes.render.bind(view.passes);
+        view.passes.render = () => {
+          if (budget.trying) for (const end = performance.now() + 60; performance.now() < end; );
+          render();
+          w.__drawn.push(budget.level);
+        };
+      });
+      const bottom = await page.evaluate(() => window.__stage!.view.frames.budget!.rungs.length - 1);
+      // Tried (a frame drawn above the bottom), then given up: back at the bottom.
+      await page.waitForFunction(
+        (b) => {
+          const drawn = (window as unknown as { __drawn: number[] }).__drawn;
+          const tried = drawn.findIndex((l) => l < b);
+          return tried >= 0 && drawn.slice(tried).includes(b);
+        },
+        bottom,
+        { timeout: 15_000, polling: 100 },
+      );
+      await page.waitForTimeout(1000);
+      const drawn = await page.evaluate(() => (window as unknown as { __drawn: number[] }).__drawn);
+      const back = drawn.slice(drawn.findIndex((l) => l < bottom));
+      // The canvas took the bottom rung's size again: its frame, and the one WebKit needs to show it.
+      expect(back.slice(back.indexOf(bottom)).filter((l) => l === bottom).length).toBeGreaterThanOrEqual(2);
+    } finally {
+      await page.close();
+    }
+  }, 60_000);
 });
 
 // From a run of [level, time] changes of the ladder: how often each rung was stepped up to, and
