@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The stage benchmark: first in the program users run (WebKitGTK under Xvfb, driven through
 # WebKitWebDriver, DMX as ArtDmx to 127.0.0.1:6454), then in Chromium as a second column.
-#   scripts/bench-stage.sh [build-dir] [table] [latency] [idle] [soak] [startup] [chromium]
+#   scripts/bench-stage.sh [build-dir] [table] [latency] [idle] [soak] [startup] [nextstep] [chromium]
 # With no parts named: table, latency, idle and chromium. The program needs a build with
 # automation allowed (scripts/test.sh makes one in build-test). It binds UDP 6454: run it in
 # a network namespace of its own where other programs may share the machine.

@@ -22,6 +22,7 @@ import { measureLatency, measureMessageCost, measurePageThread } from "./program
 import { cpuShares, frameHandOver, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
 import { RigSender } from "./program/rigSender";
 import { measureStartup, startupRow, STARTUP_HEADER } from "./program/startup";
+import { measureNextStep, nextStepRow, NEXT_STEP_HEADER } from "./program/nextSteps";
 
 const env = process.env;
 const list = (value: string | undefined, fallback: string) => (value ?? fallback).split(",").filter(Boolean);
@@ -467,7 +468,21 @@ async function startup(): Promise<void> {
   for (const r of rows) console.log(r);
 }
 
-const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile, pictures, tasks, draws, startup };
+// The next step after a first start on a cold cache (a show of many kinds opened and lit), with
+// the mini window's warming ahead and without it (the same time left to pass).
+async function nextstep(): Promise<void> {
+  // STAGE_BENCH_NEXT=yes or no takes one of the two.
+  const which = env.STAGE_BENCH_NEXT ?? "both";
+  const on = which !== "no" ? await measureNextStep(true, 0) : null;
+  if (on) console.log(nextStepRow("yes", on));
+  const off = which !== "yes" ? await measureNextStep(false, Math.max(on?.warmMs ?? 0, 30_000)) : null;
+  if (off) console.log(nextStepRow("no", off));
+  console.log(`\nThe next step on a cold cache: the mixed rig of 10 heads opened after the first show, ArtDmx at 44 Hz, the page's thread watched by a 20 ms timer for 15 s from the top bar`);
+  console.log(NEXT_STEP_HEADER.join("\n"));
+  console.log([on && nextStepRow("yes", on), off && nextStepRow("no", off)].filter(Boolean).join("\n"));
+}
+
+const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile, pictures, tasks, draws, startup, nextstep };
 
 async function main(): Promise<void> {
   const wanted = process.argv.slice(2);

@@ -33,7 +33,7 @@ export interface StartupFigures {
 
 // Installed as soon as the page answers: it notes when the top bar appears, each tick's
 // time from then on, and when the connection turns live.
-const WATCH = `
+export const WATCH = `
   if (window.__startWatch) return;
   const w = (window.__startWatch = { shownAt: null, ticks: [], liveAt: null, calls: [] });
   // With tracing on, the stage's own long calls, to tell its blocks from the rest.
@@ -85,6 +85,23 @@ const WATCH = `
   };
   tick();`;
 
+// The page's thread as the timer's ticks found it, up to `end`: its longest block, the blocked
+// time and the blocks over BLOCK_MS. A block that runs past the end counts up to it.
+export function blockFigures(ticks: readonly number[], end: number): { longest: number; blocked: number; blocks: number } {
+  let longest = 0;
+  let blocked = 0;
+  let blocks = 0;
+  for (let i = 1; i < ticks.length && ticks[i - 1] < end; i++) {
+    const gap = Math.min(ticks[i], end) - ticks[i - 1];
+    longest = Math.max(longest, gap - TICK_MS);
+    if (gap > BLOCK_MS) {
+      blocked += gap - TICK_MS;
+      blocks++;
+    }
+  }
+  return { longest, blocked, blocks };
+}
+
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 async function startOnce(): Promise<StartupFigures> {
@@ -119,20 +136,7 @@ async function startOnce(): Promise<StartupFigures> {
       for (const [, ms, what] of watch.calls) sums.set(what, (sums.get(what) ?? 0) + ms);
       console.log(`long calls by kind (ms): ${[...sums].map(([what, ms]) => `${what} ${ms}`).join(", ")}`);
     }
-    let longest = 0;
-    let blocked = 0;
-    let blocks = 0;
-    // A block that runs past the watch counts up to its end.
-    const end = shownAt + WATCH_MS;
-    const ticks = watch.ticks;
-    for (let i = 1; i < ticks.length && ticks[i - 1] < end; i++) {
-      const gap = Math.min(ticks[i], end) - ticks[i - 1];
-      longest = Math.max(longest, gap - TICK_MS);
-      if (gap > BLOCK_MS) {
-        blocked += gap - TICK_MS;
-        blocks++;
-      }
-    }
+    const { longest, blocked, blocks } = blockFigures(watch.ticks, shownAt + WATCH_MS);
     return { longest, blocked, blocks, live: watch.liveAt === null ? null : watch.liveAt - firstSent, shown: shownAt - started, load: loadAverage() };
   } finally {
     if (sender) clearInterval(sender);

@@ -1,5 +1,9 @@
 #include "app/native/handlers/register_commands.h"
 
+#include <cstdlib>
+
+#include "app/native/windows/mini_window.h"
+
 namespace lumvik {
 
 void register_window_commands(CommandRegistry& registry) {
@@ -13,6 +17,12 @@ void register_window_commands(CommandRegistry& registry) {
   registry.add("open_main_window", [](CommandCall& call) {
     call.shell.show_main_window();
     call.reply.resolve_null();
+  });
+  // The editor's stage has its programs: the hidden mini window's page compiles the next ones.
+  registry.add("warm_stage_ahead", [](CommandCall& call) {
+    const bool wanted = warm_ahead_wanted(call.window, call.args.boolean("automated"), std::getenv("LUMVIK_WARM_AHEAD"));
+    if (wanted) call.shell.emit_to("mini", kStageWarmAheadEvent, "true");
+    call.reply.resolve(nlohmann::json(wanted));
   });
 }
 

@@ -21,6 +21,13 @@ WindowSpec mini_window_spec() {
   return mini;
 }
 
+bool warm_ahead_wanted(std::string_view window, bool automated, const char* setting) {
+  if (window != "main") return false;
+  const std::string_view chosen = setting ? setting : "";
+  if (chosen == "0") return false;
+  return !automated || chosen == "1";
+}
+
 void create_mini_window(ShellHost& host) {
   if (host.exists("mini")) return;
   if (auto opened = host.open_window(mini_window_spec()); !opened) {

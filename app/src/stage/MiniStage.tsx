@@ -17,6 +17,7 @@ import { readShow } from "../show/document/readShow";
 import { loadMiniCamera, storeMiniCamera } from "./miniCamera";
 import { stageShowOf } from "./stageShow";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
+import { useWarmAheadOnRequest } from "./warmAheadRequests";
 import "./miniStage.css";
 
 // The mini window's whole page: the active show on a small live stage, with the camera
@@ -34,6 +35,7 @@ export function MiniStage() {
   const visible = useStageVisible(bridge);
   const libraryVersion = useLibraryVersion();
   const activeShow = status?.activeShow || null;
+  useWarmAheadOnRequest(model, services, activeShow);
 
   // Read again on every save of the active show while the stage is visible.
   const [reloads, setReloads] = useState(0);

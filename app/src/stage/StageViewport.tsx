@@ -15,6 +15,7 @@ import { useViewportLayout } from "./viewportLayout";
 import "./stageViewport.css";
 import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
+import { useAskWarmAhead } from "./warmAheadRequests";
 import { useStageEditing, type StageEditingCallbacks, type StageEditingState } from "./useStageEditing";
 import { useStageRequests, type StageRequests } from "./useStageRequests";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
@@ -73,6 +74,7 @@ export function StageViewport(props: StageViewportProps) {
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
   const { hostRef, viewRef, failed, ready } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
+  useAskWarmAhead(viewRef, ready);
   const fixtures = stageShow?.fixtures ?? NO_FIXTURES;
   const objects = stageShow?.objects ?? NO_OBJECTS;
   const pointingOn = pointingActive(pointing, showMode);

@@ -65,5 +65,23 @@ TEST(MiniWindow, AFailureIsWrittenToStandardErrorAndIgnored) {
   EXPECT_FALSE(host.FakeWindowHost::exists("mini"));
 }
 
+TEST(MiniWindow, WarmsTheStageAheadForTheEditorOnlyAndNotUnderTestsUnlessAsked) {
+  struct Case {
+    const char* window;
+    bool automated;
+    const char* setting;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {"main", false, nullptr, true},  {"main", false, "0", false}, {"main", true, nullptr, false},
+      {"main", true, "1", true},       {"main", true, "yes", false}, {"mini", false, nullptr, false},
+      {"settings", false, "1", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(warm_ahead_wanted(c.window, c.automated, c.setting), c.wanted)
+        << c.window << " automated=" << c.automated << " setting=" << (c.setting ? c.setting : "(unset)");
+  }
+}
+
 }  // namespace
 }  // namespace lumvik

@@ -46,6 +46,7 @@ const commandCases: Array<[keyof Bridge, unknown[], string, Record<string, unkno
   ["setGuide", ["reset"], "set_guide", { action: "reset", item: null }],
   ["setMiniPinned", [true], "set_mini_pinned", { pinned: true }],
   ["openMainWindow", [], "open_main_window", {}],
+  ["warmStageAhead", [false], "warm_stage_ahead", { automated: false }],
   ["setAnalyticsConsent", [true], "set_analytics_consent", { consent: true }],
   ["setCrashReportsConsent", [false], "set_crash_reports_consent", { consent: false }],
   ["sendProblemReport", ["It froze", "a@b.c"], "send_problem_report", { description: "It froze", email: "a@b.c" }],
@@ -115,18 +116,19 @@ const eventCases: Array<[keyof Bridge, string]> = [
   ["onMenu", "lumvik://menu"],
   ["onEditorCommand", "lumvik://editor-command"],
   ["onStageVisible", "lumvik://stage-visible"],
+  ["onStageWarmAhead", "lumvik://stage-warm-ahead"],
   ["onUpdateProgress", "lumvik://update-progress"],
 ];
 
 type AnyMethod = (...args: unknown[]) => Promise<unknown>;
 
 describe("bridge", () => {
-  it("covers all 75 methods: 68 commands and 7 events", () => {
+  it("covers all 77 methods: 69 commands and 8 events", () => {
     const { port } = fakePort();
     const methods = Object.keys(makeBridge(port));
     const covered = new Set([...commandCases.map(([m]) => m), ...eventCases.map(([m]) => m)]);
-    expect(methods).toHaveLength(75);
-    expect(new Set(commandCases.map(([, , cmd]) => cmd)).size).toBe(68);
+    expect(methods).toHaveLength(77);
+    expect(new Set(commandCases.map(([, , cmd]) => cmd)).size).toBe(69);
     expect(methods.filter((m) => !covered.has(m as keyof Bridge))).toEqual([]);
   });
 

@@ -52,6 +52,9 @@ export function makeBridge(port: ShellPort) {
     setGuide: (action: string, item?: string | null) => call<StatusSnapshot>("set_guide", { action, item: item ?? null }),
     setMiniPinned: (pinned: boolean) => call<StatusSnapshot>("set_mini_pinned", { pinned }),
     openMainWindow: () => call<void>("open_main_window"),
+    /** The editor's stage has its programs; true when the mini window's page will warm the next ones. */
+    warmStageAhead: (automated: boolean) => call<boolean>("warm_stage_ahead", { automated }),
+    onStageWarmAhead: on<boolean>("lumvik://stage-warm-ahead"),
     setAnalyticsConsent: (consent: boolean) => call<StatusSnapshot>("set_analytics_consent", { consent }),
     setCrashReportsConsent: (consent: boolean) => call<StatusSnapshot>("set_crash_reports_consent", { consent }),
     sendProblemReport: (description: string, email?: string | null) =>

@@ -1,6 +1,7 @@
 import * as THREE from "three";
-import { describe, expect, it } from "vitest";
-import { POINT_SLOTS, RoomLights, SPOT_SLOTS, goboSlotsFor } from "./roomLights";
+import { describe, expect, it, vi } from "vitest";
+import { GoboTexture } from "../../library/pictures/goboTexture";
+import { POINT_SLOTS, RoomLights, SPOT_SLOTS, blankPicture, goboSlotsFor } from "./roomLights";
 
 function lit(pool: RoomLights) {
   return pool.spots.map((l) => ({ intensity: l.intensity, map: l.map }));
@@ -66,5 +67,28 @@ describe("room lights", () => {
     pool.assign();
     expect(pool.group.visible).toBe(false);
     expect(pool.spots.every((l) => l.intensity === 0)).toBe(true);
+  });
+
+  // A software renderer makes a lit surface's machine code per kind of picture in each slot:
+  // a blank sampled unlike the gobos would make every mix of slots a program of its own.
+  it("fills a slot without a gobo with a white picture sampled as the gobos' pictures are", () => {
+    const blank = blankPicture();
+    // No canvas in this test's runtime: the gobo's picture is only measured, never painted.
+    vi.stubGlobal("OffscreenCanvas", class { constructor(readonly width: number, readonly height: number) {} });
+    const gobo = new GoboTexture().light;
+    vi.unstubAllGlobals();
+    const size = (t: THREE.Texture) => t.image as { width: number; height: number };
+    const sampling = (t: THREE.Texture) => ({
+      colorSpace: t.colorSpace,
+      format: t.format,
+      type: t.type,
+      wrap: [t.wrapS, t.wrapT],
+      filters: [t.minFilter, t.magFilter],
+      mipmapped: t.generateMipmaps,
+      powerOfTwo: THREE.MathUtils.isPowerOfTwo(size(t).width) && THREE.MathUtils.isPowerOfTwo(size(t).height),
+      levels: Math.min(size(t).width, size(t).height) > 1,
+    });
+    expect(sampling(blank)).toEqual(sampling(gobo));
+    expect([...(blank.image as { data: Uint8Array }).data].every((v) => v === 255)).toBe(true);
   });
 });

@@ -37,6 +37,24 @@ export function goboSlotsFor(maxTextureUnits: number): number {
   return Math.max(0, Math.min(GOBO_SLOTS_MAX, Math.floor(maxTextureUnits) - MATERIAL_UNITS));
 }
 
+// A white picture: a spot whose slot projects gobos lights plainly through it. It is sampled as
+// the gobos' pictures are (sRGB, mipmapped, linear, clamped): a software renderer makes the
+// machine code of a lit surface per kind of picture in each slot, so a blank of another kind
+// would make every mix of slots with and without a gobo a program of its own, each a second or
+// more to make in the frame that first shows it.
+export function blankPicture(): THREE.Texture {
+  const side = 4;
+  const texture = new THREE.DataTexture(new Uint8Array(side * side * 4).fill(255), side, side);
+  texture.colorSpace = THREE.SRGBColorSpace;
+  texture.wrapS = THREE.ClampToEdgeWrapping;
+  texture.wrapT = THREE.ClampToEdgeWrapping;
+  texture.magFilter = THREE.LinearFilter;
+  texture.minFilter = THREE.LinearMipmapLinearFilter;
+  texture.generateMipmaps = true;
+  texture.needsUpdate = true;
+  return texture;
+}
+
 const byIntensity = (a: RoomLightRequest, b: RoomLightRequest) => b.intensity - a.intensity;
 
 export class RoomLights {
@@ -44,7 +62,7 @@ export class RoomLights {
   readonly spots: THREE.SpotLight[] = [];
   readonly points: THREE.PointLight[] = [];
   private readonly requests = new Set<RoomLightRequest>();
-  private readonly blank: THREE.DataTexture;
+  private readonly blank: THREE.Texture;
   private readonly candidates: RoomLightRequest[] = [];
   // Reused each frame: the chosen requests that project their picture.
   private readonly pictured = new Set<RoomLightRequest>();
@@ -54,9 +72,7 @@ export class RoomLights {
 
   constructor(readonly goboSlots: number) {
     this.group.name = "room lights";
-    // A white picture: a spot whose slot projects gobos lights plainly through it.
-    this.blank = new THREE.DataTexture(new Uint8Array([255, 255, 255, 255]), 1, 1);
-    this.blank.needsUpdate = true;
+    this.blank = blankPicture();
     for (let i = 0; i < SPOT_SLOTS; i++) {
       const light = new THREE.SpotLight(0xffffff, 0, 0, Math.PI / 4, 0.5, 2);
       if (i < goboSlots) light.map = this.blank;

@@ -115,6 +115,11 @@ export class SurfaceTextures {
   }
 
   // How many textures are cached (for tests and stats).
+  // How many textures are still being made.
+  get waiting(): number {
+    return this.pending.size;
+  }
+
   get size(): number {
     return this.entries.size;
   }
