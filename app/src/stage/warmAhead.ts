@@ -3,8 +3,9 @@
 // answers nothing. Mesa keeps that machine code in its shader cache on disk, shared by every
 // process of the user. So the hidden mini window's page, a web process of its own, draws once
 // what the editor's stage is likely to need next, while the editor's page goes on: one light
-// of every built-in kind, lit, in every space the guide offers, at every rung of the quality
-// ladder. The editor's own first draws of those programs then find them in the cache.
+// of every built-in kind, lit, and one object of every kind, in every space the guide offers,
+// at every rung of the quality ladder. The editor's own first draws of those programs then
+// find them in the cache.
 
 import { dmxStore } from "../live/dmxStore";
 import type { FixtureProfile } from "../library/profile";
@@ -12,7 +13,9 @@ import type { FixtureModel } from "../library/fixtureModel";
 import type { StageQuality } from "../render/stage/stageTypes";
 import { StageView } from "../render/stageView";
 import type { SpaceDefinition } from "../show/space";
-import { warmFixtures } from "./warmFixtures";
+import { ObjectLayer } from "../render/objects/objectLayer";
+import { resolveObjects } from "../show/layout/attachments";
+import { warmFixtures, warmObjects } from "./warmFixtures";
 
 export interface WarmAheadPlan {
   model: FixtureModel;
@@ -58,6 +61,11 @@ export async function warmAhead(plan: WarmAheadPlan): Promise<WarmAheadReport> {
     view.passes.setStageQuality(plan.quality);
     view.setHaze(0.6);
     view.setFixtures(warmFixtures(plan.profiles));
+    // The furniture, structures and booths as the editor's stage draws them.
+    const objects = new ObjectLayer();
+    objects.resolveAttachments = resolveObjects;
+    view.setObjectLayer(objects);
+    view.setObjects(warmObjects());
     const budget = view.frames.budget;
     const rungs = budget ? budget.rungs.length : 1;
     const drawAll = () => {

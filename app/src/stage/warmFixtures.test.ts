@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import { BUILT_IN_PROFILES } from "../library/builtin/index";
 import { modelFromLibrary } from "../library/fixtureModel";
 import { fixtureLibrary } from "../library/shared";
-import { warmFixtures } from "./warmFixtures";
+import { OBJECT_KINDS } from "../show/objectKinds";
+import { warmFixtures, warmObjects } from "./warmFixtures";
 
 describe("the lights the stage's programs are warmed with", () => {
   const lights = warmFixtures(BUILT_IN_PROFILES);
@@ -26,5 +27,11 @@ describe("the lights the stage's programs are warmed with", () => {
       expect(light.placement === "hanging", light.fixtureId).toBe(truss);
       expect(light.position[1] > 0, light.fixtureId).toBe(truss);
     }
+  });
+
+  it("has one object of every kind, each with its own id", () => {
+    const objects = warmObjects();
+    expect(objects.map((o) => o.kind)).toEqual(OBJECT_KINDS.map((k) => k.id));
+    expect(new Set(objects.map((o) => o.id)).size).toBe(objects.length);
   });
 });

@@ -1,5 +1,7 @@
 import type { FixtureProfile } from "../library/profile";
-import type { ShowFixture } from "../show/showDocument";
+import { newObject } from "../show/layout/newObjects";
+import { OBJECT_KINDS } from "../show/objectKinds";
+import type { ShowFixture, ShowObject } from "../show/showDocument";
 
 // One light of each profile, in its fullest mode, in a row across the stage.
 export function warmFixtures(profiles: readonly FixtureProfile[]): ShowFixture[] {
@@ -22,3 +24,13 @@ export function warmFixtures(profiles: readonly FixtureProfile[]): ShowFixture[]
 }
 
 const channelsOf = (mode: FixtureProfile["modes"][number]): number => mode.blocks.reduce((n, block) => n + block.channels.length * (block.repeat ?? 1), 0);
+
+// One object of every kind the catalogue offers, as the Add menu makes it, on the default grid.
+export function warmObjects(): ShowObject[] {
+  const made: ShowObject[] = [];
+  for (const kind of OBJECT_KINDS) {
+    const object = newObject(kind.id, made);
+    if (object) made.push(object);
+  }
+  return made;
+}
