@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Browser } from "playwright-core";
+import type { Browser, Page } from "playwright-core";
 import { installShellDouble, launchChromium, startStaticServer, type StaticServer } from "../support";
 import { stagePageOut } from "./buildStagePage";
 import { WASH_A, testShow } from "./testShow";
@@ -137,15 +137,21 @@ describe("the renderer the shell names", () => {
     }
   }, 90_000);
 
+  // The stage page on llvmpipe with the test show, once every program it queued is compiled.
+  async function compiledStage(): Promise<Page> {
+    const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    await installShellDouble(page, { renderer: "llvmpipe (LLVM 15.0.6, 256 bits)", replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
+    await page.waitForFunction(() => window.__stage!.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
+    return page;
+  }
+
   // A first selection shows the gizmo and an outline: their programs are compiled in the queue
   // after the stage's, not in that selection's frame.
   it("has the marks' programs ready before the first selection", async () => {
-    const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    const page = await compiledStage();
     try {
-      await installShellDouble(page, { renderer: "llvmpipe (LLVM 15.0.6, 256 bits)", replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
-      await page.goto(server.url + "index.html");
-      await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
-      await page.waitForFunction(() => window.__stage!.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
       const programs = await page.evaluate((id) => {
         const view = window.__stage!.view;
         const before = view.renderer.info.programs!.length;
@@ -163,12 +169,8 @@ describe("the renderer the shell names", () => {
   // A stage that stepped down (as during a start's compiles) and then holds still draws no
   // frames to show its room: after a rest it tries the rung above with frames of its own.
   it("tries the rung above after a rest, drawing frames though nothing moves", async () => {
-    const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    const page = await compiledStage();
     try {
-      await installShellDouble(page, { renderer: "llvmpipe (LLVM 15.0.6, 256 bits)", replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
-      await page.goto(server.url + "index.html");
-      await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
-      await page.waitForFunction(() => window.__stage!.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
       const bottom = await page.evaluate(() => {
         const frames = window.__stage!.view.frames;
         const budget = frames.budget!;
@@ -191,12 +193,8 @@ describe("the renderer the shell names", () => {
   }, 60_000);
 
   it("draws the frame that presents the picture after a tried rung is given up at rest", async () => {
-    const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    const page = await compiledStage();
     try {
-      await installShellDouble(page, { renderer: "llvmpipe (LLVM 15.0.6, 256 bits)", replies: { subscribe_dmx: { value: null }, load_show: { value: testShow } } });
-      await page.goto(server.url + "index.html");
-      await page.waitForFunction(() => document.body.dataset.ready === "true" || document.body.dataset.error, null, { timeout: 30_000 });
-      await page.waitForFunction(() => window.__stage!.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
       // At the lowest rung, at rest; every frame of a tried rung is made too slow to keep.
       await page.evaluate(() => {
         const view = window.__stage!.view;
