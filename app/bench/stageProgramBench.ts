@@ -21,7 +21,7 @@ import type { DrawCost } from "./drawCosts";
 import { measureLatency, measureMessageCost, measurePageThread } from "./program/latency";
 import { cpuShares, frameHandOver, loadAverage, pageProcess, rssMegabytes } from "./program/processes";
 import { RigSender } from "./program/rigSender";
-import { measureStartup, startupRow, STARTUP_HEADER } from "./program/startup";
+import { measureStartup, startupRow, STARTUP_HEADER, WARM_AHEAD } from "./program/startup";
 import { measureNextStep, nextStepRow, NEXT_STEP_HEADER } from "./program/nextSteps";
 
 const env = process.env;
@@ -463,7 +463,7 @@ async function startup(): Promise<void> {
     rows.push(startupRow(`cold cache${beside}`, cold), startupRow(`warm cache${beside}`, warm));
     console.log(rows.slice(-2).join("\n"));
   }
-  console.log(`\nStart-up, the real program with a fresh home (its default show), the page's thread watched by a 20 ms timer for 15 s from the top bar; ArtDmx at 44 Hz from 2 s`);
+  console.log(`\nStart-up, the real program with a fresh home (its default show), the page's thread watched by a 20 ms timer for 15 s from the top bar; ArtDmx at 44 Hz from 2 s; the stage's programs warmed ahead in the mini window: ${WARM_AHEAD ? "yes, as for a user" : "no"}`);
   console.log(STARTUP_HEADER.join("\n"));
   for (const r of rows) console.log(r);
 }

@@ -28,6 +28,8 @@ export interface StartupFigures {
   live: number | null;
   // From the program started to the top bar there, in ms.
   shown: number;
+  // From the top bar to the stage's first whole picture, in ms (null: not within the watch).
+  picture: number | null;
   load: string;
 }
 
@@ -35,7 +37,7 @@ export interface StartupFigures {
 // time from then on, and when the connection turns live.
 export const WATCH = `
   if (window.__startWatch) return;
-  const w = (window.__startWatch = { shownAt: null, ticks: [], liveAt: null, calls: [] });
+  const w = (window.__startWatch = { shownAt: null, ticks: [], liveAt: null, pictureAt: null, calls: [] });
   // With tracing on, the stage's own long calls, to tell its blocks from the rest.
   // The program in use, named by three.js's record of it (its material's type or name).
   let using = null;
@@ -79,6 +81,7 @@ export const WATCH = `
     if (w.shownAt !== null) {
       w.ticks.push(now);
       if (w.liveAt === null && document.querySelector(".conn-capsule.conn-live")) w.liveAt = now;
+      if (w.pictureAt === null && window.__lumvikStage?.view.passes.warmup.hold.pictureState === "drawn") w.pictureAt = now;
       if (now - w.shownAt > ${WATCH_MS + 2000}) return;
     }
     setTimeout(tick, ${TICK_MS});
@@ -121,7 +124,7 @@ async function startOnce(): Promise<StartupFigures> {
     sender = setInterval(send, 1000 / 44);
     await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
     // Read when the page's thread is free again: the reading's own time ends a block still under way.
-    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; calls: [number, number, string][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
+    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
     if (TRACE) {
       const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
       const programs = await session.execute<string[]>(`return (window.__lumvikStage?.view.renderer.info.programs ?? []).map((p) => p.name);`);
@@ -137,7 +140,8 @@ async function startOnce(): Promise<StartupFigures> {
       console.log(`long calls by kind (ms): ${[...sums].map(([what, ms]) => `${what} ${ms}`).join(", ")}`);
     }
     const { longest, blocked, blocks } = blockFigures(watch.ticks, shownAt + WATCH_MS);
-    return { longest, blocked, blocks, live: watch.liveAt === null ? null : watch.liveAt - firstSent, shown: shownAt - started, load: loadAverage() };
+    const picture = watch.pictureAt === null ? null : watch.pictureAt - shownAt;
+    return { longest, blocked, blocks, live: watch.liveAt === null ? null : watch.liveAt - firstSent, shown: shownAt - started, picture, load: loadAverage() };
   } finally {
     if (sender) clearInterval(sender);
     socket.close();
@@ -150,9 +154,14 @@ function spinners(count: number): ChildProcess[] {
   return Array.from({ length: count }, () => spawn(process.execPath, ["-e", "for (;;);"], { stdio: "ignore" }));
 }
 
-// Cold then warm, in a fresh home; with `spin` processes spinning meanwhile when given.
+// Cold then warm, in a fresh home; with `spin` processes spinning meanwhile when given. The
+// stage's programs are warmed ahead in the mini window as for a user (the program leaves that
+// out under WebDriver unless told); STAGE_BENCH_WARM_AHEAD=0 leaves it out.
+export const WARM_AHEAD = process.env.STAGE_BENCH_WARM_AHEAD !== "0";
+
 export async function measureStartup(spin = 0): Promise<{ cold: StartupFigures; warm: StartupFigures }> {
   const home = isolateHome();
+  process.env.LUMVIK_WARM_AHEAD = WARM_AHEAD ? "1" : "0";
   // Mesa's cache where a user's is: in the home's cache folder, empty at first.
   delete process.env.MESA_SHADER_CACHE_DISABLE;
   delete process.env.MESA_SHADER_CACHE_DIR;
@@ -167,16 +176,18 @@ export async function measureStartup(spin = 0): Promise<{ cold: StartupFigures; 
     return { cold, warm };
   } finally {
     for (const child of spinning) child.kill("SIGKILL");
+    delete process.env.LUMVIK_WARM_AHEAD;
     await home.remove();
   }
 }
 
 export function startupRow(what: string, f: StartupFigures): string {
   const live = f.live === null ? `none in ${WATCH_MS / 1000} s` : f.live.toFixed(0);
-  return `| ${what} | ${f.longest.toFixed(0)} | ${f.blocked.toFixed(0)} | ${f.blocks} | ${live} | ${f.shown.toFixed(0)} | ${f.load} |`;
+  const picture = f.picture === null ? `none in ${WATCH_MS / 1000} s` : f.picture.toFixed(0);
+  return `| ${what} | ${f.longest.toFixed(0)} | ${f.blocked.toFixed(0)} | ${f.blocks} | ${live} | ${f.shown.toFixed(0)} | ${picture} | ${f.load} |`;
 }
 
 export const STARTUP_HEADER = [
-  `| start | longest block ms | blocked ms in ${WATCH_MS / 1000} s | blocks over ${BLOCK_MS} ms | first ArtDmx to "Live" ms | program start to top bar ms | load average |`,
-  "|---|---|---|---|---|---|---|",
+  `| start | longest block ms | blocked ms in ${WATCH_MS / 1000} s | blocks over ${BLOCK_MS} ms | first ArtDmx to "Live" ms | program start to top bar ms | top bar to the stage's picture ms | load average |`,
+  "|---|---|---|---|---|---|---|---|",
 ];

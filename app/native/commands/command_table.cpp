@@ -17,6 +17,7 @@ constexpr ArgSpec k_set_music_offset[] = {{"ms", ArgKind::I32}};
 constexpr ArgSpec k_set_guide[] = {{"action", ArgKind::Text}, {"item", ArgKind::OptionalText}};
 constexpr ArgSpec k_set_mini_pinned[] = {{"pinned", ArgKind::Bool}};
 constexpr ArgSpec k_warm_stage_ahead[] = {{"automated", ArgKind::Bool}};
+constexpr ArgSpec k_stage_warmed[] = {{"part", ArgKind::Text}};
 constexpr ArgSpec k_set_analytics_consent[] = {{"consent", ArgKind::Bool}};
 constexpr ArgSpec k_set_crash_reports_consent[] = {{"consent", ArgKind::Bool}};
 constexpr ArgSpec k_send_problem_report[] = {
@@ -79,6 +80,8 @@ constexpr std::array kCommands = std::to_array<CommandSpec>({
     {"set_mini_pinned", k_set_mini_pinned, Runs::Inline},
     {"open_main_window", {}, Runs::Sync},
     {"warm_stage_ahead", k_warm_stage_ahead, Runs::Sync},
+    {"take_stage_warm_request", {}, Runs::Sync},
+    {"stage_warmed", k_stage_warmed, Runs::Sync},
     {"set_analytics_consent", k_set_analytics_consent, Runs::Inline},
     {"set_crash_reports_consent", k_set_crash_reports_consent, Runs::TaskBlocking},
     {"send_problem_report", k_send_problem_report, Runs::TaskBlocking},

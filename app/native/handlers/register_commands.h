@@ -9,7 +9,8 @@ namespace lumvik {
 void register_all_commands(CommandRegistry& registry);
 
 void register_inline_commands(CommandRegistry& registry);     // status, flags, preferences, guide
-void register_window_commands(CommandRegistry& registry);     // get_stage_visible, get_appearance, open_main_window, warm_stage_ahead
+void register_window_commands(CommandRegistry& registry);     // get_stage_visible, get_appearance, open_main_window, warm_stage_ahead,
+                                                               // take_stage_warm_request, stage_warmed
 void register_node_commands(CommandRegistry& registry);       // subscribe_dmx, restart_node
 void register_show_commands(CommandRegistry& registry);       // the shows store and the floor-plan PDF
 void register_fixture_commands(CommandRegistry& registry);    // user fixtures and fixture files

@@ -28,6 +28,8 @@ bool warm_ahead_wanted(std::string_view window, bool automated, const char* sett
   return !automated || chosen == "1";
 }
 
+bool is_stage_warm_part(std::string_view part) { return part == "first" || part == "all"; }
+
 void create_mini_window(ShellHost& host) {
   if (host.exists("mini")) return;
   if (auto opened = host.open_window(mini_window_spec()); !opened) {

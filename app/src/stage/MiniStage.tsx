@@ -35,7 +35,7 @@ export function MiniStage() {
   const visible = useStageVisible(bridge);
   const libraryVersion = useLibraryVersion();
   const activeShow = status?.activeShow || null;
-  useWarmAheadOnRequest(model, services, activeShow);
+  useWarmAheadOnRequest(model, services, status);
 
   // Read again on every save of the active show while the stage is visible.
   const [reloads, setReloads] = useState(0);

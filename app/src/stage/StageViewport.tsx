@@ -15,7 +15,7 @@ import { useViewportLayout } from "./viewportLayout";
 import "./stageViewport.css";
 import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
-import { useAskWarmAhead } from "./warmAheadRequests";
+import { useAskWarmAhead, useFirstStartWarmGate } from "./warmAheadRequests";
 import { useStageEditing, type StageEditingCallbacks, type StageEditingState } from "./useStageEditing";
 import { useStageRequests, type StageRequests } from "./useStageRequests";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
@@ -66,6 +66,9 @@ export function StageViewport(props: StageViewportProps) {
   const { document, view, showMode, shareStats = false, tools, emptyCard, onAdd, onImport, onFailure, editing, edits, requests, pointing } = props;
   const libraryVersion = useLibraryVersion();
   const visible = useStageVisible(bridge);
+  // On a first start without a GPU the stage is made once the active show's programs are in
+  // Mesa's cache, made in another process: the page answers meanwhile.
+  const warmed = useFirstStartWarmGate();
 
   const { show, loaded } = document;
   // Only the parts drawn: a new document whose drawn parts are the same draws nothing new.
@@ -73,7 +76,7 @@ export function StageViewport(props: StageViewportProps) {
     () => (loaded ? stageShowOf(show) : null),
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
-  const { hostRef, viewRef, failed, ready } = useStageView(stageShow, { model, visible, libraryVersion, onFailure });
+  const { hostRef, viewRef, failed, ready } = useStageView(stageShow, { model, visible: visible && warmed, libraryVersion, onFailure });
   useAskWarmAhead(viewRef, ready);
   const fixtures = stageShow?.fixtures ?? NO_FIXTURES;
   const objects = stageShow?.objects ?? NO_OBJECTS;
@@ -155,6 +158,7 @@ export function StageViewport(props: StageViewportProps) {
           </span>
         </div>
       )}
+      {!warmed && visible && <div className="stage-preparing">{translate("Preparing the 3D view…")}</div>}
       {tools && !showMode && (
         <div className="stage-tools-bar">
           <StageTools {...tools} toolsRef={toolsRef} canShow={started && tools.planTools === undefined} givenUp={givenUp} />

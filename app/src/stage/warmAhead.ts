@@ -2,10 +2,11 @@
 // draw: a second or more for each of the stage's lit programs, in which the page that draws
 // answers nothing. Mesa keeps that machine code in its shader cache on disk, shared by every
 // process of the user. So the hidden mini window's page, a web process of its own, draws once
-// what the editor's stage is likely to need next, while the editor's page goes on: one light
-// of every built-in kind, lit, and one object of every kind, in every space the guide offers,
-// at every rung of the quality ladder. The editor's own first draws of those programs then
-// find them in the cache.
+// what the editor's stage is likely to need next, while the editor's page goes on: first the
+// active show's own stage at every rung of the quality ladder (on a first start the editor's
+// stage waits for that part), then one light of every built-in kind, lit, and one object of
+// every kind, in every space the guide offers, at every rung in the first. The editor's own
+// first draws of those programs then find them in the cache.
 
 import { dmxStore } from "../live/dmxStore";
 import type { FixtureProfile } from "../library/profile";
@@ -13,6 +14,7 @@ import type { FixtureModel } from "../library/fixtureModel";
 import type { StageQuality } from "../render/stage/stageTypes";
 import { StageView } from "../render/stageView";
 import type { SpaceDefinition } from "../show/space";
+import type { StageShow } from "./useStageView";
 import { ObjectLayer } from "../render/objects/objectLayer";
 import { resolveObjects } from "../show/layout/attachments";
 import { warmFixtures, warmObjects } from "./warmFixtures";
@@ -24,6 +26,9 @@ export interface WarmAheadPlan {
   spaces: readonly SpaceDefinition[];
   quality: StageQuality;
   rendererName: string | null;
+  // The active show's stage, warmed first; then `onFirst` is called.
+  first?: StageShow | null;
+  onFirst?: (ms: number) => void;
   // Lets the page breathe between steps (and the textures' worker answer).
   pause: () => Promise<void>;
 }
@@ -59,13 +64,10 @@ export async function warmAhead(plan: WarmAheadPlan): Promise<WarmAheadReport> {
   let clock = 0;
   try {
     view.passes.setStageQuality(plan.quality);
-    view.setHaze(0.6);
-    view.setFixtures(warmFixtures(plan.profiles));
     // The furniture, structures and booths as the editor's stage draws them.
     const objects = new ObjectLayer();
     objects.resolveAttachments = resolveObjects;
     view.setObjectLayer(objects);
-    view.setObjects(warmObjects());
     const budget = view.frames.budget;
     const rungs = budget ? budget.rungs.length : 1;
     const drawAll = () => {
@@ -77,11 +79,7 @@ export async function warmAhead(plan: WarmAheadPlan): Promise<WarmAheadReport> {
       for (const at of MOMENTS_MS) view.frames.step(clock + at);
       frames += MOMENTS_MS.length;
     };
-    for (const space of plan.spaces) {
-      view.setSpace(space);
-      await texturesMade(view, plan.pause);
-      // The chosen quality's own rung first, in every space; the lower rungs in the first.
-      const levels = space === plan.spaces[0] ? rungs : 1;
+    const drawEveryRung = async (levels: number) => {
       for (let level = 0; level < levels; level++) {
         if (budget) {
           budget.level = level;
@@ -90,6 +88,24 @@ export async function warmAhead(plan: WarmAheadPlan): Promise<WarmAheadReport> {
         drawAll();
         await plan.pause();
       }
+    };
+    if (plan.first) {
+      view.setFixtures(plan.first.fixtures);
+      view.setObjects(plan.first.objects ?? []);
+      view.setHaze(plan.first.haze);
+      view.setSpace(plan.first.space);
+      await texturesMade(view, plan.pause);
+      await drawEveryRung(rungs);
+    }
+    plan.onFirst?.(performance.now() - started);
+    view.setHaze(0.6);
+    view.setFixtures(warmFixtures(plan.profiles));
+    view.setObjects(warmObjects());
+    for (const space of plan.spaces) {
+      view.setSpace(space);
+      await texturesMade(view, plan.pause);
+      // The chosen quality's own rung in every space; the lower rungs in the first.
+      await drawEveryRung(space === plan.spaces[0] ? rungs : 1);
     }
     return { programs: view.renderer.info.programs?.length ?? 0, frames, ms: performance.now() - started };
   } finally {

@@ -22,7 +22,7 @@ TEST(CommandTable, agrees_with_commands_json_name_by_name_and_key_by_key) {
   const auto& listed = doc.at("commands");
   const auto table = command_table();
   ASSERT_EQ(listed.size(), table.size());
-  EXPECT_EQ(table.size(), 69u);
+  EXPECT_EQ(table.size(), 71u);
   for (std::size_t i = 0; i < table.size(); ++i) {
     const auto& entry = listed[i];
     const auto& command = table[i];
@@ -50,7 +50,7 @@ TEST(CommandTable, events_and_bridge_names_are_unique_and_well_formed) {
       EXPECT_TRUE(names.insert(entry.at("bridge").get<std::string>()).second) << entry.dump();
     }
   }
-  EXPECT_EQ(names.size(), 77u);
+  EXPECT_EQ(names.size(), 80u);
   for (const auto& event : doc.at("events")) EXPECT_TRUE(event.at("name").get<std::string>().starts_with("lumvik://"));
 }
 

@@ -83,5 +83,21 @@ TEST(MiniWindow, WarmsTheStageAheadForTheEditorOnlyAndNotUnderTestsUnlessAsked) 
   }
 }
 
+// Asked before the mini window's page listens: the page takes it when it starts, once.
+TEST(MiniWindow, AWarmRequestIsTakenOnce) {
+  StageWarmRequest request;
+  EXPECT_FALSE(request.take());
+  request.ask();
+  request.ask();
+  EXPECT_TRUE(request.take());
+  EXPECT_FALSE(request.take());
+}
+
+TEST(MiniWindow, OnlyTheTwoWarmPartsAreTold) {
+  EXPECT_TRUE(is_stage_warm_part("first"));
+  EXPECT_TRUE(is_stage_warm_part("all"));
+  for (const char* other : {"", "First", "all ", "everything"}) EXPECT_FALSE(is_stage_warm_part(other)) << other;
+}
+
 }  // namespace
 }  // namespace lumvik

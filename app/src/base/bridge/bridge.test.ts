@@ -47,6 +47,8 @@ const commandCases: Array<[keyof Bridge, unknown[], string, Record<string, unkno
   ["setMiniPinned", [true], "set_mini_pinned", { pinned: true }],
   ["openMainWindow", [], "open_main_window", {}],
   ["warmStageAhead", [false], "warm_stage_ahead", { automated: false }],
+  ["takeStageWarmRequest", [], "take_stage_warm_request", {}],
+  ["stageWarmed", ["first"], "stage_warmed", { part: "first" }],
   ["setAnalyticsConsent", [true], "set_analytics_consent", { consent: true }],
   ["setCrashReportsConsent", [false], "set_crash_reports_consent", { consent: false }],
   ["sendProblemReport", ["It froze", "a@b.c"], "send_problem_report", { description: "It froze", email: "a@b.c" }],
@@ -117,6 +119,7 @@ const eventCases: Array<[keyof Bridge, string]> = [
   ["onEditorCommand", "lumvik://editor-command"],
   ["onStageVisible", "lumvik://stage-visible"],
   ["onStageWarmAhead", "lumvik://stage-warm-ahead"],
+  ["onStageWarmed", "lumvik://stage-warmed"],
   ["onUpdateProgress", "lumvik://update-progress"],
 ];
 
@@ -128,7 +131,7 @@ describe("bridge", () => {
     const methods = Object.keys(makeBridge(port));
     const covered = new Set([...commandCases.map(([m]) => m), ...eventCases.map(([m]) => m)]);
     expect(methods).toHaveLength(77);
-    expect(new Set(commandCases.map(([, , cmd]) => cmd)).size).toBe(69);
+    expect(new Set(commandCases.map(([, , cmd]) => cmd)).size).toBe(71);
     expect(methods.filter((m) => !covered.has(m as keyof Bridge))).toEqual([]);
   });
 

@@ -55,6 +55,11 @@ export function makeBridge(port: ShellPort) {
     /** The editor's stage has its programs; true when the mini window's page will warm the next ones. */
     warmStageAhead: (automated: boolean) => call<boolean>("warm_stage_ahead", { automated }),
     onStageWarmAhead: on<boolean>("lumvik://stage-warm-ahead"),
+    /** The mini window's page takes the editor's request to warm, once (it may have loaded after it). */
+    takeStageWarmRequest: () => call<boolean>("take_stage_warm_request"),
+    /** The mini window's page has warmed a part: "first" (the active show's stage) or "all". */
+    stageWarmed: (part: "first" | "all") => call<void>("stage_warmed", { part }),
+    onStageWarmed: on<string>("lumvik://stage-warmed"),
     setAnalyticsConsent: (consent: boolean) => call<StatusSnapshot>("set_analytics_consent", { consent }),
     setCrashReportsConsent: (consent: boolean) => call<StatusSnapshot>("set_crash_reports_consent", { consent }),
     sendProblemReport: (description: string, email?: string | null) =>
