@@ -49,26 +49,32 @@ export function useFirstStartWarmGate(): boolean {
     asked = true;
     let done = false;
     let stop: (() => void) | null = null;
-    const finish = () => {
+    // What ended the wait stays on the page's body: the part told, "not wanted" or "limit".
+    const finish = (why: string) => {
       if (done) return;
       done = true;
       clearTimeout(limit);
       stop?.();
+      document.body.dataset.stageWaitedFor = why;
       setOpen(true);
     };
-    const limit = setTimeout(finish, FIRST_WAIT_LIMIT_MS);
+    const limit = setTimeout(() => finish("limit"), FIRST_WAIT_LIMIT_MS);
     bridge
       .onStageWarmed(finish)
       .then((unlisten) => {
         if (done) return unlisten();
         stop = unlisten;
-        return bridge.warmStageAhead(navigator.webdriver === true).then((wanted) => wanted || finish());
+        return bridge.warmStageAhead(navigator.webdriver === true).then((wanted) => wanted || finish("not wanted"));
       })
       .catch((failure: unknown) => {
         console.warn(failure);
-        finish();
+        finish("failed");
       });
-    return finish;
+    return () => {
+      done = true;
+      clearTimeout(limit);
+      stop?.();
+    };
   }, [open]);
   return open;
 }

@@ -126,11 +126,11 @@ const eventCases: Array<[keyof Bridge, string]> = [
 type AnyMethod = (...args: unknown[]) => Promise<unknown>;
 
 describe("bridge", () => {
-  it("covers all 77 methods: 69 commands and 8 events", () => {
+  it("covers all 80 methods: 71 commands and 9 events", () => {
     const { port } = fakePort();
     const methods = Object.keys(makeBridge(port));
     const covered = new Set([...commandCases.map(([m]) => m), ...eventCases.map(([m]) => m)]);
-    expect(methods).toHaveLength(77);
+    expect(methods).toHaveLength(80);
     expect(new Set(commandCases.map(([, , cmd]) => cmd)).size).toBe(71);
     expect(methods.filter((m) => !covered.has(m as keyof Bridge))).toEqual([]);
   });
