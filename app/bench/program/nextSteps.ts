@@ -1,11 +1,9 @@
 import { invoke, isolateHome, startProgram } from "../../tests/e2e/support/program";
-import { miniWindow } from "../../tests/e2e/support/windows";
-import type { Session } from "../../tests/e2e/support/webdriver";
 import { loadAverage } from "./processes";
 import { createBenchShow, waitForEditor } from "./programStage";
 import { rigOf } from "./rig";
 import { RigSender } from "./rigSender";
-import { blockFigures, WATCH } from "./startup";
+import { blockFigures, WATCH, warmedAhead } from "./startup";
 
 // A new user's next step after the first start, on a cold shader cache: a show of many kinds
 // of light (the mixed rig), opened and lit by ArtDmx, after the editor's stage drew its first
@@ -24,22 +22,6 @@ export interface NextStepFigures {
 }
 
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
-
-// Until the mini window's page says it warmed the programs; its time, or null.
-async function warmedAhead(session: Session, timeoutMs: number): Promise<number | null> {
-  const started = Date.now();
-  const editor = await session.windowHandle();
-  const mini = await miniWindow(session, editor);
-  await session.switchToWindow(mini);
-  try {
-    await session.waitFor(`return document.body.dataset.warmedAhead;`, timeoutMs);
-    return Date.now() - started;
-  } catch {
-    return null;
-  } finally {
-    await session.switchToWindow(editor);
-  }
-}
 
 // With `warm` the mini window warms ahead; without, the step waits `waitMs` instead.
 export async function measureNextStep(warm: boolean, waitMs: number): Promise<NextStepFigures> {

@@ -3,6 +3,8 @@ import { createSocket } from "node:dgram";
 import { isolateHome, startProgram } from "../../tests/e2e/support/program";
 import { artDmx } from "../../tests/e2e/support/artnet";
 import { loadAverage } from "./processes";
+import { miniWindow } from "../../tests/e2e/support/windows";
+import type { Session } from "../../tests/e2e/support/webdriver";
 
 // The program's first seconds as a new user meets them: started with a fresh home (and Mesa's
 // shader cache where a user's would be, in that home's cache folder), a 20 ms timer in the page
@@ -107,7 +109,25 @@ export function blockFigures(ticks: readonly number[], end: number): { longest: 
 
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-async function startOnce(): Promise<StartupFigures> {
+// Until the mini window's page says it warmed the programs; its time, or null.
+export async function warmedAhead(session: Session, timeoutMs: number): Promise<number | null> {
+  const started = Date.now();
+  const editor = await session.windowHandle();
+  const mini = await miniWindow(session, editor);
+  await session.switchToWindow(mini);
+  try {
+    await session.waitFor(`return document.body.dataset.warmedAhead;`, timeoutMs);
+    return Date.now() - started;
+  } catch {
+    return null;
+  } finally {
+    await session.switchToWindow(editor);
+  }
+}
+
+// `settle`: after the watch, until the mini window warmed everything (so that the next start
+// is a later start's, the warm-ahead's note kept).
+async function startOnce(settle = false): Promise<StartupFigures> {
   const started = Date.now();
   const program = await startProgram();
   const { session } = program;
@@ -140,6 +160,7 @@ async function startOnce(): Promise<StartupFigures> {
       console.log(`long calls by kind (ms): ${[...sums].map(([what, ms]) => `${what} ${ms}`).join(", ")}`);
     }
     const { longest, blocked, blocks } = blockFigures(watch.ticks, shownAt + WATCH_MS);
+    if (settle && WARM_AHEAD) console.log(`the mini window warmed everything ${(await warmedAhead(session, 300_000)) ?? "never"} ms after the watch`);
     const picture = watch.pictureAt === null ? null : watch.pictureAt - shownAt;
     return { longest, blocked, blocks, live: watch.liveAt === null ? null : watch.liveAt - firstSent, shown: shownAt - started, picture, load: loadAverage() };
   } finally {
@@ -167,7 +188,7 @@ export async function measureStartup(spin = 0): Promise<{ cold: StartupFigures; 
   delete process.env.MESA_SHADER_CACHE_DIR;
   const spinning = spinners(spin);
   try {
-    const cold = await startOnce();
+    const cold = await startOnce(true);
     await sleep(1000);
     // Where the web process left Mesa's cache: the user's cache folder, kept for the next start.
     const cache = spawnSync("sh", ["-c", `du -sh "${home.home}"/cache/mesa_shader_cache* 2>/dev/null || echo none`], { encoding: "utf8" }).stdout.trim();

@@ -53,6 +53,10 @@ type Probe = {
   };
   objects?: unknown;
 };
+type Held = {
+  frames: { budget: unknown; applyRung(rung: unknown): void };
+  passes: { topRung(): unknown; warmup: { programs: { pending: number } } };
+};
 const probe = () => (window as unknown as { __lumvikStage: Probe }).__lumvikStage;
 
 async function open(): Promise<Page> {
@@ -63,6 +67,14 @@ async function open(): Promise<Page> {
     replies: { load_show: { value: show } },
   });
   await page.waitForFunction(() => !!(window as unknown as { __lumvikStage?: Probe }).__lumvikStage?.view.editor.objectScreenPosition("crate"));
+  // One rung held, its programs compiled: a rung the ladder steps to during a drag changes the
+  // canvas (the gestures are what is tested here, not the ladder).
+  await page.evaluate(() => {
+    const view = (window as unknown as { __lumvikStage: { view: Held } }).__lumvikStage.view;
+    view.frames.budget = null;
+    view.frames.applyRung(view.passes.topRung());
+  });
+  await page.waitForFunction(() => (window as unknown as { __lumvikStage: { view: Held } }).__lumvikStage.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
   // The page points below are taken from the camera once it holds still.
   let last = "";
   for (let tries = 0; tries < 50; tries++) {
