@@ -34,8 +34,6 @@ export interface UseStageViewOptions
 }
 
 const SPACE_EDIT_DELAY_MS = 150;
-// A task of its own between the view's start steps, so that input and timers come between.
-const breathe = () => new Promise<void>((done) => setTimeout(done, 0));
 
 export function useStageView(show: StageShow | null, options: UseStageViewOptions): {
   hostRef: RefObject<HTMLDivElement | null>;
@@ -56,71 +54,58 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
   if (visible && !wanted) setWanted(true);
   const [ready, setReady] = useState(false);
 
-  // The space the view starts in: the show's, so that its room is built once.
-  const startSpace = useRef<SpaceDefinition | null>(null);
-  startSpace.current = show?.space ?? null;
-
   useEffect(() => {
     const host = hostRef.current;
     if (!host || !wanted) return;
     const { onReady, onFailure, paused: _p, visible: _v, libraryVersion: _l, ...viewOptions } = optionsRef.current;
-    // A caller's own reads come with their own counter, or none.
-    const { readValues, valuesVersion, valuesChangedSince } = viewOptions;
-    const reads = readValues ? { readValues, valuesVersion, valuesChangedSince } : pageLightReads(viewOptions.model);
-    const space = startSpace.current ?? undefined;
-    let left = false;
-    let cleanUp: (() => void) | null = null;
-    StageView.startInSteps(host, { rendererName: shellRenderer(), dmx: dmxStore, ...viewOptions, ...reads, space, active: false }, breathe).then(
-      (view) => {
-        if (left) return view.dispose();
-                const objects = new ObjectLayer();
-        // A dragged object's preview carries what stands on it, as the show model will.
-        objects.resolveAttachments = resolveObjects;
-        view.setObjectLayer(objects);
-        viewRef.current = view;
-                setReady(true);
-        const unexpose = exposeToAutomation(view);
-        const readyCleanUp = onReady?.(view);
-        cleanUp = () => {
-          setReady(false);
-          unexpose();
-          view.frames.setActive(false);
-          if (typeof readyCleanUp === "function") readyCleanUp();
-          view.dispose();
-          viewRef.current = null;
-        };
-      },
-      (error: unknown) => {
-        if (left) return;
-        const message = error instanceof Error ? error.message : String(error);
-        setFailed(message);
-        onFailure?.(message);
-      },
-    );
+    let view: StageView;
+    try {
+      // A caller's own reads come with their own counter, or none.
+      const { readValues, valuesVersion, valuesChangedSince } = viewOptions;
+      const reads = readValues ? { readValues, valuesVersion, valuesChangedSince } : pageLightReads(viewOptions.model);
+      view = new StageView(host, { rendererName: shellRenderer(), dmx: dmxStore, ...viewOptions, ...reads, active: false });
+    } catch (error) {
+      const message = error instanceof Error ? error.message : String(error);
+      setFailed(message);
+      onFailure?.(message);
+      return;
+    }
+    const objects = new ObjectLayer();
+    // A dragged object's preview carries what stands on it, as the show model will.
+    objects.resolveAttachments = resolveObjects;
+    view.setObjectLayer(objects);
+    viewRef.current = view;
+    setReady(true);
+    const unexpose = exposeToAutomation(view);
+    const cleanUp = onReady?.(view);
     return () => {
-      left = true;
-      cleanUp?.();
+      setReady(false);
+      unexpose();
+      view.frames.setActive(false);
+      if (typeof cleanUp === "function") cleanUp();
+      view.dispose();
+      viewRef.current = null;
     };
   }, [wanted]);
 
   const fixtures = show?.fixtures;
   useEffect(() => {
     if (visible && fixtures) viewRef.current?.setFixtures(fixtures);
-  }, [visible, fixtures, options.libraryVersion, ready]);
+  }, [visible, fixtures, options.libraryVersion]);
 
   const objects = show?.objects;
   useEffect(() => {
     if (visible && objects) viewRef.current?.setObjects(objects);
-  }, [visible, objects, ready]);
+  }, [visible, objects]);
 
   const haze = show?.haze;
   const roomLight = show?.roomLight;
   useEffect(() => {
     if (visible && haze !== undefined) viewRef.current?.setHaze(haze);
-  }, [visible, haze, ready]);
+  }, [visible, haze]);
   useEffect(() => {
     if (visible && roomLight !== undefined) viewRef.current?.setRoomLight(roomLight);
-  }, [visible, roomLight, ready]);
+  }, [visible, roomLight]);
 
   // A new space is drawn at once; edits of the same space wait until they pause.
   const space = show?.space;
@@ -138,11 +123,11 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     }
     const timer = setTimeout(() => view.setSpace(space), SPACE_EDIT_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [space, visible, ready]);
+  }, [space, visible]);
 
   useEffect(() => {
     viewRef.current?.frames.setActive(visible);
-  }, [visible, ready]);
+  }, [visible]);
 
   return { hostRef, viewRef, failed, ready, visible };
 }

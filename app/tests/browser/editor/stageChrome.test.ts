@@ -30,6 +30,9 @@ describe("the stage's chrome", () => {
     const { page, double } = await open();
     const tools = page.getByRole("toolbar", { name: "Stage tools" });
     await tools.waitFor();
+    // The stage started and its programs compiled: the haze drag's steps must come within the
+    // undo history's merge window, which a page busy starting its stage can stretch.
+    await page.waitForFunction(() => (window as unknown as { __lumvikStage?: { view: { passes: { warmup: { programs: { pending: number } } } } } }).__lumvikStage?.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
     expect(await tools.getByRole("button", { name: "Move" }).getAttribute("aria-pressed")).toBe("true");
     await tools.getByRole("button", { name: "Rotate" }).click();
     expect(await tools.getByRole("button", { name: "Rotate" }).getAttribute("aria-pressed")).toBe("true");
