@@ -122,20 +122,25 @@ export function useWarmAheadOnRequest(model: FixtureModel, services: ShowService
   useEffect(() => {
     if (!requested || !known || warming.current) return;
     warming.current = true;
+    const told = (part: "first" | "all") => bridge.stageWarmed(part).catch((failure: unknown) => console.warn(failure));
     void (async () => {
       const first = await activeShowStage(activeShow, services);
       const spaces = first ? [first.space, ...SPACES.filter((s) => s.id !== first.space.id)] : SPACES;
       const rendererName = shellRenderer();
-      const told = (part: "first" | "all") => bridge.stageWarmed(part).catch((failure: unknown) => console.warn(failure));
-      const report = await warmAhead({ model, profiles: BUILT_IN_PROFILES, spaces, quality: readStageQuality(), rendererName, pause, first, onFirst: (ms) => {
+      const onFirst = (ms: number) => {
         console.info(`the active show's stage warmed ahead: ${Math.round(ms)} ms`);
         void told("first");
-      } });
+      };
+      const report = await warmAhead({ model, profiles: BUILT_IN_PROFILES, spaces, quality: readStageQuality(), rendererName, pause, first, onFirst });
       writeStored(WARMED_KEY, warmedFor(rendererName));
       void told("all");
       document.body.dataset.warmedAhead = String(report.programs);
       console.info(`stage programs warmed ahead: ${report.programs} programs, ${report.frames} frames, ${Math.round(report.ms)} ms`);
-    })().catch((failure: unknown) => console.warn("warming the stage's programs ahead failed", failure));
+    })().catch((failure: unknown) => {
+      console.warn("warming the stage's programs ahead failed", failure);
+      // A first start's stage waits no longer for it (nothing is noted as warmed).
+      void told("first");
+    });
   }, [requested, known, activeShow, model, services]);
 }
 
