@@ -19,6 +19,8 @@ const TICK_MS = 20;
 const BLOCK_MS = 50;
 // STAGE_BENCH_TRACE=1 also lists the stage's calls of 30 ms and more.
 const TRACE = process.env.STAGE_BENCH_TRACE === "1";
+// The shortest call the trace lists.
+const TRACE_MS = Number(process.env.STAGE_BENCH_TRACE_MS ?? 30);
 
 export interface StartupFigures {
   // The longest single gap of the timer, less its own interval, in ms.
@@ -53,7 +55,7 @@ export const WATCH = `
     owner[name] = function (...args) {
       if (name === "useProgram") using = args[0];
       const t0 = Date.now();
-      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= 30) w.calls.push([t0, ms, name.startsWith("draw") ? label + " (" + programName() + " " + drawing + ")" : label]); }
+      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= ${TRACE_MS}) w.calls.push([t0, ms, name.startsWith("draw") ? label + " (" + programName() + " " + drawing + ")" : label]); }
     };
   };
   let traced = !${TRACE};
@@ -62,6 +64,17 @@ export const WATCH = `
     for (const name of ["compileShader", "linkProgram", "getProgramParameter", "getShaderParameter", "useProgram", "drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced", "texImage2D", "texImage3D", "texSubImage2D", "readPixels", "clear"]) trace(gl, name, "gl " + name);
     trace(HTMLCanvasElement.prototype, "getContext", "getContext");
     trace(JSON, "parse", "JSON.parse");
+    // Every GL call's time, summed by name, so that a long render made of short calls is told.
+    w.gl = {};
+    for (const name of Object.getOwnPropertyNames(gl)) {
+      const d = Object.getOwnPropertyDescriptor(gl, name);
+      if (typeof d.value !== "function" || name === "constructor") continue;
+      const f = gl[name];
+      gl[name] = function (...args) {
+        const t0 = performance.now();
+        try { return f.apply(this, args); } finally { const e = (w.gl[name] ??= [0, 0]); e[0] += performance.now() - t0; e[1]++; }
+      };
+    }
   }
   const tick = () => {
     const now = Date.now();
@@ -71,7 +84,19 @@ export const WATCH = `
       trace(v.frames, "step", "frame");
       trace(v.passes, "compileAhead", "compile ahead");
       trace(v.renderer, "compile", "one compile");
-      trace(v.renderer, "render", "render");
+      const render = v.renderer.render;
+      v.renderer.render = function (...args) {
+        const before = Object.fromEntries(Object.entries(w.gl).map(([k, e]) => [k, [...e]]));
+        const t0 = Date.now();
+        try { return render.apply(this, args); } finally {
+          const ms = Date.now() - t0;
+          if (ms >= ${TRACE_MS}) {
+            const spent = Object.entries(w.gl).map(([k, e]) => [k, e[0] - (before[k]?.[0] ?? 0), e[1] - (before[k]?.[1] ?? 0)]).filter((x) => x[2] > 0).sort((a, b) => b[1] - a[1]);
+            const glMs = spent.reduce((sum, x) => sum + x[1], 0);
+            w.calls.push([t0, ms, "render [gl " + glMs.toFixed(0) + " ms: " + spent.slice(0, 6).map(([k, t, n]) => k + " " + t.toFixed(1) + "/" + n).join(" ") + "]"]);
+          }
+        }
+      };
       // The object being drawn, to name a long draw by what it is.
       const direct = v.renderer.renderBufferDirect;
       v.renderer.renderBufferDirect = function (camera, scene, geometry, material, object, group) {

@@ -4,7 +4,7 @@ import { ProgramQueue, type ProgramJob } from "./programQueue";
 
 // A compiler whose tasks run when the test says, whose programs exist once compiled for the
 // material's version and the lights of the moment, and whose clock moves only by compiling.
-function setup() {
+function setup(firstDrawsPerFrame = Infinity) {
   const tasks: (() => void)[] = [];
   const made = new Set<string>();
   const compiled: string[] = [];
@@ -28,7 +28,7 @@ function setup() {
     },
     state: () => world.lights,
     now: () => clock,
-  });
+  }, firstDrawsPerFrame);
   const job = (name: string, ...hide: ProgramJob["hide"][number][]): ProgramJob => {
     const material = new THREE.MeshBasicMaterial({ name });
     return { object: new THREE.Mesh(undefined, material), material, hide };
@@ -124,5 +124,57 @@ describe("compiling the stage's programs one per task", () => {
     queue.clear();
     expect(tasks).toHaveLength(0);
     expect(queue.pending).toBe(0);
+  });
+
+  it("draws one new program a frame when told to, the others left out until their frame", () => {
+    const { queue, job, runTask } = setup(1);
+    const progress: boolean[] = [];
+    queue.onProgress = (done) => progress.push(done);
+    const room = { visible: true };
+    const bodies = { visible: true };
+    const bloom = { enabled: true };
+    queue.add([job("room", room), job("bodies", bodies), job("bloom", bloom)]);
+    runTask();
+    runTask();
+    runTask();
+    // Every program made; none drawn yet.
+    expect(progress).toEqual([false, false, true]);
+    expect(queue.pending).toBe(3);
+    const frames: string[] = [];
+    const frame = () => queue.drawReady(() => frames.push([room.visible, bodies.visible, bloom.enabled].map(Number).join("")));
+    frame();
+    frame();
+    frame();
+    frame();
+    expect(frames).toEqual(["100", "110", "111", "111"]);
+    expect(queue.pending).toBe(0);
+    // Each frame that drew a program for the first time asks for the next.
+    expect(progress.slice(3)).toEqual([false, false, false]);
+    expect([room.visible, bodies.visible, bloom.enabled]).toEqual([true, true, true]);
+  });
+
+  it("draws a pass's programs in one frame, as the pass shows them all", () => {
+    const { queue, job, runTask } = setup(1);
+    const bloom = { enabled: true };
+    const room = { visible: true };
+    queue.add([job("bloom blur", bloom), job("room", room), job("bloom mix", bloom)]);
+    for (let i = 0; i < 3; i++) runTask();
+    const frames: string[] = [];
+    const frame = () => queue.drawReady(() => frames.push(`${Number(bloom.enabled)}${Number(room.visible)}`));
+    frame();
+    frame();
+    expect(frames).toEqual(["10", "11"]);
+  });
+
+  it("draws every program at once after a flush", () => {
+    const { queue, job } = setup(1);
+    const room = { visible: true };
+    const bodies = { visible: true };
+    queue.add([job("room", room), job("bodies", bodies)]);
+    queue.flush();
+    expect(queue.pending).toBe(0);
+    let seen = "";
+    queue.drawReady(() => (seen = `${room.visible}/${bodies.visible}`));
+    expect(seen).toBe("true/true");
   });
 });

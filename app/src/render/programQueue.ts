@@ -28,6 +28,11 @@ export interface ProgramCompiler {
   now(): number;
 }
 
+// How many programs a frame draws for the first time, on a software renderer: llvmpipe makes a
+// program's machine code (or reads it from Mesa's cache) in its first draw, 30-50 ms each with
+// the cache warm, seconds without; a frame that met them all at once held the page that long.
+export const FIRST_DRAWS_PER_FRAME_SOFTWARE = 1;
+
 // Jobs that only find their program already made cost little: a task runs on through them for
 // this long, and stops after the first job that made a program.
 const TASK_MS = 8;
@@ -35,16 +40,24 @@ const TASK_MS = 8;
 export class ProgramQueue {
   private readonly jobs: ProgramJob[] = [];
   private readonly queued = new Map<THREE.Material, ProgramJob>();
+  // Jobs whose program was made and has not been drawn yet, when a frame draws only so many
+  // programs for the first time (`firstDrawsPerFrame`); the others wait as queued jobs do.
+  private readonly fresh: ProgramJob[] = [];
   // The state each material's program was last compiled for.
   private readonly compiledFor = new WeakMap<THREE.Material, string>();
   private cancel: (() => void) | null = null;
-  // After each job that made a program, and once the queue is empty.
+  // After each job that made a program, once every job is compiled (true), and after a frame
+  // drew programs for the first time.
   onProgress: (done: boolean) => void = () => {};
 
-  constructor(private readonly compiler: ProgramCompiler) {}
+  constructor(
+    private readonly compiler: ProgramCompiler,
+    private readonly firstDrawsPerFrame = Infinity,
+  ) {}
 
+  // Programs still to compile or to draw for the first time.
   get pending(): number {
-    return this.jobs.length;
+    return this.jobs.length + this.fresh.length;
   }
 
   isReady(material: THREE.Material): boolean {
@@ -71,9 +84,10 @@ export class ProgramQueue {
 
   // Draws with what is ready: everything a queued job hides is left out meanwhile.
   drawReady(draw: () => void): void {
-    if (this.jobs.length === 0) return draw();
+    if (this.jobs.length === 0 && this.fresh.length === 0) return draw();
+    const shown = this.takeFresh();
     const hidden: { what: { visible?: boolean; enabled?: boolean }; key: "visible" | "enabled" }[] = [];
-    for (const job of this.jobs) {
+    for (const job of [...this.jobs, ...this.fresh]) {
       for (const what of job.hide) {
         const key = "enabled" in what ? "enabled" : "visible";
         if (what[key] !== true) continue;
@@ -86,11 +100,25 @@ export class ProgramQueue {
     } finally {
       for (const { what, key } of hidden) what[key] = true;
     }
+    // The next frame draws the next new program, and one more presents the last.
+    if (shown.length > 0) this.onProgress(false);
+  }
+
+  // The new programs this frame draws first: so many, with every other whose job shows the same
+  // thing (a pass's several programs are drawn together or not at all).
+  private takeFresh(): ProgramJob[] {
+    const shown = this.fresh.splice(0, this.firstDrawsPerFrame);
+    const targets = new Set(shown.flatMap((job) => job.hide));
+    for (let i = this.fresh.length - 1; i >= 0; i--) {
+      if (this.fresh[i].hide.some((what) => targets.has(what))) shown.push(...this.fresh.splice(i, 1));
+    }
+    return shown;
   }
 
   // Runs every job at once (a manual stage, a frame that cannot wait).
   flush(): void {
-    while (this.jobs.length > 0) this.runOne();
+    while (this.jobs.length > 0) this.runOne(false);
+    this.fresh.length = 0;
     this.stop();
   }
 
@@ -102,6 +130,7 @@ export class ProgramQueue {
   clear(): void {
     this.stop();
     this.jobs.length = 0;
+    this.fresh.length = 0;
     this.queued.clear();
   }
 
@@ -123,11 +152,12 @@ export class ProgramQueue {
     }
   };
 
-  private runOne(): boolean {
+  private runOne(drawnLater = this.firstDrawsPerFrame < Infinity): boolean {
     const job = this.jobs.shift()!;
     this.queued.delete(job.material);
     const made = this.compiler.compile(job);
     this.compiledFor.set(job.material, this.key(job.material));
+    if (made && drawnLater && job.hide.length > 0) this.fresh.push(job);
     return made;
   }
 

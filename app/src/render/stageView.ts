@@ -39,6 +39,9 @@ const HOUSE = new THREE.Color(0xfff2e0);
 const HOUSE_GROUND = new THREE.Color(0x9a9080);
 
 const noop = () => {};
+// Marks the options of a view whose start's steps its caller runs.
+const IN_STEPS = Symbol("in steps");
+type InSteps = StageViewOptions & { [IN_STEPS]?: boolean };
 
 export class StageView {
   readonly renderer: THREE.WebGLRenderer;
@@ -71,7 +74,7 @@ export class StageView {
   private room: BuiltRoom | null = null;
   private retiredRoom: BuiltRoom | null = null;
   private spaceBase = { background: new THREE.Color(BACKGROUND), sky: HEMI_SKY.clone(), ground: HEMI_GROUND.clone(), intensity: 0.35 };
-  private readonly observer: ResizeObserver | null;
+  private observer: ResizeObserver | null = null;
   // Cameras, outlines, the reveal and show mode live in their own modules.
   readonly cam: StageCamera;
   readonly outlines: Outlines;
@@ -81,7 +84,8 @@ export class StageView {
   // The view's jobs: the frame loop and budget, the pass chain and ladder, the editor's asks.
   readonly frames: FrameLoop;
   readonly passes: PassChain;
-  readonly editor: EditorSide;
+  // Made in one of the start's steps (see `startInSteps`).
+  private editorSide: EditorSide | null = null;
 
   private layer: ObjectLayer | null = null;
   private objects: readonly ShowObject[] = [];
@@ -150,17 +154,53 @@ export class StageView {
     this.performance = new StagePerformance(this.performanceHost(options.dmx));
 
     this.frames = new FrameLoop(this, manual, !manual && !this.light && options.adaptive !== false);
-    this.setSpace(genericStage);
-    this.setRoomLight(0);
-    this.cam.jumpToView("front");
+    if (!(options as InSteps)[IN_STEPS]) for (const step of this.startSteps(options)) step();
+  }
 
-    host.appendChild(this.canvas);
-    this.editor = new EditorSide(this);
-    this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.passes.resize());
-    this.observer?.observe(host);
-    this.passes.resize();
-    this.frames.rebuildLadder();
-    if (!manual && options.active !== false) this.frames.setActive(true);
+  // The view made in steps, the page given a breath (a task of its own) before each: the
+  // renderer and its passes, the room, the editing side, the first size and ladder. Without a
+  // GPU each step takes 50-150 ms; the whole view at once held the page 350-450 ms.
+  static async startInSteps(host: HTMLElement, options: StageViewOptions, breathe: () => Promise<void>): Promise<StageView> {
+    await breathe();
+    const view = new StageView(host, { ...options, [IN_STEPS]: true } as InSteps);
+    try {
+      for (const step of view.startSteps(options)) {
+        await breathe();
+        step();
+      }
+    } catch (failure) {
+      view.dispose();
+      throw failure;
+    }
+    return view;
+  }
+
+  private startSteps(options: StageViewOptions): (() => void)[] {
+    const manual = options.manual === true;
+    return [
+      () => {
+        this.setSpace(options.space ?? genericStage);
+        this.setRoomLight(0);
+        this.cam.jumpToView("front");
+        this.host.appendChild(this.canvas);
+      },
+      () => {
+        this.editorSide = new EditorSide(this);
+      },
+      () => {
+        this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.passes.resize());
+        this.observer?.observe(this.host);
+        this.passes.resize();
+        this.frames.rebuildLadder();
+        if (!manual && options.active !== false) this.frames.setActive(true);
+      },
+    ];
+  }
+
+  // What the editor asks of the stage.
+  get editor(): EditorSide {
+    if (!this.editorSide) throw new Error("the stage view is still starting");
+    return this.editorSide;
   }
 
   get canvas(): HTMLCanvasElement {
@@ -346,7 +386,7 @@ export class StageView {
 
   dispose(): void {
     this.performance.dispose();
-    this.editor.dispose();
+    this.editorSide?.dispose();
     this.frames.setActive(false);
     this.observer?.disconnect();
     for (const entry of this.entries.values()) entry.visual.dispose();

@@ -178,6 +178,7 @@ export class ShaderWarmup {
   constructor(
     private readonly renderer: THREE.WebGLRenderer,
     private readonly composer: EffectComposer,
+    firstDrawsPerFrame = Infinity,
   ) {
     const [single, instanced, colouredInstanced] = this.warmMaterials;
     const plain = new THREE.InstancedMesh(this.warmGeometry, instanced, 1);
@@ -193,7 +194,7 @@ export class ShaderWarmup {
       },
       state: (material) => (lit(material) ? this.lightState : ""),
       now: () => performance.now(),
-    });
+    }, firstDrawsPerFrame);
     this.programs.onProgress = (done) => {
       if (done && this.holding !== null) this.hold.finished(this.holding);
       if (done) this.holding = null;

@@ -34,6 +34,8 @@ export interface UseStageViewOptions
 }
 
 const SPACE_EDIT_DELAY_MS = 150;
+// A task of its own between the view's start steps, so that input and timers come between.
+const breathe = () => new Promise<void>((done) => setTimeout(done, 0));
 
 export function useStageView(show: StageShow | null, options: UseStageViewOptions): {
   hostRef: RefObject<HTMLDivElement | null>;
@@ -54,58 +56,79 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
   if (visible && !wanted) setWanted(true);
   const [ready, setReady] = useState(false);
 
+  // The show as it stands now: the view starts in its space (its room built once) and holds its
+  // lights and objects before anyone is told it is ready.
+  const showNow = useRef(show);
+  showNow.current = show;
+
   useEffect(() => {
     const host = hostRef.current;
     if (!host || !wanted) return;
     const { onReady, onFailure, paused: _p, visible: _v, libraryVersion: _l, ...viewOptions } = optionsRef.current;
-    let view: StageView;
-    try {
-      // A caller's own reads come with their own counter, or none.
-      const { readValues, valuesVersion, valuesChangedSince } = viewOptions;
-      const reads = readValues ? { readValues, valuesVersion, valuesChangedSince } : pageLightReads(viewOptions.model);
-      view = new StageView(host, { rendererName: shellRenderer(), dmx: dmxStore, ...viewOptions, ...reads, active: false });
-    } catch (error) {
+    // A caller's own reads come with their own counter, or none.
+    const { readValues, valuesVersion, valuesChangedSince } = viewOptions;
+    const reads = readValues ? { readValues, valuesVersion, valuesChangedSince } : pageLightReads(viewOptions.model);
+    const space = showNow.current?.space;
+    let left = false;
+    let cleanUp: (() => void) | null = null;
+    const start = async () => {
+      const view = await StageView.startInSteps(host, { rendererName: shellRenderer(), dmx: dmxStore, ...viewOptions, ...reads, space, active: false }, breathe);
+      try {
+        const objects = new ObjectLayer();
+        // A dragged object's preview carries what stands on it, as the show model will.
+        objects.resolveAttachments = resolveObjects;
+        view.setObjectLayer(objects);
+        // The show's lights and objects are built in a task of their own.
+        await breathe();
+        if (!left && optionsRef.current.visible && !optionsRef.current.paused && showNow.current) showTo(view, showNow.current);
+      } catch (failure) {
+        view.dispose();
+        throw failure;
+      }
+      if (left) return view.dispose();
+      viewRef.current = view;
+      setReady(true);
+      const unexpose = exposeToAutomation(view);
+      const readyCleanUp = onReady?.(view);
+      cleanUp = () => {
+        setReady(false);
+        unexpose();
+        view.frames.setActive(false);
+        if (typeof readyCleanUp === "function") readyCleanUp();
+        view.dispose();
+        viewRef.current = null;
+      };
+    };
+    start().catch((error: unknown) => {
+      if (left) return;
       const message = error instanceof Error ? error.message : String(error);
       setFailed(message);
       onFailure?.(message);
-      return;
-    }
-    const objects = new ObjectLayer();
-    // A dragged object's preview carries what stands on it, as the show model will.
-    objects.resolveAttachments = resolveObjects;
-    view.setObjectLayer(objects);
-    viewRef.current = view;
-    setReady(true);
-    const unexpose = exposeToAutomation(view);
-    const cleanUp = onReady?.(view);
+    });
     return () => {
-      setReady(false);
-      unexpose();
-      view.frames.setActive(false);
-      if (typeof cleanUp === "function") cleanUp();
-      view.dispose();
-      viewRef.current = null;
+      left = true;
+      cleanUp?.();
     };
   }, [wanted]);
 
   const fixtures = show?.fixtures;
   useEffect(() => {
     if (visible && fixtures) viewRef.current?.setFixtures(fixtures);
-  }, [visible, fixtures, options.libraryVersion]);
+  }, [visible, fixtures, options.libraryVersion, ready]);
 
   const objects = show?.objects;
   useEffect(() => {
     if (visible && objects) viewRef.current?.setObjects(objects);
-  }, [visible, objects]);
+  }, [visible, objects, ready]);
 
   const haze = show?.haze;
   const roomLight = show?.roomLight;
   useEffect(() => {
     if (visible && haze !== undefined) viewRef.current?.setHaze(haze);
-  }, [visible, haze]);
+  }, [visible, haze, ready]);
   useEffect(() => {
     if (visible && roomLight !== undefined) viewRef.current?.setRoomLight(roomLight);
-  }, [visible, roomLight]);
+  }, [visible, roomLight, ready]);
 
   // A new space is drawn at once; edits of the same space wait until they pause.
   const space = show?.space;
@@ -123,13 +146,21 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     }
     const timer = setTimeout(() => view.setSpace(space), SPACE_EDIT_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [space, visible]);
+  }, [space, visible, ready]);
 
   useEffect(() => {
     viewRef.current?.frames.setActive(visible);
-  }, [visible]);
+  }, [visible, ready]);
 
   return { hostRef, viewRef, failed, ready, visible };
+}
+
+function showTo(view: StageView, show: StageShow): void {
+  view.setSpace(show.space);
+  view.setFixtures(show.fixtures);
+  if (show.objects) view.setObjects(show.objects);
+  view.setHaze(show.haze);
+  view.setRoomLight(show.roomLight);
 }
 
 // True while the page is not hidden and the native side says the stage's window is visible.

@@ -84,7 +84,7 @@ describe("room lights", () => {
       type: t.type,
       wrap: [t.wrapS, t.wrapT],
       filters: [t.minFilter, t.magFilter],
-      mipmapped: t.generateMipmaps,
+      mipmapped: t.generateMipmaps || t.mipmaps.length > 1,
       powerOfTwo: THREE.MathUtils.isPowerOfTwo(size(t).width) && THREE.MathUtils.isPowerOfTwo(size(t).height),
       levels: Math.min(size(t).width, size(t).height) > 1,
     });

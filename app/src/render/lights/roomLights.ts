@@ -1,4 +1,5 @@
 import * as THREE from "three";
+import { filledChain } from "../textures/mipChain";
 
 // The lights that light the room (floor, walls, furniture) for the fixtures. A three.js light
 // per fixture, and a projected gobo per spot, would make every lit material carry all of them:
@@ -41,16 +42,19 @@ export function goboSlotsFor(maxTextureUnits: number): number {
 // the gobos' pictures are (sRGB, mipmapped, linear, clamped): a software renderer makes the
 // machine code of a lit surface per kind of picture in each slot, so a blank of another kind
 // would make every mix of slots with and without a gobo a program of its own, each a second or
-// more to make in the frame that first shows it.
+// more to make in the frame that first shows it. Its smaller levels are given: a software
+// renderer's own mip generation costs ~100 ms the first time, however small the picture.
 export function blankPicture(): THREE.Texture {
   const side = 4;
-  const texture = new THREE.DataTexture(new Uint8Array(side * side * 4).fill(255), side, side);
+  const levels = filledChain(side, side, [255, 255, 255, 255]);
+  const texture = new THREE.DataTexture(levels[0].data, side, side);
+  texture.mipmaps = levels;
   texture.colorSpace = THREE.SRGBColorSpace;
   texture.wrapS = THREE.ClampToEdgeWrapping;
   texture.wrapT = THREE.ClampToEdgeWrapping;
   texture.magFilter = THREE.LinearFilter;
   texture.minFilter = THREE.LinearMipmapLinearFilter;
-  texture.generateMipmaps = true;
+  texture.generateMipmaps = false;
   texture.needsUpdate = true;
   return texture;
 }

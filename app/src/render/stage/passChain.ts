@@ -4,6 +4,7 @@ import { ladderFrom, sameRung, type Rung, FrameBudget } from "../qualityLadder";
 import { StagePipeline } from "../pipeline";
 import { policyFor, type RendererPolicy } from "../rendererPolicy";
 import { ShaderWarmup } from "../warmup";
+import { FIRST_DRAWS_PER_FRAME_SOFTWARE } from "../programQueue";
 import { MirrorFloor } from "../mirror/mirrorFloor";
 import type { StageCamera } from "../camera/stageCamera";
 import type { RoomLights } from "../lights/roomLights";
@@ -87,7 +88,7 @@ export class PassChain {
     this.current = this.topRung();
     this.mirror = new MirrorFloor(scene, () => view.editor.marks);
     this.pipeline = new StagePipeline(renderer, scene, camera, this.policy, light, this.ratio);
-    this.warmup = new ShaderWarmup(renderer, this.pipeline.composer);
+    this.warmup = new ShaderWarmup(renderer, this.pipeline.composer, this.policy.software ? FIRST_DRAWS_PER_FRAME_SOFTWARE : Infinity);
     this.warmup.onCompiled = () => view.invalidate();
   }
 

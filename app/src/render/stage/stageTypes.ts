@@ -7,6 +7,7 @@ import type { PerformanceHost } from "../director/stagePerformance";
 import type { RoomRays, StopBox } from "../room/rayCast";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
 import type { EditObjects } from "../editing/editCallbacks";
+import type { SpaceDefinition } from "../../show/space";
 
 // What a stage view is given, and what its parts (frame loop, pass chain, editor side) share.
 
@@ -36,6 +37,8 @@ export interface StageViewOptions {
   // The DMX the reveal and show mode listen to for musical hits, handed in as the light
   // values are (the view reads no page store of its own).
   dmx: PerformanceHost["dmx"];
+  // The space the view starts in (else the generic stage).
+  space?: SpaceDefinition;
 }
 
 // The object layer (furniture, structures) plugs in here: it draws the show's objects and

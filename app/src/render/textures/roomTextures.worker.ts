@@ -1,7 +1,9 @@
 /// <reference lib="webworker" />
 import { generateTexels } from "./surfaceMaterials";
+import { withMips } from "./mipChain";
 
-// Generates room surface textures off the page's thread; the pixel buffers are transferred.
+// Generates room surface textures and their smaller levels off the page's thread; the pixel
+// buffers are transferred.
 interface Request {
   key: string;
   name: string;
@@ -17,5 +19,6 @@ scope.onmessage = (event: MessageEvent<Request>) => {
     scope.postMessage({ key, texels: null });
     return;
   }
-  scope.postMessage({ key, texels }, [texels.albedo.buffer, texels.normal.buffer]);
+  const mipped = withMips(texels);
+  scope.postMessage({ key, texels: mipped }, [...mipped.albedo, ...mipped.normal].map((level) => level.data.buffer));
 };

@@ -35,9 +35,14 @@ describe("procedural surface textures", () => {
     cache.endRound();
     expect(b).toBe(a);
     expect(a.filling).toBe(true);
+    // Every level is given, before and after the texels come: the driver makes none.
+    const levels = () => [a.albedo, a.normal].map((t) => (t.generateMipmaps ? 0 : t.mipmaps.length));
+    expect(levels()).toEqual([9, 9]); // 256 × 256 down to 1 × 1
     await new Promise((r) => setTimeout(r, 0));
     expect(a.filling).toBe(false);
     expect(a.mean).toBeLessThan(1);
+    expect(levels()).toEqual([9, 9]);
+    expect(a.albedo.image.data).toBe((a.albedo.mipmaps[0] as { data: Uint8Array }).data);
     cache.dispose();
   });
 

@@ -1,5 +1,6 @@
 import * as THREE from "three";
-import { SURFACE_MATERIALS, generateTexels, type Texels } from "./surfaceMaterials";
+import { SURFACE_MATERIALS, generateTexels } from "./surfaceMaterials";
+import { filledChain, withMips, type MipLevel, type MippedTexels } from "./mipChain";
 
 // The page's cache of room surface textures. A texture is drawn at once as plain white with a
 // flat normal, and filled in place when its texels arrive from the worker.
@@ -139,7 +140,7 @@ export class SurfaceTextures {
       this.worker = null;
     }
     if (this.worker) {
-      this.worker.onmessage = (e: MessageEvent<{ key: string; texels: Texels | null }>) => this.arrive(e.data.key, e.data.texels);
+      this.worker.onmessage = (e: MessageEvent<{ key: string; texels: MippedTexels | null }>) => this.arrive(e.data.key, e.data.texels);
       this.worker.onerror = () => {
         // The worker failed: make everything it still owed on the page.
         this.worker?.terminate();
@@ -153,17 +154,16 @@ export class SurfaceTextures {
   private generateHere(key: string): void {
     const request = this.pending.get(key);
     if (!request) return;
-    this.arrive(key, generateTexels(request.name, request.light, request.wallM));
+    const texels = generateTexels(request.name, request.light, request.wallM);
+    this.arrive(key, texels && withMips(texels));
   }
 
-  private arrive(key: string, texels: Texels | null): void {
+  private arrive(key: string, texels: MippedTexels | null): void {
     if (!this.pending.delete(key)) return; // no longer wanted
     const entry = this.entries.get(key);
     if (!entry || !texels) return;
-    (entry.albedo.image.data as Uint8Array).set(texels.albedo);
-    (entry.normal.image.data as Uint8Array).set(texels.normal);
-    entry.albedo.needsUpdate = true;
-    entry.normal.needsUpdate = true;
+    fill(entry.albedo, texels.albedo);
+    fill(entry.normal, texels.normal);
     entry.mean = texels.mean;
     entry.filling = false;
     this.revision++;
@@ -172,16 +172,23 @@ export class SurfaceTextures {
   }
 }
 
+// The texture comes with its smaller levels, so the driver never makes them.
 function filledTexture(width: number, height: number, rgba: number[], srgb: boolean, anisotropy: number): THREE.DataTexture {
-  const data = new Uint8Array(width * height * 4);
-  for (let i = 0; i < data.length; i += 4) data.set(rgba, i);
-  const texture = new THREE.DataTexture(data, width, height, THREE.RGBAFormat, THREE.UnsignedByteType);
+  const levels = filledChain(width, height, rgba);
+  const texture = new THREE.DataTexture(levels[0].data, width, height, THREE.RGBAFormat, THREE.UnsignedByteType);
+  texture.mipmaps = levels;
   texture.wrapS = texture.wrapT = THREE.RepeatWrapping;
-  texture.generateMipmaps = true;
+  texture.generateMipmaps = false;
   texture.magFilter = THREE.LinearFilter;
   texture.minFilter = THREE.LinearMipmapLinearFilter;
   texture.anisotropy = anisotropy;
   if (srgb) texture.colorSpace = THREE.SRGBColorSpace;
   texture.needsUpdate = true;
   return texture;
+}
+
+function fill(texture: THREE.DataTexture, levels: MipLevel[]): void {
+  texture.mipmaps = levels;
+  texture.image = levels[0];
+  texture.needsUpdate = true;
 }
