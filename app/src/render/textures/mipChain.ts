@@ -40,7 +40,9 @@ export function filledChain(width: number, height: number, rgba: readonly number
   const levels: MipLevel[] = [];
   for (;;) {
     const data = new Uint8Array(width * height * 4);
-    for (let i = 0; i < data.length; i += 4) data.set(rgba, i);
+    // A pixel's four bytes as one word (in the machine's own byte order): one fill, not a
+    // loop over a million pixels.
+    new Uint32Array(data.buffer).fill(new Uint32Array(Uint8Array.from(rgba).buffer)[0]);
     levels.push({ data, width, height });
     if (width === 1 && height === 1) return levels;
     width = Math.max(1, width >> 1);
