@@ -22,6 +22,7 @@ import { SurfaceTextures } from "./textures/surfaceTextures";
 import { FrameLoop, type QualityLevel } from "./stage/frameLoop";
 import { PassChain } from "./stage/passChain";
 import { EditorSide } from "./stage/editorSide";
+import { SelectionGizmo } from "./editing/selectionGizmo";
 import type { Entry, FrameTimeSampler, ObjectLayer, StageViewOptions } from "./stage/stageTypes";
 
 export type { FrameTimeSampler, ObjectLayer, StageQuality, StageViewOptions } from "./stage/stageTypes";
@@ -158,8 +159,8 @@ export class StageView {
   }
 
   // The view made in steps, the page given a breath (a task of its own) before each: the
-  // renderer and its passes, the room, the editing side, the first size and ladder. Without a
-  // GPU each step takes 50-150 ms; the whole view at once held the page 350-450 ms.
+  // renderer and its passes, the room, the gizmo, the editing side, the first size and ladder.
+  // Without a GPU each step takes 40-130 ms; the whole view at once held the page 350-450 ms.
   static async startInSteps(host: HTMLElement, options: StageViewOptions, breathe: () => Promise<void>): Promise<StageView> {
     await breathe();
     const view = new StageView(host, { ...options, [IN_STEPS]: true } as InSteps);
@@ -177,6 +178,7 @@ export class StageView {
 
   private startSteps(options: StageViewOptions): (() => void)[] {
     const manual = options.manual === true;
+    let gizmo: SelectionGizmo | undefined;
     return [
       () => {
         this.setSpace(options.space ?? genericStage);
@@ -185,7 +187,10 @@ export class StageView {
         this.host.appendChild(this.canvas);
       },
       () => {
-        this.editorSide = new EditorSide(this);
+        gizmo = new SelectionGizmo(this.camera, this.canvas, this.scene);
+      },
+      () => {
+        this.editorSide = new EditorSide(this, gizmo);
       },
       () => {
         this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.passes.resize());

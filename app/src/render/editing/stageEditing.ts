@@ -98,14 +98,19 @@ export class StageEditing {
   private readonly frontMark: FrontMark;
   private readonly marquee: HTMLDivElement;
 
-  constructor(readonly host: EditHost) {
+  // The gizmo may come made (its making is a step of the stage's start of its own); it listens
+  // to the canvas before the editing does either way.
+  constructor(
+    readonly host: EditHost,
+    gizmo?: SelectionGizmo,
+  ) {
     this.overlay.name = "editing";
     host.scene.add(this.overlay);
     this.placeMark = new PlaceMark(this.overlay);
     this.guides = new SnapGuides(this.overlay);
     this.centerLines = new CenterLines(this.overlay);
     this.frontMark = new FrontMark(this.overlay);
-    this.gizmo = new SelectionGizmo(host.camera, host.canvas, host.scene);
+    this.gizmo = gizmo ?? new SelectionGizmo(host.camera, host.canvas, host.scene);
     const tc = this.gizmo.controls;
     tc.addEventListener("dragging-changed", (e) => {
       host.controls.enabled = !(e as unknown as { value: boolean }).value;
