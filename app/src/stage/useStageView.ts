@@ -111,24 +111,25 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     };
   }, [wanted]);
 
+  // Changes after the view is ready (it starts with the show as it stood then).
   const fixtures = show?.fixtures;
   useEffect(() => {
     if (visible && fixtures) viewRef.current?.setFixtures(fixtures);
-  }, [visible, fixtures, options.libraryVersion, ready]);
+  }, [visible, fixtures, options.libraryVersion]);
 
   const objects = show?.objects;
   useEffect(() => {
     if (visible && objects) viewRef.current?.setObjects(objects);
-  }, [visible, objects, ready]);
+  }, [visible, objects]);
 
   const haze = show?.haze;
   const roomLight = show?.roomLight;
   useEffect(() => {
     if (visible && haze !== undefined) viewRef.current?.setHaze(haze);
-  }, [visible, haze, ready]);
+  }, [visible, haze]);
   useEffect(() => {
     if (visible && roomLight !== undefined) viewRef.current?.setRoomLight(roomLight);
-  }, [visible, roomLight, ready]);
+  }, [visible, roomLight]);
 
   // A new space is drawn at once; edits of the same space wait until they pause.
   const space = show?.space;
