@@ -99,6 +99,8 @@ describe("the stage in the real program", () => {
       stage = await program.session.waitFor<{ fixtures: string; visible: string; canvas: boolean; failed: string | null }>(
         `const s = document.querySelector(".editor-stage");
          if (!s || s.dataset.show !== "stage-check" || s.dataset.visible !== "true") return null;
+         // The view is made over a few tasks: it is ready (or has failed) a little later.
+         if (!window.__lumvikStage && !s.querySelector(".stage-failure")) return null;
          return { fixtures: s.dataset.fixtures, visible: s.dataset.visible, canvas: !!s.querySelector("canvas"),
                   failed: s.querySelector(".stage-failure")?.textContent ?? null };`,
         30_000,
@@ -222,7 +224,7 @@ describe("the stage in the real program", () => {
     await program.session.reload();
     await program.session.waitFor(
       `const s = document.querySelector(".editor-stage");
-       return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "3" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,
+       return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "3" && s.dataset.visible === "true" && !!s.querySelector("canvas") && !!window.__lumvikStage;`,
       30_000,
     );
     // The dark picture and the lit ones are compared pixel by pixel: one rung for all of them.
@@ -270,7 +272,7 @@ describe("the stage in the real program", () => {
     await program.session.reload();
     await program.session.waitFor(
       `const s = document.querySelector(".editor-stage");
-       return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "1" && s.dataset.visible === "true" && !!s.querySelector("canvas");`,
+       return s && s.dataset.show === "stage-check" && s.dataset.fixtures === "1" && s.dataset.visible === "true" && !!s.querySelector("canvas") && !!window.__lumvikStage;`,
       30_000,
     );
     // The glow is the chosen quality's picture: on this machine the ladder would soon take
