@@ -1,5 +1,6 @@
 import { translatable } from "../base/i18n";
 import type { RendererKind } from "./rendererPolicy";
+import type { StageQuality } from "./stage/stageTypes";
 
 // The rungs the stage steps down when its frames do not fit the budget, and the controller
 // that picks one from measured frame times. Each rung gives up a little more picture for
@@ -76,6 +77,26 @@ export function givenUp(rungs: readonly Rung[], level: number, translate: (text:
   for (let i = 1; i <= level && i < rungs.length; i++) if (rungs[i].label !== RESOLUTION) out.push(translate(rungs[i].label));
   if (level > 0 && rungs[level].ratio < rungs[0].ratio) out.unshift(translate(RESOLUTION, { 0: Math.round(rungs[level].ratio * 100) }));
   return out;
+}
+
+// The level a ladder settled at, kept from one start to the next by whoever gives it (the
+// editor's stage keeps it in the page's storage), so that a start does not draw its first
+// frames at rungs the last one found too slow.
+export interface LadderMemory {
+  // The level kept for this quality's ladder, or null.
+  kept(quality: StageQuality, rungs: readonly Rung[]): number | null;
+  // A level the ladder judged its frames at and holds.
+  settled(quality: StageQuality, rungs: readonly Rung[], level: number): void;
+}
+
+// Where a ladder with a memory starts: at the kept level; with none kept, a software renderer
+// at half the chosen resolution (its frames at the top take 50-100 ms with WebKit's painting,
+// several of them before the ladder steps down), from where it climbs once frames show room.
+export function startLevel(rungs: readonly Rung[], kind: RendererKind, kept: number | null): number {
+  if (kept !== null) return Math.max(0, Math.min(rungs.length - 1, Math.floor(kept)));
+  if (kind !== "software") return 0;
+  const half = rungs.findIndex((r) => r.ratio <= rungs[0].ratio / 2 + 0.001);
+  return half < 0 ? rungs.length - 1 : half;
 }
 
 export const FRAME_BUDGET_MS = 33;
@@ -266,6 +287,14 @@ export class FrameBudget {
     this.restNeeded[this.level] = Math.min(REST_MAX_MS, this.restNeeded[this.level] * TRY_GROWTH);
     this.level++;
     return this.changed(gap);
+  }
+
+  // Starts at `level`, a rung known (or taken) to fit: the long frames of the start that follow
+  // (programs linked, textures made, targets sized) are its cost, as after a change asked for by
+  // frames of the budget's length, not a reason to step further down.
+  startAt(level: number): void {
+    this.level = Math.max(0, Math.min(this.rungs.length - 1, level));
+    this.changed(FRAME_BUDGET_MS);
   }
 
   // Back to the top, as after a start or a new chosen quality.

@@ -8,6 +8,7 @@ import type { RoomRays, StopBox } from "../room/rayCast";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
 import type { EditObjects } from "../editing/editCallbacks";
 import type { SpaceDefinition } from "../../show/space";
+import type { LadderMemory } from "../qualityLadder";
 
 // What a stage view is given, and what its parts (frame loop, pass chain, editor side) share.
 
@@ -39,6 +40,8 @@ export interface StageViewOptions {
   dmx: PerformanceHost["dmx"];
   // The space the view starts in (else the generic stage).
   space?: SpaceDefinition;
+  // Where the quality ladder starts, kept across starts (else at the top).
+  ladderMemory?: LadderMemory;
 }
 
 // The object layer (furniture, structures) plugs in here: it draws the show's objects and
