@@ -1,6 +1,5 @@
 import { translatable } from "../base/i18n";
 import type { RendererKind } from "./rendererPolicy";
-import type { StageQuality } from "./stage/stageTypes";
 
 // The rungs the stage steps down when its frames do not fit the budget, and the controller
 // that picks one from measured frame times. Each rung gives up a little more picture for
@@ -79,17 +78,7 @@ export function givenUp(rungs: readonly Rung[], level: number, translate: (text:
   return out;
 }
 
-// The level a ladder settled at, kept from one start to the next by whoever gives it (the
-// editor's stage keeps it in the page's storage), so that a start does not draw its first
-// frames at rungs the last one found too slow.
-export interface LadderMemory {
-  // The level kept for this quality's ladder, or null.
-  kept(quality: StageQuality, rungs: readonly Rung[]): number | null;
-  // A level the ladder judged its frames at and holds.
-  settled(quality: StageQuality, rungs: readonly Rung[], level: number): void;
-}
-
-// Where a ladder with a memory starts: at the kept level; with none kept, a software renderer
+// Where a ladder with a memory (see `LadderMemory`) starts: at the kept level; with none kept, a software renderer
 // at half the chosen resolution (its frames at the top take 50-100 ms with WebKit's painting,
 // several of them before the ladder steps down), from where it climbs once frames show room.
 export function startLevel(rungs: readonly Rung[], kind: RendererKind, kept: number | null): number {

@@ -1,5 +1,5 @@
-import type { LadderMemory, Rung } from "../render/qualityLadder";
-import type { StageQuality } from "../render/stage/stageTypes";
+import type { Rung } from "../render/qualityLadder";
+import type { LadderMemory, StageQuality } from "../render/stage/stageTypes";
 
 // The editor stage's quality ladder as the last start left it, per chosen quality, in the page's
 // storage: the next start begins at that level instead of drawing its first frames at rungs

@@ -1,5 +1,5 @@
 import type * as THREE from "three";
-import { givenUp, startLevel, type FrameBudget, type LadderMemory, type Rung } from "../qualityLadder";
+import { givenUp, startLevel, type FrameBudget, type Rung } from "../qualityLadder";
 import { translate } from "../../base/i18n";
 import { glowOf } from "../objects/totemLinks";
 import type { FrameState } from "../stillFrames";
@@ -15,7 +15,7 @@ import type { StillFrames } from "../stillFrames";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
 import type { PassChain } from "./passChain";
 import { InputFirst } from "./inputFirst";
-import type { Entry, FrameTimeSampler, StageViewOptions } from "./stageTypes";
+import type { Entry, FrameTimeSampler, LadderMemory, StageViewOptions } from "./stageTypes";
 
 // The stage's frame loop: which frames are drawn, each frame's decoding of every visible
 // fixture into its visual, and the frame budget that steps the quality ladder (pass chain)
