@@ -78,7 +78,11 @@ export function StageViewport(props: StageViewportProps) {
     () => (loaded ? stageShowOf(show) : null),
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
-  const memory = useMemo(() => ladderMemory(shellRenderer() ?? "page"), []);
+  // Kept for the renderer the program's shell names; a page outside the program starts at the top.
+  const memory = useMemo(() => {
+    const renderer = shellRenderer();
+    return renderer ? ladderMemory(renderer) : undefined;
+  }, []);
   const { hostRef, viewRef, failed, ready } = useStageView(stageShow, { model, visible: visible && warmed, libraryVersion, onFailure, ladderMemory: memory });
   useAskWarmAhead(viewRef, ready);
   const fixtures = stageShow?.fixtures ?? NO_FIXTURES;
