@@ -36,23 +36,6 @@ export interface UseStageViewOptions
 const SPACE_EDIT_DELAY_MS = 150;
 // A task of its own between the view's start steps, so that input and timers come between.
 const breathe = () => new Promise<void>((done) => setTimeout(done, 0));
-// The view's first step waits for the page's next paint (the show's panels just mounted paint
-// in a task of their own), or a moment where the page paints no frames (hidden).
-const PAINT_WAIT_MS = 100;
-// A view wanted before its show is there (the window just opened) waits for it this long, so
-// that its room is built once, in the show's own space.
-const SHOW_WAIT_MS = 3000;
-const afterPaint = () =>
-  new Promise<void>((done) => {
-    let gone = false;
-    const go = () => {
-      if (gone) return;
-      gone = true;
-      setTimeout(done, 0);
-    };
-    requestAnimationFrame(go);
-    setTimeout(go, PAINT_WAIT_MS);
-  });
 
 export function useStageView(show: StageShow | null, options: UseStageViewOptions): {
   hostRef: RefObject<HTMLDivElement | null>;
@@ -77,10 +60,6 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
   // lights and objects before anyone is told it is ready.
   const showNow = useRef(show);
   showNow.current = show;
-  const showCame = useRef<(() => void) | null>(null);
-  useEffect(() => {
-    if (show) showCame.current?.();
-  }, [show]);
 
   useEffect(() => {
     const host = hostRef.current;
@@ -89,19 +68,10 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
     // A caller's own reads come with their own counter, or none.
     const { readValues, valuesVersion, valuesChangedSince } = viewOptions;
     const reads = readValues ? { readValues, valuesVersion, valuesChangedSince } : pageLightReads(viewOptions.model);
+    const space = showNow.current?.space;
     let left = false;
     let cleanUp: (() => void) | null = null;
     const start = async () => {
-      if (!showNow.current) {
-        await new Promise<void>((done) => {
-          const timer = setTimeout(done, SHOW_WAIT_MS);
-          showCame.current = () => (clearTimeout(timer), done());
-        });
-        showCame.current = null;
-      }
-      await afterPaint();
-      if (left) return;
-      const space = showNow.current?.space;
       const view = await StageView.startInSteps(host, { rendererName: shellRenderer(), dmx: dmxStore, ...viewOptions, ...reads, space, active: false }, breathe);
       try {
         const objects = new ObjectLayer();
@@ -118,9 +88,11 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       if (left) return view.dispose();
       viewRef.current = view;
       setReady(true);
+      const unexpose = exposeToAutomation(view);
       const readyCleanUp = onReady?.(view);
       cleanUp = () => {
         setReady(false);
+        unexpose();
         view.frames.setActive(false);
         if (typeof readyCleanUp === "function") readyCleanUp();
         view.dispose();
@@ -138,13 +110,6 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       cleanUp?.();
     };
   }, [wanted]);
-
-  // Shown to automation once ready, in the commit whose effects hand the view the editor's hooks:
-  // a script told the view is there before them could click into a stage that drops the click.
-  useEffect(() => {
-    const view = viewRef.current;
-    if (ready && view) return exposeToAutomation(view);
-  }, [ready]);
 
   // Changes after the view is ready (it starts with the show as it stood then).
   const fixtures = show?.fixtures;

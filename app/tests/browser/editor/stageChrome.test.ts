@@ -92,16 +92,7 @@ describe("the stage's chrome", () => {
       stageVisible: true,
       replies: { load_show: { value: lit } },
     });
-    // The stage started and its programs compiled, as a user finds it: a page still compiling
-    // the stage's first frames can take the click's two halves far apart.
-    await page.waitForFunction(
-      () => {
-        const stage = (window as unknown as { __lumvikStage?: { view: { passes: { warmup: { programs: { pending: number } } }; editor: { screenPosition(id: string): unknown } } } }).__lumvikStage;
-        return stage?.view.passes.warmup.programs.pending === 0 && stage.view.editor.screenPosition("par");
-      },
-      null,
-      { timeout: 30_000 },
-    );
+    await page.waitForFunction(() => (window as unknown as { __lumvikStage?: { view: { editor: { screenPosition(id: string): unknown } } } }).__lumvikStage?.view.editor.screenPosition("par"));
     const at = await page.evaluate(() => (window as unknown as { __lumvikStage: { view: { editor: { objectScreenPosition(id: string): unknown; screenPosition(id: string): { x: number; y: number } } } } }).__lumvikStage.view.editor.screenPosition("par"));
     // A little above the fixture's foot: its body.
     await page.mouse.click(at.x, at.y - 6);
