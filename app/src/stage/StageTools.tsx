@@ -1,4 +1,4 @@
-import type { ReactNode, Ref } from "react";
+import { useRef, type ReactNode, type Ref } from "react";
 import { translate } from "../base/i18n";
 import { Icon } from "../base/ui/Icon";
 import { byPlatform } from "../base/bridge/platform";
@@ -26,8 +26,9 @@ export interface StageToolsProps {
   onTool?: (tool: StageTool) => void;
   onPointing?: () => void;
   onMeasure?: () => void;
-  onHaze?: (haze: number) => void;
-  onRoomLight?: (level: number) => void;
+  /** `held`: a later step of one drag of the slider (one undo step however slow the drag). */
+  onHaze?: (haze: number, held: boolean) => void;
+  onRoomLight?: (level: number, held: boolean) => void;
   onUndo?: () => void;
   onRedo?: () => void;
   onShowMode?: () => void;
@@ -99,7 +100,21 @@ export function StageTools(props: StageToolsProps) {
   );
 }
 
-function Level(props: { label: string; title: string; icon: Parameters<typeof Icon>[0]["name"]; value: number; onChange?: (value: number) => void }) {
+// A level slider. The steps of one drag are one gesture, told as `held` after its first step,
+// so the drag is one undo step even when it pauses (or the page is slow to take its steps).
+function Level(props: { label: string; title: string; icon: Parameters<typeof Icon>[0]["name"]; value: number; onChange?: (value: number, held: boolean) => void }) {
+  const drag = useRef<"none" | "pressed" | "moved">("none");
+  // The release is watched on the window: it may come outside the slider.
+  const press = () => {
+    drag.current = "pressed";
+    const release = () => {
+      drag.current = "none";
+      window.removeEventListener("pointerup", release, true);
+      window.removeEventListener("pointercancel", release, true);
+    };
+    window.addEventListener("pointerup", release, true);
+    window.addEventListener("pointercancel", release, true);
+  };
   return (
     <label className="stage-tools-level" title={props.title}>
       <Icon name={props.icon} />
@@ -110,7 +125,12 @@ function Level(props: { label: string; title: string; icon: Parameters<typeof Ic
         step={0.01}
         aria-label={props.label}
         value={props.value}
-        onChange={(event) => props.onChange?.(Number(event.currentTarget.value))}
+        onPointerDown={press}
+        onChange={(event) => {
+          const held = drag.current === "moved";
+          if (drag.current === "pressed") drag.current = "moved";
+          props.onChange?.(Number(event.currentTarget.value), held);
+        }}
       />
     </label>
   );

@@ -30,16 +30,25 @@ describe("the stage's chrome", () => {
     const { page, double } = await open();
     const tools = page.getByRole("toolbar", { name: "Stage tools" });
     await tools.waitFor();
-    // The stage started and its programs compiled: the haze drag's steps must come within the
-    // undo history's merge window, which a page busy starting its stage can stretch.
+    // The stage started and its programs compiled.
     await page.waitForFunction(() => (window as unknown as { __lumvikStage?: { view: { passes: { warmup: { programs: { pending: number } } } } } }).__lumvikStage?.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
     expect(await tools.getByRole("button", { name: "Move" }).getAttribute("aria-pressed")).toBe("true");
     await tools.getByRole("button", { name: "Rotate" }).click();
     expect(await tools.getByRole("button", { name: "Rotate" }).getAttribute("aria-pressed")).toBe("true");
     expect(await tools.getByRole("button", { name: "Undo" }).isDisabled()).toBe(true);
 
+    // A drag of the haze slider with a pause longer than the undo history's merge window:
+    // one gesture, one undo step.
     const haze = tools.getByRole("slider", { name: "Haze" });
-    for (const value of ["0.5", "0.6", "0.7"]) await haze.fill(value);
+    const box = (await haze.boundingBox())!;
+    const at = (fraction: number) => [box.x + box.width * fraction, box.y + box.height / 2] as const;
+    await page.mouse.move(...at(0.4));
+    await page.mouse.down();
+    await page.mouse.move(...at(0.55), { steps: 3 });
+    await page.waitForTimeout(1500);
+    await page.mouse.move(...at(0.75), { steps: 3 });
+    await page.mouse.up();
+    await expect.poll(async () => Number(await haze.inputValue())).toBeGreaterThan(0.6);
     await expect.poll(() => tools.getByRole("button", { name: "Undo" }).isDisabled()).toBe(false);
     await tools.getByRole("button", { name: "Undo" }).click();
     await expect.poll(() => haze.inputValue()).toBe("0.4");
