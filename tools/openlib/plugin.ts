@@ -12,6 +12,9 @@ const kFiles = "virtual:lumvik-open-library/files";
 const kSources = "virtual:lumvik-open-library/sources";
 const kFilePrefix = "virtual:lumvik-open-library/openlib-";
 const moduleOf = (file: string) => kFilePrefix + file.replace("/", "-");
+// Data this large is read as a JSON string: an engine parses JSON several times faster than the
+// same object written as code (the index as code held the page's thread ~100 ms at start).
+const parsed = (value: unknown) => `JSON.parse(${JSON.stringify(JSON.stringify(value))})`;
 
 export function openLibraryPlugin(): Plugin {
   let build: OpenLibraryBuild | undefined;
@@ -28,13 +31,13 @@ export function openLibraryPlugin(): Plugin {
       if (name === kSources) return `export const sources = ${JSON.stringify(librarySources())};`;
       const { rows, files } = data();
       const fileOf = new Map([...files.keys()].map((file) => [moduleOf(file), file]));
-      if (name === kIndex) return `export const fixtures = ${JSON.stringify(rows)};`;
+      if (name === kIndex) return `export const fixtures = ${parsed(rows)};`;
       if (name === kFiles) {
         const entries = [...files.keys()].map((file) => `  ${JSON.stringify(file)}: () => import(${JSON.stringify(moduleOf(file))}),`);
         return `export const files = {\n${entries.join("\n")}\n};`;
       }
       const file = fileOf.get(name);
-      return `export const fixtures = ${JSON.stringify((file && files.get(file)) ?? {})};`;
+      return `export const fixtures = ${parsed((file && files.get(file)) ?? {})};`;
     },
     generateBundle(_options, bundle) {
       if (!build) return;

@@ -41,7 +41,7 @@ export interface StartupFigures {
 // time from then on, and when the connection turns live.
 export const WATCH = `
   if (window.__startWatch) return;
-  const w = (window.__startWatch = { shownAt: null, ticks: [], liveAt: null, pictureAt: null, calls: [] });
+  const w = (window.__startWatch = { shownAt: null, ticks: [], liveAt: null, pictureAt: null, calls: [], levels: [] });
   // With tracing on, the stage's own long calls, to tell its blocks from the rest.
   // The program in use, named by three.js's record of it (its material's type or name).
   let using = null;
@@ -109,6 +109,8 @@ export const WATCH = `
       w.ticks.push(now);
       if (w.liveAt === null && document.querySelector(".conn-capsule.conn-live")) w.liveAt = now;
       if (w.pictureAt === null && window.__lumvikStage?.view.passes.warmup.hold.pictureState === "drawn") w.pictureAt = now;
+      const level = window.__lumvikStage?.view.canvas.dataset.stageLevel;
+      if (level !== undefined && level !== w.levels[w.levels.length - 1]?.[1]) w.levels.push([now, level]);
       if (now - w.shownAt > ${WATCH_MS + 2000}) return;
     }
     setTimeout(tick, ${TICK_MS});
@@ -169,7 +171,7 @@ async function startOnce(settle = false): Promise<StartupFigures> {
     sender = setInterval(send, 1000 / 44);
     await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
     // Read when the page's thread is free again: the reading's own time ends a block still under way.
-    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
+    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][]; levels: [number, string][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
     if (TRACE) {
       const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
       const programs = await session.execute<string[]>(`return (window.__lumvikStage?.view.renderer.info.programs ?? []).map((p) => p.name);`);
@@ -179,6 +181,7 @@ async function startOnce(settle = false): Promise<StartupFigures> {
       if (marks) console.log(`marks (ms after the top bar): ${marks.map(([what, t]) => `${what} ${t - shownAt}`).join(", ")}`);
       const gaps = watch.ticks.slice(1).map((t, i) => [watch.ticks[i], t - watch.ticks[i]]).filter(([, gap]) => gap > BLOCK_MS);
       console.log(`blocks (ms after the top bar, length): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}`).join(" ")}`);
+      console.log(`the ladder's levels (ms after the top bar: level): ${watch.levels.map(([t, level]) => `${t - shownAt}: ${level}`).join(", ")}`);
       console.log(`long calls: ${watch.calls.map(([t, ms, what]) => `${what} ${t - shownAt}+${ms}`).join(", ")}`);
       const sums = new Map<string, number>();
       for (const [, ms, what] of watch.calls) sums.set(what, (sums.get(what) ?? 0) + ms);

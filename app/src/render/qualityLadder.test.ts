@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { FrameBudget, givenUp, ladderFrom, type Rung } from "./qualityLadder";
+import { FrameBudget, givenUp, ladderFrom, startLevel, type Rung } from "./qualityLadder";
 
 const R = "resolution {0} %";
 const STANDARD: Rung = { ratio: 1, bloom: 1, mirror: false, air: "full", closedBeams: false, roomLights: true, simpleShapes: false, label: "" };
@@ -35,6 +35,46 @@ describe("the ladder under a chosen quality", () => {
   });
 });
 
+describe("where a ladder with a memory starts", () => {
+  const software = ladderFrom(STANDARD, "software");
+  const gpu = ladderFrom({ ...STANDARD, ratio: 2 }, "gpu");
+  it.each([
+    ["the kept level", software, "software", 5, 5],
+    ["a kept level past the bottom: the bottom", software, "software", 40, software.length - 1],
+    ["nothing kept, software: the first rung at half the resolution", software, "software", null, 3],
+    ["nothing kept, a low quality's short ladder", ladderFrom(LOW, "software"), "software", null, 3],
+    ["nothing kept, a GPU: the top", gpu, "gpu", null, 0],
+    ["nothing kept, unknown: the top", software, "unknown", null, 0],
+  ] as const)("%s", (_, rungs, kind, kept, level) => {
+    expect(startLevel(rungs, kind, kept)).toBe(level);
+    if (kept === null && kind === "software") expect(rungs[level].ratio).toBe(0.5);
+  });
+
+  it("takes the start's long frames as its cost, not as a slow rung", () => {
+    // Four frames of programs linked and targets sized, then frames that fit.
+    const frames = (_: number, since: number) => (since < 4 || since === Infinity ? 150 : 25);
+    const kept = new FrameBudget(software);
+    kept.startAt(4);
+    expect(run(kept, 30, frames).levels.every((level) => level === 4)).toBe(true);
+    // Slow for good, it steps down all the same.
+    const slow = new FrameBudget(software);
+    slow.startAt(4);
+    run(slow, 40, (level) => (level <= 4 ? 70 : 25));
+    expect(slow.level).toBeGreaterThan(4);
+  });
+
+  it("climbs from a low start once frames show room, at rest as in motion", () => {
+    const resting = new FrameBudget(software);
+    resting.startAt(6);
+    rest(resting, 20_000, () => 12, 0);
+    expect(resting.level).toBe(0);
+    const moving = new FrameBudget(software);
+    moving.startAt(6);
+    run(moving, 600, () => 12);
+    expect(moving.level).toBe(0);
+  });
+});
+
 // Drives a budget with frames whose time depends on the rung in force and on how many frames
 // ago it came in; gives the levels after each frame.
 function run(budget: FrameBudget, frames: number, frameMs: (level: number, sinceChange: number) => number, start = 0): { levels: number[]; end: number } {
@@ -48,6 +88,26 @@ function run(budget: FrameBudget, frames: number, frameMs: (level: number, since
     levels.push(budget.level);
   }
   return { levels, end: now };
+}
+
+// A stage at rest, frame by frame as the frame loop drives it: nothing drawn but the frames of
+// a rung being tried, each `frameMs` long.
+function rest(budget: FrameBudget, ms: number, frameMs: (level: number) => number, start: number): { levels: number[]; tries: number } {
+  let now = start;
+  const levels: number[] = [];
+  let tries = 0;
+  while (now < start + ms) {
+    if (budget.trying) {
+      budget.sample(now, false);
+      now += frameMs(budget.level);
+    } else {
+      budget.sample(now, true);
+      if (budget.rest(now) !== null && budget.trying) tries++;
+      now += 16;
+    }
+    levels.push(budget.level);
+  }
+  return { levels, tries };
 }
 
 const reversals = (levels: number[]) => {
@@ -159,26 +219,6 @@ describe("the frame budget", () => {
     expect(level(17)).toBe(0);
     expect(level(0)).toBeGreaterThan(0);
   });
-
-  // A stage at rest, frame by frame as the frame loop drives it: nothing drawn but the frames of
-  // a rung being tried, each `frameMs` long.
-  function rest(budget: FrameBudget, ms: number, frameMs: (level: number) => number, start: number): { levels: number[]; tries: number } {
-    let now = start;
-    const levels: number[] = [];
-    let tries = 0;
-    while (now < start + ms) {
-      if (budget.trying) {
-        budget.sample(now, false);
-        now += frameMs(budget.level);
-      } else {
-        budget.sample(now, true);
-        if (budget.rest(now) !== null && budget.trying) tries++;
-        now += 16;
-      }
-      levels.push(budget.level);
-    }
-    return { levels, tries };
-  }
 
   it("climbs back at rest, a rung at a time, to the rung whose frames fit", () => {
     // The start's compiles take it to the bottom; then the stage holds still.

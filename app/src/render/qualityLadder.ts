@@ -78,6 +78,16 @@ export function givenUp(rungs: readonly Rung[], level: number, translate: (text:
   return out;
 }
 
+// Where a ladder with a memory (see `LadderMemory`) starts: at the kept level; with none kept, a software renderer
+// at half the chosen resolution (its frames at the top take 50-100 ms with WebKit's painting,
+// several of them before the ladder steps down), from where it climbs once frames show room.
+export function startLevel(rungs: readonly Rung[], kind: RendererKind, kept: number | null): number {
+  if (kept !== null) return Math.max(0, Math.min(rungs.length - 1, Math.floor(kept)));
+  if (kind !== "software") return 0;
+  const half = rungs.findIndex((r) => r.ratio <= rungs[0].ratio / 2 + 0.001);
+  return half < 0 ? rungs.length - 1 : half;
+}
+
 export const FRAME_BUDGET_MS = 33;
 // A window's median frame over this steps down.
 const OVER = FRAME_BUDGET_MS * 1.1;
@@ -266,6 +276,14 @@ export class FrameBudget {
     this.restNeeded[this.level] = Math.min(REST_MAX_MS, this.restNeeded[this.level] * TRY_GROWTH);
     this.level++;
     return this.changed(gap);
+  }
+
+  // Starts at `level`, a rung known (or taken) to fit: the long frames of the start that follow
+  // (programs linked, textures made, targets sized) are its cost, as after a change asked for by
+  // frames of the budget's length, not a reason to step further down.
+  startAt(level: number): void {
+    this.level = Math.max(0, Math.min(this.rungs.length - 1, level));
+    this.changed(FRAME_BUDGET_MS);
   }
 
   // Back to the top, as after a start or a new chosen quality.

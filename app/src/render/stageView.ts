@@ -154,7 +154,7 @@ export class StageView {
     this.visualContext = { air: this.passes.pipeline.air, world: this.world, rays: this.rays, parts: this.parts, lights: this.roomLights };
     this.performance = new StagePerformance(this.performanceHost(options.dmx));
 
-    this.frames = new FrameLoop(this, manual, !manual && !this.light && options.adaptive !== false);
+    this.frames = new FrameLoop(this, manual, !manual && !this.light && options.adaptive !== false, options.ladderMemory ?? null);
     if (!(options as InSteps)[IN_STEPS]) for (const step of this.startSteps(options)) step();
   }
 

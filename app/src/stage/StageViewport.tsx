@@ -16,6 +16,8 @@ import "./stageViewport.css";
 import { useRenderStatistics } from "./useRenderStatistics";
 import { useStageView, useStageVisible, type StageShow } from "./useStageView";
 import { useAskWarmAhead, useFirstStartWarmGate } from "./warmAheadRequests";
+import { ladderMemory } from "./ladderMemory";
+import { shellRenderer } from "../base/bridge/shellPort";
 import { useStageEditing, type StageEditingCallbacks, type StageEditingState } from "./useStageEditing";
 import { useStageRequests, type StageRequests } from "./useStageRequests";
 import type { ShowFixture, ShowObject } from "../show/showDocument";
@@ -76,7 +78,12 @@ export function StageViewport(props: StageViewportProps) {
     () => (loaded ? stageShowOf(show) : null),
     [loaded, show.fixtures, show.objects, show.haze, show.roomLight, show.space, show.spaceEdit],
   );
-  const { hostRef, viewRef, failed, ready } = useStageView(stageShow, { model, visible: visible && warmed, libraryVersion, onFailure });
+  // Kept for the renderer the program's shell names; a page outside the program starts at the top.
+  const memory = useMemo(() => {
+    const renderer = shellRenderer();
+    return renderer ? ladderMemory(renderer) : undefined;
+  }, []);
+  const { hostRef, viewRef, failed, ready } = useStageView(stageShow, { model, visible: visible && warmed, libraryVersion, onFailure, ladderMemory: memory });
   useAskWarmAhead(viewRef, ready);
   const fixtures = stageShow?.fixtures ?? NO_FIXTURES;
   const objects = stageShow?.objects ?? NO_OBJECTS;

@@ -147,7 +147,8 @@ describe("the stage in the real program", () => {
       expect(resized.beam[2], `the beam at a pixel ratio of ${ratio}`).toBeGreaterThan(0.6 * resting.beam[2]);
       expect(resized.beam[2]).toBeGreaterThan(2 * resized.beam[0]);
     }
-    await program.session.execute(`window.__lumvikStage.view.frames.rebuildLadder();`);
+    // The ladder afresh from its top (a start begins at the level the last one kept).
+    await program.session.execute(`const f = window.__lumvikStage.view.frames; f.budget = window.__lumvikStage.view.passes.ladder(); f.applyRung(f.budget.rung);`);
   });
 
   // WebKit masks the renderer's name from the page; the shell tells it. This machine has no

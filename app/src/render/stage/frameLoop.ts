@@ -1,5 +1,5 @@
 import type * as THREE from "three";
-import { givenUp, type FrameBudget, type Rung } from "../qualityLadder";
+import { givenUp, startLevel, type FrameBudget, type Rung } from "../qualityLadder";
 import { translate } from "../../base/i18n";
 import { glowOf } from "../objects/totemLinks";
 import type { FrameState } from "../stillFrames";
@@ -15,7 +15,7 @@ import type { StillFrames } from "../stillFrames";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
 import type { PassChain } from "./passChain";
 import { InputFirst } from "./inputFirst";
-import type { Entry, FrameTimeSampler, StageViewOptions } from "./stageTypes";
+import type { Entry, FrameTimeSampler, LadderMemory, StageViewOptions } from "./stageTypes";
 
 // The stage's frame loop: which frames are drawn, each frame's decoding of every visible
 // fixture into its visual, and the frame budget that steps the quality ladder (pass chain)
@@ -73,19 +73,34 @@ export class FrameLoop {
   readonly input = new InputFirst();
   // The frame time of the animation frame left undrawn after a press, if the last one was.
   private pressAt: number | null = null;
+  // The level last told to the memory (or started at).
+  private keptLevel = 0;
 
   constructor(
     private readonly view: LoopHost,
     private readonly manual: boolean,
     private readonly adaptive: boolean,
+    private readonly memory: LadderMemory | null = null,
   ) {
     this.frameContext = { haze: view.haze, dt: 0, now: 0, camera: view.camera };
   }
 
+  // A new ladder for the chosen quality: with a memory, from the level kept for it.
   rebuildLadder(): void {
     const passes = this.view.passes;
-    this.budget = this.adaptive ? passes.ladder() : null;
-    this.applyRung(passes.topRung());
+    const budget = this.adaptive ? passes.ladder() : null;
+    if (budget && this.memory) budget.startAt(startLevel(budget.rungs, passes.policy.kind, this.memory.kept(passes.quality, budget.rungs)));
+    this.budget = budget;
+    this.keptLevel = budget?.level ?? 0;
+    this.applyRung(budget?.rung ?? passes.topRung());
+  }
+
+  // A level the ladder judged and holds (not one being tried) goes to the memory.
+  private keepLevel(): void {
+    const budget = this.budget;
+    if (!budget || !this.memory || budget.trying || budget.level === this.keptLevel) return;
+    this.keptLevel = budget.level;
+    this.memory.settled(this.view.passes.quality, budget.rungs, budget.level);
   }
 
   applyRung(rung: Rung): void {
@@ -152,6 +167,7 @@ export class FrameLoop {
     if (budget?.sample(now, !counted, given) != null) this.applyRung(budget.rung);
     // At rest, once every program is compiled, the rung above may be tried.
     else if (need !== "full" && !hidden && passes.warmup.programs.pending === 0 && budget?.rest(now) != null) this.applyRung(budget.rung);
+    this.keepLevel();
     if (need !== "none" && !passes.holdForShaders(now)) this.step(now);
   };
 

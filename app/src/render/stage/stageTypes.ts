@@ -8,10 +8,21 @@ import type { RoomRays, StopBox } from "../room/rayCast";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
 import type { EditObjects } from "../editing/editCallbacks";
 import type { SpaceDefinition } from "../../show/space";
+import type { Rung } from "../qualityLadder";
 
 // What a stage view is given, and what its parts (frame loop, pass chain, editor side) share.
 
 export type StageQuality = "low" | "standard" | "max";
+
+// The level a ladder settled at, kept from one start to the next by whoever gives it (the
+// editor's stage keeps it in the page's storage), so that a start does not draw its first
+// frames at rungs the last one found too slow.
+export interface LadderMemory {
+  // The level kept for this quality's ladder, or null.
+  kept(quality: StageQuality, rungs: readonly Rung[]): number | null;
+  // A level the ladder judged its frames at and holds.
+  settled(quality: StageQuality, rungs: readonly Rung[], level: number): void;
+}
 
 export interface StageViewOptions {
   model: FixtureModel;
@@ -39,6 +50,8 @@ export interface StageViewOptions {
   dmx: PerformanceHost["dmx"];
   // The space the view starts in (else the generic stage).
   space?: SpaceDefinition;
+  // Where the quality ladder starts, kept across starts (else at the top).
+  ladderMemory?: LadderMemory;
 }
 
 // The object layer (furniture, structures) plugs in here: it draws the show's objects and
