@@ -63,6 +63,25 @@ describe("where a ladder with a memory starts", () => {
     expect(slow.level).toBeGreaterThan(4);
   });
 
+  it("keeps the rest its failed tries came to, and starts with it", () => {
+    // The rung above too slow: each failed try makes the next wait longer.
+    const slowAbove = (level: number) => (level < 3 ? 60 : 20);
+    const first = new FrameBudget(software);
+    first.startAt(3);
+    expect(rest(first, 4000, slowAbove, 0).tries).toBe(2);
+    expect(first.level).toBe(3);
+    expect(first.restAbove).toBe(9600);
+    // A start with that rest does not try the rung above before it has passed.
+    const next = new FrameBudget(software);
+    next.startAt(3, first.restAbove);
+    expect(rest(next, 9000, slowAbove, 0).tries).toBe(0);
+    expect(rest(next, 2000, slowAbove, 9000).tries).toBe(1);
+    // Nothing kept: the first try after the shortest rest.
+    const fresh = new FrameBudget(software);
+    fresh.startAt(3, 0);
+    expect(rest(fresh, 1000, slowAbove, 0).tries).toBe(1);
+  });
+
   it("climbs from a low start once frames show room, at rest as in motion", () => {
     const resting = new FrameBudget(software);
     resting.startAt(6);

@@ -280,10 +280,17 @@ export class FrameBudget {
 
   // Starts at `level`, a rung known (or taken) to fit: the long frames of the start that follow
   // (programs linked, textures made, targets sized) are its cost, as after a change asked for by
-  // frames of the budget's length, not a reason to step further down.
-  startAt(level: number): void {
+  // frames of the budget's length, not a reason to step further down. `restAbove`: the rest
+  // before the rung above is tried, as the last tries there left it.
+  startAt(level: number, restAbove = REST_MS): void {
     this.level = Math.max(0, Math.min(this.rungs.length - 1, level));
+    if (this.level > 0) this.restNeeded[this.level - 1] = Math.max(REST_MS, Math.min(REST_MAX_MS, restAbove));
     this.changed(FRAME_BUDGET_MS);
+  }
+
+  // The rest before the rung above is tried (0 at the top).
+  get restAbove(): number {
+    return this.level > 0 ? this.restNeeded[this.level - 1] : 0;
   }
 
   // Back to the top, as after a start or a new chosen quality.

@@ -21,14 +21,14 @@ describe("the stage ladder's memory", () => {
     const held = storage();
     const memory = ladderMemory("llvmpipe", held);
     expect(memory.kept("standard", rungs)).toBeNull();
-    memory.settled("standard", rungs, 4);
-    memory.settled("max", rungs, 7);
-    expect(ladderMemory("llvmpipe", held).kept("standard", rungs)).toBe(4);
-    expect(ladderMemory("llvmpipe", held).kept("max", rungs)).toBe(7);
+    memory.settled("standard", rungs, { level: 4, restAbove: 9600 });
+    memory.settled("max", rungs, { level: 7, restAbove: 600 });
+    expect(ladderMemory("llvmpipe", held).kept("standard", rungs)).toEqual({ level: 4, restAbove: 9600 });
+    expect(ladderMemory("llvmpipe", held).kept("max", rungs)).toEqual({ level: 7, restAbove: 600 });
     // Another renderer, or a ladder of another length, starts afresh and then keeps its own.
     expect(ladderMemory("a GPU", held).kept("standard", rungs)).toBeNull();
     expect(ladderMemory("llvmpipe", held).kept("standard", rungs.slice(0, 5))).toBeNull();
-    ladderMemory("a GPU", held).settled("standard", rungs, 1);
+    ladderMemory("a GPU", held).settled("standard", rungs, { level: 1, restAbove: 600 });
     expect(ladderMemory("a GPU", held).kept("max", rungs)).toBeNull();
   });
 
@@ -43,10 +43,15 @@ describe("the stage ladder's memory", () => {
     expect(memory.kept("standard", rungs)).toBeNull();
   });
 
+  it("reads a record kept before the rests were as no rest of its own", () => {
+    const stored = JSON.stringify({ renderer: "llvmpipe", rungs: rungs.length, levels: { standard: 3 } });
+    expect(ladderMemory("llvmpipe", storage({ [LADDER_KEY]: stored })).kept("standard", rungs)).toEqual({ level: 3, restAbove: 0 });
+  });
+
   it("changes nothing when storage refuses or is missing", () => {
-    expect(() => ladderMemory("llvmpipe", storage({}, true)).settled("standard", rungs, 2)).not.toThrow();
+    expect(() => ladderMemory("llvmpipe", storage({}, true)).settled("standard", rungs, { level: 2, restAbove: 600 })).not.toThrow();
     const none = ladderMemory("llvmpipe", undefined);
-    none.settled("standard", rungs, 2);
+    none.settled("standard", rungs, { level: 2, restAbove: 600 });
     expect(none.kept("standard", rungs)).toBeNull();
   });
 });

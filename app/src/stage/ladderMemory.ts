@@ -1,10 +1,11 @@
 import type { Rung } from "../render/qualityLadder";
-import type { LadderMemory, StageQuality } from "../render/stage/stageTypes";
+import type { KeptLevel, LadderMemory, StageQuality } from "../render/stage/stageTypes";
 
 // The editor stage's quality ladder as the last start left it, per chosen quality, in the page's
 // storage: the next start begins at that level instead of drawing its first frames at rungs
 // found too slow. Kept for one renderer and one ladder's length: another renderer (a GPU
-// fitted, a new driver) or a changed ladder starts afresh.
+// fitted, a new driver) or a changed ladder starts afresh. With the level, the rest its tries of
+// the rung above came to: the next start does not try at once a rung the last one found too slow.
 
 export const LADDER_KEY = "lumvik-stage-ladder";
 
@@ -12,15 +13,18 @@ interface Kept {
   renderer: string;
   rungs: number;
   levels: Partial<Record<StageQuality, number>>;
+  // In ms; missing in a record from before they were kept.
+  restsAbove?: Partial<Record<StageQuality, number>>;
 }
 
 function read(storage: Storage | undefined): Kept | null {
   try {
     const value: unknown = JSON.parse(storage?.getItem(LADDER_KEY) ?? "null");
     if (typeof value !== "object" || value === null) return null;
-    const { renderer, rungs, levels } = value as Record<string, unknown>;
+    const { renderer, rungs, levels, restsAbove } = value as Record<string, unknown>;
     if (typeof renderer !== "string" || typeof rungs !== "number" || typeof levels !== "object" || levels === null) return null;
-    return { renderer, rungs, levels: levels as Kept["levels"] };
+    const rests = typeof restsAbove === "object" && restsAbove !== null ? (restsAbove as Kept["restsAbove"]) : {};
+    return { renderer, rungs, levels: levels as Kept["levels"], restsAbove: rests };
   } catch {
     return null;
   }
@@ -33,13 +37,17 @@ export function ladderMemory(renderer: string, storage: Storage | undefined = gl
     return kept && kept.renderer === renderer && kept.rungs === rungs.length ? kept : null;
   };
   return {
-    kept(quality, rungs) {
-      const level = own(rungs)?.levels[quality];
-      return typeof level === "number" && Number.isInteger(level) && level >= 0 && level < rungs.length ? level : null;
+    kept(quality, rungs): KeptLevel | null {
+      const kept = own(rungs);
+      const level = kept?.levels[quality];
+      if (typeof level !== "number" || !Number.isInteger(level) || level < 0 || level >= rungs.length) return null;
+      const rest = kept?.restsAbove?.[quality];
+      return { level, restAbove: typeof rest === "number" && Number.isFinite(rest) && rest >= 0 ? rest : 0 };
     },
-    settled(quality, rungs, level) {
+    settled(quality, rungs, { level, restAbove }) {
       const kept = own(rungs) ?? { renderer, rungs: rungs.length, levels: {} };
       kept.levels[quality] = level;
+      kept.restsAbove = { ...kept.restsAbove, [quality]: restAbove };
       try {
         storage?.setItem(LADDER_KEY, JSON.stringify(kept));
       } catch {

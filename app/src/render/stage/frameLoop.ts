@@ -15,7 +15,7 @@ import type { StillFrames } from "../stillFrames";
 import type { SurfaceTextures } from "../textures/surfaceTextures";
 import type { PassChain } from "./passChain";
 import { InputFirst } from "./inputFirst";
-import type { Entry, FrameTimeSampler, LadderMemory, StageViewOptions } from "./stageTypes";
+import type { Entry, FrameTimeSampler, KeptLevel, LadderMemory, StageViewOptions } from "./stageTypes";
 
 // The stage's frame loop: which frames are drawn, each frame's decoding of every visible
 // fixture into its visual, and the frame budget that steps the quality ladder (pass chain)
@@ -73,8 +73,8 @@ export class FrameLoop {
   readonly input = new InputFirst();
   // The frame time of the animation frame left undrawn after a press, if the last one was.
   private pressAt: number | null = null;
-  // The level last told to the memory (or started at).
-  private keptLevel = 0;
+  // What was last told to the memory (or started at).
+  private kept: KeptLevel = { level: 0, restAbove: 0 };
 
   constructor(
     private readonly view: LoopHost,
@@ -89,18 +89,23 @@ export class FrameLoop {
   rebuildLadder(): void {
     const passes = this.view.passes;
     const budget = this.adaptive ? passes.ladder() : null;
-    if (budget && this.memory) budget.startAt(startLevel(budget.rungs, passes.policy.kind, this.memory.kept(passes.quality, budget.rungs)));
+    if (budget && this.memory) {
+      const kept = this.memory.kept(passes.quality, budget.rungs);
+      budget.startAt(startLevel(budget.rungs, passes.policy.kind, kept?.level ?? null), kept?.restAbove);
+    }
     this.budget = budget;
-    this.keptLevel = budget?.level ?? 0;
+    this.kept = { level: budget?.level ?? 0, restAbove: budget?.restAbove ?? 0 };
     this.applyRung(budget?.rung ?? passes.topRung());
   }
 
-  // A level the ladder judged and holds (not one being tried) goes to the memory.
+  // A level the ladder judged and holds (not one being tried), and its rest before the next try
+  // above, go to the memory.
   private keepLevel(): void {
     const budget = this.budget;
-    if (!budget || !this.memory || budget.trying || budget.level === this.keptLevel) return;
-    this.keptLevel = budget.level;
-    this.memory.settled(this.view.passes.quality, budget.rungs, budget.level);
+    if (!budget || !this.memory || budget.trying) return;
+    if (budget.level === this.kept.level && budget.restAbove === this.kept.restAbove) return;
+    this.kept = { level: budget.level, restAbove: budget.restAbove };
+    this.memory.settled(this.view.passes.quality, budget.rungs, this.kept);
   }
 
   applyRung(rung: Rung): void {

@@ -19,9 +19,16 @@ export type StageQuality = "low" | "standard" | "max";
 // frames at rungs the last one found too slow.
 export interface LadderMemory {
   // The level kept for this quality's ladder, or null.
-  kept(quality: StageQuality, rungs: readonly Rung[]): number | null;
-  // A level the ladder judged its frames at and holds.
-  settled(quality: StageQuality, rungs: readonly Rung[], level: number): void;
+  kept(quality: StageQuality, rungs: readonly Rung[]): KeptLevel | null;
+  // A level the ladder judged its frames at and holds, and the rest its tries of the rung above
+  // have come to (a rung found too slow is not tried again at once by the next start).
+  settled(quality: StageQuality, rungs: readonly Rung[], kept: KeptLevel): void;
+}
+
+export interface KeptLevel {
+  level: number;
+  // In ms.
+  restAbove: number;
 }
 
 export interface StageViewOptions {
