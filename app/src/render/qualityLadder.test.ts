@@ -56,10 +56,12 @@ describe("where a ladder with a memory starts", () => {
     const kept = new FrameBudget(software);
     kept.startAt(4);
     expect(run(kept, 30, frames).levels.every((level) => level === 4)).toBe(true);
-    // Slow for good, it steps down all the same.
+    // Frames over the budget while the page starts hold the level for the start's first
+    // seconds; slow for good, it steps down after them.
     const slow = new FrameBudget(software);
     slow.startAt(4);
-    run(slow, 40, (level) => (level <= 4 ? 70 : 25));
+    const { levels } = run(slow, 150, (level) => (level <= 4 ? 60 : 25));
+    expect(levels.slice(0, 80).every((level) => level === 4)).toBe(true);
     expect(slow.level).toBeGreaterThan(4);
   });
 

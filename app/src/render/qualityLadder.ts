@@ -106,6 +106,11 @@ const SETTLE_MS = 250;
 // a change far over what the frames before it took are that cost, not the new rung's, up to
 // this long after the change.
 const CHANGE_COST_MS = 5000;
+// A start's frames are slowed by the page's own start as well (its panels laid out and painted
+// between them, status, the camera's reveal): for this long after a start's first frame, only
+// windows of frames far over the budget step down, and single frames only when this long.
+const START_HOLD_MS = 5000;
+const START_OVERRUN = 1000;
 const CHANGE_COST_RATIO = 1.5;
 const WINDOW_FRAMES = 6;
 // A gap this long after a shorter one is a pause (a hidden page, a dialog), not a slow frame;
@@ -146,6 +151,9 @@ export class FrameBudget {
   private settleUntil = Infinity;
   private costUntil = Infinity;
   private costRun = true;
+  // Until when a start holds its level (see START_HOLD_MS); `holding`: started, first frame to come.
+  private startUntil = -Infinity;
+  private holding = false;
   private reference: number | null = null;
   private readonly window: number[] = [];
   private slowWindows = 0;
@@ -215,7 +223,8 @@ export class FrameBudget {
     this.lastGap = gap;
     if (gap > PAUSE_MS && !sustained) return null;
     if (now < this.settleUntil) return null;
-    if (gap > OVERRUN && sustained && this.level < this.bottom) return this.down(gap, overrunSteps(gap));
+    const starting = now < this.startUntil;
+    if (gap > (starting ? START_OVERRUN : OVERRUN) && sustained && this.level < this.bottom) return this.down(gap, overrunSteps(gap));
     this.window.push(gap);
     if (this.window.length < WINDOW_FRAMES) return null;
     const median = this.window.sort((a, b) => a - b)[WINDOW_FRAMES >> 1];
@@ -226,7 +235,7 @@ export class FrameBudget {
     if (this.level === this.bottom && median > this.bottomLift) this.liftBottom();
     // A window over the budget among ones under is a busy moment, two in a row a slow rung.
     if (median > OVER) {
-      if (++this.slowWindows >= SLOW_WINDOWS && this.level < this.bottom) return this.down(median);
+      if ((!starting || median > OVERRUN) && ++this.slowWindows >= SLOW_WINDOWS && this.level < this.bottom) return this.down(median);
       return null;
     }
     this.slowWindows = 0;
@@ -253,6 +262,8 @@ export class FrameBudget {
       if (this.settle-- === SETTLE_FRAMES) {
         this.settleUntil = now + SETTLE_MS;
         this.costUntil = now + CHANGE_COST_MS;
+        if (this.holding) this.startUntil = now + START_HOLD_MS;
+        this.holding = false;
       }
       return true;
     }
@@ -286,6 +297,7 @@ export class FrameBudget {
     this.level = Math.max(0, Math.min(this.rungs.length - 1, level));
     if (this.level > 0) this.restNeeded[this.level - 1] = Math.max(REST_MS, Math.min(REST_MAX_MS, restAbove));
     this.changed(FRAME_BUDGET_MS);
+    this.holding = true;
   }
 
   // The rest before the rung above is tried (0 at the top).
