@@ -60,6 +60,30 @@ export const WATCH = `
   };
   let traced = !${TRACE};
   if (!traced) {
+    // The page's own callbacks of 30 ms and more (timers, frames, events), named, to tell the
+    // blocks the page's code makes from WebKit's own work (style, layout, painting).
+    const timed = (f, label) => typeof f !== "function" ? f : function (...args) {
+      const t0 = Date.now();
+      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= ${TRACE_MS}) w.calls.push([t0, ms, label + " " + (f.name || "?")]); }
+    };
+    for (const name of ["setTimeout", "setInterval"]) {
+      const f = window[name];
+      window[name] = (cb, ...rest) => f(timed(cb, name), ...rest);
+    }
+    const raf = window.requestAnimationFrame;
+    window.requestAnimationFrame = (cb) => raf(timed(cb, "animation frame"));
+    const listen = EventTarget.prototype.addEventListener;
+    const wrapped = new WeakMap();
+    EventTarget.prototype.addEventListener = function (type, cb, options) {
+      if (typeof cb !== "function") return listen.call(this, type, cb, options);
+      let w2 = wrapped.get(cb);
+      if (!w2) wrapped.set(cb, (w2 = timed(cb, "event " + type)));
+      return listen.call(this, type, w2, options);
+    };
+    const unlisten = EventTarget.prototype.removeEventListener;
+    EventTarget.prototype.removeEventListener = function (type, cb, options) {
+      return unlisten.call(this, type, wrapped.get(cb) ?? cb, options);
+    };
     const gl = WebGL2RenderingContext.prototype;
     for (const name of ["compileShader", "linkProgram", "getProgramParameter", "getShaderParameter", "useProgram", "drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced", "texImage2D", "texImage3D", "texSubImage2D", "readPixels", "clear"]) trace(gl, name, "gl " + name);
     trace(HTMLCanvasElement.prototype, "getContext", "getContext");

@@ -34,8 +34,10 @@ export interface UseStageViewOptions
 }
 
 const SPACE_EDIT_DELAY_MS = 150;
-// A task of its own between the view's start steps, so that input and timers come between.
-const breathe = () => new Promise<void>((done) => setTimeout(done, 0));
+// A task of its own between the view's start steps, a frame's time later, so that input, the
+// page's timers and a paint come between (steps queued at once would run back to back).
+const BREATH_MS = 16;
+const breathe = () => new Promise<void>((done) => setTimeout(done, BREATH_MS));
 
 export function useStageView(show: StageShow | null, options: UseStageViewOptions): {
   hostRef: RefObject<HTMLDivElement | null>;
