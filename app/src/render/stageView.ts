@@ -190,7 +190,13 @@ export class StageView {
         gizmo = new SelectionGizmo(this.camera, this.canvas, this.scene);
       },
       () => {
-        this.editorSide = new EditorSide(this, gizmo);
+        try {
+          this.editorSide = new EditorSide(this, gizmo);
+        } catch (failure) {
+          // Not yet anyone's to dispose with the view.
+          gizmo?.dispose();
+          throw failure;
+        }
       },
       () => {
         this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.passes.resize());

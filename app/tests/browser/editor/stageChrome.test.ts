@@ -20,8 +20,8 @@ const bareShow = {
   ],
 };
 
-const open = (viewport = { width: 1440, height: 860 }) =>
-  openEditor(chromium.browser, { url: `${chromium.server.url}index.html`, stageVisible: true, viewport, replies: { load_show: { value: bareShow } } });
+const open = (viewport = { width: 1440, height: 860 }, storage?: Record<string, string>) =>
+  openEditor(chromium.browser, { url: `${chromium.server.url}index.html`, stageVisible: true, viewport, storage, replies: { load_show: { value: bareShow } } });
 
 const layout = (page: Page) => page.evaluate(() => ({ ...(document.querySelector(".editor-stage") as HTMLElement).dataset }));
 
@@ -199,19 +199,27 @@ describe("the stage's chrome", () => {
     await page.close();
   });
 
-  it("opens the sidebar's add menu where the pointer reaches each of its items", async () => {
-    const { page } = await open({ width: 1280, height: 800 });
-    await page.locator(".sidebar button[title='Add fixtures or objects']").click();
+  it.each([
+    ["at 100 %", {}],
+    // The panel is narrower than the menu's usual width there: the menu keeps inside it.
+    ["at 200 % in German", { "lumvik-ui-zoom": "2", "lumvik-language": "de" }],
+  ])("opens the sidebar's add menu where the pointer reaches each of its items, %s", async (_, storage) => {
+    const { page } = await open({ width: 1280, height: 800 }, storage);
+    await page.locator(".sidebar button[aria-haspopup='menu']").click();
     const items = page.getByRole("menuitem");
     await expect.poll(() => items.count()).toBeGreaterThan(0);
-    // The element under each item's centre is the item itself, not the stage beside the panel.
-    const reached = await items.evaluateAll((all) =>
-      all.map((item) => {
+    // The element under each item's centre is the item itself, not the stage beside the panel,
+    // and every item lies wholly inside the panel (which clips what sticks out).
+    const placed = await items.evaluateAll((all) => {
+      const panel = document.querySelector(".sidebar")!.getBoundingClientRect();
+      return all.map((item) => {
         const box = item.getBoundingClientRect();
-        return item.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
-      }),
-    );
-    expect(reached.every(Boolean)).toBe(true);
+        const reached = item.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+        const inside = box.left >= panel.left && box.right <= panel.right;
+        return { text: item.textContent, reached, inside };
+      });
+    });
+    expect(placed.filter((p) => !p.reached || !p.inside)).toEqual([]);
     await page.close();
   });
 });
