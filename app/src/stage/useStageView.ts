@@ -90,11 +90,9 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       if (left) return view.dispose();
       viewRef.current = view;
       setReady(true);
-      const unexpose = exposeToAutomation(view);
       const readyCleanUp = onReady?.(view);
       cleanUp = () => {
         setReady(false);
-        unexpose();
         view.frames.setActive(false);
         if (typeof readyCleanUp === "function") readyCleanUp();
         view.dispose();
@@ -112,6 +110,13 @@ export function useStageView(show: StageShow | null, options: UseStageViewOption
       cleanUp?.();
     };
   }, [wanted]);
+
+  // Shown to automation once ready, in the same pass of effects as the callers' own (the
+  // editor's editing hooks): a test that finds the view finds it answering.
+  useEffect(() => {
+    const view = viewRef.current;
+    if (ready && view) return exposeToAutomation(view);
+  }, [ready]);
 
   // Changes after the view is ready (it starts with the show as it stood then).
   const fixtures = show?.fixtures;
