@@ -107,8 +107,8 @@ const SETTLE_MS = 250;
 // this long after the change.
 const CHANGE_COST_MS = 5000;
 // A start's frames are slowed by the page's own start as well (its panels laid out and painted
-// between them, status, the camera's reveal): for this long after a start's first frame, only
-// windows of frames far over the budget step down, and single frames only when this long.
+// between them, the first status): for this long after a start's first frame, only windows of
+// frames far over the budget step down, and single frames only when this long.
 const START_HOLD_MS = 5000;
 const START_OVERRUN = 1000;
 const CHANGE_COST_RATIO = 1.5;
