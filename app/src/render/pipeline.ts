@@ -3,7 +3,7 @@ import { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer
 import { RenderPass } from "three/examples/jsm/postprocessing/RenderPass.js";
 import { AirGlow } from "./beams/airGlow";
 import { BeamsPass } from "./beams/beamsPass";
-import { beamClosedFormUniform, beamQuadratureUniform, washBeamsMerged } from "./beams/beamMesh";
+import { BEAM_LAYER, beamClosedFormUniform, beamQuadratureUniform, washBeamsMerged } from "./beams/beamMesh";
 import { BloomOutputPass, StageBloomPass } from "./bloom";
 import { prefersReducedMotion } from "./reducedMotion";
 import type { RendererPolicy } from "./rendererPolicy";
@@ -121,6 +121,15 @@ export class StagePipeline {
 
   render(): void {
     this.composer.render();
+  }
+
+  // Runs `draw` with the target a frame draws the object into, and what that pass binds with
+  // it: the beams' layer into the beams' target against the scene's depth, the rest into the
+  // scene's picture.
+  drawAsInFrame(object: THREE.Object3D, draw: (target: THREE.WebGLRenderTarget) => void): void {
+    const picture = this.composer.readBuffer;
+    if (object.layers.isEnabled(BEAM_LAYER) && !object.layers.isEnabled(0)) this.beams.withSceneDepth(picture, () => draw(this.beams.target));
+    else draw(picture);
   }
 
   dispose(): void {

@@ -4,7 +4,7 @@ import { ProgramQueue, type ProgramJob } from "./programQueue";
 
 // A compiler whose tasks run when the test says, whose programs exist once compiled for the
 // material's version and the lights of the moment, and whose clock moves only by compiling.
-function setup(firstDrawsPerFrame = Infinity) {
+function setup(firstDrawsPerFrame = Infinity, firstDraw?: (job: ProgramJob) => boolean) {
   const tasks: (() => void)[] = [];
   const made = new Set<string>();
   const compiled: string[] = [];
@@ -28,6 +28,7 @@ function setup(firstDrawsPerFrame = Infinity) {
     },
     state: () => world.lights,
     now: () => clock,
+    ...(firstDraw ? { firstDraw } : {}),
   }, firstDrawsPerFrame);
   const job = (name: string, ...hide: ProgramJob["hide"][number][]): ProgramJob => {
     const material = new THREE.MeshBasicMaterial({ name });
@@ -176,5 +177,35 @@ describe("compiling the stage's programs one per task", () => {
     let seen = "";
     queue.drawReady(() => (seen = `${room.visible}/${bodies.visible}`));
     expect(seen).toBe("true/true");
+  });
+
+  it("draws each new program once out of sight in a task of its own, before the next compiles; one it cannot waits for a frame", () => {
+    const steps: string[] = [];
+    const { queue, compiled, job, runTask } = setup(1, (j) => {
+      steps.push(`drawn ${j.material.name}`);
+      return j.material.name !== "bloom";
+    });
+    const progress: boolean[] = [];
+    queue.onProgress = (done) => progress.push(done);
+    const room = { visible: true };
+    const bodies = { visible: true };
+    const bloom = { enabled: true };
+    queue.add([job("room", room), job("bodies", bodies), job("bloom", bloom)]);
+    runTask();
+    // Made, not yet drawn: a frame leaves it out.
+    let seen = "";
+    queue.drawReady(() => (seen = [room.visible, bodies.visible, bloom.enabled].map(Number).join("")));
+    expect(seen).toBe("000");
+    runTask();
+    expect(steps).toEqual(["drawn room"]);
+    expect(compiled).toEqual(["room"]);
+    for (let i = 0; i < 4; i++) runTask();
+    expect(steps).toEqual(["drawn room", "drawn bodies", "drawn bloom"]);
+    expect(progress.at(-1)).toBe(true);
+    // The room and the bodies are drawn whole at once; the bloom still comes by a frame.
+    expect(queue.awaitingFrames).toBe(1);
+    queue.drawReady(() => (seen = [room.visible, bodies.visible, bloom.enabled].map(Number).join("")));
+    expect(seen).toBe("111");
+    expect(queue.pending).toBe(0);
   });
 });

@@ -26,6 +26,9 @@ export interface ProgramCompiler {
   state(material: THREE.Material): string;
   // Now, in ms, to bound the cheap jobs one task runs.
   now(): number;
+  // Draws the job's new program once where nothing shows it, in a task of its own, so that no
+  // frame pays for its first draw; false where it cannot (a frame then draws it first).
+  firstDraw?(job: ProgramJob): boolean;
 }
 
 // How many programs a frame draws for the first time, on a software renderer: llvmpipe makes a
@@ -37,12 +40,15 @@ export const FIRST_DRAWS_PER_FRAME_SOFTWARE = 1;
 // this long, and stops after the first job that made a program.
 const TASK_MS = 8;
 
+
 export class ProgramQueue {
   private readonly jobs: ProgramJob[] = [];
   private readonly queued = new Map<THREE.Material, ProgramJob>();
   // Jobs whose program was made and has not been drawn yet, when a frame draws only so many
   // programs for the first time (`firstDrawsPerFrame`); the others wait as queued jobs do.
   private readonly fresh: ProgramJob[] = [];
+  // Jobs whose program was made and waits for its first draw out of sight (`firstDraw`).
+  private readonly unseen: ProgramJob[] = [];
   // The state each material's program was last compiled for.
   private readonly compiledFor = new WeakMap<THREE.Material, string>();
   private cancel: (() => void) | null = null;
@@ -57,7 +63,12 @@ export class ProgramQueue {
 
   // Programs still to compile or to draw for the first time.
   get pending(): number {
-    return this.jobs.length + this.fresh.length;
+    return this.jobs.length + this.unseen.length + this.fresh.length;
+  }
+
+  // Programs that only a frame can bring on (drawn there for the first time).
+  get awaitingFrames(): number {
+    return this.fresh.length;
   }
 
   isReady(material: THREE.Material): boolean {
@@ -84,10 +95,10 @@ export class ProgramQueue {
 
   // Draws with what is ready: everything a queued job hides is left out meanwhile.
   drawReady(draw: () => void): void {
-    if (this.jobs.length === 0 && this.fresh.length === 0) return draw();
+    if (this.pending === 0) return draw();
     const shown = this.takeFresh();
     const hidden: { what: { visible?: boolean; enabled?: boolean }; key: "visible" | "enabled" }[] = [];
-    for (const job of [...this.jobs, ...this.fresh]) {
+    for (const job of [...this.jobs, ...this.unseen, ...this.fresh]) {
       for (const what of job.hide) {
         const key = "enabled" in what ? "enabled" : "visible";
         if (what[key] !== true) continue;
@@ -118,6 +129,7 @@ export class ProgramQueue {
   // Runs every job at once (a manual stage, a frame that cannot wait).
   flush(): void {
     while (this.jobs.length > 0) this.runOne(false);
+    this.unseen.length = 0;
     this.fresh.length = 0;
     this.stop();
   }
@@ -130,6 +142,7 @@ export class ProgramQueue {
   clear(): void {
     this.stop();
     this.jobs.length = 0;
+    this.unseen.length = 0;
     this.fresh.length = 0;
     this.queued.clear();
   }
@@ -139,11 +152,17 @@ export class ProgramQueue {
     const until = this.compiler.now() + TASK_MS;
     let made = false;
     try {
+      // A made program's first draw comes before the next compilation, in a task of its own.
+      const unseen = this.unseen.shift();
+      if (unseen) {
+        made = true;
+        if (this.compiler.firstDraw?.(unseen) !== true) this.fresh.push(unseen);
+      }
       while (this.jobs.length > 0 && !made && this.compiler.now() < until) made = this.runOne();
     } finally {
       // A job that threw is dropped (its objects are drawn, and compile, as three.js does
       // without a queue); the rest go on.
-      if (this.jobs.length > 0) {
+      if (this.jobs.length > 0 || this.unseen.length > 0) {
         this.cancel = this.compiler.schedule(this.run);
         if (made) this.onProgress(false);
       } else {
@@ -157,7 +176,7 @@ export class ProgramQueue {
     this.queued.delete(job.material);
     const made = this.compiler.compile(job);
     this.compiledFor.set(job.material, this.key(job.material));
-    if (made && drawnLater && job.hide.length > 0) this.fresh.push(job);
+    if (made && drawnLater && job.hide.length > 0) (this.compiler.firstDraw ? this.unseen : this.fresh).push(job);
     return made;
   }
 

@@ -1,5 +1,7 @@
-import { describe, expect, it } from "vitest";
-import { ShaderHold } from "./warmup";
+import type * as THREE from "three";
+import type { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer.js";
+import { describe, expect, it, vi } from "vitest";
+import { PROGRESS_FRAME_MS, ShaderHold, ShaderWarmup } from "./warmup";
 
 describe("shader hold", () => {
   it("keeps the last picture while new programs compile, for at most a second", () => {
@@ -35,6 +37,36 @@ describe("shader hold", () => {
       }
       hold.begin(0);
       expect(hold.held(16)).toBe(false);
+    }
+  });
+});
+
+describe("frames while programs come in", () => {
+  it("asks for a frame at most every so often, but always at the end and for a program only a frame brings on", () => {
+    let now = 0;
+    const clock = vi.spyOn(performance, "now").mockImplementation(() => now);
+    try {
+      const warmup = new ShaderWarmup({} as THREE.WebGLRenderer, {} as EffectComposer);
+      let asked = 0;
+      warmup.onCompiled = () => asked++;
+      const progress = (at: number, done = false) => {
+        now = at;
+        warmup.programs.onProgress(done);
+      };
+      progress(0);
+      progress(100);
+      progress(PROGRESS_FRAME_MS - 1);
+      expect(asked).toBe(1);
+      progress(PROGRESS_FRAME_MS);
+      expect(asked).toBe(2);
+      progress(PROGRESS_FRAME_MS + 10, true);
+      expect(asked).toBe(3);
+      // A program made but drawn first by a frame waits for none.
+      Object.defineProperty(warmup.programs, "awaitingFrames", { get: () => 1 });
+      progress(PROGRESS_FRAME_MS + 20);
+      expect(asked).toBe(4);
+    } finally {
+      clock.mockRestore();
     }
   });
 });

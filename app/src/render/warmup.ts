@@ -14,6 +14,16 @@ import { ProgramQueue, type ProgramJob } from "./programQueue";
 
 export const SHADER_HOLD_MS = 1000;
 
+// While programs come in one by one, a frame shows them at most this often: each frame costs
+// a whole picture and WebKit's painting of it, which run on after the program's own task.
+export const PROGRESS_FRAME_MS = 400;
+
+// The layer a program's first draw out of sight draws on: the job's object and the lights only.
+const FIRST_DRAW_LAYER = 31;
+
+// Runs `draw` with the target a frame draws the object into, bound as that frame binds it.
+export type DrawAsInFrame = (object: THREE.Object3D, draw: (target: THREE.WebGLRenderTarget) => void) => void;
+
 type Picture = "none" | "drawn" | "cleared";
 
 // When drawing holds for a compilation. Pure bookkeeping: the caller passes the frame clock.
@@ -153,6 +163,13 @@ function markJobs(marks: readonly THREE.Object3D[]): ProgramJob[] {
   return [...found.values()];
 }
 
+// Whether the object hangs in the scene (a pass's quad does not).
+function inScene(object: THREE.Object3D, scene: THREE.Scene): boolean {
+  let at: THREE.Object3D | null = object;
+  while (at && at !== scene) at = at.parent;
+  return at === scene;
+}
+
 export class ShaderWarmup {
   readonly hold = new ShaderHold();
   readonly programs: ProgramQueue;
@@ -174,11 +191,16 @@ export class ShaderWarmup {
   // One material a mesh: each of the three makes a program of its own.
   private readonly warmMaterials = [0, 1, 2].map(() => new THREE.MeshStandardMaterial({ color: 0xffffff }));
   private readonly warmInstanced: THREE.InstancedMesh[];
+  // When a frame last showed the programs that came in.
+  private shownAt = -Infinity;
 
+  // `drawAsInFrame`, given on a software renderer, lets each new program of the scene be drawn
+  // once out of sight in a task of its own: llvmpipe makes its machine code in that first draw.
   constructor(
     private readonly renderer: THREE.WebGLRenderer,
     private readonly composer: EffectComposer,
     firstDrawsPerFrame = Infinity,
+    private readonly drawAsInFrame: DrawAsInFrame | null = null,
   ) {
     const [single, instanced, colouredInstanced] = this.warmMaterials;
     const plain = new THREE.InstancedMesh(this.warmGeometry, instanced, 1);
@@ -194,10 +216,15 @@ export class ShaderWarmup {
       },
       state: (material) => (lit(material) ? this.lightState : ""),
       now: () => performance.now(),
+      ...(drawAsInFrame ? { firstDraw: (job: ProgramJob) => this.drawOutOfSight(job) } : {}),
     }, firstDrawsPerFrame);
     this.programs.onProgress = (done) => {
       if (done && this.holding !== null) this.hold.finished(this.holding);
       if (done) this.holding = null;
+      // Programs that only a frame brings on are not kept waiting.
+      const now = performance.now();
+      if (!done && this.programs.awaitingFrames === 0 && now - this.shownAt < PROGRESS_FRAME_MS) return;
+      this.shownAt = now;
       this.onCompiled();
     };
   }
@@ -277,6 +304,56 @@ export class ShaderWarmup {
       renderer.setRenderTarget(previous);
     }
     return highestProgramId(renderer) > before;
+  }
+
+  // Draws the job's object alone, with the scene's lights, into one pixel of the target a frame
+  // draws it into (the next frame draws that target afresh). Not the marks: drawn onto the
+  // canvas, they would show the canvas between frames.
+  private drawOutOfSight(job: ProgramJob): boolean {
+    const { renderer, scene, camera, drawAsInFrame } = this;
+    const object = job.object;
+    if (!scene || !camera || !drawAsInFrame || job.onCanvas || !inScene(object, scene)) return false;
+    scene.traverse((o) => {
+      if ((o as THREE.Light).isLight) o.layers.enable(FIRST_DRAW_LAYER);
+    });
+    const layers = { camera: camera.layers.mask, object: object.layers.mask };
+    const { frustumCulled } = object;
+    const { autoClear } = renderer;
+    const background = scene.background;
+    const previous = renderer.getRenderTarget();
+    const calls = renderer.info.render.calls;
+    let drew = false;
+    try {
+      camera.layers.set(FIRST_DRAW_LAYER);
+      object.layers.enable(FIRST_DRAW_LAYER);
+      object.frustumCulled = false;
+      renderer.autoClear = false;
+      scene.background = null;
+      drawAsInFrame(object, (target) => {
+        const { viewport, scissor, scissorTest } = target;
+        const saved = { viewport: viewport.clone(), scissor: scissor.clone() };
+        viewport.set(0, 0, 1, 1);
+        scissor.set(0, 0, 1, 1);
+        target.scissorTest = true;
+        try {
+          renderer.setRenderTarget(target);
+          renderer.render(scene, camera);
+          drew = renderer.info.autoReset ? renderer.info.render.calls > 0 : renderer.info.render.calls > calls;
+        } finally {
+          viewport.copy(saved.viewport);
+          scissor.copy(saved.scissor);
+          target.scissorTest = scissorTest;
+        }
+      });
+    } finally {
+      camera.layers.mask = layers.camera;
+      object.layers.mask = layers.object;
+      object.frustumCulled = frustumCulled;
+      renderer.autoClear = autoClear;
+      scene.background = background;
+      renderer.setRenderTarget(previous);
+    }
+    return drew;
   }
 
   private fillQuads(materials: THREE.Material[]): void {

@@ -45,11 +45,7 @@ export class BeamsPass extends Pass {
   }
 
   render(renderer: THREE.WebGLRenderer, _writeBuffer: THREE.WebGLRenderTarget, readBuffer: THREE.WebGLRenderTarget): void {
-    beamDepthUniforms.uDepth.value = readBuffer.depthTexture;
-    beamDepthUniforms.uDepthTexel.value.set(1 / this.target.width, 1 / this.target.height);
-    beamDepthUniforms.uDepthOn.value = 1;
-    beamDepthUniforms.uCameraNear.value = this.camera.near;
-    beamDepthUniforms.uCameraFar.value = this.camera.far;
+    this.bindDepth(readBuffer);
     const layers = this.camera.layers.mask;
     const autoClear = renderer.autoClear;
     renderer.getClearColor(this.clearColor);
@@ -62,12 +58,35 @@ export class BeamsPass extends Pass {
     renderer.clear(true, false, false);
     renderer.autoClear = false;
     renderer.render(this.scene, this.camera);
-    beamDepthUniforms.uDepth.value = null;
-    beamDepthUniforms.uDepthOn.value = 0;
+    this.unbindDepth();
     this.scene.background = background;
     this.camera.layers.mask = layers;
     renderer.autoClear = autoClear;
     renderer.setClearColor(this.clearColor, clearAlpha);
+  }
+
+  // Runs `draw` with the scene's depth bound as this pass binds it (a beam's program drawn out
+  // of a frame meets the same textures as in one).
+  withSceneDepth(readBuffer: THREE.WebGLRenderTarget, draw: () => void): void {
+    this.bindDepth(readBuffer);
+    try {
+      draw();
+    } finally {
+      this.unbindDepth();
+    }
+  }
+
+  private bindDepth(readBuffer: THREE.WebGLRenderTarget): void {
+    beamDepthUniforms.uDepth.value = readBuffer.depthTexture;
+    beamDepthUniforms.uDepthTexel.value.set(1 / this.target.width, 1 / this.target.height);
+    beamDepthUniforms.uDepthOn.value = 1;
+    beamDepthUniforms.uCameraNear.value = this.camera.near;
+    beamDepthUniforms.uCameraFar.value = this.camera.far;
+  }
+
+  private unbindDepth(): void {
+    beamDepthUniforms.uDepth.value = null;
+    beamDepthUniforms.uDepthOn.value = 0;
   }
 
   dispose(): void {

@@ -88,7 +88,8 @@ export class PassChain {
     this.current = this.topRung();
     this.mirror = new MirrorFloor(scene, () => view.editor.marks);
     this.pipeline = new StagePipeline(renderer, scene, camera, this.policy, light, this.ratio);
-    this.warmup = new ShaderWarmup(renderer, this.pipeline.composer, this.policy.software ? FIRST_DRAWS_PER_FRAME_SOFTWARE : Infinity);
+    const software = this.policy.software;
+    this.warmup = new ShaderWarmup(renderer, this.pipeline.composer, software ? FIRST_DRAWS_PER_FRAME_SOFTWARE : Infinity, software ? (object, draw) => this.pipeline.drawAsInFrame(object, draw) : null);
     this.warmup.onCompiled = () => view.invalidate();
   }
 
