@@ -147,6 +147,38 @@ describe("the renderer the shell names", () => {
     return page;
   }
 
+  // Without a GPU each new program of the scene is drawn once where nothing shows it, in a task
+  // of its own, so that no frame pays for llvmpipe's making of its code: into one pixel of the
+  // target its pass draws into, the rest of the frame's state left as it was.
+  it("draws a scene program out of sight and leaves the frame's state as it was", async () => {
+    const page = await compiledStage();
+    try {
+      const result = await page.evaluate(() => {
+        const view = window.__stage!.view;
+        const warmup = view.passes.warmup as unknown as { drawOutOfSight(job: { object: unknown; material: unknown; hide: unknown[]; onCanvas?: boolean }): boolean };
+        let room: { material: unknown; visible: boolean; layers: { mask: number } } | null = null;
+        view.scene.traverse((o) => {
+          const mesh = o as unknown as { isMesh?: boolean; material: unknown; visible: boolean; layers: { mask: number }; name: string };
+          if (!room && mesh.isMesh && mesh.name === "floor") room = mesh;
+        });
+        const floor = room!;
+        const picture = view.passes.pipeline.composer.readBuffer;
+        const state = () => JSON.stringify([view.camera.layers.mask, floor.layers.mask, picture.viewport.toArray(), picture.scissor.toArray(), picture.scissorTest, view.renderer.getRenderTarget()?.texture.uuid ?? null, view.renderer.autoClear, !!view.scene.background]);
+        const before = state();
+        const drawn = warmup.drawOutOfSight({ object: floor, material: floor.material, hide: [floor] });
+        const after = state();
+        floor.visible = false;
+        const hidden = warmup.drawOutOfSight({ object: floor, material: floor.material, hide: [floor] });
+        floor.visible = true;
+        const onCanvas = warmup.drawOutOfSight({ object: floor, material: floor.material, hide: [], onCanvas: true });
+        return { drawn, hidden, onCanvas, same: before === after, before, after };
+      });
+      expect(result, JSON.stringify(result)).toMatchObject({ drawn: true, hidden: false, onCanvas: false, same: true });
+    } finally {
+      await page.close();
+    }
+  }, 60_000);
+
   // A first selection shows the gizmo and an outline: their programs are compiled in the queue
   // after the stage's, not in that selection's frame.
   it("has the marks' programs ready before the first selection", async () => {
