@@ -22,7 +22,6 @@ import { SurfaceTextures } from "./textures/surfaceTextures";
 import { FrameLoop, type QualityLevel } from "./stage/frameLoop";
 import { PassChain } from "./stage/passChain";
 import { EditorSide } from "./stage/editorSide";
-import { SelectionGizmo } from "./editing/selectionGizmo";
 import type { Entry, FrameTimeSampler, ObjectLayer, StageViewOptions } from "./stage/stageTypes";
 
 export type { FrameTimeSampler, ObjectLayer, StageQuality, StageViewOptions } from "./stage/stageTypes";
@@ -159,7 +158,7 @@ export class StageView {
   }
 
   // The view made in steps, the page given a breath (a task of its own) before each: the
-  // renderer and its passes, the room, the gizmo, the editing side, the first size and ladder.
+  // renderer and its passes, the room, the editing side, the first size and ladder.
   // Without a GPU each step takes 40-130 ms; the whole view at once held the page 350-450 ms.
   static async startInSteps(host: HTMLElement, options: StageViewOptions, breathe: () => Promise<void>): Promise<StageView> {
     await breathe();
@@ -178,7 +177,6 @@ export class StageView {
 
   private startSteps(options: StageViewOptions): (() => void)[] {
     const manual = options.manual === true;
-    let gizmo: SelectionGizmo | undefined;
     return [
       () => {
         this.setSpace(options.space ?? genericStage);
@@ -187,16 +185,7 @@ export class StageView {
         this.host.appendChild(this.canvas);
       },
       () => {
-        gizmo = new SelectionGizmo(this.camera, this.canvas, this.scene);
-      },
-      () => {
-        try {
-          this.editorSide = new EditorSide(this, gizmo);
-        } catch (failure) {
-          // Not yet anyone's to dispose with the view.
-          gizmo?.dispose();
-          throw failure;
-        }
+        this.editorSide = new EditorSide(this);
       },
       () => {
         this.observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => this.passes.resize());

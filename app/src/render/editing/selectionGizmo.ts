@@ -9,6 +9,9 @@ import { buttonCentre, knobCentre, pickHandle, visibleHandles, type HandleName, 
 // its drag planes and snapping do the moving). Which handles show depends on what is selected
 // (a light on a truss only slides along it; liftable objects also move up and down; uplights
 // and effects tilt).
+//
+// Three's controls are made when the gizmo is first put on an item: making them builds three's
+// own handles, never drawn, which held the page's thread 60-120 ms of a start without a GPU.
 
 export const GIZMO_SIZE = 0.8;
 export const DEFAULT_SNAP = { step: 0.05, angleDeg: 5 };
@@ -22,6 +25,9 @@ export interface HandleSet {
 }
 
 type Pointer = { x: number; y: number } | null;
+
+// What the controls tell their listeners.
+export type GizmoEvent = "dragging-changed" | "mouseDown" | "objectChange" | "mouseUp" | "change";
 
 // Three's controls with our pick shapes in place of its own.
 class HandleControls extends TransformControls {
@@ -38,44 +44,97 @@ const _raycaster = new THREE.Raycaster();
 const _inverse = new THREE.Quaternion();
 
 export class SelectionGizmo {
-  readonly controls: HandleControls;
+  // What the gizmo draws over the picture: our handles, and three's controls' own root once
+  // they are made (it brings their state up to date each frame; nothing of it is drawn).
+  readonly root = new THREE.Group();
   readonly proxy = new THREE.Object3D();
   private readonly handles: GizmoHandles;
+  private made: HandleControls | null = null;
   private tool: GizmoTool = "translate";
+  private snap = DEFAULT_SNAP;
+  private enabled = true;
   private floor = false;
+  private readonly listeners: [GizmoEvent, (event: object) => void][] = [];
+  // After three's controls are made: they listen to the canvas from then on, and whoever must
+  // hear a press after them (to know whether it took a handle) listens again.
+  onControlsMade: () => void = () => {};
 
   constructor(
     private readonly camera: THREE.Camera,
-    canvas: HTMLCanvasElement,
+    private readonly canvas: HTMLCanvasElement,
     scene: THREE.Scene,
   ) {
-    this.controls = new HandleControls(camera, canvas);
-    this.controls.setSize(GIZMO_SIZE);
-    this.controls.pick = (pointer) => this.pick(pointer);
-    this.setSnap(DEFAULT_SNAP.step, DEFAULT_SNAP.angleDeg);
     this.proxy.name = "gizmo-proxy";
-    const root = this.controls.getHelper();
-    // Three's own handles are never drawn: ours are, and are picked, instead.
-    (this.controls as unknown as { _gizmo: THREE.Object3D })._gizmo.visible = false;
+    this.root.name = "gizmo";
+    // Shown only while on an item, as three's own root is: hidden, the scene's programs leave
+    // the handles to the marks', drawn onto the canvas.
+    this.root.visible = false;
     this.handles = new GizmoHandles(() => this.state());
-    root.add(this.handles);
-    scene.add(this.proxy, root);
+    this.root.add(this.handles);
+    scene.add(this.proxy, this.root);
+  }
+
+  // Three's controls, made on first use.
+  private get controls(): HandleControls {
+    if (this.made) return this.made;
+    const controls = new HandleControls(this.camera, this.canvas);
+    this.made = controls;
+    controls.setSize(GIZMO_SIZE);
+    controls.pick = (pointer) => this.pick(pointer);
+    controls.setMode(this.tool);
+    controls.enabled = this.enabled;
+    this.applySnap(controls);
+    // Three's own handles are never drawn: ours are, and are picked, instead.
+    (controls as unknown as { _gizmo: THREE.Object3D })._gizmo.visible = false;
+    this.root.add(controls.getHelper());
+    for (const [type, listener] of this.listeners) controls.addEventListener(type, listener);
+    this.onControlsMade();
+    return controls;
+  }
+
+  // Listens to the controls' drags (now or once they are made).
+  listen(type: GizmoEvent, listener: (event: object) => void): void {
+    this.listeners.push([type, listener]);
+    this.made?.addEventListener(type, listener);
+  }
+
+  // Off while something else takes the pointer (placing an item).
+  setEnabled(enabled: boolean): void {
+    this.enabled = enabled;
+    if (this.made) this.made.enabled = enabled;
   }
 
   setTool(tool: GizmoTool): void {
     this.tool = tool;
-    this.controls.setMode(tool);
+    this.made?.setMode(tool);
   }
 
   setSnap(step: number, angleDeg: number): void {
-    this.controls.setTranslationSnap(step > 0 ? step : null);
-    this.controls.setRotationSnap(angleDeg > 0 ? THREE.MathUtils.degToRad(angleDeg) : null);
+    this.snap = { step, angleDeg };
+    if (this.made) this.applySnap(this.made);
+  }
+
+  private applySnap(controls: HandleControls): void {
+    const { step, angleDeg } = this.snap;
+    controls.setTranslationSnap(step > 0 ? step : null);
+    controls.setRotationSnap(angleDeg > 0 ? THREE.MathUtils.degToRad(angleDeg) : null);
+  }
+
+  // The pointer left the canvas: no handle is hot.
+  clearHover(): void {
+    if (this.made && !this.made.dragging) this.made.axis = null;
+  }
+
+  // Whether the gizmo moves along the world's axes (not the item's own).
+  get inWorldSpace(): boolean {
+    return (this.made?.space ?? "world") === "world";
   }
 
   // Puts the proxy on the item and shows the handles it allows (null hides the gizmo).
   attach(at: { position: THREE.Vector3; quaternion: THREE.Quaternion } | null, handles: HandleSet | null): void {
     if (!at || !handles || (!handles.x && !handles.y && !handles.z)) {
-      this.controls.detach();
+      this.made?.detach();
+      this.root.visible = false;
       return;
     }
     this.proxy.position.copy(at.position);
@@ -88,25 +147,27 @@ export class SelectionGizmo {
     this.floor = handles.x && handles.z;
     this.controls.setSpace(handles.local || this.tool === "rotate" ? "local" : "world");
     this.controls.attach(this.proxy);
+    this.root.visible = true;
   }
 
   get attached(): boolean {
-    return this.controls.object !== undefined;
+    return this.made?.object !== undefined;
   }
 
   get dragging(): boolean {
-    return this.controls.dragging;
+    return this.made?.dragging ?? false;
   }
 
   // The handle under the pointer or being dragged, or null.
   get axis(): string | null {
-    return this.controls.axis;
+    return this.made?.axis ?? null;
   }
 
   // Which of x, y and z have handles now.
   shownHandles(): { x: boolean; y: boolean; z: boolean } | null {
-    if (!this.attached) return null;
-    return { x: this.controls.showX, y: this.controls.showY, z: this.controls.showZ };
+    const controls = this.made;
+    if (!controls?.object) return null;
+    return { x: controls.showX, y: controls.showY, z: controls.showZ };
   }
 
   // Page point of a handle's button, knob or (for "XZ") the floor disc's centre; null when the
@@ -133,13 +194,14 @@ export class SelectionGizmo {
 
   // Where the handles stand and how they face, as three's controls size them.
   private state(): HandleState {
-    const object = this.controls.object;
-    if (!object) return null;
+    const controls = this.made;
+    const object = controls?.object;
+    if (!controls || !object) return null;
     const camera = this.camera as THREE.PerspectiveCamera | THREE.OrthographicCamera;
     camera.updateMatrixWorld();
     object.updateMatrixWorld();
     const position = object.getWorldPosition(new THREE.Vector3());
-    const quaternion = this.controls.space === "local" ? object.getWorldQuaternion(new THREE.Quaternion()) : new THREE.Quaternion();
+    const quaternion = controls.space === "local" ? object.getWorldQuaternion(new THREE.Quaternion()) : new THREE.Quaternion();
     const cameraPosition = camera.getWorldPosition(new THREE.Vector3());
     const cameraQuaternion = camera.getWorldQuaternion(new THREE.Quaternion());
     let factor: number;
@@ -153,21 +215,21 @@ export class SelectionGizmo {
       factor = position.distanceTo(cameraPosition) * Math.min((1.9 * Math.tan((Math.PI * p.fov) / 360)) / p.zoom, 7);
       eye.copy(cameraPosition).sub(position).normalize();
     }
-    const frame: HandleFrame = { position, quaternion, scale: (factor * this.controls.size) / 4, cameraQuaternion };
+    const frame: HandleFrame = { position, quaternion, scale: (factor * controls.size) / 4, cameraQuaternion };
     const view: HandleView = {
       mode: this.tool,
-      shown: { x: this.controls.showX, y: this.controls.showY, z: this.controls.showZ, floor: this.floor && this.tool === "translate" },
+      shown: { x: controls.showX, y: controls.showY, z: controls.showZ, floor: this.floor && this.tool === "translate" },
       eye: eye.applyQuaternion(quaternion.clone().invert()),
-      dragging: this.controls.dragging,
+      dragging: controls.dragging,
     };
-    return { view, frame, hot: this.controls.enabled ? this.controls.axis : null };
+    return { view, frame, hot: controls.enabled ? controls.axis : null };
   }
 
   dispose(): void {
-    this.controls.detach();
+    this.made?.detach();
     this.handles.dispose();
-    this.controls.getHelper().removeFromParent();
+    this.root.removeFromParent();
     this.proxy.removeFromParent();
-    this.controls.dispose();
+    this.made?.dispose();
   }
 }

@@ -90,7 +90,7 @@ export class StageEditing {
 
   /** What the editing draws into the scene: marks, guides and the gizmo's handles. */
   get marks(): THREE.Object3D[] {
-    return [this.overlay, this.gizmo.controls.getHelper()];
+    return [this.overlay, this.gizmo.root];
   }
   private readonly placeMark: PlaceMark;
   private readonly guides: SnapGuides;
@@ -98,27 +98,23 @@ export class StageEditing {
   private readonly frontMark: FrontMark;
   private readonly marquee: HTMLDivElement;
 
-  // The gizmo may come made (its making is a step of the stage's start of its own); it listens
-  // to the canvas before the editing does either way.
-  constructor(
-    readonly host: EditHost,
-    gizmo?: SelectionGizmo,
-  ) {
+  constructor(readonly host: EditHost) {
     this.overlay.name = "editing";
     host.scene.add(this.overlay);
     this.placeMark = new PlaceMark(this.overlay);
     this.guides = new SnapGuides(this.overlay);
     this.centerLines = new CenterLines(this.overlay);
     this.frontMark = new FrontMark(this.overlay);
-    this.gizmo = gizmo ?? new SelectionGizmo(host.camera, host.canvas, host.scene);
-    const tc = this.gizmo.controls;
-    tc.addEventListener("dragging-changed", (e) => {
-      host.controls.enabled = !(e as unknown as { value: boolean }).value;
+    this.gizmo = new SelectionGizmo(host.camera, host.canvas, host.scene);
+    const gizmo = this.gizmo;
+    gizmo.listen("dragging-changed", (e) => {
+      host.controls.enabled = !(e as { value: boolean }).value;
     });
-    tc.addEventListener("mouseDown", () => this.beginDrag());
-    tc.addEventListener("objectChange", () => this.dragStep());
-    tc.addEventListener("mouseUp", () => this.endDrag());
-    tc.addEventListener("change", () => host.invalidate());
+    gizmo.listen("mouseDown", () => this.beginDrag());
+    gizmo.listen("objectChange", () => this.dragStep());
+    gizmo.listen("mouseUp", () => this.endDrag());
+    gizmo.listen("change", () => host.invalidate());
+    gizmo.onControlsMade = () => this.listenToCanvas(true);
 
     this.marquee = document.createElement("div");
     this.marquee.className = "stage-marquee";
@@ -127,16 +123,27 @@ export class StageEditing {
     });
     host.canvas.parentElement?.appendChild(this.marquee);
 
-    // After the gizmo's own listeners, so a press knows whether it landed on a handle.
-    const canvas = host.canvas;
-    canvas.addEventListener("pointerdown", this.onPointerDown);
-    canvas.addEventListener("pointermove", this.onPointerMove);
-    canvas.addEventListener("pointerup", this.onPointerUp);
-    canvas.addEventListener("pointercancel", this.onPointerCancel);
-    canvas.addEventListener("pointerleave", this.onPointerLeave);
-    canvas.addEventListener("contextmenu", this.onContextMenuEvent);
+    this.listenToCanvas(true);
     window.addEventListener("keydown", this.onKey);
     window.addEventListener("keyup", this.onKey);
+  }
+
+  // After the gizmo's own listeners, so a press knows whether it landed on a handle: listened
+  // to again once the gizmo's controls are made (a listener added again goes last).
+  private listenToCanvas(on: boolean): void {
+    const canvas = this.host.canvas;
+    const listeners: [string, (e: never) => void][] = [
+      ["pointerdown", this.onPointerDown],
+      ["pointermove", this.onPointerMove],
+      ["pointerup", this.onPointerUp],
+      ["pointercancel", this.onPointerCancel],
+      ["pointerleave", this.onPointerLeave],
+      ["contextmenu", this.onContextMenuEvent],
+    ];
+    for (const [type, listener] of listeners) {
+      canvas.removeEventListener(type, listener as EventListener);
+      if (on) canvas.addEventListener(type, listener as EventListener);
+    }
   }
 
   // ---- Settings from the editor
@@ -162,7 +169,7 @@ export class StageEditing {
 
   setPlacing(mode: string | null): void {
     this.placing = mode;
-    this.gizmo.controls.enabled = mode === null;
+    this.gizmo.setEnabled(mode === null);
     if (mode === null) {
       this.placeMark.hide();
     } else {
@@ -382,7 +389,7 @@ export class StageEditing {
   };
 
   private readonly onPointerLeave = (): void => {
-    if (!this.gizmo.dragging) this.gizmo.controls.axis = null;
+    this.gizmo.clearHover();
     this.cancelHover();
     this.lastPointer = null;
   };
@@ -616,7 +623,7 @@ export class StageEditing {
 
   // Snapping works on world axes: a local slide along a turned truss does not snap.
   private worldAxisMoves(axis: Axis): boolean {
-    return this.gizmo.controls.space === "world" || this.gizmo.proxy.quaternion.angleTo(new THREE.Quaternion()) < 1e-6 || axis === 1;
+    return this.gizmo.inWorldSpace || this.gizmo.proxy.quaternion.angleTo(new THREE.Quaternion()) < 1e-6 || axis === 1;
   }
 
   private moveItem(item: Selected, position: THREE.Vector3, quaternion: THREE.Quaternion): void {
@@ -718,13 +725,7 @@ export class StageEditing {
   }
 
   dispose(): void {
-    const canvas = this.host.canvas;
-    canvas.removeEventListener("pointerdown", this.onPointerDown);
-    canvas.removeEventListener("pointermove", this.onPointerMove);
-    canvas.removeEventListener("pointerup", this.onPointerUp);
-    canvas.removeEventListener("pointercancel", this.onPointerCancel);
-    canvas.removeEventListener("pointerleave", this.onPointerLeave);
-    canvas.removeEventListener("contextmenu", this.onContextMenuEvent);
+    this.listenToCanvas(false);
     window.removeEventListener("keydown", this.onKey);
     window.removeEventListener("keyup", this.onKey);
     if (this.hoverTimer !== null) clearTimeout(this.hoverTimer);

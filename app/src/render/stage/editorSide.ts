@@ -1,7 +1,6 @@
 import * as THREE from "three";
 import { bodyBox } from "../camera/outlines";
 import { StageEditing } from "../editing/stageEditing";
-import type { SelectionGizmo } from "../editing/selectionGizmo";
 import { rayAt } from "../editing/surfacePick";
 import { AimingTools } from "../aiming/aimingTools";
 import type { AimHost } from "../aiming/aimHost";
@@ -48,12 +47,9 @@ export class EditorSide {
   // Each frame's framing, compared with the last one the overlays followed (no allocation per frame).
   private readonly framing = new THREE.Matrix4();
 
-  constructor(
-    private readonly view: EditorHost,
-    gizmo?: SelectionGizmo,
-  ) {
+  constructor(private readonly view: EditorHost) {
     // The editing and aiming tools put their page layers (box, tag, pins, chips) beside the canvas.
-    this.editing = new StageEditing(this.editHost(), gizmo);
+    this.editing = new StageEditing(this.editHost());
     this.overlay.name = "aiming";
     view.scene.add(this.overlay);
     this.aiming = new AimingTools(this.aimHost());
