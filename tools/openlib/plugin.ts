@@ -15,6 +15,13 @@ const moduleOf = (file: string) => kFilePrefix + file.replace("/", "-");
 // Data this large is read as a JSON string: an engine parses JSON several times faster than the
 // same object written as code (the index as code held the page's thread ~100 ms at start).
 const parsed = (value: unknown) => `JSON.parse(${JSON.stringify(JSON.stringify(value))})`;
+// The index comes as this many JSON strings, which the page parses one per task: the whole
+// index in one parse held the page's thread 75-150 ms at start without a GPU's help.
+const INDEX_PARTS = 8;
+const partsOf = <T>(rows: readonly T[]) => {
+  const size = Math.ceil(rows.length / INDEX_PARTS);
+  return Array.from({ length: Math.ceil(rows.length / size) || 0 }, (_, i) => JSON.stringify(rows.slice(i * size, (i + 1) * size)));
+};
 
 export function openLibraryPlugin(): Plugin {
   let build: OpenLibraryBuild | undefined;
@@ -31,7 +38,7 @@ export function openLibraryPlugin(): Plugin {
       if (name === kSources) return `export const sources = ${JSON.stringify(librarySources())};`;
       const { rows, files } = data();
       const fileOf = new Map([...files.keys()].map((file) => [moduleOf(file), file]));
-      if (name === kIndex) return `export const fixtures = ${parsed(rows)};`;
+      if (name === kIndex) return `export const parts = ${JSON.stringify(partsOf(rows))};`;
       if (name === kFiles) {
         const entries = [...files.keys()].map((file) => `  ${JSON.stringify(file)}: () => import(${JSON.stringify(moduleOf(file))}),`);
         return `export const files = {\n${entries.join("\n")}\n};`;

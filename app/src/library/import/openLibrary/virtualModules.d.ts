@@ -1,6 +1,6 @@
 declare module "virtual:lumvik-open-library/openlib-index" {
-  import type { OpenRow } from "../../library";
-  export const fixtures: OpenRow[];
+  // The index's rows as JSON strings, in order.
+  export const parts: string[];
 }
 
 declare module "virtual:lumvik-open-library/files" {
