@@ -62,9 +62,17 @@ export const WATCH = `
   if (!traced) {
     // The page's own callbacks of 30 ms and more (timers, frames, events), named, to tell the
     // blocks the page's code makes from WebKit's own work (style, layout, painting).
+    // Timed to the end of the microtasks it queued (an awaited step's continuation runs there).
+    w.js = [];
     const timed = (f, label) => typeof f !== "function" ? f : function (...args) {
       const t0 = Date.now();
-      try { return f.apply(this, args); } finally { const ms = Date.now() - t0; if (ms >= ${TRACE_MS}) w.calls.push([t0, ms, label + " " + (f.name || "?")]); }
+      try { return f.apply(this, args); } finally {
+        queueMicrotask(() => {
+          const ms = Date.now() - t0;
+          if (ms >= 2) w.js.push([t0, ms]);
+          if (ms >= ${TRACE_MS}) w.calls.push([t0, ms, label + " " + (f.name || "?")]);
+        });
+      }
     };
     for (const name of ["setTimeout", "setInterval"]) {
       const f = window[name];
@@ -195,7 +203,7 @@ async function startOnce(settle = false): Promise<StartupFigures> {
     sender = setInterval(send, 1000 / 44);
     await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
     // Read when the page's thread is free again: the reading's own time ends a block still under way.
-    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][]; levels: [number, string][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
+    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][]; levels: [number, string][]; js?: [number, number][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
     if (TRACE) {
       const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
       const programs = await session.execute<string[]>(`return (window.__lumvikStage?.view.renderer.info.programs ?? []).map((p) => p.name);`);
@@ -204,7 +212,9 @@ async function startOnce(settle = false): Promise<StartupFigures> {
       console.log(`programs at 15 s (${programs.length}): ${programs.join(", ")}`);
       if (marks) console.log(`marks (ms after the top bar): ${marks.map(([what, t]) => `${what} ${t - shownAt}`).join(", ")}`);
       const gaps = watch.ticks.slice(1).map((t, i) => [watch.ticks[i], t - watch.ticks[i]]).filter(([, gap]) => gap > BLOCK_MS);
-      console.log(`blocks (ms after the top bar, length): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}`).join(" ")}`);
+      // Of each block, the time the page's own callbacks took (the rest is WebKit's own work).
+      const jsIn = (from: number, to: number) => (watch.js ?? []).filter(([t]) => t >= from && t < to).reduce((sum, [, ms]) => sum + ms, 0);
+      console.log(`blocks (ms after the top bar, length, page's own): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}(${jsIn(t, t + gap)})`).join(" ")}`);
       console.log(`the ladder's levels (ms after the top bar: level): ${watch.levels.map(([t, level]) => `${t - shownAt}: ${level}`).join(", ")}`);
       console.log(`long calls: ${watch.calls.map(([t, ms, what]) => `${what} ${t - shownAt}+${ms}`).join(", ")}`);
       const sums = new Map<string, number>();
