@@ -79,7 +79,21 @@ export const WATCH = `
       window[name] = (cb, ...rest) => f(timed(cb, name), ...rest);
     }
     const raf = window.requestAnimationFrame;
-    window.requestAnimationFrame = (cb) => raf(timed(cb, "animation frame"));
+    // After each animation frame's callbacks, the time until the next task runs: mostly WebKit's
+    // style, layout and painting of that frame (other tasks queued before it add to it).
+    w.paint = [];
+    let paintedFrame = null;
+    window.requestAnimationFrame = (cb) => raf((frameTime) => {
+      const result = timed(cb, "animation frame")(frameTime);
+      if (paintedFrame !== frameTime) {
+        paintedFrame = frameTime;
+        queueMicrotask(() => {
+          const end = Date.now();
+          setTimeout(() => { const ms = Date.now() - end; if (ms >= 5) w.paint.push([end, ms]); }, 0);
+        });
+      }
+      return result;
+    });
     const listen = EventTarget.prototype.addEventListener;
     const wrapped = new WeakMap();
     EventTarget.prototype.addEventListener = function (type, cb, options) {
@@ -203,7 +217,7 @@ async function startOnce(settle = false): Promise<StartupFigures> {
     sender = setInterval(send, 1000 / 44);
     await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
     // Read when the page's thread is free again: the reading's own time ends a block still under way.
-    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][]; levels: [number, string][]; js?: [number, number][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
+    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][]; levels: [number, string][]; js?: [number, number][]; paint?: [number, number][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
     if (TRACE) {
       const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
       const programs = await session.execute<string[]>(`return (window.__lumvikStage?.view.renderer.info.programs ?? []).map((p) => p.name);`);
@@ -213,8 +227,8 @@ async function startOnce(settle = false): Promise<StartupFigures> {
       if (marks) console.log(`marks (ms after the top bar): ${marks.map(([what, t]) => `${what} ${t - shownAt}`).join(", ")}`);
       const gaps = watch.ticks.slice(1).map((t, i) => [watch.ticks[i], t - watch.ticks[i]]).filter(([, gap]) => gap > BLOCK_MS);
       // Of each block, the time the page's own callbacks took (the rest is WebKit's own work).
-      const jsIn = (from: number, to: number) => (watch.js ?? []).filter(([t]) => t >= from && t < to).reduce((sum, [, ms]) => sum + ms, 0);
-      console.log(`blocks (ms after the top bar, length, page's own): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}(${jsIn(t, t + gap)})`).join(" ")}`);
+      const sumIn = (list: [number, number][] | undefined, from: number, to: number) => (list ?? []).filter(([t]) => t >= from && t < to).reduce((sum, [, ms]) => sum + ms, 0);
+      console.log(`blocks (ms after the top bar, length, page's own / after frames): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}(${sumIn(watch.js, t, t + gap)}/${sumIn(watch.paint, t, t + gap)})`).join(" ")}`);
       console.log(`the ladder's levels (ms after the top bar: level): ${watch.levels.map(([t, level]) => `${t - shownAt}: ${level}`).join(", ")}`);
       console.log(`long calls: ${watch.calls.map(([t, ms, what]) => `${what} ${t - shownAt}+${ms}`).join(", ")}`);
       const sums = new Map<string, number>();
