@@ -41,7 +41,28 @@ const HOUSE_GROUND = new THREE.Color(0x9a9080);
 const noop = () => {};
 // Marks the options of a view whose start's steps its caller runs.
 const IN_STEPS = Symbol("in steps");
-type InSteps = StageViewOptions & { [IN_STEPS]?: boolean };
+type InSteps = StageViewOptions & { [IN_STEPS]?: { renderer: THREE.WebGLRenderer } };
+
+// The WebGL context without a GPU takes 50-80 ms to make: a start in steps makes it in a step
+// of its own.
+function makeRenderer(manual: boolean): THREE.WebGLRenderer {
+  const renderer = new THREE.WebGLRenderer({
+    antialias: false,
+    powerPreference: "high-performance",
+    preserveDrawingBuffer: manual,
+  });
+  if (!renderer.capabilities.isWebGL2) {
+    dropRenderer(renderer);
+    throw new Error("WebGL 2 is not available");
+  }
+  return renderer;
+}
+
+// Its context given back at once: WebKit keeps only a few alive.
+function dropRenderer(renderer: THREE.WebGLRenderer): void {
+  renderer.dispose();
+  renderer.forceContextLoss();
+}
 
 export class StageView {
   readonly renderer: THREE.WebGLRenderer;
@@ -117,12 +138,8 @@ export class StageView {
     this.scene.add(this.stage, this.world, this.parts.group, this.beamInstances.group, this.hemi, this.house, this.house.target);
     this.house.position.set(3, 12, 9);
 
-    this.renderer = new THREE.WebGLRenderer({
-      antialias: false,
-      powerPreference: "high-performance",
-      preserveDrawingBuffer: manual,
-    });
-    if (!this.renderer.capabilities.isWebGL2) throw new Error("WebGL 2 is not available");
+    const inSteps = (options as InSteps)[IN_STEPS];
+    this.renderer = inSteps?.renderer ?? makeRenderer(manual);
     this.renderer.toneMapping = THREE.ACESFilmicToneMapping;
     this.renderer.toneMappingExposure = 1;
     this.renderer.outputColorSpace = THREE.SRGBColorSpace;
@@ -154,15 +171,23 @@ export class StageView {
     this.performance = new StagePerformance(this.performanceHost(options.dmx));
 
     this.frames = new FrameLoop(this, manual, !manual && !this.light && options.adaptive !== false, options.ladderMemory ?? null);
-    if (!(options as InSteps)[IN_STEPS]) for (const step of this.startSteps(options)) step();
+    if (!inSteps) for (const step of this.startSteps(options)) step();
   }
 
   // The view made in steps, the page given a breath (a task of its own) before each: the
-  // renderer and its passes, the room, the editing side, the first size and ladder.
+  // renderer, its passes, the room, the editing side, the first size and ladder.
   // Without a GPU each step takes 40-130 ms; the whole view at once held the page 350-450 ms.
   static async startInSteps(host: HTMLElement, options: StageViewOptions, breathe: () => Promise<void>): Promise<StageView> {
     await breathe();
-    const view = new StageView(host, { ...options, [IN_STEPS]: true } as InSteps);
+    const renderer = makeRenderer(options.manual === true);
+    let view: StageView;
+    try {
+      await breathe();
+      view = new StageView(host, { ...options, [IN_STEPS]: { renderer } } as InSteps);
+    } catch (failure) {
+      dropRenderer(renderer);
+      throw failure;
+    }
     try {
       for (const step of view.startSteps(options)) {
         await breathe();
@@ -403,8 +428,7 @@ export class StageView {
     this.beamInstances.dispose();
     this.roomLights.dispose();
     if (this.ownsTextures) this.textures.dispose();
-    this.renderer.dispose();
-    this.renderer.forceContextLoss();
+    dropRenderer(this.renderer);
     this.canvas.remove();
   }
 }
