@@ -453,11 +453,13 @@ async function draws(): Promise<void> {
 }
 
 // The first seconds after the program starts, cold and warm shader cache, on a quiet machine and
-// with STAGE_BENCH_SPINNERS (default 8) processes spinning beside it (0 leaves that out).
+// with STAGE_BENCH_SPINNERS (default 8) processes spinning beside it (0 leaves that out;
+// STAGE_BENCH_QUIET=no leaves out the quiet machine).
 async function startup(): Promise<void> {
   const spin = Number(env.STAGE_BENCH_SPINNERS ?? 8);
   const rows: string[] = [];
-  for (const busy of spin > 0 ? [0, spin] : [0]) {
+  const loads = [...(env.STAGE_BENCH_QUIET === "no" ? [] : [0]), ...(spin > 0 ? [spin] : [])];
+  for (const busy of loads) {
     const { cold, warm } = await measureStartup(busy);
     const beside = busy ? `, ${busy} spinning` : "";
     rows.push(startupRow(`cold cache${beside}`, cold), startupRow(`warm cache${beside}`, warm));

@@ -84,6 +84,26 @@ describe("where a ladder with a memory starts", () => {
     expect(rest(fresh, 1000, slowAbove, 0).tries).toBe(1);
   });
 
+  it("keeps the room its failed climbs came to, and starts with it", () => {
+    // Frames with room at level 3, too slow above it: each failed climb makes the next wait longer.
+    const slowAbove = (level: number) => (level < 3 ? 60 : 12);
+    const climbs = (levels: number[]) => levels.filter((level, i) => level === 2 && levels[i - 1] === 3).length;
+    const first = new FrameBudget(software);
+    first.startAt(3);
+    const firstRun = run(first, 600, slowAbove);
+    expect(climbs(firstRun.levels)).toBeGreaterThanOrEqual(2);
+    expect(first.level).toBe(3);
+    expect(first.roomAbove).toBeGreaterThanOrEqual(16);
+    // A start with that room does not climb within the frames a fresh start climbs in.
+    const fresh = new FrameBudget(software);
+    fresh.startAt(3);
+    const freshRun = run(fresh, 120, slowAbove);
+    expect(climbs(freshRun.levels)).toBeGreaterThanOrEqual(1);
+    const next = new FrameBudget(software);
+    next.startAt(3, undefined, first.roomAbove);
+    expect(climbs(run(next, 120, slowAbove).levels)).toBe(0);
+  });
+
   it("climbs from a low start once frames show room, at rest as in motion", () => {
     const resting = new FrameBudget(software);
     resting.startAt(6);

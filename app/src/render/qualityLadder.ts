@@ -291,11 +291,15 @@ export class FrameBudget {
 
   // Starts at `level`, a rung known (or taken) to fit: the long frames of the start that follow
   // (programs linked, textures made, targets sized) are its cost, as after a change asked for by
-  // frames of the budget's length, not a reason to step further down. `restAbove`: the rest
-  // before the rung above is tried, as the last tries there left it.
-  startAt(level: number, restAbove = REST_MS): void {
+  // frames of the budget's length, not a reason to step further down. `restAbove` and
+  // `roomAbove`: the rest before the rung above is tried, and the windows of room before it is
+  // stepped up to, as the last tries there left them.
+  startAt(level: number, restAbove = REST_MS, roomAbove = ROOM_WINDOWS_START): void {
     this.level = Math.max(0, Math.min(this.rungs.length - 1, level));
-    if (this.level > 0) this.restNeeded[this.level - 1] = Math.max(REST_MS, Math.min(REST_MAX_MS, restAbove));
+    if (this.level > 0) {
+      this.restNeeded[this.level - 1] = Math.max(REST_MS, Math.min(REST_MAX_MS, restAbove));
+      this.needed[this.level - 1] = Math.max(ROOM_WINDOWS_START, Math.min(ROOM_WINDOWS_MAX, Math.round(roomAbove)));
+    }
     this.changed(FRAME_BUDGET_MS);
     this.holding = true;
   }
@@ -303,6 +307,11 @@ export class FrameBudget {
   // The rest before the rung above is tried (0 at the top).
   get restAbove(): number {
     return this.level > 0 ? this.restNeeded[this.level - 1] : 0;
+  }
+
+  // The windows of room before the rung above is stepped up to (0 at the top).
+  get roomAbove(): number {
+    return this.level > 0 ? this.needed[this.level - 1] : 0;
   }
 
   // Back to the top, as after a start or a new chosen quality.

@@ -21,9 +21,9 @@ describe("the stage ladder's memory", () => {
     const held = storage();
     const memory = ladderMemory("llvmpipe", held);
     expect(memory.kept("standard", rungs)).toBeNull();
-    memory.settled("standard", rungs, { level: 4, restAbove: 9600 });
+    memory.settled("standard", rungs, { level: 4, restAbove: 9600, roomAbove: 64 });
     memory.settled("max", rungs, { level: 7, restAbove: 600 });
-    expect(ladderMemory("llvmpipe", held).kept("standard", rungs)).toEqual({ level: 4, restAbove: 9600 });
+    expect(ladderMemory("llvmpipe", held).kept("standard", rungs)).toEqual({ level: 4, restAbove: 9600, roomAbove: 64 });
     expect(ladderMemory("llvmpipe", held).kept("max", rungs)).toEqual({ level: 7, restAbove: 600 });
     // Another renderer, or a ladder of another length, starts afresh and then keeps its own.
     expect(ladderMemory("a GPU", held).kept("standard", rungs)).toBeNull();
@@ -43,9 +43,14 @@ describe("the stage ladder's memory", () => {
     expect(memory.kept("standard", rungs)).toBeNull();
   });
 
-  it("reads a record kept before the rests were as no rest of its own", () => {
-    const stored = JSON.stringify({ renderer: "llvmpipe", rungs: rungs.length, levels: { standard: 3 } });
-    expect(ladderMemory("llvmpipe", storage({ [LADDER_KEY]: stored })).kept("standard", rungs)).toEqual({ level: 3, restAbove: 0 });
+  it.each([
+    ["kept before the rests and rooms were", {}],
+    ["with a room that is not a count", { restsAbove: { standard: 600 }, roomsAbove: { standard: -4 } }],
+    ["with rooms that are not a record", { restsAbove: { standard: 600 }, roomsAbove: "x" }],
+  ])("reads a record %s as no rest or room of its own", (_, extra) => {
+    const stored = JSON.stringify({ renderer: "llvmpipe", rungs: rungs.length, levels: { standard: 3 }, ...extra });
+    const restAbove = "restsAbove" in extra ? 600 : 0;
+    expect(ladderMemory("llvmpipe", storage({ [LADDER_KEY]: stored })).kept("standard", rungs)).toEqual({ level: 3, restAbove });
   });
 
   it("changes nothing when storage refuses or is missing", () => {

@@ -91,20 +91,20 @@ export class FrameLoop {
     const budget = this.adaptive ? passes.ladder() : null;
     if (budget && this.memory) {
       const kept = this.memory.kept(passes.quality, budget.rungs);
-      budget.startAt(startLevel(budget.rungs, passes.policy.kind, kept?.level ?? null), kept?.restAbove);
+      budget.startAt(startLevel(budget.rungs, passes.policy.kind, kept?.level ?? null), kept?.restAbove, kept?.roomAbove);
     }
     this.budget = budget;
-    this.kept = { level: budget?.level ?? 0, restAbove: budget?.restAbove ?? 0 };
+    this.kept = { level: budget?.level ?? 0, restAbove: budget?.restAbove ?? 0, roomAbove: budget?.roomAbove ?? 0 };
     this.applyRung(budget?.rung ?? passes.topRung());
   }
 
-  // A level the ladder judged and holds (not one being tried), and its rest before the next try
-  // above, go to the memory.
+  // A level the ladder judged and holds (not one being tried), and its rest and room before the
+  // next try above, go to the memory.
   private keepLevel(): void {
     const budget = this.budget;
     if (!budget || !this.memory || budget.trying) return;
-    if (budget.level === this.kept.level && budget.restAbove === this.kept.restAbove) return;
-    this.kept = { level: budget.level, restAbove: budget.restAbove };
+    if (budget.level === this.kept.level && budget.restAbove === this.kept.restAbove && budget.roomAbove === this.kept.roomAbove) return;
+    this.kept = { level: budget.level, restAbove: budget.restAbove, roomAbove: budget.roomAbove };
     this.memory.settled(this.view.passes.quality, budget.rungs, this.kept);
   }
 

@@ -20,8 +20,8 @@ export type StageQuality = "low" | "standard" | "max";
 export interface LadderMemory {
   // The level kept for this quality's ladder, or null.
   kept(quality: StageQuality, rungs: readonly Rung[]): KeptLevel | null;
-  // A level the ladder judged its frames at and holds, and the rest its tries of the rung above
-  // have come to (a rung found too slow is not tried again at once by the next start).
+  // A level the ladder judged its frames at and holds, and the rest and room its tries of the
+  // rung above have come to (a rung found too slow is not tried again at once by the next start).
   settled(quality: StageQuality, rungs: readonly Rung[], kept: KeptLevel): void;
 }
 
@@ -29,6 +29,8 @@ export interface KeptLevel {
   level: number;
   // In ms.
   restAbove: number;
+  // Windows of frames with room before the rung above is stepped up to (missing: the first try's).
+  roomAbove?: number;
 }
 
 export interface StageViewOptions {
