@@ -38,8 +38,24 @@ export class StageBloomPass extends UnrealBloomPass {
     this.stale = true;
   }
 
+  // Its targets halve down from the picture's size, so at some sizes the small ones come out a
+  // power of two wide or high and at others not. A software renderer makes each blur's code anew
+  // for a texture that turns between the two (80-110 ms a draw on a busy machine, five in the
+  // first frame at a new rung): no target is ever a power of two, one pixel more where it
+  // would be.
   override setSize(width: number, height: number): void {
     super.setSize(width, height);
+    const fit = (target: THREE.WebGLRenderTarget) => {
+      const [w, h] = [notPowerOfTwo(target.width), notPowerOfTwo(target.height)];
+      if (w !== target.width || h !== target.height) target.setSize(w, h);
+    };
+    fit(this.renderTargetBright);
+    for (let i = 0; i < this.nMips; i++) {
+      const target = this.renderTargetsHorizontal[i];
+      fit(target);
+      fit(this.renderTargetsVertical[i]);
+      (this.separableBlurMaterials[i].uniforms.invSize.value as THREE.Vector2).set(1 / target.width, 1 / target.height);
+    }
     this.stale = true;
   }
 
@@ -50,6 +66,12 @@ export class StageBloomPass extends UnrealBloomPass {
     this.refreshes++;
     super.render(renderer, writeBuffer, readBuffer, deltaTime, maskActive);
   }
+}
+
+/** `size`, or the next size up that is not a power of two (1 and 2 become 3). */
+export function notPowerOfTwo(size: number): number {
+  if (size < 1 || (size & (size - 1)) !== 0) return size;
+  return size <= 2 ? 3 : size + 1;
 }
 
 // The output pass that also adds the bloom's glow. The bloom's own last step blends its glow
