@@ -1,10 +1,11 @@
 import * as THREE from "three";
 import { describe, expect, it } from "vitest";
-import { StageBloomPass, notPowerOfTwo } from "./bloom";
+import { StageBloomPass } from "./bloom";
+import { notPowerOfTwo } from "./targetSize";
 
 const isPowerOfTwo = (n: number) => n > 0 && (n & (n - 1)) === 0;
 
-describe("the bloom's targets", () => {
+describe("the sizes of sampled targets", () => {
   it.each([
     [1, 3],
     [2, 3],
@@ -13,7 +14,9 @@ describe("the bloom's targets", () => {
     [31, 31],
     [1024, 1025],
   ])("%i becomes %i", (size, fitted) => expect(notPowerOfTwo(size)).toBe(fitted));
+});
 
+describe("the bloom's targets", () => {
   it("are never a power of two wide or high, at any picture size, and the blurs know their sizes", () => {
     const bloom = new StageBloomPass(new THREE.Vector2(256, 256), 1, 0.4, 0.85);
     // Sizes whose halvings reach powers of two (264 x 243 gives 33 x 31, 17 x 16, 9 x 8 ...).

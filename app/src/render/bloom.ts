@@ -1,6 +1,7 @@
 import type * as THREE from "three";
 import { OutputPass } from "three/examples/jsm/postprocessing/OutputPass.js";
 import { UnrealBloomPass } from "three/examples/jsm/postprocessing/UnrealBloomPass.js";
+import { notPowerOfTwo } from "./targetSize";
 
 // The stage's bloom: three's bloom, whose glow can be recomputed only every few frames. Its
 // 13 passes cost a software renderer far more for their number than for their pixels; there,
@@ -39,10 +40,8 @@ export class StageBloomPass extends UnrealBloomPass {
   }
 
   // Its targets halve down from the picture's size, so at some sizes the small ones come out a
-  // power of two wide or high and at others not. A software renderer makes each blur's code anew
-  // for a texture that turns between the two (80-110 ms a draw on a busy machine, five in the
-  // first frame at a new rung): no target is ever a power of two, one pixel more where it
-  // would be.
+  // power of two wide or high and at others not (see targetSize.ts): five blurs' code made anew
+  // in the first frame at a new rung.
   override setSize(width: number, height: number): void {
     super.setSize(width, height);
     const fit = (target: THREE.WebGLRenderTarget) => {
@@ -66,12 +65,6 @@ export class StageBloomPass extends UnrealBloomPass {
     this.refreshes++;
     super.render(renderer, writeBuffer, readBuffer, deltaTime, maskActive);
   }
-}
-
-/** `size`, or the next size up that is not a power of two (1 and 2 become 3). */
-export function notPowerOfTwo(size: number): number {
-  if (size < 1 || (size & (size - 1)) !== 0) return size;
-  return size <= 2 ? 3 : size + 1;
 }
 
 // The output pass that also adds the bloom's glow. The bloom's own last step blends its glow

@@ -3,6 +3,7 @@ import { Pass, FullScreenQuad } from "three/examples/jsm/postprocessing/Pass.js"
 import type { EffectComposer } from "three/examples/jsm/postprocessing/EffectComposer.js";
 import { AIR_BINS, AirRecord } from "../airRecord";
 import { DEFAULT_HAZE_CONTRAST, HAZE_GLSL, HazeNoise, hazeContrast, hazeUniforms } from "./haze";
+import { sampledSize } from "../targetSize";
 
 // The light the haze scatters toward the camera along every view ray, from a coarse record
 // of where the show's light is; also adds the beams pass's picture onto the scene.
@@ -239,8 +240,7 @@ export class AirGlow {
   private sizeFold(): void {
     const f = this.fold;
     if (!f) return;
-    const w = Math.max(1, Math.round(this.css.width * f.scale));
-    const h = Math.max(1, Math.round(this.css.height * f.scale));
+    const [w, h] = sampledSize(this.css.width * f.scale, this.css.height * f.scale);
     if (w !== f.target.width || h !== f.target.height) f.target.setSize(w, h);
   }
 

@@ -1,6 +1,7 @@
 import * as THREE from "three";
 import { Pass } from "three/examples/jsm/postprocessing/Pass.js";
 import { BEAM_LAYER, beamDepthUniforms } from "./beamMesh";
+import { sampledSize } from "../targetSize";
 
 // Draws the volumetric beams (layer 1) into a target of their own, possibly at reduced
 // resolution, clipped against the scene's depth. Leaves the composer's buffers untouched.
@@ -39,8 +40,7 @@ export class BeamsPass extends Pass {
   }
 
   private resizeTarget(): void {
-    const w = Math.max(1, Math.round(this.cssWidth * this.scale));
-    const h = Math.max(1, Math.round(this.cssHeight * this.scale));
+    const [w, h] = sampledSize(this.cssWidth * this.scale, this.cssHeight * this.scale);
     if (w !== this.target.width || h !== this.target.height) this.target.setSize(w, h);
   }
 

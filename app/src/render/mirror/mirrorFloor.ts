@@ -2,6 +2,7 @@ import * as THREE from "three";
 import { FullScreenQuad } from "three/examples/jsm/postprocessing/Pass.js";
 import { BEAM_LAYER } from "../beams/beamMesh";
 import { MATTE_ROUGHNESS, isPatched, mirrorUniforms, patchMaterial, type MirrorUniforms } from "./mirrorShader";
+import { sampledSize } from "../targetSize";
 
 // The glossy floor's reflection: before each drawn frame, the scene is drawn upside down
 // below the floor into a half-size image, blurred twice more for rougher surfaces, and the
@@ -160,7 +161,7 @@ export class MirrorFloor {
       [Math.max(1, Math.round(w / 4)), Math.max(1, Math.round(h / 4))],
     ];
     this.targets.forEach((target, i) => {
-      const [tw, th] = sizes[i];
+      const [tw, th] = sampledSize(sizes[i][0], sizes[i][1]);
       if (target.width !== tw || target.height !== th) target.setSize(tw, th);
     });
   }
