@@ -368,7 +368,6 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
       overlays={
         <>
           {slots.coachMarks?.(context)}
-          {slots.testerBar?.(context)}
           {slots.sceneHost?.(context)}
           {[...dialogs].map((name) => (
             <Fragment key={name}>{slots.dialogs?.[name]?.({ ...context, onClose: () => closeDialog(name) })}</Fragment>
@@ -427,6 +426,7 @@ export function App({ slots = editorSlots, bridge = pageBridge, starters = showS
           onFailure={() => setRendererFailed(true)}
         />
         {placing.pending && !showMode && <PlacingBar placement={placing.pending} onCancel={cancelPlacing} />}
+        {slots.testerBar?.(context)}
         {plan && slots.floorPlan?.(context)}
         {describeOpen && slots.describe?.({ ...context, onClose: () => setDescribeOpen(false) })}
         {!guideShown && showError && conn.kind === "error" && (
