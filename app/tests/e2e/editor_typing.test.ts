@@ -157,8 +157,14 @@ describe("typing and clicking in the editor", () => {
     await session.waitFor(`return document.querySelectorAll(".tester-aim").length > 0;`, 10_000);
     await settle();
     expect(await session.execute(`return document.querySelectorAll(".tester-aim").length;`)).toBe(2);
+    // The bar that ends the test lies under the stage's toolbar, never over its controls.
+    const [barTop, toolsBottom] = await session.execute<[number, number]>(
+      `return [document.querySelector(".tester-bar").getBoundingClientRect().top, document.querySelector(".stage-tools").getBoundingClientRect().bottom];`,
+    );
+    expect(barTop).toBeGreaterThan(toolsBottom);
     shot("tester-two-heads");
     await screen.click(button("All Back to Live"));
+    await session.waitFor(`return !document.querySelector(".tester-bar");`, 10_000);
   });
 
   it("keeps the Describe sentence of a new show after the box closes offline, and says Describe needs the internet", async () => {
