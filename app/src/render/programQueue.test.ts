@@ -38,6 +38,14 @@ function setup(firstDrawsPerFrame = Infinity, firstDraw?: (job: ProgramJob) => b
   return { queue, tasks, compiled, world, job, runTask, made };
 }
 
+// What three programs show (two objects and a pass), as "111" when all three are drawn.
+function threeShown() {
+  const room = { visible: true };
+  const bodies = { visible: true };
+  const bloom = { enabled: true };
+  return { room, bodies, bloom, state: () => [room.visible, bodies.visible, bloom.enabled].map(Number).join("") };
+}
+
 describe("compiling the stage's programs one per task", () => {
   it("compiles one new program per task, in the order given, and tells when all are ready", () => {
     const { queue, tasks, compiled, job, runTask } = setup();
@@ -131,9 +139,7 @@ describe("compiling the stage's programs one per task", () => {
     const { queue, job, runTask } = setup(1);
     const progress: boolean[] = [];
     queue.onProgress = (done) => progress.push(done);
-    const room = { visible: true };
-    const bodies = { visible: true };
-    const bloom = { enabled: true };
+    const { room, bodies, bloom, state } = threeShown();
     queue.add([job("room", room), job("bodies", bodies), job("bloom", bloom)]);
     runTask();
     runTask();
@@ -142,7 +148,7 @@ describe("compiling the stage's programs one per task", () => {
     expect(progress).toEqual([false, false, true]);
     expect(queue.pending).toBe(3);
     const frames: string[] = [];
-    const frame = () => queue.drawReady(() => frames.push([room.visible, bodies.visible, bloom.enabled].map(Number).join("")));
+    const frame = () => queue.drawReady(() => frames.push(state()));
     frame();
     frame();
     frame();
@@ -187,14 +193,12 @@ describe("compiling the stage's programs one per task", () => {
     });
     const progress: boolean[] = [];
     queue.onProgress = (done) => progress.push(done);
-    const room = { visible: true };
-    const bodies = { visible: true };
-    const bloom = { enabled: true };
+    const { room, bodies, bloom, state } = threeShown();
     queue.add([job("room", room), job("bodies", bodies), job("bloom", bloom)]);
     runTask();
     // Made, not yet drawn: a frame leaves it out.
     let seen = "";
-    queue.drawReady(() => (seen = [room.visible, bodies.visible, bloom.enabled].map(Number).join("")));
+    queue.drawReady(() => (seen = state()));
     expect(seen).toBe("000");
     runTask();
     expect(steps).toEqual(["drawn room"]);
@@ -204,7 +208,7 @@ describe("compiling the stage's programs one per task", () => {
     expect(progress.at(-1)).toBe(true);
     // The room and the bodies are drawn whole at once; the bloom still comes by a frame.
     expect(queue.awaitingFrames).toBe(1);
-    queue.drawReady(() => (seen = [room.visible, bodies.visible, bloom.enabled].map(Number).join("")));
+    queue.drawReady(() => (seen = state()));
     expect(seen).toBe("111");
     expect(queue.pending).toBe(0);
   });
