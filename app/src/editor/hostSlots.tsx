@@ -37,7 +37,7 @@ function LightsList(context: ListSlotProps) {
   const show = document.show;
   const version = useLibraryVersion();
   const added = useRecentlyAdded();
-  useTesterVersion(); // the rows' "testing" tags
+  const testerVersion = useTesterVersion(); // the rows' "testing" tags
   useTesterRetain(show);
   const updates = useMemo(() => customFixtureUpdates(show, (id) => fixtureLibrary.latest(id)).ask, [show, version]);
   const problems = useMemo(() => showPatch.patchProblems(show.fixtures), [show.fixtures, version]);
@@ -60,6 +60,7 @@ function LightsList(context: ListSlotProps) {
       problems={problems}
       objects={show.objects}
       updates={updates}
+      testerVersion={testerVersion}
       {...hostActions}
       onRename={onRename}
       onToggle={onToggle}

@@ -162,9 +162,12 @@ describe("typing and clicking in the editor", () => {
       `return [document.querySelector(".tester-bar").getBoundingClientRect().top, document.querySelector(".stage-tools").getBoundingClientRect().bottom];`,
     );
     expect(barTop).toBeGreaterThan(toolsBottom);
+    // The light's row says it is under test, and says so no more once it is back to live.
+    await session.waitFor(`return !!document.querySelector('.light-row[data-id="twin"] .tag-testing');`, 5_000);
     shot("tester-two-heads");
     await screen.click(button("All Back to Live"));
     await session.waitFor(`return !document.querySelector(".tester-bar");`, 10_000);
+    await session.waitFor(`return !document.querySelector('.light-row[data-id="twin"] .tag-testing');`, 5_000);
   });
 
   it("keeps the Describe sentence of a new show after the box closes offline, and says Describe needs the internet", async () => {

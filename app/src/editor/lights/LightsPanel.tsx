@@ -34,6 +34,8 @@ export interface LightsPanelProps {
   problems?: ReadonlyMap<string, readonly LightProblem[]>;
   objects?: readonly ShowObject[];
   updates?: readonly FixtureUpdateOffer[];
+  /** Changes whenever a light goes under test or back to live: the rows' "testing" tags follow it. */
+  testerVersion?: number;
   onSelect(id: string): void;
   onSelectRange(ids: string[]): void;
   onToggleSelect(id: string): void;
