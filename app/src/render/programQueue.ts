@@ -40,7 +40,6 @@ export const FIRST_DRAWS_PER_FRAME_SOFTWARE = 1;
 // this long, and stops after the first job that made a program.
 const TASK_MS = 8;
 
-
 export class ProgramQueue {
   private readonly jobs: ProgramJob[] = [];
   private readonly queued = new Map<THREE.Material, ProgramJob>();
