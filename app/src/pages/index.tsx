@@ -5,12 +5,14 @@ import { readUserFixtures } from "./userFixtures";
 import { fixtureLibrary } from "../library/shared";
 import { loadOpenLibrary } from "../library/import/openLibrary/openLibrary";
 import { installPagePlayers } from "../soundswitch/players/pagePlayers";
+import { holdStageContext } from "../render/heldContext";
 
 installPagePlayers();
 
 void startPage({
   kind: "editor",
   readUserFixtures,
+  beforeFirstPaint: () => holdStageContext(),
   loadOpenLibrary: () => loadOpenLibrary(fixtureLibrary),
   root: () => <App />,
 });

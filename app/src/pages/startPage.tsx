@@ -18,16 +18,20 @@ export interface PageStart {
   kind: PageKind;
   /** Waited for before mounting; a failure is logged and start-up goes on. */
   readUserFixtures?: () => Promise<unknown>;
+  /** Run while the user's fixtures are read: the page has nothing on screen to answer for yet. */
+  beforeFirstPaint?: () => void;
   /** Started without waiting; a failure is logged. */
   loadOpenLibrary?: () => Promise<unknown>;
   root: () => ReactElement;
 }
 
-export async function startPage({ kind, readUserFixtures, loadOpenLibrary, root }: PageStart): Promise<void> {
+export async function startPage({ kind, readUserFixtures, beforeFirstPaint, loadOpenLibrary, root }: PageStart): Promise<void> {
   markPlatform(kind);
-  if (readUserFixtures) {
+  const reading = readUserFixtures?.();
+  beforeFirstPaint?.();
+  if (reading) {
     try {
-      await readUserFixtures();
+      await reading;
     } catch (error) {
       console.warn("Could not read your fixtures folder:", error);
     }

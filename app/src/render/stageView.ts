@@ -22,6 +22,7 @@ import { SurfaceTextures } from "./textures/surfaceTextures";
 import { FrameLoop, type QualityLevel } from "./stage/frameLoop";
 import { PassChain } from "./stage/passChain";
 import { EditorSide } from "./stage/editorSide";
+import { STAGE_CONTEXT_ATTRIBUTES, takeHeldCanvas } from "./heldContext";
 import type { Entry, FrameTimeSampler, ObjectLayer, StageViewOptions } from "./stage/stageTypes";
 
 export type { FrameTimeSampler, ObjectLayer, StageQuality, StageViewOptions } from "./stage/stageTypes";
@@ -44,11 +45,14 @@ const IN_STEPS = Symbol("in steps");
 type InSteps = StageViewOptions & { [IN_STEPS]?: { renderer: THREE.WebGLRenderer } };
 
 // The WebGL context without a GPU takes 50-80 ms to make: a start in steps makes it in a step
-// of its own.
+// of its own, unless the page made it before its first paint (`holdStageContext`).
 function makeRenderer(manual: boolean): THREE.WebGLRenderer {
+  const { antialias, powerPreference } = STAGE_CONTEXT_ATTRIBUTES;
+  const canvas = manual ? null : takeHeldCanvas();
   const renderer = new THREE.WebGLRenderer({
-    antialias: false,
-    powerPreference: "high-performance",
+    ...(canvas ? { canvas } : {}),
+    antialias,
+    powerPreference,
     preserveDrawingBuffer: manual,
   });
   if (!renderer.capabilities.isWebGL2) {
