@@ -289,6 +289,17 @@ const VARIANTS: Record<string, string> = {
   // WebKit's painting of the canvas into the page costs, with its DMA-BUF renderer off.
   "page: the stage painted at a quarter of its area":
     "const s = view.renderer.domElement.style; s.transformOrigin = '0 0'; s.transform = 'scale(0.5)';",
+  // The glass panels drawn solid, as with "reduce transparency": what blurring the stage behind
+  // them costs each frame.
+  "page: glass solid": "document.documentElement.dataset.glass = 'solid';",
+  // One part of the page hidden at a time (with "page: all shown again" after each): which of
+  // them WebKit repaints each frame.
+  ...Object.fromEntries(
+    [["the lights list", ".sidebar-list"], ["the top bar", ".top-bar"], ["the stage tools", ".stage-tools"], ["the stage's foot", ".stage-bottom"], ["the inspector", ".inspector-body"]].map(([what, selector]) => [
+      `page: ${what} hidden`,
+      `document.querySelectorAll('${selector}').forEach((e) => { e.style.visibility = 'hidden'; });`,
+    ]),
+  ),
   "page: all shown again": "document.querySelectorAll('body *').forEach((e) => { if (e.style.visibility === 'hidden') e.style.visibility = ''; });",
   "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
   // The canvas's drawing buffer at the rung's resolution, scaled up by WebKit, as before the
@@ -483,6 +494,7 @@ async function nextstep(): Promise<void> {
   console.log(NEXT_STEP_HEADER.join("\n"));
   console.log([on && nextStepRow("yes", on), off && nextStepRow("no", off)].filter(Boolean).join("\n"));
 }
+
 
 const modes: Record<string, () => Promise<void>> = { table, latency, idle, soak, profile, pictures, tasks, draws, startup, nextstep };
 
