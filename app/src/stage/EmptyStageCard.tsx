@@ -18,15 +18,17 @@ export function emptyStageCard(show: { fixtures: readonly ShowFixture[]; objects
 
 export function EmptyStageCard({ onImport, onAdd }: { onImport?: () => void; onAdd?: () => void }) {
   return (
-    <div className="empty-stage-card" role="note">
-      <p>{translate("No fixtures in this show yet.")}</p>
-      <div className="empty-stage-actions">
-        <button type="button" title={translate("Bring in the fixtures of a venue you patched in SoundSwitch")} onClick={onImport}>
-          {translate("Import from SoundSwitch…")}
-        </button>
-        <button type="button" className="primary" onClick={onAdd}>
-          {translate("Add Fixtures")}
-        </button>
+    <div className="empty-stage-room">
+      <div className="empty-stage-card" role="note">
+        <p>{translate("No fixtures in this show yet.")}</p>
+        <div className="empty-stage-actions">
+          <button type="button" title={translate("Bring in the fixtures of a venue you patched in SoundSwitch")} onClick={onImport}>
+            {translate("Import from SoundSwitch…")}
+          </button>
+          <button type="button" className="primary" onClick={onAdd}>
+            {translate("Add Fixtures")}
+          </button>
+        </div>
       </div>
     </div>
   );
