@@ -18,8 +18,8 @@ export interface PageStart {
   kind: PageKind;
   /** Waited for before mounting; a failure is logged and start-up goes on. */
   readUserFixtures?: () => Promise<unknown>;
-  /** Run while the user's fixtures are read: the page has nothing on screen to answer for yet. */
-  beforeFirstPaint?: () => void;
+  /** Waited for with the user's fixtures: the page has nothing on screen to answer for yet. */
+  beforeFirstPaint?: () => Promise<void>;
   /** Started without waiting; a failure is logged. */
   loadOpenLibrary?: () => Promise<unknown>;
   root: () => ReactElement;
@@ -27,15 +27,10 @@ export interface PageStart {
 
 export async function startPage({ kind, readUserFixtures, beforeFirstPaint, loadOpenLibrary, root }: PageStart): Promise<void> {
   markPlatform(kind);
-  const reading = readUserFixtures?.();
-  beforeFirstPaint?.();
-  if (reading) {
-    try {
-      await reading;
-    } catch (error) {
-      console.warn("Could not read your fixtures folder:", error);
-    }
-  }
+  await Promise.all([
+    readUserFixtures?.().catch((error: unknown) => console.warn("Could not read your fixtures folder:", error)),
+    beforeFirstPaint?.().catch((error: unknown) => console.warn(error)),
+  ]);
   loadOpenLibrary?.().catch((error: unknown) => console.warn("Could not load the open fixture libraries:", error));
   void watchAppearance(bridge);
   installUiZoom();
