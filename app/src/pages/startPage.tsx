@@ -1,6 +1,6 @@
-// Every page starts the same way: platform marks, its own loading steps, the appearance
-// watcher, UI zoom, keys kept in the field they were typed in and error capture, then its
-// root component inside the crash boundary.
+// Every page starts the same way: platform marks, its bundled faces and its own loading steps,
+// the appearance watcher, UI zoom, keys kept in the field they were typed in and error capture,
+// then its root component inside the crash boundary.
 import "@fontsource-variable/inter";
 import "../shell/theme.css";
 import "../base/i18n";
@@ -13,6 +13,7 @@ import { installUiZoom } from "../base/preferences/zoom";
 import { installKeystrokeOrder } from "../base/ui/keystrokeOrder";
 import { installErrorCapture } from "../shell/errorCapture";
 import { CrashBoundary } from "../shell/CrashBoundary";
+import { loadInterfaceFaces } from "./interfaceFaces";
 
 export interface PageStart {
   kind: PageKind;
@@ -28,6 +29,7 @@ export interface PageStart {
 export async function startPage({ kind, readUserFixtures, beforeFirstPaint, loadOpenLibrary, root }: PageStart): Promise<void> {
   markPlatform(kind);
   await Promise.all([
+    loadInterfaceFaces(),
     readUserFixtures?.().catch((error: unknown) => console.warn("Could not read your fixtures folder:", error)),
     beforeFirstPaint?.().catch((error: unknown) => console.warn(error)),
   ]);
