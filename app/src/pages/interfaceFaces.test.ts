@@ -1,16 +1,16 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { loadInterfaceFaces } from "./interfaceFaces";
 
-// A page on `platform` whose faces load after `loadMs` (never, with Infinity).
-function fakePage(platform: string, loadMs: number) {
+// A page on `platform` whose faces load after `loadMs` (never, with Infinity), or fail then.
+function fakePage(platform: string, loadMs: number, fails = false) {
   const asked: string[] = [];
   vi.stubGlobal("document", {
     documentElement: { dataset: { platform } },
     fonts: {
       load: (face: string) => {
         asked.push(face);
-        return new Promise((resolve) => {
-          if (loadMs !== Infinity) setTimeout(() => resolve([]), loadMs);
+        return new Promise((resolve, reject) => {
+          if (loadMs !== Infinity) setTimeout(() => (fails ? reject(new Error("no such face")) : resolve([])), loadMs);
         });
       },
     },
@@ -33,6 +33,7 @@ describe("the bundled faces before the first paint", () => {
   afterEach(() => {
     vi.useRealTimers();
     vi.unstubAllGlobals();
+    vi.restoreAllMocks();
   });
 
   it("are waited for where the interface is drawn in them, until they come", async () => {
@@ -44,6 +45,12 @@ describe("the bundled faces before the first paint", () => {
   it("hold the page no longer than the limit when they never come", async () => {
     fakePage("other", Infinity);
     expect(await waited()).toBe(1500);
+  });
+
+  it("let the page start when they fail to load", async () => {
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    fakePage("other", 200, true);
+    expect(await waited()).toBe(200);
   });
 
   it("are not asked for where the system's faces come first", async () => {

@@ -7,7 +7,7 @@
 const FACES = ['13px "Inter Variable"', '12px "Geist Mono Variable"'];
 const SAMPLE = "Aa";
 
-/** Resolves once the faces are in, or after `timeoutMs` (a face that never comes holds nothing). */
+/** Resolves once the faces are in, or failed, or after `timeoutMs`: a face that never comes holds nothing. */
 export async function loadInterfaceFaces(timeoutMs = 1500): Promise<void> {
   if (typeof document === "undefined" || !document.fonts || document.documentElement.dataset.platform !== "other") return;
   let timer: ReturnType<typeof setTimeout> | undefined;
@@ -16,6 +16,8 @@ export async function loadInterfaceFaces(timeoutMs = 1500): Promise<void> {
   });
   try {
     await Promise.race([Promise.all(FACES.map((face) => document.fonts.load(face, SAMPLE))), late]);
+  } catch (error) {
+    console.warn("Could not load the interface's faces:", error);
   } finally {
     clearTimeout(timer);
   }
