@@ -153,15 +153,10 @@ export class MirrorFloor {
   private resize(): void {
     const w = Math.max(1, Math.round(this.size.x / 2));
     const h = Math.max(1, Math.round(this.size.y / 2));
-    const sizes = [
-      [w, h],
-      [Math.max(1, Math.round(w / 2)), Math.max(1, Math.round(h / 2))],
-      [Math.max(1, Math.round(w / 2)), Math.max(1, Math.round(h / 2))],
-      [Math.max(1, Math.round(w / 4)), Math.max(1, Math.round(h / 4))],
-      [Math.max(1, Math.round(w / 4)), Math.max(1, Math.round(h / 4))],
-    ];
+    // The half-size image, then two blurs at a quarter and two at an eighth of the picture.
+    const divisors = [1, 2, 2, 4, 4];
     this.targets.forEach((target, i) => {
-      const [tw, th] = sampledSize(sizes[i][0], sizes[i][1]);
+      const [tw, th] = sampledSize(w / divisors[i], h / divisors[i]);
       if (target.width !== tw || target.height !== th) target.setSize(tw, th);
     });
   }
