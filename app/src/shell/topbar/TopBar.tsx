@@ -96,6 +96,7 @@ export function TopBar(props: TopBarProps) {
     const appRoot = element.closest<HTMLElement>(".app");
     let frame: number | null = null;
     let rowTooNarrowAt = 0;
+    let camerasTooWideAt = 0;
     const apply = () => {
       frame = null;
       const width = element.getBoundingClientRect().width;
@@ -103,6 +104,11 @@ export function TopBar(props: TopBarProps) {
       if (element.dataset.layout === "row" && row && row.scrollWidth > row.clientWidth + 1) rowTooNarrowAt = Math.max(rowTooNarrowAt, width);
       const wrapped = (zoom > 1 && width < WRAP_BELOW_PX) || width <= rowTooNarrowAt;
       element.dataset.layout = wrapped ? "wrapped" : "row";
+      // A wrapped bar narrower than the camera buttons alone (zoomed in, in a longer language)
+      // offers them as a select, as a narrow window does (at this width or less, as above).
+      const cameras = element.querySelector(".camera-buttons");
+      if (wrapped && row && element.dataset.cameras !== "select" && cameras && cameras.getBoundingClientRect().right > row.getBoundingClientRect().right + 1) camerasTooWideAt = Math.max(camerasTooWideAt, width);
+      element.dataset.cameras = wrapped && width <= camerasTooWideAt ? "select" : "buttons";
       if (wrapped) appRoot?.style.setProperty("--topbar-screen-height", `${element.getBoundingClientRect().height}px`);
       else appRoot?.style.removeProperty("--topbar-screen-height");
       if (tools.current) fitSceneName(element, tools.current);

@@ -201,6 +201,25 @@ describe("the stage's chrome", () => {
 
   it.each([
     ["at 100 %", {}],
+    ["at 200 % in German", { "lumvik-ui-zoom": "2", "lumvik-language": "de" }],
+  ])("keeps the top bar's tools inside the bar between the panels, %s", async (_, storage) => {
+    const { page } = await open({ width: 1280, height: 800 }, storage);
+    await page.locator(".top-bar .camera-views").waitFor();
+    const outside = () =>
+      page.evaluate(() => {
+        const bar = document.querySelector(".top-bar")!.getBoundingClientRect();
+        return [...document.querySelectorAll<HTMLElement>(".top-bar-tools > *, .camera-views > *")]
+          .filter((tool) => tool.offsetParent !== null)
+          .map((tool) => ({ tool: tool.className || tool.tagName, box: tool.getBoundingClientRect() }))
+          .filter(({ box }) => box.left < bar.left - 0.5 || box.right > bar.right + 0.5)
+          .map(({ tool, box }) => `${tool}: ${Math.round(box.left - bar.left)} to ${Math.round(box.right - bar.right)} past the bar's ends`);
+      });
+    await expect.poll(outside).toEqual([]);
+    await page.close();
+  });
+
+  it.each([
+    ["at 100 %", {}],
     // The panel is narrower than the menu's usual width there: the menu keeps inside it.
     ["at 200 % in German", { "lumvik-ui-zoom": "2", "lumvik-language": "de" }],
   ])("opens the sidebar's add menu where the pointer reaches each of its items, %s", async (_, storage) => {
