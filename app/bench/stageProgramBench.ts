@@ -277,10 +277,12 @@ const VARIANTS: Record<string, string> = {
   "frames: prepared in one task, a late one skipped": preparedInTasks({ oneTask: true }),
   "frames: prepared in tasks from the animation frame after the one shown": preparedInTasks({ startApart: true }),
   "frames: prepared in tasks, an animation frame asked for only to show one": shownOnlyWhenPrepared,
-  // Half the surface beams drawn, and the picture at half the lowest rung's resolution: whether
-  // a part's time follows its instances or its pixels.
+  // Half the surface beams drawn, the picture at half the lowest rung's resolution, the surface
+  // beams' shading left out: whether a part's time follows its instances, its pixels or its
+  // shading.
   "surface beams: half the instances": "const d = view.beamInstances.cones.draw; const c0 = d.commit.bind(d); d.commit = () => { c0(); d.mesh.geometry.instanceCount = Math.floor(d.layout.count / 2); };",
   "picture: an eighth of the canvas": "view.passes.setPixelRatio(0.125);",
+  "surface beams: a flat colour": "view.scene.traverse((o) => { if (o.name === 'surface beams') { o.material.fragmentShader = o.material.fragmentShader.replace('void main() {', 'void main() { gl_FragColor = vec4(0.001); return;'); o.material.needsUpdate = true; } });",
   "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
   "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
