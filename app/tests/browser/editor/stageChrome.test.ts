@@ -212,7 +212,7 @@ describe("the stage's chrome", () => {
           .filter((tool) => tool.offsetParent !== null)
           .map((tool) => ({ tool: tool.className || tool.tagName, box: tool.getBoundingClientRect() }))
           .filter(({ box }) => box.left < bar.left - 0.5 || box.right > bar.right + 0.5)
-          .map(({ tool, box }) => `${tool}: ${Math.round(box.left - bar.left)} to ${Math.round(box.right - bar.right)} past the bar's ends`);
+          .map(({ tool, box }) => `${tool}: left edge ${Math.round(box.left - bar.left)} px from the bar's, right edge ${Math.round(box.right - bar.right)} px from the bar's`);
       });
     await expect.poll(outside).toEqual([]);
     await page.close();
