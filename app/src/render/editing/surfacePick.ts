@@ -28,6 +28,14 @@ export function rayAt(host: EditHost, clientX: number, clientY: number): THREE.R
   return raycaster.ray.clone();
 }
 
+// Brings the targets' world matrices up to date: the stage walks the scene's matrices only when
+// it draws a frame, and while its programs compile (seconds without a GPU) it draws none, so a
+// light or object added meanwhile would still stand where its stand-in was made.
+function upToDate(targets: THREE.Object3D[]): THREE.Object3D[] {
+  for (const target of targets) target.updateWorldMatrix(true, false);
+  return targets;
+}
+
 // The fixture or object under a page point, or null.
 export function pickAt(host: EditHost, clientX: number, clientY: number): string | null {
   raycaster.ray.copy(rayAt(host, clientX, clientY));
@@ -35,7 +43,7 @@ export function pickAt(host: EditHost, clientX: number, clientY: number): string
   for (const light of host.lights()) if (!light.fixture.hidden) targets.push(...light.visual.pickables);
   const layer = host.objects();
   if (layer) targets.push(...layer.pickables());
-  for (const hit of raycaster.intersectObjects(targets, false)) {
+  for (const hit of raycaster.intersectObjects(upToDate(targets), false)) {
     const fixtureId = hit.object.userData.fixtureId as string | undefined;
     if (fixtureId) return fixtureId;
     const objectId = layer?.idAt(hit) ?? null;
@@ -52,7 +60,7 @@ export function spotAt(host: EditHost, ray: THREE.Ray, aim: boolean): SurfaceHit
   const d: V3 = [ray.direction.x, ray.direction.y, ray.direction.z];
   let objectHit: { distance: number; id: string; hit: THREE.Intersection } | null = null;
   if (layer) {
-    for (const hit of raycaster.intersectObjects(layer.pickables(), false)) {
+    for (const hit of raycaster.intersectObjects(upToDate(layer.pickables()), false)) {
       const id = layer.idAt(hit);
       if (id) {
         objectHit = { distance: hit.distance, id, hit };
