@@ -251,6 +251,11 @@ const shownOnlyWhenPrepared = `${PREPARATION}
     f.onFrame = () => { f.frame = null; const p = prepared; prepared = null; if (p) show(p); prepare(); };
     prepare();`;
 
+const busyEachFrame = (inTask: boolean) => `const f = view.frames; const s0 = f.step.bind(f);
+    const busy = () => { const t = performance.now(); while (performance.now() - t < 8); };
+    const ch = new MessageChannel(); ch.port1.onmessage = busy;
+    f.step = (now, render = true) => { if (render && !${inTask}) busy(); const out = s0(now, render); if (render && ${inTask}) ch.port2.postMessage(0); return out; };`;
+
 const VARIANTS: Record<string, string> = {
   "as built": "",
   "beams: the jittered march": "view.scene.traverse((o) => { const u = o.material?.uniforms?.uQuadrature; if (u) u.value = 0; });",
@@ -308,6 +313,36 @@ const VARIANTS: Record<string, string> = {
   ),
   "page: all shown again": "document.querySelectorAll('body *').forEach((e) => { if (e.style.visibility === 'hidden') e.style.visibility = ''; });",
   "air: small, added in the output pass": "view.passes.pipeline.foldAir(true, view.passes.pixelRatio);",
+  // Eight milliseconds of the page's own work a frame, in the animation frame or in a task
+  // posted after it: whether the page's thread stands idle while WebKit paints a frame, so that
+  // work moved out of the animation frame would cost no frames.
+  "page: 8 ms busy in the animation frame": busyEachFrame(false),
+  "page: 8 ms busy in a task after each frame": busyEachFrame(true),
+  // The frame's own work (decoding, visuals, matrices, merged parts and instances) done in a task
+  // posted after the last frame, the animation frame drawing only the passes.
+  "frames: visuals prepared in a task after the last frame": `const f = view.frames; const step0 = f.step.bind(f);
+    let prepared = null; const ch = new MessageChannel();
+    ch.port1.onmessage = () => { const now = performance.now(); step0(now, false); view.scene.updateMatrixWorld(); view.parts.sync(); view.beamInstances.sync(view.world); prepared = { now, version: view.valuesVersion() }; };
+    f.step = (now, render = true) => { if (!render) return step0(now, false);
+      const p = prepared; prepared = null;
+      if (!p) step0(now, true);
+      else { view.passes.render(); view.releaseRetiredSpace(); view.still.drawn(p.now, { values: p.version, camera: view.camera, scene: view.textures.revision }); view.onFrameDrawn?.(p.now, p.version); }
+      ch.port2.postMessage(0); };`,
+  // Only the passes drawn each frame, nothing decoded, updated or walked: what the frame's own
+  // JavaScript costs at most.
+  "frames: only the passes drawn": `const f = view.frames;
+    f.step = (now, render = true) => { if (!render) return; view.passes.render(); view.still.drawn(now, { values: view.valuesVersion(), camera: view.camera, scene: view.textures.revision }); view.onFrameDrawn?.(now, view.valuesVersion()); };`,
+  "frames: nothing decoded (the visuals as they stand)": `const f = view.frames; const empty = new Map();
+    f.view = new Proxy(view, { get: (t, k) => (k === 'entries' ? empty : Reflect.get(t, k)) });`,
+  // The visuals as they stand, the decoding still done. The air hears of lit beams only from
+  // the visuals' updates, so the beams' pass drops out too (as with "nothing decoded").
+  "frames: visuals not updated": "for (const e of view.entries.values()) { e.visual.update = () => {}; if (e.glow) e.glow.setGlow = () => {}; }",
+  // The frame's parts one at a time: the DMX read, the merged parts' and the instances' syncing,
+  // the cone cast of each beam's reach into the room.
+  "frames: DMX not read": "view.readValues = (fixture, mode, reuse) => reuse ?? view.model.mapSlots(mode, null, fixture.address);",
+  "frames: merged parts not synced": "view.parts.sync = () => {};",
+  "frames: instances not synced": "view.beamInstances.sync = () => {};",
+  "beams: reach not cast": "view.rays.coneReach = () => 8;",
   // The canvas's drawing buffer at the rung's resolution, scaled up by WebKit, as before the
   // passes drew into a picture of their own that the output pass brings up to the canvas.
   "canvas: at the rung's resolution": "view.passes.upscaled = false; view.passes.setPixelRatio(view.passes.pixelRatio);",
