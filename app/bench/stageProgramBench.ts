@@ -343,6 +343,9 @@ const VARIANTS: Record<string, string> = {
   "frames: merged parts not synced": "view.parts.sync = () => {};",
   "frames: instances not synced": "view.beamInstances.sync = () => {};",
   "beams: reach not cast": "view.rays.coneReach = () => 8;",
+  // The world group of beams and halos walked with the scene's matrices again, as before it
+  // was passed by.
+  "world: walked with the scene": "view.world.updateMatrixWorld = Object.getPrototypeOf(Object.getPrototypeOf(view.world)).updateMatrixWorld;",
   // The canvas's drawing buffer at the rung's resolution, scaled up by WebKit, as before the
   // passes drew into a picture of their own that the output pass brings up to the canvas.
   "canvas: at the rung's resolution": "view.passes.upscaled = false; view.passes.setPixelRatio(view.passes.pixelRatio);",

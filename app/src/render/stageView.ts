@@ -24,6 +24,7 @@ import { PassChain } from "./stage/passChain";
 import { EditorSide } from "./stage/editorSide";
 import { STAGE_CONTEXT_ATTRIBUTES, takeHeldCanvas } from "./heldContext";
 import type { Entry, FrameTimeSampler, ObjectLayer, StageViewOptions } from "./stage/stageTypes";
+import { SelfPlacedGroup } from "./stage/selfPlacedGroup";
 
 export type { FrameTimeSampler, ObjectLayer, StageQuality, StageViewOptions } from "./stage/stageTypes";
 
@@ -75,7 +76,7 @@ export class StageView {
   readonly controls: OrbitControls;
   // The fixtures' visuals.
   readonly stage = new THREE.Group();
-  readonly world = new THREE.Group();
+  readonly world = new SelfPlacedGroup();
   readonly parts = new PartBatches();
   readonly beamInstances = new BeamInstances();
   // The lights that light the room for the fixtures: a fixed pool, so programs stay put.

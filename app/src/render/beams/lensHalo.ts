@@ -56,6 +56,10 @@ export class LensHalo implements HaloSource {
 
   setCenter(centre: THREE.Vector3, axis: THREE.Vector3, size?: number): void {
     this.mesh.position.copy(centre);
+    // Its matrices follow at once (it is never turned or scaled): the stage's world group,
+    // where it hangs, is passed by in the scene's walk of matrices.
+    this.mesh.matrix.setPosition(centre);
+    this.mesh.matrixWorld.setPosition(centre);
     this.axis.copy(axis);
     if (size !== undefined) this.baseSize = size;
   }

@@ -221,6 +221,8 @@ describe("stage view in a browser", () => {
         const drawn = new Map<object, number[]>();
         view.scene.traverse((o) => drawn.set(o, [...o.matrixWorld.elements]));
         view.scene.updateMatrixWorld(true);
+        // The world group of beams and halos passes the walk by: walk it as any group would.
+        Object.getPrototypeOf(Object.getPrototypeOf(view.world)).updateMatrixWorld.call(view.world, true);
         const out: string[] = [];
         view.scene.traverse((o) => {
           const before = drawn.get(o)!;
