@@ -218,12 +218,13 @@ async function startOnce(settle = false): Promise<StartupFigures> {
     await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
     // Read when the page's thread is free again: the reading's own time ends a block still under way.
     const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][]; levels: [number, string][]; js?: [number, number][]; paint?: [number, number][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
-    // Where the blocks fell, and the ladder's steps beside them (the page's own share and
-    // WebKit's after frames are known only when traced).
+    // Where the blocks fell (each as long as the figures count it: the timer's own period
+    // left out), and the ladder's steps beside them (the page's own share and WebKit's after
+    // frames are known only when traced).
     const gaps = watch.ticks.slice(1).map((t, i) => [watch.ticks[i], t - watch.ticks[i]]).filter(([, gap]) => gap > BLOCK_MS);
     const sumIn = (list: [number, number][] | undefined, from: number, to: number) => (list ?? []).filter(([t]) => t >= from && t < to).reduce((sum, [, ms]) => sum + ms, 0);
     const shares = (t: number, gap: number) => (TRACE ? `(${sumIn(watch.js, t, t + gap)}/${sumIn(watch.paint, t, t + gap)})` : "");
-    console.log(`blocks (ms after the top bar, length${TRACE ? ", page's own / after frames" : ""}): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap}${shares(t, gap)}`).join(" ")}`);
+    console.log(`blocks (ms after the top bar, length${TRACE ? ", page's own / after frames" : ""}): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap - TICK_MS}${shares(t, gap)}`).join(" ")}`);
     console.log(`the ladder's levels (ms after the top bar: level): ${watch.levels.map(([t, level]) => `${t - shownAt}: ${level}`).join(", ")}`);
     if (TRACE) {
       const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
