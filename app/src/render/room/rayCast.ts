@@ -279,7 +279,8 @@ function normalize(v: Vec): Vec {
 }
 
 function normalizeInto(v: Vec): void {
-  const l = Math.hypot(v[0], v[1], v[2]) || 1;
+  // Not Math.hypot: its guard against overflow costs the cone casts of every beam each frame.
+  const l = Math.sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) || 1;
   v[0] /= l;
   v[1] /= l;
   v[2] /= l;

@@ -25,6 +25,8 @@ const MAX_LIGHT_DEG = 80;
 
 export class MovingHeadVisual extends PartVisual {
   readonly dims: HeadDims;
+  // The radius of a circle around every lens of the face (a merged wash beam's lens).
+  private readonly lensSpan: number;
   protected parts: PartSet;
   private body!: HeadBody;
   private finish: Finish;
@@ -68,6 +70,7 @@ export class MovingHeadVisual extends PartVisual {
     this.wash = profile.category !== "moving-head-spot";
     this.physical = physicalOf(profile);
     this.dims = headDims(profile, this.wash);
+    this.lensSpan = lensSpanOf(this.dims);
     this.parts = new PartSet(ctx, id);
     this.hasRing = hasRing;
     this.finish = housingFinish(profile, null);
@@ -284,13 +287,6 @@ export class MovingHeadVisual extends PartVisual {
 
   // Places beam i from a head-frame origin and direction: its reach to the room (unless
   // given), its shape and light.
-  // The radius of a circle around every lens of the face.
-  private get lensSpan(): number {
-    let far = 0;
-    for (const [x, z] of this.dims.lenses) far = Math.max(far, Math.hypot(x, z));
-    return far + 0.9 * this.dims.lensRadius;
-  }
-
   private placeBeam(i: number, halfAngle: number, c: Readonly<Rgb>, weight: number, share: number, lensRadius: number, ctx: FrameContext, given?: number): void {
     const beam = this.beams[i];
     const head = this.body.head.matrixWorld;
@@ -370,4 +366,10 @@ export class MovingHeadVisual extends PartVisual {
     this.gobo.release();
     this.ctx.lights.release(this.lamp);
   }
+}
+
+function lensSpanOf(dims: HeadDims): number {
+  let far = 0;
+  for (const [x, z] of dims.lenses) far = Math.max(far, Math.hypot(x, z));
+  return far + 0.9 * dims.lensRadius;
 }
