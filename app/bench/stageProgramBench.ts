@@ -289,6 +289,15 @@ const VARIANTS: Record<string, string> = {
   "picture: an eighth of the canvas": "view.passes.setPixelRatio(0.125);",
   "surface beams: a flat colour": "view.scene.traverse((o) => { if (o.name === 'surface beams') { o.material.fragmentShader = o.material.fragmentShader.replace('void main() {', 'void main() { gl_FragColor = vec4(0.001); return;'); o.material.needsUpdate = true; } });",
   "surface beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'surface beams') o.layers.disableAll(); });",
+  // A second draw of one triangle beside each kind's merged mesh: what a draw costs by itself.
+  "fixture parts: a second draw of one triangle each": `const g = view.parts.group;
+    for (const m of [...g.children]) { if (!m.isMesh || m.parent?.name !== 'fixture parts') continue;
+      const geo = new m.geometry.constructor(); for (const [k, a] of Object.entries(m.geometry.attributes)) geo.setAttribute(k, a);
+      if (m.geometry.index) geo.setIndex(m.geometry.index); geo.setDrawRange(0, 3);
+      const extra = new m.constructor(geo, m.material); extra.frustumCulled = false; extra.name = m.name + ' (again)'; g.add(extra); }`,
+  // Every part's proxy composes its matrix once, not in every walk (parts stay where their
+  // visual put them): what composing the fixtures' local matrices costs the walk.
+  "fixture parts: proxies' local matrices held": `view.stage.traverse((o) => { if (o.isMesh && o.layers.mask === 1 << 3) { o.updateMatrix(); o.matrixAutoUpdate = false; } });`,
   "fixture parts: none drawn": "view.scene.traverse((o) => { if (o.parent?.name === 'fixture parts' && o.isMesh) o.layers.disableAll(); });",
   "frames: drawn after a press as before": "view.frames.input.stop(); view.frames.input.listen = () => {};",
   "beams: the haze's pattern read": "view.beamInstances.setFlatHaze(false);",

@@ -58,6 +58,19 @@ describe("shared fixture parts", () => {
     expect(drawn[3].r).toBe(0);
   });
 
+  it("turns each part's normals with it and keeps them of unit length when it is scaled", () => {
+    const { place, sync, merged } = setUp();
+    const part = place(0);
+    part.proxy.rotation.z = Math.PI / 2;
+    part.proxy.scale.setScalar(3);
+    sync();
+    const normal = merged().geometry.getAttribute("normal");
+    const source = part.proxy.geometry.getAttribute("normal");
+    // The box's +x face looks up once turned a quarter about z.
+    const i = Array.from({ length: VERTICES }, (_, k) => k).find((k) => source.getX(k) === 1)!;
+    expect([normal.getX(i), normal.getY(i), normal.getZ(i)].map((v) => Math.round(v * 1e6) / 1e6 + 0)).toEqual([0, 1, 0]);
+  });
+
   it("leaves out parts whose fixture is hidden or not in the scene", () => {
     const { place, sync, scene } = setUp();
     const group = new THREE.Group();

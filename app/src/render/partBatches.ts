@@ -66,7 +66,6 @@ class Batch {
   private coarse: Shape | null = null;
   private source: Shape;
   private readonly normalMatrix = new THREE.Matrix3();
-  private readonly v = new THREE.Vector3();
 
   constructor(
     readonly key: string,
@@ -153,14 +152,22 @@ class Batch {
     let n = 0;
     let moved = false;
     let recoloured = false;
+    // Parts of one fixture follow each other: their parent's answer serves the next one.
+    let parent: THREE.Object3D | null = null;
+    let parentShown = false;
     // Every frame, for every part of the rig: no entry pairs made on the way.
     this.instances.forEach((written, instance) => {
-      if (!shown(instance.proxy)) {
+      const proxy = instance.proxy;
+      if (proxy.parent !== parent) {
+        parent = proxy.parent;
+        parentShown = parent !== null && shown(parent);
+      }
+      if (!proxy.visible || !parentShown) {
         // Left out of the drawn range; its slot goes to others and is rewritten when it returns.
         written.slot = -1;
         return;
       }
-      const matrix = instance.proxy.matrixWorld;
+      const matrix = proxy.matrixWorld;
       if (written.slot !== n || !written.matrix.equals(matrix)) {
         this.writeVertices(n, matrix, position, normal);
         written.matrix.copy(matrix);
@@ -182,24 +189,49 @@ class Batch {
     geometry.setDrawRange(0, n * per);
   }
 
+  // Every vertex of a part moved into world space, written straight into the merged arrays (a
+  // few thousand vertices a frame while heads move).
   private writeVertices(slot: number, matrix: THREE.Matrix4, position: THREE.BufferAttribute, normal: THREE.BufferAttribute | undefined): void {
-    const base = slot * this.vertices;
+    const count = this.vertices;
+    const base = slot * count * 3;
     const src = this.source;
-    for (let i = 0; i < this.vertices; i++) {
-      this.v.set(src.position[i * 3], src.position[i * 3 + 1], src.position[i * 3 + 2]).applyMatrix4(matrix);
-      position.setXYZ(base + i, this.v.x, this.v.y, this.v.z);
+    const e = matrix.elements;
+    const out = position.array as Float32Array;
+    const from = src.position;
+    for (let i = 0; i < count * 3; i += 3) {
+      const x = from[i];
+      const y = from[i + 1];
+      const z = from[i + 2];
+      out[base + i] = e[0] * x + e[4] * y + e[8] * z + e[12];
+      out[base + i + 1] = e[1] * x + e[5] * y + e[9] * z + e[13];
+      out[base + i + 2] = e[2] * x + e[6] * y + e[10] * z + e[14];
     }
     if (!normal || !src.normal) return;
-    this.normalMatrix.getNormalMatrix(matrix);
-    for (let i = 0; i < this.vertices; i++) {
-      this.v.set(src.normal[i * 3], src.normal[i * 3 + 1], src.normal[i * 3 + 2]).applyMatrix3(this.normalMatrix).normalize();
-      normal.setXYZ(base + i, this.v.x, this.v.y, this.v.z);
+    const m = this.normalMatrix.getNormalMatrix(matrix).elements;
+    const normals = normal.array as Float32Array;
+    const fromNormal = src.normal;
+    for (let i = 0; i < count * 3; i += 3) {
+      const x = fromNormal[i];
+      const y = fromNormal[i + 1];
+      const z = fromNormal[i + 2];
+      const nx = m[0] * x + m[3] * y + m[6] * z;
+      const ny = m[1] * x + m[4] * y + m[7] * z;
+      const nz = m[2] * x + m[5] * y + m[8] * z;
+      const length = Math.sqrt(nx * nx + ny * ny + nz * nz) || 1;
+      normals[base + i] = nx / length;
+      normals[base + i + 1] = ny / length;
+      normals[base + i + 2] = nz / length;
     }
   }
 
   private writeColor(slot: number, c: THREE.Color, color: THREE.BufferAttribute): void {
-    const base = slot * this.vertices;
-    for (let i = 0; i < this.vertices; i++) color.setXYZ(base + i, c.r, c.g, c.b);
+    const out = color.array as Float32Array;
+    const end = (slot + 1) * this.vertices * 3;
+    for (let i = slot * this.vertices * 3; i < end; i += 3) {
+      out[i] = c.r;
+      out[i + 1] = c.g;
+      out[i + 2] = c.b;
+    }
   }
 
   dispose(): void {
