@@ -276,6 +276,10 @@ const VARIANTS: Record<string, string> = {
       `const d = view.beamInstances.cones.draw; const g = new d.fullShape.constructor(1, 1, 1, ${sides}, 1, true); g.translate(0, 0.5, 0); d.coarseShape = g; d.shape = null; d.setCoarse(true);`,
     ]),
   ),
+  // What the chrome over the stage costs WebKit's painting of each frame: its glass taken
+  // solid (no blur of the canvas behind it), or the top bar and the stage's toolbar hidden.
+  "chrome: solid glass": "document.documentElement.dataset.glass = 'solid';",
+  "chrome: none over the stage": "for (const e of document.querySelectorAll('.top-bar-slot, .stage-tools-bar')) e.style.display = 'none';",
   "ladder: held at the lowest rung": holdRungScript(-1),
   "frames: prepared in tasks, a late one skipped": preparedInTasks({}),
   "frames: prepared in tasks, a late one finished in the animation frame": preparedInTasks({ finishLate: true }),

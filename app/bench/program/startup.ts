@@ -130,12 +130,42 @@ export const WATCH = `
       trace(v.frames, "step", "frame");
       trace(v.passes, "compileAhead", "compile ahead");
       trace(v.renderer, "compile", "one compile");
+      // The frame's own steps, to tell which of them a long frame spent its time in.
+      trace(v.performance, "step", "frame: show mode and reveal");
+      trace(v.cam, "update", "frame: camera");
+      trace(v.scene, "updateMatrixWorld", "frame: matrices");
+      trace(v.parts, "sync", "frame: merged parts");
+      trace(v.beamInstances, "sync", "frame: instances");
+      trace(v.passes, "render", "frame: passes");
+      trace(v.passes, "fitCanvasTo", "frame: passes: canvas fitted");
+      trace(v.passes.pipeline, "render", "frame: passes: pipeline");
+      trace(v.passes.mirror, "render", "frame: passes: mirror");
+      trace(v.passes, "drawOverlays", "frame: passes: overlays");
+      const pipeline = v.passes.pipeline;
+      const passNames = new Map([[pipeline.beams, "beams"], [pipeline.air.pass, "air"], [pipeline.bloom, "bloom"], [pipeline.output, "output"]]);
+      for (const pass of pipeline.composer.passes) trace(pass, "render", "frame: passes: " + (passNames.get(pass) ?? "scene"));
+      trace(v.passes.pipeline, "endFrame", "frame: air");
+      trace(v.editor, "update", "frame: editing");
+      trace(v.outlines, "update", "frame: outlines");
+      trace(v.model, "decodeFixture", "frame: one fixture decoded");
+      if (v.onFrameDrawn) trace(v, "onFrameDrawn", "frame: drawn, told");
       const render = v.renderer.render;
       v.renderer.render = function (...args) {
         const before = Object.fromEntries(Object.entries(w.gl).map(([k, e]) => [k, [...e]]));
         const t0 = Date.now();
+        const programsBefore = new Set(v.renderer.info.programs ?? []);
         try { return render.apply(this, args); } finally {
           const ms = Date.now() - t0;
+          const made = (v.renderer.info.programs ?? []).filter((p) => !programsBefore.has(p));
+          // Each with how its key differs from a program of the same shaders made before, if any.
+          const differs = (p) => {
+            const parts = (p.cacheKey ?? "").split(",");
+            const twin = [...programsBefore].find((q) => (q.cacheKey ?? "").split(",")[0] === parts[0]);
+            if (!twin) return "new";
+            const other = twin.cacheKey.split(",");
+            return parts.map((x, i) => (x !== other[i] ? i + ":" + other[i] + "->" + x : "")).filter(Boolean).join(" ").slice(0, 200);
+          };
+          if (made.length) w.calls.push([t0, ms, "programs made in a render: " + made.map(differs).join(" ; ")]);
           if (ms >= ${TRACE_MS}) {
             const spent = Object.entries(w.gl).map(([k, e]) => [k, e[0] - (before[k]?.[0] ?? 0), e[1] - (before[k]?.[1] ?? 0)]).filter((x) => x[2] > 0).sort((a, b) => b[1] - a[1]);
             const glMs = spent.reduce((sum, x) => sum + x[1], 0);

@@ -185,7 +185,9 @@ export class ShaderWarmup {
   // The output pass's material: no frame is drawn without its program.
   private needed: THREE.Material | null = null;
   private readonly quadScene = new THREE.Scene();
-  private readonly quadGeometry = new THREE.PlaneGeometry(2, 2);
+  // Positions and texture coordinates only, as a pass's own quad has: a normal would be a
+  // part of the program's key.
+  private readonly quadGeometry = new THREE.PlaneGeometry(2, 2).deleteAttribute("normal");
   private readonly warmGroup = new THREE.Group();
   private readonly warmGeometry = new THREE.BoxGeometry(0.1, 0.1, 0.1);
   // One material a mesh: each of the three makes a program of its own.
@@ -298,8 +300,12 @@ export class ShaderWarmup {
     const before = highestProgramId(renderer);
     const previous = renderer.getRenderTarget();
     renderer.setRenderTarget(job.onCanvas ? null : this.composer.readBuffer);
+    // A pass draws its quad as a scene of its own, without the stage's lights; three.js keys
+    // every program by the lights it is drawn with, so a pass's program made with them would
+    // be made again in the frame that first draws the pass.
+    const alone = job.onCanvas || job.object.parent === this.quadScene;
     try {
-      renderer.compile(job.object, camera, job.onCanvas ? null : scene);
+      renderer.compile(job.object, camera, alone ? null : scene);
     } finally {
       renderer.setRenderTarget(previous);
     }

@@ -198,6 +198,39 @@ describe("the renderer the shell names", () => {
     }
   }, 60_000);
 
+  // A pass draws its quad without the stage's lights: the program the queue makes for it ahead
+  // is the one its frames draw with, not made a second time in the first frame that draws it
+  // (the bloom's seven, when the first light came on).
+  it("makes a pass's program once, ahead, as the pass draws it", async () => {
+    const page = await compiledStage();
+    try {
+      const queued = await page.evaluate(() => {
+        const view = window.__stage!.view;
+        // The ladder held where it is, the bloom on.
+        view.frames.budget = null;
+        const bloom = view.passes.pipeline.bloom;
+        bloom.enabled = true;
+        const material = bloom.compositeMaterial;
+        material.defines = { ...material.defines, MADE_AHEAD_ONCE: "1" };
+        material.needsUpdate = true;
+        view.passes.warmup.sceneChanged();
+        view.passes.compileAhead(performance.now());
+        return view.passes.warmup.programs.pending;
+      });
+      await page.waitForFunction(() => window.__stage!.view.passes.warmup.programs.pending === 0, null, { timeout: 30_000 });
+      const made = await page.evaluate(() => {
+        const view = window.__stage!.view;
+        view.passes.pipeline.bloom.invalidate();
+        view.frames.step(900_000);
+        return view.renderer.info.programs!.filter((p) => (p as unknown as { cacheKey: string }).cacheKey.includes("MADE_AHEAD_ONCE")).length;
+      });
+      expect(queued).toBeGreaterThan(0);
+      expect(made).toBe(1);
+    } finally {
+      await page.close();
+    }
+  }, 60_000);
+
   // A stage that stepped down (as during a start's compiles) and then holds still draws no
   // frames to show its room: after a rest it tries the rung above with frames of its own.
   it("tries the rung above after a rest, drawing frames though nothing moves", async () => {
