@@ -106,6 +106,22 @@ export const WATCH = `
     EventTarget.prototype.removeEventListener = function (type, cb, options) {
       return unlisten.call(this, type, wrapped.get(cb) ?? cb, options);
     };
+    // Each reply of the native side, from its arrival to the next task: what the page did
+    // with it (its continuations, and any painting WebKit fitted in before that task).
+    w.replies = [];
+    const ipc = window.webkit?.messageHandlers?.ipc;
+    const owner = ipc && (Object.prototype.hasOwnProperty.call(ipc, "postMessage") ? ipc : Object.getPrototypeOf(ipc));
+    if (owner) {
+      const post = owner.postMessage;
+      owner.postMessage = function (message) {
+        const cmd = /"cmd":"([^"]+)"/.exec(String(message).slice(0, 80))?.[1] ?? "?";
+        return post.call(this, message).then((reply) => {
+          const t0 = Date.now();
+          setTimeout(() => { const ms = Date.now() - t0; if (ms >= 2) w.replies.push([t0, ms]); if (ms >= ${TRACE_MS}) w.calls.push([t0, ms, "reply to " + cmd]); }, 0);
+          return reply;
+        });
+      };
+    }
     const gl = WebGL2RenderingContext.prototype;
     for (const name of ["compileShader", "linkProgram", "getProgramParameter", "getShaderParameter", "useProgram", "drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced", "texImage2D", "texImage3D", "texSubImage2D", "readPixels", "clear"]) trace(gl, name, "gl " + name);
     trace(HTMLCanvasElement.prototype, "getContext", "getContext");
@@ -247,14 +263,14 @@ async function startOnce(settle = false): Promise<StartupFigures> {
     sender = setInterval(send, 1000 / 44);
     await sleep(Math.max(0, shownAt + WATCH_MS + 200 - Date.now()));
     // Read when the page's thread is free again: the reading's own time ends a block still under way.
-    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][]; levels: [number, string][]; js?: [number, number][]; paint?: [number, number][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
+    const watch = await session.execute<{ ticks: number[]; liveAt: number | null; pictureAt: number | null; calls: [number, number, string][]; levels: [number, string][]; js?: [number, number][]; paint?: [number, number][]; replies?: [number, number][] }>(`const w = window.__startWatch; return { ...w, ticks: [...w.ticks, Date.now()] };`);
     // Where the blocks fell (each as long as the figures count it: the timer's own period
     // left out), and the ladder's steps beside them (the page's own share and WebKit's after
     // frames are known only when traced).
     const gaps = watch.ticks.slice(1).map((t, i) => [watch.ticks[i], t - watch.ticks[i]]).filter(([, gap]) => gap > BLOCK_MS);
     const sumIn = (list: [number, number][] | undefined, from: number, to: number) => (list ?? []).filter(([t]) => t >= from && t < to).reduce((sum, [, ms]) => sum + ms, 0);
-    const shares = (t: number, gap: number) => (TRACE ? `(${sumIn(watch.js, t, t + gap)}/${sumIn(watch.paint, t, t + gap)})` : "");
-    console.log(`blocks (ms after the top bar, length${TRACE ? ", page's own / after frames" : ""}): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap - TICK_MS}${shares(t, gap)}`).join(" ")}`);
+    const shares = (t: number, gap: number) => (TRACE ? `(${sumIn(watch.js, t, t + gap)}/${sumIn(watch.paint, t, t + gap)}/${sumIn(watch.replies, t, t + gap)})` : "");
+    console.log(`blocks (ms after the top bar, length${TRACE ? ", page's own / after frames / after replies" : ""}): ${gaps.map(([t, gap]) => `${t - shownAt}+${gap - TICK_MS}${shares(t, gap)}`).join(" ")}`);
     console.log(`the ladder's levels (ms after the top bar: level): ${watch.levels.map(([t, level]) => `${t - shownAt}: ${level}`).join(", ")}`);
     if (TRACE) {
       const marks = await session.execute<[string, number][] | null>(`return window.__marks ?? null;`);
