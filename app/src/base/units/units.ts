@@ -18,16 +18,29 @@ function browserLanguages(): readonly string[] {
   return navigator.language ? [navigator.language] : [];
 }
 
-/** Imperial where the first preferred language's most likely region is the US, Liberia or Myanmar. */
-export function defaultUnits(languages: readonly string[]): Units {
-  const first = languages[0];
-  if (!first) return "metric";
+// Each language's units, found once: every render of a length field reads the units, and a
+// locale's likely region is a lookup in the locale data, not a cheap one.
+const unitsOfLanguage = new Map<string, Units>();
+
+function unitsOf(language: string): Units {
   try {
-    const region = new Intl.Locale(first).maximize().region;
+    const region = new Intl.Locale(language).maximize().region;
     return region !== undefined && imperialRegions.has(region) ? "imperial" : "metric";
   } catch {
     return "metric";
   }
+}
+
+/** Imperial where the first preferred language's most likely region is the US, Liberia or Myanmar. */
+export function defaultUnits(languages: readonly string[]): Units {
+  const first = languages[0];
+  if (!first) return "metric";
+  let units = unitsOfLanguage.get(first);
+  if (units === undefined) {
+    units = unitsOf(first);
+    unitsOfLanguage.set(first, units);
+  }
+  return units;
 }
 
 export function currentUnits(): Units {
