@@ -256,6 +256,10 @@ const busyEachFrame = (inTask: boolean) => `const f = view.frames; const s0 = f.
     const ch = new MessageChannel(); ch.port1.onmessage = busy;
     f.step = (now, render = true) => { if (render && !${inTask}) busy(); const out = s0(now, render); if (render && ${inTask}) ch.port2.postMessage(0); return out; };`;
 
+// Replaces a piece of the closed-form beams' shader (their instanced draw).
+const closedPatch = (what: string, by: string) =>
+  `view.scene.traverse((o) => { if (o.name === 'beams in closed form') { const m = o.material; if (!m.fragmentShader.includes(${JSON.stringify(what)})) throw new Error('not in the shader'); m.fragmentShader = m.fragmentShader.replace(${JSON.stringify(what)}, ${JSON.stringify(by)}); m.needsUpdate = true; } });`;
+
 const VARIANTS: Record<string, string> = {
   "as built": "",
   "beams: the jittered march": "view.scene.traverse((o) => { const u = o.material?.uniforms?.uQuadrature; if (u) u.value = 0; });",
@@ -264,11 +268,25 @@ const VARIANTS: Record<string, string> = {
   "beams: one quadrature panel": "patch('length(wd) > 2.0', 'length(wd) > 2000.0');",
   "beams: an eighth of the canvas": "view.passes.pipeline.policy.beamScale = () => 0.125;",
   "beams: a quarter of the canvas": "view.passes.pipeline.policy.beamScale = () => 0.25;",
+  "beams: a sixteenth of the canvas": "view.passes.pipeline.policy.beamScale = () => 0.0625;",
   "beams: no march (rasterising alone)": "patch('float integral;', 'gl_FragColor = vec4(0.001); return;\\n  float integral;');",
   "beams: hulls of 8 sides (simpler shapes)":
     "const d = view.beamInstances.beams.draw; const g = new d.coarseShape.constructor(1, 0, 1, 8, 1, true); const out = 1 / Math.cos(Math.PI / 8); g.translate(0, 0.5, 0).scale(out, 1, out); d.coarseShape = g; d.shape = null; d.setCoarse(true);",
   "beams: closed form as a flat colour":
     "view.scene.traverse((o) => { if (o.name === 'beams in closed form') { o.material.fragmentShader = o.material.fragmentShader.replace('if (!coneSpan(', 'gl_FragColor = vec4(0.001); return;\\n  if (!coneSpan('); o.material.needsUpdate = true; } });",
+  // The closed form's own sums made cheaper: the soft edge read at the factor point only, and
+  // the arctangent difference taken as one two-argument arctangent (the same value).
+  "beams in closed form: the edge at one point": closedPatch(
+    "float edge = (5.0 * beamEdge(ro + rd * max(tA, m - h), soft) + 8.0 * beamEdge(at, soft) + 5.0 * beamEdge(ro + rd * min(tB, m + h), soft)) / 18.0;",
+    "float edge = beamEdge(at, soft);",
+  ),
+  "beams in closed form: one arctangent": closedPatch(
+    "return (atan((tB - t0) * k) - atan((tA - t0) * k)) / sqrt(a * c * l2);",
+    "return atan((tB - tA) * k, 1.0 + (tB - t0) * (tA - t0) * k * k) / sqrt(a * c * l2);",
+  ),
+  // The scene's depth left unread (beams not cut where they meet the room): what the read and
+  // its sums cost each pixel.
+  "beams in closed form: the scene's depth not read": closedPatch("if (uDepthOn > 0.5) {", "if (uDepthOn > 1.5) {"),
   "beams: none drawn": "view.scene.traverse((o) => { if (o.name === 'beams in closed form') o.layers.disableAll(); });",
   ...Object.fromEntries(
     [12, 8, 6].map((sides) => [
