@@ -272,8 +272,7 @@ const VARIANTS: Record<string, string> = {
   "beams: no march (rasterising alone)": "patch('float integral;', 'gl_FragColor = vec4(0.001); return;\\n  float integral;');",
   "beams: hulls of 8 sides (simpler shapes)":
     "const d = view.beamInstances.beams.draw; const g = new d.coarseShape.constructor(1, 0, 1, 8, 1, true); const out = 1 / Math.cos(Math.PI / 8); g.translate(0, 0.5, 0).scale(out, 1, out); d.coarseShape = g; d.shape = null; d.setCoarse(true);",
-  "beams: closed form as a flat colour":
-    "view.scene.traverse((o) => { if (o.name === 'beams in closed form') { o.material.fragmentShader = o.material.fragmentShader.replace('if (!coneSpan(', 'gl_FragColor = vec4(0.001); return;\\n  if (!coneSpan('); o.material.needsUpdate = true; } });",
+  "beams: closed form as a flat colour": closedPatch("if (!coneSpan(", "gl_FragColor = vec4(0.001); return;\n  if (!coneSpan("),
   // The closed form's own sums made cheaper: the soft edge read at the factor point only, and
   // the arctangent difference taken as one two-argument arctangent (the same value).
   "beams in closed form: the edge at one point": closedPatch(
